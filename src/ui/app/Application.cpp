@@ -19,10 +19,13 @@
 #include "ui/carrier/CarrierForm.h"
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/local/LocalExplorerForm.h"
+#include "ui/remote/RemoteExpForm.h"
 #include "ui/sitebook/SiteBookForm.h"
 #include "ui/widgets/DesktopKeys.h"
 #include "ui/widgets/DesktopServices.h"
+#include "ui/widgets/MainBarTabs.h"
 #include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/RemoteExplorerFactory.h"
 
 namespace {
 
@@ -84,6 +87,17 @@ int RunVornaloExplorer(int argc, char* argv[]) {
   PlaceSharedWindows(mainForm.get(), siteBook.get(), localExplorer.get(), carrier.get(),
                      onlineEditor.get());
   mainForm->SetWindows(siteBook.get(), localExplorer.get(), carrier.get(), onlineEditor.get());
+  MainBarTabs().Add = [form = mainForm.get()](const QString& host, TRemoteExplorer* explorer) {
+    form->AddRemoteExpTab(host, explorer);
+  };
+  MainBarTabs().Remove = [form = mainForm.get()](TRemoteExplorer* explorer) {
+    form->RemoveRemoteExpTab(explorer);
+  };
+  MainBarTabs().Select = [form = mainForm.get()](TRemoteExplorer* explorer) {
+    form->SelectRemoteExpTab(explorer);
+  };
+  RemoteExplorerFactory::SetCreator(
+      [](QWidget*, TSiteProperties* site) -> TRemoteExplorer* { return new TRemoteExpForm(site); });
 
   DesktopServices::SetProblemReporter(
       [form = mainForm.get()](const QString& text) { form->ShowStatusText(text); });
@@ -116,6 +130,8 @@ int RunVornaloExplorer(int argc, char* argv[]) {
   // The remote explorers are gone (the main bar waited for them); now the shared windows
   // save their state, and the options save themselves last.
   DesktopServices::SetProblemReporter({});
+  RemoteExplorerFactory::SetCreator({});
+  MainBarTabs() = TMainBarTabs();
   lastActive = nullptr;
   splash.reset();
   onlineEditor.reset();

@@ -39,6 +39,9 @@ void TScreenshotContext::SaveScreen(const QString& name) const {
   SaveScreen(name, QRect());
 }
 
+// Steps of other windows, each in a file of its own.
+void ShootRemoteExplorer(const TScreenshotContext& c, std::function<void()> next);
+
 namespace {
 
 void ShootDesktopAndSiteBook(const TScreenshotContext& c, std::function<void()> next) {
@@ -102,6 +105,7 @@ std::vector<TScreenshotStep> TourSteps() {
   return {
       ShootDesktopAndSiteBook,
       ShootOptions,
+      ShootRemoteExplorer,
   };
 }
 

@@ -1,0 +1,749 @@
+#include "ui/remote/RemoteExpForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/client/ThreadedFTPClient.h"
+#include "core/common/ShellIcons.h"
+#include "core/ftp/FTPListItems.h"
+#include "core/ftp/FtpClientEx.h"
+#include "core/settings/GlobalOptions.h"
+#include "core/settings/SiteProperties.h"
+#include "ui/remote/FileListModel.h"
+#include "ui/remote/FileListView.h"
+#include "ui/remote/FolderTreeModel.h"
+#include "ui/remote/GuardedSelectionModel.h"
+#include "ui/remote/HistoryBox.h"
+#include "ui/remote/LogPane.h"
+#include "ui/remote/RemoteExpActions.h"
+#include "ui/remote/RemoteFolderBrowser.h"
+#include "ui/remote/RemoteItemDelegate.h"
+#include "ui/remote/RemoteStatusBar.h"
+#include "ui/sitebook/SiteBookNode.h"
+#include "ui/widgets/ActionList.h"
+#include "ui/widgets/DesktopServices.h"
+#include "ui/widgets/InputForm.h"
+#include "ui/widgets/MainBarTabs.h"
+#include "ui/widgets/PaneTitleBar.h"
+#include "ui/widgets/QrvLogDisp.h"
+#include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/WindowPlacement.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Remote Explorer");
+
+// A name typed for a folder must name one folder of the current one.
+bool IsPlainFolderName(const QString& name) {
+  return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+         name != QLatin1String("..");
+}
+
+}  // namespace
+
+TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
+    : QMainWindow(nullptr), m_store(store), m_client(std::make_unique<TThreadedFTPClient>()) {
+  setObjectName(QStringLiteral("RemoteExpForm"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(520, 400);
+  CreatePanes();
+  CreateCommands();
+  ApplyOptions();
+
+  SetConnectionLabel(QStringLiteral("[%1]").arg(site->HostName));
+  if (!site->QuickConnect) {
+    m_site = site;
+    if (site->SiteNode != nullptr) m_siteKey = SiteKeyPath(site->SiteNode);
+  }
+  RemoteExpList().AddExplorer(this);
+  MainBarTabs().AddRemoteExpTab(site->HostName, this);
+  ConnectClient(*site);
+  if (site->QuickConnect) delete site;
+
+  TWindowPlacement::Adopt(
+      this,
+      [this](const QSize& frame) {
+        const QRect area = AvailableAreaOf(this);
+        return QPoint(area.left(), area.bottom() + 1 - frame.height() - 3);
+      },
+      m_siteKey, m_store);
+  LoadLayout();
+  Actions->UpdateActions();
+  m_client->Connect();
+}
+
+TRemoteExpForm::~TRemoteExpForm() {
+  SaveLayout();
+  if (m_site != nullptr && FolderTree->Root() != nullptr && !m_siteKey.isEmpty()) {
+    m_site->ResumeTransfer = m_client->ResumeTransfer;
+    m_site->TransferType = m_client->TransferType;
+    TFolderTreeNode* selected = SelectedNode();
+    m_site->InitialFolder = m_site->RememberLastVisitFolder && selected != nullptr
+                                ? TFolderTreeModel::FolderPath(selected)
+                                : QString();
+    WriteSiteProperties(*m_site, m_siteKey, m_store);
+  }
+  RemoteExpList().RemoveExplorer(this);
+  MainBarTabs().RemoveRemoteExpTab(this);
+  MainBarTabs().SelectRemoteExpTab(RemoteExpList().Current());
+  // The worker has ended (or is cut off by the client's destructor); no handler may reach a
+  // window that is going.
+  for (auto event : TThreadedFTPClient::DoneEvents()) (m_client.get()->*event) = nullptr;
+  m_client->OnDisplay = nullptr;
+  m_client->OnTransferStatus = nullptr;
+  m_client->OnAuthenticate = nullptr;
+  m_client->OnEndThread = nullptr;
+  m_client.reset();
+}
+
+// ---- Building
+
+void TRemoteExpForm::CreatePanes() {
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  // Folder pane: title, history box, tree.
+  auto* folderPane = new QWidget(central);
+  folderPane->setObjectName(QStringLiteral("FolderPane"));
+  FolderTitle = new TPaneTitleBar(QStringLiteral("  Folders"), folderPane);
+  FolderTitle->setObjectName(QStringLiteral("FolderTitle"));
+  HistoryBox = new THistoryBox(folderPane);
+  FolderTree = new TFolderTreeModel(this);
+  FolderTreeView = new QTreeView(folderPane);
+  FolderTreeView->setObjectName(QStringLiteral("FolderTreeView"));
+  FolderTreeView->setModel(FolderTree);
+  FolderTreeView->setSelectionModel(new TGuardedSelectionModel(
+      FolderTree, [this] { return m_client->Busy.load() || (Browser && Browser->DeletingNode); },
+      FolderTreeView));
+  FolderTreeView->setHeaderHidden(true);
+  FolderTreeView->setIndentation(19);
+  FolderTreeView->setUniformRowHeights(true);
+  FolderTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FolderTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
+  FolderTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+  FolderTreeView->setItemDelegate(new TRemoteItemDelegate(
+      TFolderTreeModel::LinkOverlayRole, TFolderTreeModel::GhostedRole, FolderTreeView));
+  auto* folderColumn = new QVBoxLayout(folderPane);
+  folderColumn->setContentsMargins(0, 0, 0, 0);
+  folderColumn->setSpacing(0);
+  folderColumn->addWidget(FolderTitle);
+  folderColumn->addWidget(HistoryBox);
+  folderColumn->addWidget(FolderTreeView, 1);
+
+  // File pane: title, list, two status panels.
+  auto* filePane = new QWidget(central);
+  filePane->setObjectName(QStringLiteral("FilePane"));
+  FileTitle = new TPaneTitleBar(QStringLiteral("  Files"), filePane);
+  FileTitle->setObjectName(QStringLiteral("FileTitle"));
+  Files = new TFileListModel(this);
+  FileList = new TFileListView(Files, filePane);
+  FileList->setObjectName(QStringLiteral("FileList"));
+  auto* fileStatus = new QStatusBar(filePane);
+  fileStatus->setObjectName(QStringLiteral("FileStatusBar"));
+  fileStatus->setSizeGripEnabled(false);
+  FileStatusPanel1 = new QLabel(fileStatus);
+  FileStatusPanel1->setObjectName(QStringLiteral("FileStatusPanel1"));
+  FileStatusPanel1->setMinimumWidth(180);
+  FileStatusPanel2 = new QLabel(fileStatus);
+  FileStatusPanel2->setObjectName(QStringLiteral("FileStatusPanel2"));
+  FileStatusPanel2->setMinimumWidth(200);
+  fileStatus->addWidget(FileStatusPanel1);
+  fileStatus->addWidget(FileStatusPanel2, 1);
+  auto* fileColumn = new QVBoxLayout(filePane);
+  fileColumn->setContentsMargins(0, 0, 0, 0);
+  fileColumn->setSpacing(0);
+  fileColumn->addWidget(FileTitle);
+  fileColumn->addWidget(FileList, 1);
+  fileColumn->addWidget(fileStatus);
+
+  LogPane = new TLogPane(central);
+  LogPane->setObjectName(QStringLiteral("LogPane"));
+
+  LogSplitter = new QSplitter(Qt::Vertical, central);
+  LogSplitter->setObjectName(QStringLiteral("LogSplitter"));
+  LogSplitter->addWidget(filePane);
+  LogSplitter->addWidget(LogPane);
+  LogSplitter->setStretchFactor(0, 1);
+  LogSplitter->setStretchFactor(1, 0);
+  LogSplitter->setChildrenCollapsible(false);
+  FolderSplitter = new QSplitter(Qt::Horizontal, central);
+  FolderSplitter->setObjectName(QStringLiteral("FolderSplitter"));
+  FolderSplitter->addWidget(folderPane);
+  FolderSplitter->addWidget(LogSplitter);
+  FolderSplitter->setStretchFactor(0, 0);
+  FolderSplitter->setStretchFactor(1, 1);
+  FolderSplitter->setChildrenCollapsible(false);
+  column->addWidget(FolderSplitter, 1);
+  setCentralWidget(central);
+
+  WindowStatusBar = new TRemoteStatusBar(this);
+  setStatusBar(WindowStatusBar);
+
+  TRemoteFolderBrowser::TPanes panes;
+  panes.Client = m_client.get();
+  panes.Tree = FolderTree;
+  panes.TreeView = FolderTreeView;
+  panes.History = HistoryBox;
+  panes.Files = Files;
+  panes.FileList = FileList;
+  panes.FolderTitle = FolderTitle;
+  panes.FileTitle = FileTitle;
+  panes.FileStatusPanel1 = FileStatusPanel1;
+  panes.FileStatusPanel2 = FileStatusPanel2;
+  Browser = new TRemoteFolderBrowser(panes, this);
+  Browser->OnFailure = [this] { ErrorSound(); };
+  Browser->OnFolderShown = [this](TFolderTreeNode* node) {
+    SetConnectionLabel(
+        QStringLiteral("[%1@%2%3]")
+            .arg(m_client->UserName, m_client->HostName, TFolderTreeModel::FolderPath(node)));
+  };
+
+  // Pane focus and keys.
+  for (QWidget* w : {static_cast<QWidget*>(FolderTreeView), static_cast<QWidget*>(HistoryBox),
+                     static_cast<QWidget*>(FileList->IconView()),
+                     static_cast<QWidget*>(FileList->DetailsView())}) {
+    w->installEventFilter(this);
+  }
+  connect(FolderTitle, &TPaneTitleBar::Pressed, FolderTreeView,
+          [this] { FolderTreeView->setFocus(Qt::MouseFocusReason); });
+  connect(FileTitle, &TPaneTitleBar::Pressed, this,
+          [this] { FileList->View()->setFocus(Qt::MouseFocusReason); });
+  connect(FileTitle, &TPaneTitleBar::DoubleClicked, this,
+          [this] { Actions->Execute(Commands->FileFilteringAction); });
+  connect(HistoryBox, &THistoryBox::PopupClosed, this,
+          [this] { FileList->View()->setFocus(Qt::OtherFocusReason); });
+  connect(FileList, &TFileListView::HeaderClicked, this, [this](int section) {
+    const int column = section + 1;
+    SetSortColumn(column == qAbs(Files->SortColumn()) ? -Files->SortColumn() : column);
+  });
+  connect(FileList, &TFileListView::ContextMenuRequested, this, &TRemoteExpForm::ShowContextMenu);
+  connect(FolderTreeView, &QWidget::customContextMenuRequested, this,
+          &TRemoteExpForm::ShowFolderTreeMenu);
+  connect(LogPane->LogDisp, &QWidget::customContextMenuRequested, this,
+          &TRemoteExpForm::ShowLogMenu);
+  connect(LogPane, &TLogPane::QuoteCommandEntered, this, &TRemoteExpForm::QuoteCommand);
+  connect(FileList->IconView(), &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex&) { Actions->Execute(Commands->FileOpenAction); });
+  connect(FileList->DetailsView(), &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex&) { Actions->Execute(Commands->FileOpenAction); });
+}
+
+void TRemoteExpForm::CreateCommands() {
+  Commands = new TRemoteExpActions(this);
+  Actions = new TActionList(this);
+  TRemoteExpActions* c = Commands;
+  const auto idle = [this] { return !m_client->Busy; };
+  const auto never = [] { return false; };
+  const auto always = TActionList::TRule();
+  // Tree commands work on the highlighted node, else the selected one.
+  const auto targetNotRoot = [this] {
+    TFolderTreeNode* target = m_targetNode != nullptr ? m_targetNode : SelectedNode();
+    return target != nullptr && target->Parent() != nullptr;
+  };
+  const auto listSelected = [this] { return FileList->SelectedCount(); };
+
+  // Commands that belong to the transfer, file action and drag-and-drop features come with
+  // them; until then they stay disabled.
+  for (QAction* a :
+       {c->FileDownloadAction, c->FileDownloadtoAction, c->FileDownloadinQueueAction,
+        c->FileOpenAction, c->FileOnlineEditAction, c->FilePrintAction, c->FileNewFolderAction,
+        c->FileDeleteAction, c->FileRenameAction, c->FileChangePermAction, c->FilePropertiesAction,
+        c->EditCutAction, c->EditCopyAction, c->EditPasteAction, c->ViewServerInfoAction,
+        c->ViewFtpRawListAction}) {
+    Actions->Add(a, never, [] {});
+  }
+  Actions->Add(
+      c->FileUpOneLevelAction,
+      [this, idle] {
+        TFolderTreeNode* n = SelectedNode();
+        return idle() && n != nullptr && n->Parent() != nullptr;
+      },
+      [this] { UpOneLevel(); });
+  Actions->Add(c->FileChangeFolderAction, idle, [this] { ChangeFolder(); });
+  Actions->Add(c->FileFilteringAction, idle, [this] { Filtering(); });
+  Actions->Add(c->FileCloseAction, always, [this] { close(); });
+  Actions->Add(
+      c->EditCopyURLAction,
+      [this, targetNotRoot, listSelected] {
+        if (m_folderTreeActive) return targetNotRoot();
+        if (m_fileListActive) return listSelected() == 1;
+        return false;
+      },
+      [this] { CopyURL(); });
+  Actions->Add(c->EditSelectAllAction, always, [this] { SelectAll(); });
+  Actions->Add(c->EditInvertSelectionAction, always, [this] { InvertSelection(); });
+  Actions->Add(
+      c->ViewLogPanelAction, always, [this] { ToggleLogPanel(); },
+      [this] { return !LogPane->isHidden(); });
+  Actions->Add(
+      c->ViewQuoteCmdPanelAction, always,
+      [this] { LogPane->SetQuoteCommandPanelVisible(!LogPane->QuoteCommandPanelVisible()); },
+      [this] { return LogPane->QuoteCommandPanelVisible(); });
+  for (int style = 0; style < 4; ++style) {
+    Actions->Add(
+        c->ViewStyleAction(style), always, [this, style] { SetViewStyle(style); },
+        [this, style] { return ViewStyle() == style; });
+  }
+  Actions->Add(c->ViewToolbarButtonAction, always, [this] { SetViewStyle((ViewStyle() + 1) % 4); });
+  for (int column = 1; column <= 5; ++column) {
+    Actions->Add(
+        c->ArrangeAction(column), always, [this, column] { ArrangeBy(column); },
+        [this, column] { return qAbs(Files->SortColumn()) == column; });
+  }
+  Actions->Add(c->ViewArrangeIconsToolbarButtonAction, always, [] {});
+  Actions->Add(c->ViewRefreshAction, idle, [this] { Refresh(); });
+  Actions->Add(
+      c->ToolAbortAction, [this] { return m_client->Busy.load(); }, [this] { m_client->Abort(); });
+  Actions->Add(
+      c->ToolResumingTransferAction, always,
+      [this] { m_client->ResumeTransfer = !m_client->ResumeTransfer; },
+      [this] { return m_client->ResumeTransfer; });
+  for (int type = 0; type < 3; ++type) {
+    Actions->Add(
+        c->TransferTypeAction(type), always, [this, type] { SetTransferType(type); },
+        [this, type] { return int(m_client->TransferType) == type; });
+  }
+  Actions->Add(c->ToolTransferTypeToolbarButtonAction, always,
+               [this] { SetTransferType((int(m_client->TransferType) + 1) % 3); });
+  Actions->Add(c->ToolTelnetAction, always, [this] { Telnet(); });
+  Actions->Add(c->LogDispCopyAction, always, [this] { LogPane->LogDisp->CopyToClipboard(); });
+
+  c->FillMenuBar(menuBar());
+  auto* toolBar = addToolBar(QStringLiteral("Tool Bar"));
+  toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setMovable(false);
+  toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  c->FillToolBar(toolBar);
+  c->ShowViewStyle(ViewStyle());
+  c->ShowSortColumn(Files->SortColumn());
+}
+
+// ---- Connection
+
+void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
+  TThreadedFTPClient& client = *m_client;
+  client.OnDisplay = [this](TThreadedFTPClient*, const QString& line) { ShowLine(line); };
+  client.OnAuthenticate = [this](TThreadedFTPClient*, TFTPAuthenticate auth, QString& need,
+                                 bool& cancel) { Authenticate(auth, need, cancel); };
+  client.OnConnectDone = [this](TThreadedFTPClient*) { ConnectDone(); };
+  client.OnGetFolderDone = [this](TThreadedFTPClient*) { GetFolderDone(); };
+  client.OnEndThread = [this](TThreadedFTPClient*) { EndThread(); };
+  client.OnQuitDone = [](TThreadedFTPClient* sender) { sender->StopThread(); };
+
+  const TGlobalOptions& options = GlobalOptions();
+  client.ASCIIExts = options.ASCIIExts();
+  client.PassiveMode = site.PassiveMode;
+  client.ResumeTransfer = site.ResumeTransfer;
+  client.TransferType = site.TransferType;
+  client.LoginRetry = site.LoginRetry;
+  client.ReloginDelay = site.ReloginDelay;
+  client.LsOption = site.ListOption;
+  client.Timeout = options.Timeout;
+  client.StartThread();
+  client.HostName = site.HostName;
+  client.UserName = site.UserName;
+  client.Password = site.Password;
+  client.Port = QString::number(site.Port);
+  if (site.RememberLastVisitFolder) client.InitialFolder = site.InitialFolder;
+  if (options.FTPProxyType != 0) {
+    if (TFtpClientEx* engine = client.Engine()) {
+      engine->SetConnectionType(ftpProxy);
+      engine->ProxyServer = options.FTPProxyServer;
+      engine->ProxyPort = QString::number(options.FTPProxyPort);
+    }
+  }
+  Commands->ShowTransferType(int(client.TransferType));
+}
+
+void TRemoteExpForm::ShowLine(const QString& line) {
+  DisplayLogLine(line, *LogPane->LogDisp,
+                 [this](const QString& text) { WindowStatusBar->StatusPanel()->SetText(text); });
+}
+
+void TRemoteExpForm::Authenticate(int kind, QString& need, bool& cancel) {
+  TInputForm form(this);
+  form.setWindowTitle(QStringLiteral("Authenticate"));
+  if (kind == ftpAuthUserName) {
+    form.PromptLabel->setText(QStringLiteral("User Name:"));
+  } else {
+    form.PromptLabel->setText(QStringLiteral("Password:"));
+    if (m_client->UserName == QLatin1String("anonymous")) {
+      form.InputEdit->setText(GlobalOptions().Email);
+    } else {
+      form.InputEdit->setEchoMode(QLineEdit::Password);
+    }
+  }
+  if (form.exec() == QDialog::Accepted) {
+    need = form.InputEdit->text();
+  } else {
+    cancel = true;
+  }
+}
+
+void TRemoteExpForm::ConnectDone() {
+  if (m_client->LastResult != ftpResultOk) {
+    ErrorSound();
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
+  SetConnectionLabel(QStringLiteral("[%1@%2]").arg(m_client->UserName, m_client->HostName));
+  m_client->GetFolder();
+}
+
+void TRemoteExpForm::GetFolderDone() {
+  if (m_client->LastResult != ftpResultOk) {
+    ErrorSound();
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
+  Browser->BuildFromLoginFolder(m_client->ServerFolder());
+  DesktopServices::PlaySoundFile(GlobalOptions().LoggedinWav);
+}
+
+void TRemoteExpForm::EndThread() {
+  m_threadEnded = true;
+  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TRemoteExpForm::closeEvent(QCloseEvent* event) {
+  if (m_threadEnded) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  // A login still running goes no further.
+  m_client->OnConnectDone = nullptr;
+  if (m_client->Busy) {
+    m_client->StopThread();
+  } else {
+    m_client->Quit();
+  }
+}
+
+void TRemoteExpForm::ErrorSound() const {
+  DesktopServices::PlaySoundFile(GlobalOptions().ErrorWav);
+}
+
+void TRemoteExpForm::SetConnectionLabel(const QString& label) {
+  m_connectionLabel = label;
+  setWindowTitle(kCaption + QLatin1Char(' ') + label);
+  if (RemoteExpList().Current() == this) MainBarTabs().SelectRemoteExpTab(this);
+}
+
+// ---- Window
+
+void TRemoteExpForm::ForgetSite(const TSiteProperties* site) {
+  if (site != nullptr && site == m_site) {
+    m_site = nullptr;
+    m_siteKey.clear();
+  }
+}
+
+void TRemoteExpForm::ApplyOptions() {
+  const TGlobalOptions& options = GlobalOptions();
+  QFont font = this->font();
+  if (!options.FontName.isEmpty()) font.setFamily(options.FontName);
+  if (options.FontSize > 0) font.setPointSize(options.FontSize);
+  setFont(font);
+  for (TPaneTitleBar* title : {FolderTitle, FileTitle}) {
+    QFont bold = font;
+    bold.setBold(true);
+    title->setFont(bold);
+  }
+  if (m_folderTreeActive || m_fileListActive) SetActivePane(m_folderTreeActive);
+}
+
+void TRemoteExpForm::SetActivePane(bool folderTree) {
+  const TGlobalOptions& options = GlobalOptions();
+  m_folderTreeActive = folderTree;
+  m_fileListActive = !folderTree;
+  FolderTitle->SetBarColor(folderTree ? options.ActiveBarColor : options.InactiveBarColor);
+  FileTitle->SetBarColor(folderTree ? options.InactiveBarColor : options.ActiveBarColor);
+}
+
+void TRemoteExpForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) {
+    RemoteExpList().MoveToFront(this);
+    MainBarTabs().SelectRemoteExpTab(this);
+  } else {
+    m_targetNode = nullptr;
+  }
+}
+
+bool TRemoteExpForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool folderPane = watched == FolderTreeView || watched == HistoryBox;
+  if (event->type() == QEvent::FocusIn) {
+    SetActivePane(folderPane);
+  } else if (event->type() == QEvent::FocusOut && watched == FolderTreeView) {
+    m_targetNode = nullptr;
+  } else if (event->type() == QEvent::KeyPress && !folderPane) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier) {
+      switch (key->key()) {
+        case Qt::Key_Backspace:
+          Actions->Execute(Commands->FileUpOneLevelAction);
+          return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          Actions->Execute(Commands->FileOpenAction);
+          return true;
+        case Qt::Key_Delete:
+          Actions->Execute(Commands->FileDeleteAction);
+          return true;
+        default:
+          break;
+      }
+    }
+  } else if (event->type() == QEvent::KeyPress && watched == FolderTreeView) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+      Actions->Execute(Commands->FileDeleteAction);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TRemoteExpForm::ShowContextMenu(const QPoint& globalPos, bool) {
+  Actions->UpdateActions();
+  QMenu* menu = FileList->SelectedCount() > 0 ? Commands->FileListItemsPopupMenu
+                                              : Commands->FileListPopupMenu;
+  menu->exec(QPoint(std::max(0, globalPos.x()), std::max(0, globalPos.y())));
+}
+
+void TRemoteExpForm::ShowFolderTreeMenu(const QPoint& pos) {
+  const QModelIndex index = FolderTreeView->indexAt(pos);
+  if (!index.isValid()) return;
+  TFolderTreeNode* node = FolderTree->NodeOf(index);
+  // The node under the mouse is what the menu's commands work on.
+  m_targetNode = node == SelectedNode() ? nullptr : node;
+  Actions->UpdateActions();
+  Commands->FolderTreePopupMenu->exec(FolderTreeView->viewport()->mapToGlobal(pos));
+  QMetaObject::invokeMethod(
+      this, [this] { m_targetNode = nullptr; }, Qt::QueuedConnection);
+}
+
+void TRemoteExpForm::ShowLogMenu(const QPoint& pos) {
+  Actions->UpdateActions();
+  Commands->LogPopupMenu->exec(LogPane->LogDisp->mapToGlobal(pos));
+}
+
+// ---- Layout
+
+void TRemoteExpForm::LoadLayout() {
+  m_layout = TRemoteExpLayout();
+  if (!m_siteKey.isEmpty()) m_layout.Load(m_siteKey, m_store);
+  m_layout.Sanitize();
+  Files->SetSortColumn(m_layout.SortColumn);
+  SetViewStyle(m_layout.ViewStyle);
+  for (int c = 0; c < TRemoteExpLayout::kColumns; ++c) {
+    FileList->SetColumnWidth(c, m_layout.ColumnWidths[size_t(c)]);
+  }
+  LogPane->setVisible(m_layout.LogPanelVisible);
+  LogPane->SetQuoteCommandPanelVisible(m_layout.QuoteCommandPanelVisible);
+  FolderSplitter->setSizes({m_layout.FolderTreePanelWidth, std::max(1, this->width())});
+  LogSplitter->setSizes({std::max(1, height()), m_layout.LogPanelHeight});
+  Commands->ShowSortColumn(Files->SortColumn());
+}
+
+void TRemoteExpForm::SaveLayout() {
+  if (m_siteKey.isEmpty()) return;
+  const bool normal = !isMaximized() && !isMinimized();
+  if (normal) SaveWindowPosition(this, m_siteKey, m_store);
+  const QList<int> across = FolderSplitter->sizes();
+  if (!across.isEmpty() && across.first() > 0) m_layout.FolderTreePanelWidth = across.first();
+  const QList<int> down = LogSplitter->sizes();
+  if (down.size() > 1 && down.at(1) > 0) m_layout.LogPanelHeight = down.at(1);
+  m_layout.SortColumn = Files->SortColumn();
+  m_layout.ViewStyle = ViewStyle();
+  for (int c = 0; c < TRemoteExpLayout::kColumns; ++c) {
+    m_layout.ColumnWidths[size_t(c)] = FileList->ColumnWidth(c);
+  }
+  m_layout.LogPanelVisible = !LogPane->isHidden();
+  m_layout.QuoteCommandPanelVisible = LogPane->QuoteCommandPanelVisible();
+  m_layout.Save(m_siteKey, normal, m_store);
+}
+
+void TRemoteExpForm::SetSortColumn(int sortColumn) {
+  Files->SetSortColumn(sortColumn);
+  FileList->ShowSortMark();
+  Commands->ShowSortColumn(sortColumn);
+}
+
+void TRemoteExpForm::ArrangeBy(int column) {
+  SetSortColumn(column == qAbs(Files->SortColumn()) ? -Files->SortColumn() : column);
+}
+
+void TRemoteExpForm::SetViewStyle(int style) {
+  FileList->SetViewStyle(style);
+  Commands->ShowViewStyle(FileList->ViewStyle());
+}
+
+int TRemoteExpForm::ViewStyle() const {
+  return FileList->ViewStyle();
+}
+
+TFolderTreeNode* TRemoteExpForm::SelectedNode() const {
+  return Browser->SelectedNode();
+}
+
+// ---- Commands
+
+void TRemoteExpForm::UpOneLevel() {
+  TFolderTreeNode* node = SelectedNode();
+  if (node != nullptr) Browser->SelectNode(node->Parent());
+}
+
+void TRemoteExpForm::ChangeFolder() {
+  QString name;
+  if (!TInputForm::Ask(this, QStringLiteral("Change Folder"), QStringLiteral("Folder Name:"),
+                       name)) {
+    return;
+  }
+  TFolderTreeNode* parent = SelectedNode();
+  if (parent == nullptr) return;
+  if (!IsPlainFolderName(name)) {
+    QMessageBox::warning(this, kCaption,
+                         QStringLiteral("A folder name cannot be empty, \".\", \"..\" or "
+                                        "contain \"/\"."));
+    return;
+  }
+  if (TFolderTreeNode* child = parent->FindChild(name)) {
+    Browser->SelectNode(child);
+    return;
+  }
+  TFTPListItem* entry = nullptr;
+  if (TFTPListItems* listing = parent->Data().Listing.get()) {
+    auto item = std::make_unique<TFTPListItem>();
+    item->Name = name;
+    item->IsFile = false;
+    item->Size = -1;
+    item->DateText = QStringLiteral("?");
+    item->TimeText = QStringLiteral("?");
+    item->IconIndex = ShellIcons().FolderIcon();
+    item->TypeName = ShellIcons().FolderTypeName();
+    entry = item.get();
+    listing->Add(std::move(item));
+  }
+  TFolderTreeNode* node = FolderTree->AddUnlistedNode(parent, entry);
+  FolderTreeView->expand(FolderTree->IndexOf(parent));
+  Browser->SelectNode(node);
+}
+
+void TRemoteExpForm::Filtering() {
+  QString text = Browser->Filter.MaskText();
+  if (!TInputForm::Ask(this, QStringLiteral("Filtering"), QStringLiteral("Filter:"), text)) return;
+  Browser->Filter.SetMasks(text);
+  Browser->FillFileList(SelectedNode());
+}
+
+void TRemoteExpForm::Refresh() {
+  TFolderTreeNode* node = SelectedNode();
+  if (node == nullptr) return;
+  m_client->HostDirName = TFolderTreeModel::FolderPath(node);
+  // Owned by the request until its done handler takes it over.
+  m_client->ListItems = new TFTPListItems();
+  m_targetNode = node;
+  m_client->OnGetListItemsDone = [this](TThreadedFTPClient*) { RefreshDone(); };
+  m_client->GetListItems();
+}
+
+void TRemoteExpForm::RefreshDone() {
+  std::unique_ptr<TFTPListItems> listing(m_client->ListItems);
+  m_client->ListItems = nullptr;
+  m_client->OnGetListItemsDone = nullptr;
+  TFolderTreeNode* node = m_targetNode != nullptr ? m_targetNode : SelectedNode();
+  m_targetNode = nullptr;
+  if (m_client->LastResult != ftpResultOk || node == nullptr) {
+    ErrorSound();
+    return;
+  }
+  const bool shown = node == SelectedNode();
+  // The rows point into the listing that is about to go.
+  if (shown) Files->Clear();
+  Browser->DeletingNode = true;
+  FolderTree->RefreshFolderNodes(node, std::move(listing));
+  Browser->DeletingNode = false;
+  if (shown) Browser->FillFileList(node);
+  FolderTree->SetNodeBold(node, true);
+}
+
+void TRemoteExpForm::CopyURL() {
+  // The password stays out: every program can read the clipboard.
+  QString url = QStringLiteral("ftp://");
+  if (m_client->UserName != QLatin1String("anonymous") && !m_client->UserName.isEmpty()) {
+    url += m_client->UserName + QLatin1Char('@');
+  }
+  url += m_client->HostName;
+  if (m_folderTreeActive) {
+    TFolderTreeNode* target = m_targetNode != nullptr ? m_targetNode : SelectedNode();
+    url += TFolderTreeModel::FolderPath(target);
+  } else {
+    const std::vector<int> rows = FileList->SelectedRows();
+    if (rows.empty()) return;
+    url += TFolderTreeModel::FolderPathSlash(SelectedNode()) + Files->EntryAt(rows.front())->Name;
+  }
+  QApplication::clipboard()->setText(url);
+}
+
+void TRemoteExpForm::SelectAll() {
+  FileList->View()->selectAll();
+  FileList->View()->setFocus();
+}
+
+void TRemoteExpForm::InvertSelection() {
+  QItemSelectionModel* selection = FileList->SelectionModel();
+  const int rows = Files->rowCount();
+  if (rows > 0) {
+    const QItemSelection all(Files->index(0, 0), Files->index(rows - 1, Files->columnCount() - 1));
+    selection->select(all, QItemSelectionModel::Toggle);
+  }
+  FileList->View()->setFocus();
+}
+
+void TRemoteExpForm::ToggleLogPanel() {
+  LogPane->setVisible(LogPane->isHidden());
+  if (!LogPane->isHidden()) {
+    const int total = LogSplitter->height();
+    const int log = std::min(m_layout.LogPanelHeight, std::max(1, total / 2));
+    LogSplitter->setSizes({std::max(1, total - log), log});
+  }
+}
+
+void TRemoteExpForm::QuoteCommand(const QString& text) {
+  // A line break would smuggle a second command onto the control connection.
+  if (m_client->Busy || text.isEmpty() || text.contains(QLatin1Char('\r')) ||
+      text.contains(QLatin1Char('\n'))) {
+    return;
+  }
+  m_client->LocalFileName = text;
+  m_client->Quote();
+}
+
+void TRemoteExpForm::Telnet() {
+  DesktopServices::RunInTerminal(GlobalOptions().TelnetApp, {m_client->HostName});
+}
+
+void TRemoteExpForm::SetTransferType(int type) {
+  m_client->TransferType = static_cast<TFTPTransferType>(type);
+  Commands->ShowTransferType(type);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "core/settings/RegistryStore.h"
+#include "ui/remote/RemoteExpLayout.h"
+#include "ui/widgets/RemoteExplorer.h"
+
+class QLabel;
+class QSplitter;
+class QTreeView;
+class TActionList;
+class TFileListModel;
+class TFileListView;
+class TFolderTreeModel;
+class TFolderTreeNode;
+class THistoryBox;
+class TLogPane;
+class TPaneTitleBar;
+class TRemoteExpActions;
+class TRemoteFolderBrowser;
+class TRemoteStatusBar;
+class TSiteProperties;
+class TThreadedFTPClient;
+
+// The window in which the user browses and manages one FTP server: one background client,
+// a folder tree with its history box, the file list of the selected folder, the log of the
+// dialogue with the server and a status bar. It opens connecting, closes itself when the login
+// fails, and never waits for its worker: a close request quits the connection first and the
+// window goes once the worker has ended.
+class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
+  Q_OBJECT
+
+ public:
+  // `site` is a saved site's record (not owned) or a Quick Connect record (owned and freed at
+  // once; the window then saves nothing).
+  explicit TRemoteExpForm(TSiteProperties* site, RegistryStore& store = RegistryStore::Current());
+  ~TRemoteExpForm() override;
+
+  // TRemoteExplorer
+  QWidget* Window() override { return this; }
+  QString ConnectionLabel() const override { return m_connectionLabel; }
+  void ForgetSite(const TSiteProperties* site) override;
+  void ApplyOptions() override;
+
+  TThreadedFTPClient* Client() const { return m_client.get(); }
+  const TSiteProperties* Site() const { return m_site; }
+  bool ThreadEnded() const { return m_threadEnded; }
+  bool FolderTreeActive() const { return m_folderTreeActive; }
+  bool FileListActive() const { return m_fileListActive; }
+  TFolderTreeNode* SelectedNode() const;
+
+  void LoadLayout();
+  void SaveLayout();
+  void SetSortColumn(int sortColumn);
+  void ArrangeBy(int column);
+  void SetViewStyle(int style);
+  int ViewStyle() const;
+
+  // The panes, for the commands and for tests.
+  TRemoteExpActions* Commands = nullptr;
+  TActionList* Actions = nullptr;
+  TPaneTitleBar* FolderTitle = nullptr;
+  THistoryBox* HistoryBox = nullptr;
+  QTreeView* FolderTreeView = nullptr;
+  TFolderTreeModel* FolderTree = nullptr;
+  TPaneTitleBar* FileTitle = nullptr;
+  TFileListModel* Files = nullptr;
+  TFileListView* FileList = nullptr;
+  QLabel* FileStatusPanel1 = nullptr;
+  QLabel* FileStatusPanel2 = nullptr;
+  TLogPane* LogPane = nullptr;
+  QSplitter* FolderSplitter = nullptr;  // folder pane | file and log panes
+  QSplitter* LogSplitter = nullptr;     // file pane / log pane
+  TRemoteStatusBar* WindowStatusBar = nullptr;
+  TRemoteFolderBrowser* Browser = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreatePanes();
+  void CreateCommands();
+  void ConnectClient(const TSiteProperties& site);
+  void ShowLine(const QString& line);
+  void Authenticate(int kind, QString& need, bool& cancel);
+  void ConnectDone();
+  void GetFolderDone();
+  void EndThread();
+  void SetConnectionLabel(const QString& label);
+  void SetActivePane(bool folderTree);
+  void ErrorSound() const;
+  void ShowContextMenu(const QPoint& globalPos, bool fromKeyboard);
+  void ShowFolderTreeMenu(const QPoint& pos);
+  void ShowLogMenu(const QPoint& pos);
+  void QuoteCommand(const QString& text);
+  // Commands of this window.
+  void UpOneLevel();
+  void ChangeFolder();
+  void Filtering();
+  void Refresh();
+  void RefreshDone();
+  void CopyURL();
+  void SelectAll();
+  void InvertSelection();
+  void ToggleLogPanel();
+  void Telnet();
+  void SetTransferType(int type);
+
+  RegistryStore& m_store;
+  TSiteProperties* m_site = nullptr;
+  QString m_siteKey;  // the site's registry key, kept while the site is known
+  std::unique_ptr<TThreadedFTPClient> m_client;
+  TRemoteExpLayout m_layout;
+  QString m_connectionLabel;
+  bool m_threadEnded = false;
+  bool m_folderTreeActive = false;
+  bool m_fileListActive = false;
+  bool m_closeRequested = false;
+  TFolderTreeNode* m_targetNode = nullptr;
+};

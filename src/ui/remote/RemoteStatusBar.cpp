@@ -1,0 +1,54 @@
+#include "ui/remote/RemoteStatusBar.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include "ui/widgets/ActionIcons.h"
+
+TStatusPanel::TStatusPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("StatusPanel"));
+  setMinimumWidth(200);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void TStatusPanel::SetText(const QString& text) {
+  if (text == m_text) return;
+  m_text = text;
+  setToolTip(text);
+  update();
+}
+
+QSize TStatusPanel::sizeHint() const {
+  return {200, std::max(18, fontMetrics().height() + 4)};
+}
+
+void TStatusPanel::paintEvent(QPaintEvent*) {
+  if (m_text.isEmpty()) return;
+  QPainter p(this);
+  static const QIcon idle = ActionIcon(QStringLiteral("network-idle"), QStyle::SP_DialogYesButton);
+  static const QIcon working =
+      ActionIcon(QStringLiteral("network-transmit-receive"), QStyle::SP_BrowserReload);
+  const QIcon& icon = m_text == QLatin1String("Idle") ? idle : working;
+  const int side = 16;
+  const int top = std::max(0, (height() - side) / 2);
+  icon.paint(&p, QRect(0, top, side, side));
+  const QRect textRect = rect().adjusted(side + 2, 1, 0, 0);
+  p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+             fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
+}
+
+TRemoteStatusBar::TRemoteStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setObjectName(QStringLiteral("StatusBar"));
+  static constexpr std::array<int, kTextPanels> widths{80, 80, 90, 80, 80};
+  for (int i = 0; i < kTextPanels; ++i) {
+    auto* panel = new QLabel(this);
+    panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
+    panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    panel->setMinimumWidth(widths[size_t(i)]);
+    panel->setFrameShape(QFrame::NoFrame);
+    addWidget(panel);
+    m_panels[size_t(i)] = panel;
+  }
+  m_statusPanel = new TStatusPanel(this);
+  addWidget(m_statusPanel, 1);
+}

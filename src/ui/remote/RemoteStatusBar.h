@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStatusBar>
+#include <array>
+
+class QLabel;
+
+// The client's status line: an image (idle or working) and the text, nothing while empty.
+class TStatusPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TStatusPanel(QWidget* parent = nullptr);
+  void SetText(const QString& text);
+  QString Text() const { return m_text; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString m_text;
+};
+
+// The window status bar of a remote explorer: five right-aligned panels for the progress of a
+// transfer and the client's status panel.
+class TRemoteStatusBar : public QStatusBar {
+  Q_OBJECT
+
+ public:
+  explicit TRemoteStatusBar(QWidget* parent = nullptr);
+
+  static constexpr int kTextPanels = 5;
+  QLabel* Panel(int index) const { return m_panels[size_t(index)]; }
+  TStatusPanel* StatusPanel() const { return m_statusPanel; }
+
+ private:
+  std::array<QLabel*, kTextPanels> m_panels{};
+  TStatusPanel* m_statusPanel;
+};

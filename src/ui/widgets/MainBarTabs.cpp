@@ -1,0 +1,6 @@
+#include "ui/widgets/MainBarTabs.h"
+
+TMainBarTabs& MainBarTabs() {
+  static TMainBarTabs tabs;
+  return tabs;
+}
