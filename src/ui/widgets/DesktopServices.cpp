@@ -22,6 +22,11 @@ TReporter& Reporter() {
   return reporter;
 }
 
+TSoundPlayer& SoundPlayer() {
+  static TSoundPlayer player;
+  return player;
+}
+
 QSet<QString>& Reported() {
   static QSet<QString> reported;
   return reported;
@@ -92,6 +97,10 @@ void SetTerminalStarter(TStarter starter) {
 }
 
 void PlaySoundFile(const QString& fileName) {
+  if (SoundPlayer()) {
+    SoundPlayer()(fileName);
+    return;
+  }
   if (fileName.isEmpty()) return;
   const QString path = ResolveDataFile(fileName);
   if (!QFileInfo(path).isFile()) {
@@ -106,6 +115,10 @@ void PlaySoundFile(const QString& fileName) {
     effect->setSource(QUrl::fromLocalFile(path));
   }
   effect->play();
+}
+
+void SetSoundPlayer(TSoundPlayer player) {
+  SoundPlayer() = std::move(player);
 }
 
 void SetProblemReporter(TReporter reporter) {

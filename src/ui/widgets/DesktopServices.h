@@ -24,6 +24,9 @@ QStringList TerminalCommand(const QString& program, const QStringList& arguments
 
 // Plays a sound file asynchronously; a missing file is reported once. Empty names play nothing.
 void PlaySoundFile(const QString& fileName);
+// Tests hear the sounds asked for instead; empty: the real player.
+using TSoundPlayer = std::function<void(const QString& fileName)>;
+void SetSoundPlayer(TSoundPlayer player);
 
 // A problem the user should see once (in the main bar's status bar); repeats are dropped.
 using TReporter = std::function<void(const QString& text)>;

@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTreeView>
+#include <memory>
+
+#include "../UiTestHelpers.h"
+#include "core/client/ThreadedFTPClient.h"
+#include "core/common/Color.h"
+#include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryKey.h"
+#include "core/settings/RegistryPaths.h"
+#include "core/settings/SiteProperties.h"
+#include "support/PyFtpdServer.h"
+#include "support/VsftpdServer.h"
+#include "ui/remote/FileListModel.h"
+#include "ui/remote/FileListView.h"
+#include "ui/remote/FolderTreeModel.h"
+#include "ui/remote/HistoryBox.h"
+#include "ui/remote/LogPane.h"
+#include "ui/remote/RemoteExpActions.h"
+#include "ui/remote/RemoteExpForm.h"
+#include "ui/remote/RemoteFolderBrowser.h"
+#include "ui/remote/RemoteStatusBar.h"
+#include "ui/sitebook/SiteBookForm.h"
+#include "ui/sitebook/SiteBookNode.h"
+#include "ui/widgets/ActionList.h"
+#include "ui/widgets/DesktopServices.h"
+#include "ui/widgets/InputForm.h"
+#include "ui/widgets/MainBarTabs.h"
+#include "ui/widgets/PaneTitleBar.h"
+#include "ui/widgets/QrvLogDisp.h"
+#include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/RemoteExplorerFactory.h"
+
+using testsupport::PyFtpdServer;
+using testsupport::VsftpdServer;
+
+namespace {
+
+constexpr int kWait = 15000;
+
+void WriteFile(const QString& path, qint64 size) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize(size));
+}
+
+// Every sound asked for, and the main bar's tab calls, recorded.
+class RemoteExpFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalOptions().ErrorWav = QStringLiteral("test-error.wav");
+    GlobalOptions().LoggedinWav = QStringLiteral("test-loggedin.wav");
+    DesktopServices::SetSoundPlayer([this](const QString& name) { sounds << name; });
+    MainBarTabs().Add = [this](const QString& host, TRemoteExplorer*) { tabs << "add " + host; };
+    MainBarTabs().Remove = [this](TRemoteExplorer*) { tabs << QStringLiteral("remove"); };
+    MainBarTabs().Select = [this](TRemoteExplorer* e) {
+      tabs << (e != nullptr ? "select " + e->ConnectionLabel() : QStringLiteral("select none"));
+    };
+  }
+  void TearDown() override {
+    for (const QPointer<TRemoteExpForm>& form : forms) {
+      if (!form.isNull()) {
+        form->close();
+        QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), kWait);
+      }
+    }
+    DesktopServices::SetSoundPlayer({});
+    MainBarTabs() = TMainBarTabs();
+    RemoteExplorerFactory::SetCreator({});
+  }
+
+  void StartPyFtpd() {
+    QString error;
+    ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+    const QString root = server.RootPath();
+    WriteFile(root + "/pub/a.txt", 1000);
+    WriteFile(root + "/pub/b.log", 2048);
+    WriteFile(root + "/pub/c.bin", 5000);
+    QDir().mkpath(root + "/pub/releases");
+    QDir().mkpath(root + "/docs");
+    QDir().mkpath(root + "/home/ftp/inbox");
+    WriteFile(root + "/readme.txt", 10);
+    ASSERT_TRUE(QFile::link(QStringLiteral("pub"), root + "/latest"));
+  }
+
+  // A Quick Connect record (the window frees it) for the test's server.
+  TSiteProperties* QuickSite(quint16 port, const QString& user, const QString& password) {
+    auto* site = new TSiteProperties;
+    site->QuickConnect = true;
+    site->HostName = QStringLiteral("127.0.0.1");
+    site->Port = port;
+    site->UserName = user;
+    site->Password = password;
+    site->LoginRetry = 1;
+    site->ReloginDelay = 0;
+    return site;
+  }
+
+  TRemoteExpForm* Open(TSiteProperties* site, RegistryStore& store = RegistryStore::Current()) {
+    auto* form = new TRemoteExpForm(site, store);
+    forms << form;
+    form->show();
+    return form;
+  }
+
+  static bool Listed(TRemoteExpForm* form) {
+    return form->SelectedNode() != nullptr && form->SelectedNode()->Data().Listing &&
+           !form->Client()->Busy;
+  }
+
+  static TFolderTreeNode* Child(TFolderTreeNode* node, const QString& name) {
+    return node->FindChild(name);
+  }
+
+  PyFtpdServer server;
+  QStringList sounds;
+  QStringList tabs;
+  QList<QPointer<TRemoteExpForm>> forms;
+};
+
+TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
+  StartPyFtpd();
+  TRemoteExpForm* form =
+      Open(QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Remote Explorer [127.0.0.1]"));
+  ASSERT_FALSE(tabs.isEmpty());
+  EXPECT_EQ(tabs.first(), QStringLiteral("add 127.0.0.1"));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+
+  TFolderTreeNode* root = form->FolderTree->Root();
+  EXPECT_EQ(form->SelectedNode(), root);
+  EXPECT_TRUE(root->Bold());
+  ASSERT_NE(Child(root, "pub"), nullptr);
+  ASSERT_NE(Child(root, "latest"), nullptr);
+  EXPECT_TRUE(Child(root, "latest")->IsLink());             // a link to a folder is a folder
+  EXPECT_EQ(Child(root, "docs")->Data().Listing, nullptr);  // not listed before it is opened
+  EXPECT_EQ(form->ConnectionLabel(), QStringLiteral("[vornalo@127.0.0.1/]"));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Remote Explorer [vornalo@127.0.0.1/]"));
+  EXPECT_EQ(form->HistoryBox->count(), 1);
+  EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [/]"));
+  EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [/][*.*]"));
+  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("4 Folders, 1 Files, 0.0 KB"));
+  EXPECT_EQ(form->WindowStatusBar->StatusPanel()->Text(), QStringLiteral("Idle"));
+
+  // Opening pub lists it once; going back by the history box lists nothing.
+  TFolderTreeNode* pub = Child(root, "pub");
+  ASSERT_TRUE(form->Browser->SelectNode(pub));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode() == pub, kWait);
+  EXPECT_EQ(form->HistoryBox->count(), 2);
+  EXPECT_EQ(form->Browser->HistoryIndex, 1);
+  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 3 Files, 7.9 KB"));
+  EXPECT_EQ(form->ConnectionLabel(), QStringLiteral("[vornalo@127.0.0.1/pub]"));
+  const int linesBefore = form->LogPane->LogDisp->LineCount();
+  form->Browser->HistoryPicked(0);
+  EXPECT_EQ(form->SelectedNode(), root);
+  EXPECT_EQ(form->Browser->HistoryIndex, 0);
+  EXPECT_EQ(form->LogPane->LogDisp->LineCount(), linesBefore);
+  EXPECT_EQ(form->Files->rowCount(), 5);
+  form->Actions->Execute(form->Commands->FileUpOneLevelAction);  // the root has no parent
+  EXPECT_EQ(form->SelectedNode(), root);
+
+  // Log colours: a refused command's reply red, the command blue.
+  form->Client()->LocalFileName = QStringLiteral("CWD /no-such-folder");
+  form->Client()->Quote();
+  QTRY_VERIFY_WITH_TIMEOUT(!form->Client()->Busy, kWait);
+  TqrvLogDisp* log = form->LogPane->LogDisp;
+  int replyLine = -1;
+  int commandLine = -1;
+  for (int i = 0; i < log->LineCount(); ++i) {
+    if (log->Line(i).startsWith(QStringLiteral("< 550"))) replyLine = i;
+    if (log->Line(i) == QStringLiteral("> CWD /no-such-folder")) commandLine = i;
+  }
+  ASSERT_GE(replyLine, 0);
+  ASSERT_GE(commandLine, 0);
+  EXPECT_EQ(log->LineColor(replyLine), clRed);
+  EXPECT_EQ(log->LineColor(commandLine), clBlue);
+}
+
+TEST_F(RemoteExpFormTest, LoginFolderBelowTheRootBuildsItsPathAndTiesItWhenTheParentIsListed) {
+  StartPyFtpd();
+  TSiteProperties* site = QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password());
+  site->RememberLastVisitFolder = true;
+  site->InitialFolder = QStringLiteral("/home/ftp");
+  TRemoteExpForm* form = Open(site);
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  TFolderTreeNode* home = Child(form->FolderTree->Root(), "home");
+  ASSERT_NE(home, nullptr);
+  TFolderTreeNode* ftp = Child(home, "ftp");
+  ASSERT_EQ(form->SelectedNode(), ftp);
+  EXPECT_TRUE(ftp->Bold());
+  EXPECT_FALSE(home->Bold());
+  ASSERT_TRUE(form->Browser->SelectNode(home));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode() == home, kWait);
+  ASSERT_EQ(home->ChildCount(), 1);
+  EXPECT_EQ(home->Child(0), ftp);  // the existing node, with its listing and bold state
+  EXPECT_TRUE(ftp->Bold());
+  ASSERT_NE(ftp->Data().Entry, nullptr);
+  EXPECT_EQ(ftp->Data().Entry->Data, ftp);
+  // Up One Level goes to the root.
+  form->Actions->Execute(form->Commands->FileUpOneLevelAction);
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode() == form->FolderTree->Root(), kWait);
+}
+
+TEST_F(RemoteExpFormTest, FilterSortAndSelectionStatusFollowTheCommands) {
+  StartPyFtpd();
+  TRemoteExpForm* form =
+      Open(QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  ASSERT_TRUE(form->Browser->SelectNode(Child(form->FolderTree->Root(), "pub")));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->Files->rowCount() == 4, kWait);
+
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Filtering"));
+    EXPECT_EQ(dialog->InputEdit->text(), QStringLiteral("*.*"));
+    dialog->InputEdit->setText(QStringLiteral("*.txt;*.log"));
+    dialog->OkButton->click();
+  });
+  form->Actions->Execute(form->Commands->FileFilteringAction);
+  EXPECT_EQ(form->Files->rowCount(), 3);  // the folder and two matching files
+  EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [/pub][*.txt;*.log]"));
+  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 2 Files, 3.0 KB"));
+
+  // Header clicks in the details style: size ascending, then descending.
+  form->SetViewStyle(TFileListView::vsReport);
+  EXPECT_TRUE(form->Commands->ViewDetailsAction->isChecked() ||
+              (form->Actions->UpdateActions(), form->Commands->ViewDetailsAction->isChecked()));
+  Q_EMIT form->FileList->HeaderClicked(1);
+  EXPECT_EQ(form->Files->SortColumn(), 2);
+  EXPECT_EQ(form->Files->EntryAt(0)->Name, QStringLiteral("releases"));
+  EXPECT_EQ(form->Files->EntryAt(1)->Name, QStringLiteral("a.txt"));
+  Q_EMIT form->FileList->HeaderClicked(1);
+  EXPECT_EQ(form->Files->SortColumn(), -2);
+  EXPECT_EQ(form->Files->EntryAt(0)->Name, QStringLiteral("b.log"));
+  form->Actions->Execute(form->Commands->ViewArrangeIconsbyNameAction);
+  EXPECT_EQ(form->Files->SortColumn(), 1);
+  form->Actions->UpdateActions();
+  EXPECT_TRUE(form->Commands->ViewArrangeIconsbyNameAction->isChecked());
+
+  // Two files and the folder selected.
+  form->Actions->Execute(form->Commands->EditSelectAllAction);
+  EXPECT_EQ(form->FileStatusPanel2->text(), QStringLiteral("1 Folders, 2 Files Selected, 3.0 KB"));
+  form->Actions->Execute(form->Commands->EditInvertSelectionAction);
+  EXPECT_EQ(form->FileStatusPanel2->text(), QString());
+  EXPECT_EQ(form->Browser->Selection().SelectedFiles(), 0);
+}
+
+TEST_F(RemoteExpFormTest, LoginPromptAsksForAMissingPasswordAndCancelClosesQuietly) {
+  StartPyFtpd();
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Authenticate"));
+    EXPECT_EQ(dialog->PromptLabel->text(), QStringLiteral("Password:"));
+    EXPECT_EQ(dialog->InputEdit->echoMode(), QLineEdit::Password);
+    dialog->InputEdit->setText(PyFtpdServer::Password());
+    dialog->OkButton->click();
+  });
+  TRemoteExpForm* form = Open(QuickSite(server.Port(), PyFtpdServer::User(), QString()));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+
+  WhenModal<TInputForm>([](TInputForm* dialog) { dialog->CancelButton->click(); });
+  QPointer<TRemoteExpForm> canceled =
+      Open(QuickSite(server.Port(), PyFtpdServer::User(), QString()));
+  QTRY_VERIFY_WITH_TIMEOUT(canceled.isNull(), kWait);
+  EXPECT_EQ(sounds.count(QStringLiteral("test-error.wav")), 1);
+}
+
+TEST_F(RemoteExpFormTest, FailedLoginsCloseTheWindowWithTheErrorSoundAndNoMessage) {
+  StartPyFtpd();
+  QPointer<TRemoteExpForm> wrong =
+      Open(QuickSite(server.Port(), PyFtpdServer::User(), QStringLiteral("not-it")));
+  QTRY_VERIFY_WITH_TIMEOUT(wrong.isNull(), kWait);
+  TSiteProperties* nowhere = QuickSite(1, QStringLiteral("anonymous"), QString());
+  nowhere->HostName = QStringLiteral("no-such-host.invalid");
+  QPointer<TRemoteExpForm> unresolved = Open(nowhere);
+  TqrvLogDisp* log = unresolved->LogPane->LogDisp;
+  QString lastError;
+  QObject::connect(unresolved, &QObject::destroyed, [&] {});
+  QTRY_VERIFY_WITH_TIMEOUT(unresolved.isNull() || log->LineCount() > 0, kWait);
+  if (!unresolved.isNull()) lastError = log->Line(log->LineCount() - 1);
+  QTRY_VERIFY_WITH_TIMEOUT(unresolved.isNull(), kWait);
+  EXPECT_EQ(sounds,
+            (QStringList{QStringLiteral("test-error.wav"), QStringLiteral("test-error.wav")}));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // Every tab added was removed again.
+  EXPECT_EQ(tabs.count(QStringLiteral("remove")), 2);
+}
+
+TEST_F(RemoteExpFormTest, TheTreeRefusesAnotherFolderWhileBusyAndClosingStopsALongDownload) {
+  StartPyFtpd();
+  WriteFile(server.RootPath() + "/big.bin", qint64(2000) * 1024 * 1024);
+  TRemoteExpForm* form =
+      Open(QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
+  QPointer<TRemoteExpForm> guard = form;
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  QTemporaryDir local;
+  TThreadedFTPClient* client = form->Client();
+  client->HostFileName = QStringLiteral("/big.bin");
+  client->LocalFileName = local.filePath(QStringLiteral("big.bin"));
+  client->DownloadFile();
+  ASSERT_TRUE(client->Busy);
+  TFolderTreeNode* pub = Child(form->FolderTree->Root(), "pub");
+  EXPECT_FALSE(form->Browser->SelectNode(pub));
+  EXPECT_EQ(form->SelectedNode(), form->FolderTree->Root());
+  form->Actions->UpdateActions();
+  EXPECT_FALSE(form->Commands->ViewRefreshAction->isEnabled());
+  EXPECT_TRUE(form->Commands->ToolAbortAction->isEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(client->LocalFileName).size() > 0, kWait);
+
+  form->close();
+  EXPECT_FALSE(guard.isNull());  // the window waits for its worker
+  EXPECT_FALSE(form->ThreadEnded());
+  QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kWait);
+  EXPECT_LT(QFileInfo(local.filePath(QStringLiteral("big.bin"))).size(),
+            qint64(2000) * 1024 * 1024);
+}
+
+// The site book's Connect opens the window; its layout and the site's last folder are stored
+// in the site's key when it closes, and come back with the next window.
+TEST_F(RemoteExpFormTest, LayoutRoundTripsThroughTheSiteKeyAndAForgottenSiteWritesNothing) {
+  StartPyFtpd();
+  RegistryStore store;
+  const QString key = RegistryPaths::SiteBookTreeKey() + QStringLiteral("\\Local");
+  store.CreateKey(key);
+  store.WriteString(key, QString(), QStringLiteral("Site"));
+  TSiteProperties site;
+  site.HostName = QStringLiteral("127.0.0.1");
+  site.Port = server.Port();
+  site.UserName = PyFtpdServer::User();
+  site.Password = PyFtpdServer::Password();
+  site.LoginRetry = 1;
+  site.ReloginDelay = 0;
+  WriteSiteProperties(site, key, store);
+  {
+    RegistryKey k(store);
+    ASSERT_TRUE(k.OpenKey(key, false));
+    k.WriteString(QStringLiteral("ViewStyle"), QStringLiteral("not a number"));  // skipped
+    k.CloseKey();
+  }
+  TSiteBookForm book(store);
+  RemoteExplorerFactory::SetCreator([this, &store](QWidget*, TSiteProperties* record) {
+    TRemoteExpForm* form = Open(record, store);
+    return static_cast<TRemoteExplorer*>(form);
+  });
+  const QList<QTreeWidgetItem*> found = book.SiteBookTreeView->findItems(
+      QStringLiteral("Local"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  book.SiteBookTreeView->setCurrentItem(found.first());
+  ASSERT_TRUE(book.Actions->Execute(book.FileConnectAction));
+  ASSERT_EQ(forms.size(), 1);
+  QPointer<TRemoteExpForm> form = forms.last();
+  EXPECT_EQ(form->ViewStyle(), int(TFileListView::vsList));  // the bad value kept the default
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  ASSERT_TRUE(form->Browser->SelectNode(Child(form->FolderTree->Root(), "pub")));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode()->Text() == "pub", kWait);
+  form->SetViewStyle(TFileListView::vsReport);
+  form->SetSortColumn(-2);
+  form->FileList->SetColumnWidth(0, 222);
+  form->Actions->Execute(form->Commands->ViewQuoteCmdPanelAction);
+  form->Actions->Execute(form->Commands->ToolResumingTransferAction);
+  form->close();
+  QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), kWait);
+
+  RegistryKey k(store);
+  ASSERT_TRUE(k.OpenKey(key, false));
+  qint32 value = 0;
+  EXPECT_TRUE(k.ReadInteger(QStringLiteral("ViewStyle"), value) && value == 3);
+  EXPECT_TRUE(k.ReadInteger(QStringLiteral("SortColumn"), value) && value == -2);
+  EXPECT_TRUE(k.ReadInteger(QStringLiteral("NameColumnWidth"), value) && value == 222);
+  bool flag = false;
+  EXPECT_TRUE(k.ReadBool(QStringLiteral("QuoteCommandPanelVisible"), flag) && flag);
+  QString folder;
+  EXPECT_TRUE(k.ReadString(QStringLiteral("InitialFolder"), folder));
+  EXPECT_EQ(folder, QStringLiteral("/pub"));
+  EXPECT_TRUE(k.ReadBool(QStringLiteral("ResumeTransfer"), flag) && flag);
+  k.CloseKey();
+
+  // The next window starts where the last one ended, with its layout.
+  ASSERT_TRUE(book.Actions->Execute(book.FileConnectAction));
+  form = forms.last();
+  EXPECT_EQ(form->ViewStyle(), int(TFileListView::vsReport));
+  EXPECT_EQ(form->Files->SortColumn(), -2);
+  EXPECT_TRUE(form->LogPane->QuoteCommandPanelVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  EXPECT_EQ(TFolderTreeModel::FolderPath(form->SelectedNode()), QStringLiteral("/pub"));
+
+  // The site goes from the book while the window is open: nothing is written any more.
+  form->SetSortColumn(3);
+  form->ForgetSite(found.first() ? static_cast<TSiteBookNode*>(found.first())->Data.SiteRecord.get()
+                                 : nullptr);
+  form->close();
+  QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), kWait);
+  ASSERT_TRUE(k.OpenKey(key, false));
+  EXPECT_TRUE(k.ReadInteger(QStringLiteral("SortColumn"), value) && value == -2);
+  k.CloseKey();
+}
+
+TEST_F(RemoteExpFormTest, BrowsesAVsftpdServer) {
+  VsftpdServer vsftpd;
+  QString error;
+  ASSERT_TRUE(vsftpd.Start(&error)) << error.toStdString();
+  QDir().mkpath(vsftpd.RootPath() + "/incoming/deep");
+  WriteFile(vsftpd.RootPath() + "/incoming/notes.txt", 4096);
+  TRemoteExpForm* form =
+      Open(QuickSite(vsftpd.Port(), VsftpdServer::User(), VsftpdServer::Password()));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  TFolderTreeNode* incoming = Child(form->FolderTree->Root(), "incoming");
+  ASSERT_NE(incoming, nullptr);
+  ASSERT_TRUE(form->Browser->SelectNode(incoming));
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode() == incoming, kWait);
+  EXPECT_NE(Child(incoming, "deep"), nullptr);
+  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 1 Files, 4.0 KB"));
+}
+
+}  // namespace
