@@ -1,0 +1,96 @@
+#include "ui/remotedialogs/ServerInfoForm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/client/ThreadedFTPClient.h"
+#include "core/common/ShellIcons.h"
+#include "core/ftp/FtpClientEx.h"
+#include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/ShellImageList.h"
+#include "ui/widgets/WindowPlacement.h"
+
+TServerInfo ServerInfoOf(const TThreadedFTPClient& client) {
+  TServerInfo info;
+  info.HostName = client.HostName;
+  info.Port = client.Port;
+  const TFtpClientEx* engine = client.Engine();
+  // Through a proxy the address the client resolved is the proxy's, not the server's.
+  const bool throughProxy = engine != nullptr && engine->ConnectionType() == ftpProxy;
+  info.IPAddress = throughProxy ? QStringLiteral("?") : client.ServerAddress();
+  info.ServerType = client.SystemType;
+  info.ResumeSupported = client.ResumeSupported;
+  return info;
+}
+
+namespace {
+
+QLineEdit* ReadOnlyField(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  edit->setReadOnly(true);
+  return edit;
+}
+
+}  // namespace
+
+TServerInfoForm::TServerInfoForm(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("ServerInfoForm"));
+  setWindowTitle(QStringLiteral("Server Information"));
+  ApplyOptionsFont(this);
+
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  auto* general = new QWidget;
+  PageControl->addTab(general, QStringLiteral("General"));
+
+  NetworkImage = new QLabel(general);
+  NetworkImage->setObjectName(QStringLiteral("NetworkImage"));
+  NetworkImage->setFixedSize(32, 32);
+  NetworkImage->setPixmap(
+      ShellImages().Icon(ShellIcons().NetworkIcon()).pixmap(QSize(32, 32), devicePixelRatioF()));
+  HostNameEdit = ReadOnlyField("HostNameEdit", general);
+  PortEdit = ReadOnlyField("PortEdit", general);
+  IPAddressEdit = ReadOnlyField("IPAddressEdit", general);
+  ServerTypeEdit = ReadOnlyField("ServerTypeEdit", general);
+  ResumeLabel = new QLabel(general);
+  ResumeLabel->setObjectName(QStringLiteral("ResumeLabel"));
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Host Name:"), HostNameEdit);
+  form->addRow(QStringLiteral("Port:"), PortEdit);
+  form->addRow(QStringLiteral("IP Address:"), IPAddressEdit);
+  form->addRow(QStringLiteral("Server Type:"), ServerTypeEdit);
+  form->addRow(QString(), ResumeLabel);
+  auto* page = new QHBoxLayout(general);
+  page->addWidget(NetworkImage, 0, Qt::AlignTop);
+  page->addSpacing(12);
+  page->addLayout(form, 1);
+
+  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+  ok->setObjectName(QStringLiteral("OkButton"));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PageControl, 1);
+  layout->addLayout(buttons);
+  setFixedSize(sizeHint().expandedTo(QSize(441, 249)));
+  TWindowPlacement::CentreOnScreen(this);
+}
+
+void TServerInfoForm::ShowServer(const TServerInfo& info) {
+  HostNameEdit->setText(info.HostName);
+  PortEdit->setText(info.Port);
+  IPAddressEdit->setText(info.IPAddress);
+  ServerTypeEdit->setText(info.ServerType);
+  ResumeLabel->setText(info.ResumeSupported
+                           ? QStringLiteral("Server Supports Resuming Transfer")
+                           : QStringLiteral("Server Does not Support Resuming Transfer"));
+}
