@@ -263,10 +263,12 @@ TEST(UpdateCheck, TheMainBarChecksOnceAfterItsFirstActivationUnlessTurnedOff) {
     const int before = server.Requests;
     RegistryStore store;
     TMainForm main(store);
+    bool activated = false;
+    main.OnFirstActivation = [&activated] { activated = true; };
     EXPECT_EQ(main.UpdateChecker, nullptr);
     main.show();
-    // The first activation comes within a second even without a window manager.
-    Pump([] { return false; }, 1500);
+    // The first activation comes within a few seconds even without a window manager.
+    ASSERT_TRUE(Pump([&activated] { return activated; }, 5000));
     if (on) {
       ASSERT_NE(main.UpdateChecker, nullptr);
       ASSERT_TRUE(Pump([&main] { return main.UpdateChecker->Done(); }, 15000));

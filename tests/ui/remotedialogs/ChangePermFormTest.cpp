@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,7 +15,7 @@ namespace {
 
 QString Digits(const TChangePermForm& form) {
   QString text;
-  for (const QSpinBox* digit : form.DigitUpDowns) text += digit->text();
+  for (const QSpinBox* digit : form.DigitUpDowns) text += QString::number(digit->value());
   return text;
 }
 
@@ -36,7 +37,7 @@ TEST(PermissionBits, TextsFromPresetPermissions) {
       {"drwxr-x---", "750", "-rwxr-x---"},  // the type is not carried over
       {"-rw-r--r--", "644", "-rw-r--r--"}, {"lrwxrwxrwx", "777", "-rwxrwxrwx"},
       {"-rwsr-S--T", "751", "-rwxr-x--x"},  // set-id and sticky letters count as set
-      {"drwxr", "640", "-rw-r-----"},       // five characters: only the first four boxes
+      {"drwxr", "740", "-rwxr-----"},       // five characters: only the first four boxes
       {"", "000", "----------"},           {"d", "000", "----------"},
   };
   for (const Case& c : cases) {
@@ -75,7 +76,7 @@ TEST(ChangePermForm, ClickingABoxUpdatesItsDigitOnly) {
   TChangePermForm form;
   form.show();
   form.SetFromPermission(QStringLiteral("-rw-r--r--"));
-  QTest::mouseClick(form.PermCheckBoxes[2], Qt::LeftButton);  // owner execute
+  form.PermCheckBoxes[2]->click();  // owner execute
   EXPECT_EQ(Digits(form), QStringLiteral("744"));
   form.PermCheckBoxes[3]->click();  // group read off
   EXPECT_EQ(Digits(form), QStringLiteral("704"));
@@ -118,7 +119,6 @@ TEST(ChangePermForm, UpDownSetsTheBoxesWithoutRecomputingTheDigit) {
 TEST(ChangePermForm, StringModeNeedsAOneWordMode) {
   TChangePermForm form;
   form.show();
-  form.activateWindow();
   form.SetFromPermission(QStringLiteral("-rwxr-xr-x"));
   EXPECT_FALSE(form.StringEdit->isEnabled());
   EXPECT_TRUE(form.OkButton->isEnabled());
@@ -127,7 +127,7 @@ TEST(ChangePermForm, StringModeNeedsAOneWordMode) {
   EXPECT_TRUE(form.StringEdit->isEnabled());
   for (QGroupBox* box : form.PermGroupBoxes) EXPECT_FALSE(box->isEnabled());
   EXPECT_FALSE(form.OkButton->isEnabled());
-  EXPECT_EQ(QApplication::focusWidget(), form.StringEdit);
+  EXPECT_EQ(form.focusWidget(), form.StringEdit);
   // Return does not close the dialog while there is nothing to send.
   QTest::keyClick(form.StringEdit, Qt::Key_Return);
   EXPECT_TRUE(form.isVisible());

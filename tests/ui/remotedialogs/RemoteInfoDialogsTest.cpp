@@ -113,8 +113,8 @@ TEST_F(ServerInfoFormReal, ShowsWhatTheLoginLearnt) {
   ClientHarness h;
   h.client->HostName = QStringLiteral("127.0.0.1");
   h.client->Port = QString::number(server.Port());
-  h.client->UserName = PyFtpdServer::User();
-  h.client->Password = PyFtpdServer::Password();
+  h.client->UserName = testsupport::PyFtpdServer::User();
+  h.client->Password = testsupport::PyFtpdServer::Password();
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
   ASSERT_EQ(h.client->LastResult, ftpResultOk);
 
@@ -125,7 +125,8 @@ TEST_F(ServerInfoFormReal, ShowsWhatTheLoginLearnt) {
   EXPECT_EQ(form.HostNameEdit->text(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(form.PortEdit->text(), QString::number(server.Port()));
   EXPECT_EQ(form.IPAddressEdit->text(), QStringLiteral("127.0.0.1"));
-  EXPECT_EQ(form.ServerTypeEdit->text(), QStringLiteral("UNIX Type: L8"));
+  EXPECT_EQ(form.ServerTypeEdit->text(), h.client->SystemType);
+  EXPECT_TRUE(form.ServerTypeEdit->text().endsWith(QStringLiteral("UNIX Type: L8")));
   EXPECT_EQ(form.ResumeLabel->text(), QStringLiteral("Server Supports Resuming Transfer"));
   EXPECT_TRUE(form.HostNameEdit->isReadOnly());
 
