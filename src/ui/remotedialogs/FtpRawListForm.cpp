@@ -1,13 +1,10 @@
 #include "ui/remotedialogs/FtpRawListForm.h"
 
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
+#include "ui/remotedialogs/InfoDialogParts.h"
 #include "ui/widgets/DesktopFonts.h"
-#include "ui/widgets/WindowPlacement.h"
 
 QFont RawListFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -27,18 +24,7 @@ TFtpRawListForm::TFtpRawListForm(QWidget* owner) : QDialog(owner) {
   RawListMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RawListMemo->setFont(RawListFont());
 
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-  ok->setObjectName(QStringLiteral("OkButton"));
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(RawListMemo, 1);
-  layout->addLayout(buttons);
-  setFixedSize(sizeHint().expandedTo(QSize(361, 289)));
-  TWindowPlacement::CentreOnOwner(this);
+  InfoDialogParts::Finish(this, RawListMemo, QSize(361, 289), true);
 }
 
 void TFtpRawListForm::ShowLines(const QStringList& rawLines) {

@@ -4,17 +4,16 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/common/PathHelpers.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItem.h"
+#include "ui/remotedialogs/InfoDialogParts.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/ShellImageList.h"
-#include "ui/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -51,10 +50,7 @@ TRemotePropertiesForm::TRemotePropertiesForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Properties"));
   ApplyOptionsFont(this);
 
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl"));
-  auto* general = new QWidget;
-  PageControl->addTab(general, QStringLiteral("General"));
+  QWidget* general = InfoDialogParts::AddGeneralPage(this, &PageControl);
 
   IconImage = new QLabel(general);
   IconImage->setObjectName(QStringLiteral("IconImage"));
@@ -88,18 +84,7 @@ TRemotePropertiesForm::TRemotePropertiesForm(QWidget* owner) : QDialog(owner) {
   page->addLayout(lower);
   page->addStretch();
 
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-  ok->setObjectName(QStringLiteral("OkButton"));
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl, 1);
-  layout->addLayout(buttons);
-  setFixedSize(sizeHint().expandedTo(QSize(433, 305)));
-  TWindowPlacement::CentreOnScreen(this);
+  InfoDialogParts::Finish(this, PageControl, QSize(433, 305), false);
 }
 
 void TRemotePropertiesForm::SetIcon(int iconIndex) {

@@ -4,16 +4,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FtpClientEx.h"
+#include "ui/remotedialogs/InfoDialogParts.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ShellImageList.h"
-#include "ui/widgets/WindowPlacement.h"
 
 TServerInfo ServerInfoOf(const TThreadedFTPClient& client) {
   TServerInfo info;
@@ -44,10 +43,7 @@ TServerInfoForm::TServerInfoForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Server Information"));
   ApplyOptionsFont(this);
 
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl"));
-  auto* general = new QWidget;
-  PageControl->addTab(general, QStringLiteral("General"));
+  QWidget* general = InfoDialogParts::AddGeneralPage(this, &PageControl);
 
   NetworkImage = new QLabel(general);
   NetworkImage->setObjectName(QStringLiteral("NetworkImage"));
@@ -71,18 +67,7 @@ TServerInfoForm::TServerInfoForm(QWidget* owner) : QDialog(owner) {
   page->addSpacing(12);
   page->addLayout(form, 1);
 
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-  ok->setObjectName(QStringLiteral("OkButton"));
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl, 1);
-  layout->addLayout(buttons);
-  setFixedSize(sizeHint().expandedTo(QSize(441, 249)));
-  TWindowPlacement::CentreOnScreen(this);
+  InfoDialogParts::Finish(this, PageControl, QSize(441, 249), false);
 }
 
 void TServerInfoForm::ShowServer(const TServerInfo& info) {
