@@ -74,6 +74,8 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
   readNonEmpty("FTPProxyServer", FTPProxyServer);
   key.ReadInteger(QStringLiteral("FTPProxyPort"), FTPProxyPort);
   key.ReadInteger(QStringLiteral("Timeout"), Timeout);
+  key.ReadBool(QStringLiteral("CheckForUpdates"), CheckForUpdates);
+  key.ReadString(QStringLiteral("UpdateURL"), UpdateURL);
   key.CloseKey();
   if (FontSize > kMaxFontSize) FontSize = kMaxFontSize;
   Timeout = qBound(0, Timeout, kMaxTimeout);
@@ -98,6 +100,8 @@ void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
   key.WriteString(QStringLiteral("FTPProxyServer"), FTPProxyServer);
   key.WriteInteger(QStringLiteral("FTPProxyPort"), FTPProxyPort);
   key.WriteInteger(QStringLiteral("Timeout"), Timeout);
+  key.WriteBool(QStringLiteral("CheckForUpdates"), CheckForUpdates);
+  if (!UpdateURL.isEmpty()) key.WriteString(QStringLiteral("UpdateURL"), UpdateURL);
   key.CloseKey();
 }
 

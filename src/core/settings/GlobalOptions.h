@@ -32,6 +32,11 @@ class TGlobalOptions {
   qint32 FTPProxyPort = 21;
   // Seconds without a byte from a server before a request gives up; 0 waits without limit.
   qint32 Timeout = 30;
+  // Ask the maker's server for a newer version once per run.
+  bool CheckForUpdates = true;
+  // Where the version document is; empty: the program's own address. Written only when set,
+  // so the built-in address is never pinned in the settings.
+  QString UpdateURL;
 
   // Workers read the list while the options dialog may replace it; they share this holder,
   // not a copy, so a change takes effect on the next transfer.

@@ -1,5 +1,6 @@
 #include "ui/app/GlobalOptionsForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -119,6 +120,10 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
     TimeoutSpinBox->setToolTip(
         QStringLiteral("Seconds without any data from a server before a request gives up"));
     connectionForm->addRow(QStringLiteral("Timeout (seconds):"), TimeoutSpinBox);
+    CheckForUpdatesCheckBox =
+        new QCheckBox(QStringLiteral("Check for a &new version at start"), connection);
+    CheckForUpdatesCheckBox->setObjectName(QStringLiteral("CheckForUpdatesCheckBox"));
+    connectionForm->addRow(CheckForUpdatesCheckBox);
     sheet->addWidget(auth);
     sheet->addWidget(transfer);
     sheet->addWidget(connection);
@@ -223,6 +228,7 @@ void TGlobalOptionsForm::FillFromOptions() {
   ASCIIFileExtsEdit->setText(m_options.ASCIIFileExtsText());
   TempDownloadFolderEdit->setText(m_options.TempDownloadFolder);
   TimeoutSpinBox->setValue(m_options.Timeout);
+  CheckForUpdatesCheckBox->setChecked(m_options.CheckForUpdates);
   LoggedinWavEdit->setText(m_options.LoggedinWav);
   ErrorWavEdit->setText(m_options.ErrorWav);
   TransferDoneWavEdit->setText(m_options.TransferDoneWav);
@@ -295,6 +301,7 @@ void TGlobalOptionsForm::OkButtonClick() {
   m_options.SetASCIIFileExts(TGlobalOptions::ParseASCIIFileExts(ASCIIFileExtsEdit->text()));
   m_options.TempDownloadFolder = TempDownloadFolderEdit->text();
   m_options.Timeout = TimeoutSpinBox->value();
+  m_options.CheckForUpdates = CheckForUpdatesCheckBox->isChecked();
   m_options.LoggedinWav = LoggedinWavEdit->text();
   m_options.ErrorWav = ErrorWavEdit->text();
   m_options.TransferDoneWav = TransferDoneWavEdit->text();

@@ -4,6 +4,7 @@
 
 #include "core/settings/RegistryStore.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,7 @@ class TGlobalOptionsForm : public QDialog {
   QLineEdit* TempDownloadFolderEdit;
   QPushButton* TempDownloadFolderButton;
   QSpinBox* TimeoutSpinBox;
+  QCheckBox* CheckForUpdatesCheckBox;
   QLineEdit* LoggedinWavEdit;
   QLineEdit* ErrorWavEdit;
   QLineEdit* TransferDoneWavEdit;

@@ -20,6 +20,7 @@
 #include "ui/app/AppInfo.h"
 #include "ui/app/GlobalOptionsForm.h"
 #include "ui/app/HelpViewer.h"
+#include "ui/app/UpdateCheck.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/local/LocalExplorerForm.h"
@@ -379,6 +380,14 @@ void TMainForm::FirstActivation() {
   }
   m_activated = true;
   if (OnFirstActivation) OnFirstActivation();
+  StartUpdateCheck();
+}
+
+void TMainForm::StartUpdateCheck() {
+  if (UpdateChecker != nullptr || !GlobalOptions().CheckForUpdates) return;
+  UpdateChecker = new TUpdateCheck(this);
+  UpdateChecker->HomePage = QUrl(HomePage());
+  UpdateChecker->Start(TUpdateCheck::VersionDocumentUrl(GlobalOptions()));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

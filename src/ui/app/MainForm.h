@@ -14,6 +14,7 @@ class TElidedLabel;
 class THelpViewer;
 class TRemoteExplorer;
 class TSiteBookForm;
+class TUpdateCheck;
 class TLocalExplorerForm;
 class TCarrierForm;
 class TOnlineEditorForm;
@@ -50,6 +51,9 @@ class TMainForm : public QMainWindow {
   QTabBar* RemoteExpListTabControl = nullptr;
   QMenu* TabPopupMenu = nullptr;
   TElidedLabel* StatusLabel = nullptr;
+  // The update check of this run, once the first activation has started it (null when the
+  // options turn it off).
+  TUpdateCheck* UpdateChecker = nullptr;
 
   QAction* FileQuickConnectAction = nullptr;
   QAction* FileExitAction = nullptr;
@@ -80,6 +84,7 @@ class TMainForm : public QMainWindow {
   void CreateLayout();
   void FitToWorkArea();
   void FirstActivation();
+  void StartUpdateCheck();
   void ToggleWindow(QWidget* window);
   void TabChanged(int index);
   TRemoteExplorer* TabExplorer(int index) const;

@@ -18,6 +18,7 @@
 #include "ui/app/AboutForm.h"
 #include "ui/app/GlobalOptionsForm.h"
 #include "ui/app/MainForm.h"
+#include "ui/remotedialogs/ChangePermForm.h"
 #include "ui/sitebook/SiteBookForm.h"
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/sitebook/SitePropertiesForm.h"
@@ -100,12 +101,26 @@ void ShootOptions(const TScreenshotContext& c, std::function<void()> next) {
   });
 }
 
+// The change permission dialog preset from a typical folder, as on screen.
+void ShootChangePermission(const TScreenshotContext& c, std::function<void()> next) {
+  auto* form = new TChangePermForm(c.MainForm);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->SetFromPermission(QStringLiteral("drwxr-x---"));
+  form->show();
+  QTimer::singleShot(500, c.MainForm, [=] {
+    c.Save(form->grab(), QStringLiteral("change-permission.png"));
+    form->reject();
+    next();
+  });
+}
+
 // The steps in the order they run; each window's pictures are one step.
 std::vector<TScreenshotStep> TourSteps() {
   return {
       ShootDesktopAndSiteBook,
       ShootOptions,
       ShootRemoteExplorer,
+      ShootChangePermission,
   };
 }
 

@@ -27,6 +27,8 @@ TEST(GlobalOptions, DefaultsWhenNothingIsStored) {
   EXPECT_EQ(options.FTPProxyType, 0);
   EXPECT_EQ(options.FTPProxyPort, 21);
   EXPECT_EQ(options.Timeout, 30);
+  EXPECT_TRUE(options.CheckForUpdates);
+  EXPECT_EQ(options.UpdateURL, "");
   EXPECT_TRUE(options.TempDownloadFolder.endsWith(QDir::separator()));
   EXPECT_TRUE(options.Email.contains('@'));
 }
@@ -78,14 +80,25 @@ TEST(GlobalOptions, LoadRules) {
       {"huge timeout clamped to a day",
        [](RegistryStore& s) { s.WriteInteger(kKey, "Timeout", 2000000000); },
        [](const TGlobalOptions& o) { EXPECT_EQ(o.Timeout, 86400); }},
+      {"update check off and its address",
+       [](RegistryStore& s) {
+         s.WriteInteger(kKey, "CheckForUpdates", 0);
+         s.WriteString(kKey, "UpdateURL", "http://127.0.0.1:8080/v.txt");
+       },
+       [](const TGlobalOptions& o) {
+         EXPECT_FALSE(o.CheckForUpdates);
+         EXPECT_EQ(o.UpdateURL, "http://127.0.0.1:8080/v.txt");
+       }},
       {"wrong types keep defaults",
        [](RegistryStore& s) {
+         s.WriteString(kKey, "CheckForUpdates", "0");
          s.WriteString(kKey, "FontSize", "9");
          s.WriteInteger(kKey, "FontName", 3);
          s.WriteString(kKey, "FTPProxyPort", "8021");
          s.WriteString(kKey, "Timeout", "5");
        },
        [](const TGlobalOptions& o) {
+         EXPECT_TRUE(o.CheckForUpdates);
          EXPECT_EQ(o.Timeout, 30);
          EXPECT_EQ(o.FontSize, 8);
          EXPECT_EQ(o.FontName, "Tahoma");
@@ -115,11 +128,11 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
             QStringList({"FontName", "FontSize", "ActiveBarColor", "InactiveBarColor", "Email",
                          "ASCIIFileExts", "TempDownloadFolder", "LoggedinWav", "ErrorWav",
                          "TransferDoneWav", "PingApp", "TelnetApp", "FTPProxyType",
-                         "FTPProxyServer", "FTPProxyPort", "Timeout"}));
+                         "FTPProxyServer", "FTPProxyPort", "Timeout", "CheckForUpdates"}));
   EXPECT_EQ(store.ReadString(kKey, "ASCIIFileExts"), QString(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(store.ReadInteger(kKey, "ActiveBarColor"), -16777214);
   for (const char* integer : {"FontSize", "ActiveBarColor", "InactiveBarColor", "FTPProxyType",
-                              "FTPProxyPort", "Timeout"}) {
+                              "FTPProxyPort", "Timeout", "CheckForUpdates"}) {
     EXPECT_EQ(store.TypeOf(kKey, integer), RegistryStore::ValueType::Integer) << integer;
   }
   TGlobalOptions loaded;
@@ -129,6 +142,15 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
   EXPECT_EQ(loaded.FTPProxyPort, 8021);
   EXPECT_EQ(loaded.Timeout, 120);
   EXPECT_EQ(loaded.ASCIIFileExts(), options.ASCIIFileExts());
+
+  // The update check's address is stored only once someone set it.
+  options.CheckForUpdates = false;
+  options.UpdateURL = "http://127.0.0.1:8080/v.txt";
+  options.SaveGlobalOptions(store);
+  EXPECT_EQ(store.ReadInteger(kKey, "CheckForUpdates"), 0);
+  loaded.LoadGlobalOptions(store);
+  EXPECT_FALSE(loaded.CheckForUpdates);
+  EXPECT_EQ(loaded.UpdateURL, "http://127.0.0.1:8080/v.txt");
 }
 
 TEST(GlobalOptions, WorkersShareTheListNotACopy) {

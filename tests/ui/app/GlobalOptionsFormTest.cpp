@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -84,6 +85,22 @@ TEST(GlobalOptionsForm, TimeoutOnTheFtpTabFromNoLimitToADay) {
   form.OkButton->click();
   EXPECT_EQ(options.Timeout, 0);
   EXPECT_EQ(store.ReadInteger(RegistryPaths::GlobalOptionsKey(), QStringLiteral("Timeout")), 0);
+}
+
+TEST(GlobalOptionsForm, UpdateCheckCanBeTurnedOff) {
+  RegistryStore store;
+  TGlobalOptions options;
+  TGlobalOptionsForm form(nullptr, options, store);
+  ASSERT_NE(form.CheckForUpdatesCheckBox, nullptr);
+  EXPECT_TRUE(form.PageControl->widget(1)->isAncestorOf(form.CheckForUpdatesCheckBox));
+  EXPECT_TRUE(form.CheckForUpdatesCheckBox->isChecked());
+  form.CheckForUpdatesCheckBox->click();
+  form.OkButton->click();
+  EXPECT_FALSE(options.CheckForUpdates);
+  EXPECT_EQ(store.ReadInteger(RegistryPaths::GlobalOptionsKey(), QStringLiteral("CheckForUpdates")),
+            0);
+  TGlobalOptionsForm again(nullptr, options, store);
+  EXPECT_FALSE(again.CheckForUpdatesCheckBox->isChecked());
 }
 
 TEST(GlobalOptionsForm, BadProxyPortChangesNothing) {

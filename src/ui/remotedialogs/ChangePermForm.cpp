@@ -1,0 +1,160 @@
+#include "ui/remotedialogs/ChangePermForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/WindowPlacement.h"
+
+TChangePermForm::TChangePermForm(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("ChangePermForm"));
+  setWindowTitle(QStringLiteral("Change Permission"));
+  ApplyOptionsFont(this);
+
+  static const char* const kGroupCaptions[] = {"Yo&u", "&Group", "&Other"};
+  static const char* const kGroupNames[] = {"You", "Group", "Other"};
+  static const char* const kBoxCaptions[] = {"Readable", "Writable", "Executable"};
+  static const char* const kBoxNames[] = {"Read", "Write", "Execute"};
+  auto* groupsRow = new QHBoxLayout;
+  for (int group = 0; group < 3; ++group) {
+    auto* box = new QGroupBox(QString::fromLatin1(kGroupCaptions[group]), this);
+    box->setObjectName(QStringLiteral("%1GroupBox").arg(QLatin1String(kGroupNames[group])));
+    auto* column = new QVBoxLayout(box);
+    for (int bit = 0; bit < 3; ++bit) {
+      auto* check = new QCheckBox(QString::fromLatin1(kBoxCaptions[bit]), box);
+      check->setObjectName(
+          QStringLiteral("%1%2CheckBox")
+              .arg(QLatin1String(kGroupNames[group]), QLatin1String(kBoxNames[bit])));
+      PermCheckBoxes[size_t(group * 3 + bit)] = check;
+      column->addWidget(check);
+      connect(check, &QCheckBox::toggled, this, [this, group] { BoxToggled(group); });
+    }
+    auto* digit = new QSpinBox(box);
+    digit->setObjectName(QStringLiteral("%1UpDown").arg(QLatin1String(kGroupNames[group])));
+    digit->setRange(0, 7);
+    digit->setWrapping(false);
+    // The digit follows the boxes and the arrows; typing is not needed and could not be
+    // outside 0 to 7 anyway.
+    digit->findChild<QLineEdit*>()->setReadOnly(true);
+    digit->setAccessibleName(box->title().remove(QLatin1Char('&')) + QStringLiteral(" digit"));
+    column->addWidget(digit);
+    connect(digit, &QSpinBox::valueChanged, this,
+            [this, group](int value) { DigitChanged(group, value); });
+    DigitUpDowns[size_t(group)] = digit;
+    PermGroupBoxes[size_t(group)] = box;
+    groupsRow->addWidget(box);
+  }
+
+  AdvancedGroupBox = new QGroupBox(QStringLiteral("Ad&vanced"), this);
+  AdvancedGroupBox->setObjectName(QStringLiteral("AdvancedGroupBox"));
+  StringCheckBox =
+      new QCheckBox(QStringLiteral("Use &String Permission Instead"), AdvancedGroupBox);
+  StringCheckBox->setObjectName(QStringLiteral("StringCheckBox"));
+  RecursiveCheckBox = new QCheckBox(QStringLiteral("&Recursive Changing"), AdvancedGroupBox);
+  RecursiveCheckBox->setObjectName(QStringLiteral("RecursiveCheckBox"));
+  StringEdit = new QLineEdit(AdvancedGroupBox);
+  StringEdit->setObjectName(QStringLiteral("StringEdit"));
+  StringEdit->setEnabled(false);
+  // The mode goes into "SITE CHMOD mode name" as one word.
+  StringEdit->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[^\\s\\x00-\\x1f\\x7f]*")), StringEdit));
+  auto* stringLabel =
+      new QLabel(QStringLiteral("String &Permission(e.g. \"a+r\"):"), AdvancedGroupBox);
+  stringLabel->setBuddy(StringEdit);
+  auto* advanced = new QVBoxLayout(AdvancedGroupBox);
+  auto* checks = new QHBoxLayout;
+  checks->addWidget(StringCheckBox);
+  checks->addWidget(RecursiveCheckBox);
+  checks->addStretch();
+  advanced->addLayout(checks);
+  auto* stringRow = new QHBoxLayout;
+  stringRow->addWidget(stringLabel);
+  stringRow->addWidget(StringEdit, 1);
+  advanced->addLayout(stringRow);
+  connect(StringCheckBox, &QCheckBox::clicked, this, &TChangePermForm::StringCheckBoxClick);
+  connect(StringEdit, &QLineEdit::textChanged, this, &TChangePermForm::UpdateOkButton);
+
+  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  OkButton->setObjectName(QStringLiteral("OkButton"));
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(groupsRow);
+  layout->addWidget(AdvancedGroupBox);
+  layout->addStretch();
+  layout->addLayout(buttons);
+  setFixedSize(sizeHint().expandedTo(QSize(393, 257)));
+  TWindowPlacement::CentreOnScreen(this);
+}
+
+void TChangePermForm::SetFromPermission(const QString& permissions) {
+  const TPermissionBits bits = PermissionBitsOf(permissions);
+  for (size_t i = 0; i < bits.size(); ++i) PermCheckBoxes[i]->setChecked(bits[i]);
+}
+
+TPermissionBits TChangePermForm::Bits() const {
+  TPermissionBits bits{};
+  for (size_t i = 0; i < bits.size(); ++i) bits[i] = PermCheckBoxes[i]->isChecked();
+  return bits;
+}
+
+QString TChangePermForm::ModeText() const {
+  if (StringCheckBox->isChecked()) return StringEdit->text();
+  QString text;
+  for (const QSpinBox* digit : DigitUpDowns) text += QString::number(digit->value());
+  return text;
+}
+
+QString TChangePermForm::PermissionText() const {
+  return StringCheckBox->isChecked() ? UnknownPermissionText() : ::PermissionText(Bits());
+}
+
+bool TChangePermForm::Recursive() const {
+  return RecursiveCheckBox->isChecked();
+}
+
+void TChangePermForm::accept() {
+  if (StringCheckBox->isChecked() && !IsUsableModeText(StringEdit->text())) return;
+  QDialog::accept();
+}
+
+void TChangePermForm::BoxToggled(int group) {
+  if (m_settingFromDigit) return;
+  DigitUpDowns[size_t(group)]->setValue(PermissionDigit(Bits(), group));
+}
+
+void TChangePermForm::DigitChanged(int group, int value) {
+  m_settingFromDigit = true;
+  const size_t first = size_t(group) * 3;
+  PermCheckBoxes[first]->setChecked((value & 4) != 0);
+  PermCheckBoxes[first + 1]->setChecked((value & 2) != 0);
+  PermCheckBoxes[first + 2]->setChecked((value & 1) != 0);
+  m_settingFromDigit = false;
+}
+
+void TChangePermForm::StringCheckBoxClick() {
+  const bool stringMode = StringCheckBox->isChecked();
+  for (QGroupBox* box : PermGroupBoxes) box->setEnabled(!stringMode);
+  StringEdit->setEnabled(stringMode);
+  UpdateOkButton();
+  if (stringMode) StringEdit->setFocus();
+}
+
+void TChangePermForm::UpdateOkButton() {
+  OkButton->setEnabled(!StringCheckBox->isChecked() || IsUsableModeText(StringEdit->text()));
+}

@@ -1,0 +1,81 @@
+#include "ui/remotedialogs/ServerInfoForm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/client/ThreadedFTPClient.h"
+#include "core/common/ShellIcons.h"
+#include "core/ftp/FtpClientEx.h"
+#include "ui/remotedialogs/InfoDialogParts.h"
+#include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/ShellImageList.h"
+
+TServerInfo ServerInfoOf(const TThreadedFTPClient& client) {
+  TServerInfo info;
+  info.HostName = client.HostName;
+  info.Port = client.Port;
+  const TFtpClientEx* engine = client.Engine();
+  // Through a proxy the address the client resolved is the proxy's, not the server's.
+  const bool throughProxy = engine != nullptr && engine->ConnectionType() == ftpProxy;
+  info.IPAddress = throughProxy ? QStringLiteral("?") : client.ServerAddress();
+  info.ServerType = client.SystemType;
+  info.ResumeSupported = client.ResumeSupported;
+  return info;
+}
+
+namespace {
+
+QLineEdit* ReadOnlyField(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  edit->setReadOnly(true);
+  return edit;
+}
+
+}  // namespace
+
+TServerInfoForm::TServerInfoForm(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("ServerInfoForm"));
+  setWindowTitle(QStringLiteral("Server Information"));
+  ApplyOptionsFont(this);
+
+  QWidget* general = InfoDialogParts::AddGeneralPage(this, &PageControl);
+
+  NetworkImage = new QLabel(general);
+  NetworkImage->setObjectName(QStringLiteral("NetworkImage"));
+  NetworkImage->setFixedSize(32, 32);
+  NetworkImage->setPixmap(
+      ShellImages().Icon(ShellIcons().NetworkIcon()).pixmap(QSize(32, 32), devicePixelRatioF()));
+  HostNameEdit = ReadOnlyField("HostNameEdit", general);
+  PortEdit = ReadOnlyField("PortEdit", general);
+  IPAddressEdit = ReadOnlyField("IPAddressEdit", general);
+  ServerTypeEdit = ReadOnlyField("ServerTypeEdit", general);
+  ResumeLabel = new QLabel(general);
+  ResumeLabel->setObjectName(QStringLiteral("ResumeLabel"));
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Host Name:"), HostNameEdit);
+  form->addRow(QStringLiteral("Port:"), PortEdit);
+  form->addRow(QStringLiteral("IP Address:"), IPAddressEdit);
+  form->addRow(QStringLiteral("Server Type:"), ServerTypeEdit);
+  form->addRow(QString(), ResumeLabel);
+  auto* page = new QHBoxLayout(general);
+  page->addWidget(NetworkImage, 0, Qt::AlignTop);
+  page->addSpacing(12);
+  page->addLayout(form, 1);
+
+  InfoDialogParts::Finish(this, PageControl, QSize(441, 249), false);
+}
+
+void TServerInfoForm::ShowServer(const TServerInfo& info) {
+  HostNameEdit->setText(info.HostName);
+  PortEdit->setText(info.Port);
+  IPAddressEdit->setText(info.IPAddress);
+  ServerTypeEdit->setText(info.ServerType);
+  ResumeLabel->setText(info.ResumeSupported
+                           ? QStringLiteral("Server Supports Resuming Transfer")
+                           : QStringLiteral("Server Does not Support Resuming Transfer"));
+}

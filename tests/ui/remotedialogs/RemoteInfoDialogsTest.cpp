@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/client/ClientHarness.h"
+#include "core/common/ShellIcons.h"
+#include "core/ftp/DecodeFTPListFile.h"
+#include "core/ftp/FTPListItems.h"
+#include "core/ftp/FtpClientEx.h"
+#include "support/FtpFixtures.h"
+#include "ui/remotedialogs/FtpRawListForm.h"
+#include "ui/remotedialogs/RemotePropertiesForm.h"
+#include "ui/remotedialogs/ServerInfoForm.h"
+#include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/ElidedLabel.h"
+
+namespace {
+
+TFTPListItem Entry(const QString& name, bool isFile, qint64 size) {
+  TFTPListItem entry;
+  entry.Name = name;
+  entry.IsFile = isFile;
+  entry.Size = isFile ? size : -1;
+  entry.Permissions = isFile ? QStringLiteral("-rw-r--r--") : QStringLiteral("drwxr-xr-x");
+  entry.DateText = QStringLiteral("2024-05-17");
+  entry.TimeText = QStringLiteral("09:30");
+  const TShellIcons::TFileType type =
+      isFile ? ShellIcons().TypeOf(name)
+             : TShellIcons::TFileType{ShellIcons().FolderIcon(), ShellIcons().FolderTypeName()};
+  entry.IconIndex = type.IconIndex;
+  entry.TypeName = type.TypeName;
+  return entry;
+}
+
+}  // namespace
+
+TEST(RemotePropertiesForm, ShowsAFileEntry) {
+  TRemotePropertiesForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Properties"));
+  const TFTPListItem file = Entry(QStringLiteral("archive.tar.gz"), true, 1572864);
+  form.ShowEntry(file);
+  form.SetPath(QStringLiteral("/pub/releases/"));
+  EXPECT_EQ(form.NameLabel->text(), QStringLiteral("archive.tar.gz"));
+  EXPECT_EQ(form.TypeValue->text(), file.TypeName);
+  EXPECT_FALSE(form.TypeValue->text().isEmpty());
+  EXPECT_EQ(form.PathValue->text(), QStringLiteral("/pub/releases/"));
+  EXPECT_EQ(form.SizeValue->text(), QStringLiteral("1.5 MB (1572864)"));
+  EXPECT_EQ(form.DateValue->text(), QStringLiteral("2024-05-17 09:30"));
+  EXPECT_EQ(form.PermissionValue->text(), QStringLiteral("-rw-r--r--"));
+  EXPECT_EQ(form.LinkToValue->text(), QStringLiteral("Not a link"));
+  ASSERT_FALSE(form.IconImage->pixmap().isNull());
+  EXPECT_EQ(form.IconImage->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+}
+
+TEST(RemotePropertiesForm, SizesLinksAndFoldersWithoutEntry) {
+  // Sizes beyond 32 bits keep their exact byte count.
+  EXPECT_EQ(PropertiesSizeText(0), QStringLiteral("0.0 KB (0)"));
+  EXPECT_EQ(PropertiesSizeText(5368709120), QStringLiteral("5120.0 MB (5368709120)"));
+  EXPECT_EQ(PropertiesSizeText(-1), QStringLiteral("?"));
+
+  TRemotePropertiesForm form;
+  TFTPListItem link = Entry(QStringLiteral("latest"), false, 0);
+  link.IsLink = true;
+  link.LinkTarget = QStringLiteral("pub/releases");
+  form.ShowEntry(link);
+  EXPECT_EQ(form.SizeValue->text(), QStringLiteral("0"));
+  EXPECT_EQ(form.LinkToValue->text(), QStringLiteral("pub/releases"));
+
+  form.ShowFolderNode(QStringLiteral("home"), ShellIcons().FolderIcon());
+  form.SetPath(QStringLiteral("/"));
+  EXPECT_EQ(form.NameLabel->text(), QStringLiteral("home"));
+  EXPECT_EQ(form.TypeValue->text(), ShellIcons().FolderTypeName());
+  EXPECT_EQ(form.SizeValue->text(), QStringLiteral("0"));
+  EXPECT_EQ(form.DateValue->text(), QStringLiteral("?"));
+  EXPECT_EQ(form.PermissionValue->text(), QStringLiteral("?"));
+  EXPECT_EQ(form.LinkToValue->text(), QStringLiteral("?"));
+}
+
+TEST(RemoteDialogs, FixedSizeAtLeastTheirDesignAndClosedByKeys) {
+  TRemotePropertiesForm properties;
+  TServerInfoForm server;
+  TFtpRawListForm raw;
+  const std::pair<QDialog*, QSize> dialogs[] = {
+      {&properties, QSize(433, 305)}, {&server, QSize(441, 249)}, {&raw, QSize(361, 289)}};
+  for (auto [dialog, size] : dialogs) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_GE(dialog->width(), size.width());
+    EXPECT_GE(dialog->height(), size.height());
+    dialog->show();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    dialog->show();
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OkButton"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  }
+}
+
+class ServerInfoFormReal : public testsupport::PyFtpdFixture {};
+
+TEST_F(ServerInfoFormReal, ShowsWhatTheLoginLearnt) {
+  ClientHarness h;
+  h.client->HostName = QStringLiteral("127.0.0.1");
+  h.client->Port = QString::number(server.Port());
+  h.client->UserName = testsupport::PyFtpdServer::User();
+  h.client->Password = testsupport::PyFtpdServer::Password();
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
+  ASSERT_EQ(h.client->LastResult, ftpResultOk);
+
+  TServerInfoForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Server Information"));
+  EXPECT_FALSE(form.NetworkImage->pixmap().isNull());
+  form.ShowServer(ServerInfoOf(*h.client));
+  EXPECT_EQ(form.HostNameEdit->text(), QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(form.PortEdit->text(), QString::number(server.Port()));
+  EXPECT_EQ(form.IPAddressEdit->text(), QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(form.ServerTypeEdit->text(), h.client->SystemType);
+  EXPECT_TRUE(form.ServerTypeEdit->text().endsWith(QStringLiteral("UNIX Type: L8")));
+  EXPECT_EQ(form.ResumeLabel->text(), QStringLiteral("Server Supports Resuming Transfer"));
+  EXPECT_TRUE(form.HostNameEdit->isReadOnly());
+
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Quit));
+  // Through an FTP proxy the resolved address is the proxy's, so none is shown.
+  h.client->Engine()->SetConnectionType(ftpProxy);
+  EXPECT_EQ(ServerInfoOf(*h.client).IPAddress, QStringLiteral("?"));
+}
+
+TEST(ServerInfoForm, ResumeTextWhenNotSupported) {
+  TServerInfoForm form;
+  TServerInfo info;
+  info.HostName = QStringLiteral("ftp.example.org");
+  info.Port = QStringLiteral("21");
+  info.IPAddress = QStringLiteral("?");
+  info.ServerType = QStringLiteral("Unknown");
+  form.ShowServer(info);
+  EXPECT_EQ(form.IPAddressEdit->text(), QStringLiteral("?"));
+  EXPECT_EQ(form.ServerTypeEdit->text(), QStringLiteral("Unknown"));
+  EXPECT_EQ(form.ResumeLabel->text(), QStringLiteral("Server Does not Support Resuming Transfer"));
+}
+
+TEST(FtpRawListForm, ShowsEveryLineAsSentInAFixedFont) {
+  const QByteArray listing =
+      "total 12\r\n"
+      "drwxr-xr-x   2 ftp  ftp      4096 May 17 09:30 pub\r\n"
+      "Welcome <b>banner</b> line\r\n"
+      "-rw-r--r--   1 ftp  ftp      1234 May 17  2023 read  me.txt\r\n";
+  TFTPListItems items;
+  LoadListing(listing, items);
+  ASSERT_EQ(items.Count(), 2);  // the parser skipped two of the four lines
+
+  TFtpRawListForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("FTP Raw Listing"));
+  form.ShowLines(items.RawLines());
+  EXPECT_EQ(form.RawListMemo->toPlainText(),
+            QStringLiteral("total 12\n"
+                           "drwxr-xr-x   2 ftp  ftp      4096 May 17 09:30 pub\n"
+                           "Welcome <b>banner</b> line\n"
+                           "-rw-r--r--   1 ftp  ftp      1234 May 17  2023 read  me.txt"));
+  EXPECT_TRUE(form.RawListMemo->isReadOnly());
+  EXPECT_EQ(form.RawListMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_TRUE(QFontInfo(form.RawListMemo->font()).fixedPitch());
+  if (IsFontInstalled(QStringLiteral("Courier New"))) {
+    EXPECT_EQ(form.RawListMemo->font().family(), QStringLiteral("Courier New"));
+  }
+}
