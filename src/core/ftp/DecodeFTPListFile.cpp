@@ -451,6 +451,39 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLine(std::string_view lin
   return item;
 }
 
+std::unique_ptr<TFTPListItem> TListingParser::ParseMlsdLine(std::string_view line) {
+  TMlsdFacts facts;
+  if (!ReadMlsdFacts(line, facts)) return nullptr;
+  auto item = std::make_unique<TFTPListItem>();
+  char permissions[10];
+  UnixModeToPermissions(facts.kind, facts.hasMode ? facts.mode : 0, permissions);
+  item->Permissions = Intern(m_permissions, std::string_view(permissions, 10));
+  if (!facts.owner.empty()) item->Owner = Intern(m_owners, facts.owner);
+  if (!facts.group.empty()) item->Group = Intern(m_owners, facts.group);
+  item->IsFile = facts.isFile;
+  item->IsLink = facts.isLink;
+  item->Name = Decode(facts.name);
+  if (!facts.linkTarget.empty()) item->LinkTarget = Decode(facts.linkTarget);
+  item->Size = facts.size;
+  if (facts.hasModify) {
+    m_utcToLocal.Convert(facts, *item);
+    SetDateAndTime(*item);
+  }
+  SetFileType(*item);
+  return item;
+}
+
+void TListingParser::LoadMlsd(const QByteArray& listing, TFTPListItems& items) {
+  items.SetRawListing(listing);
+  ForEachListingLine(std::string_view(listing.constData(), size_t(listing.size())),
+                     [&](std::string_view line) {
+                       std::unique_ptr<TFTPListItem> item = ParseMlsdLine(line);
+                       if (!item) return;
+                       if (item->IsLink) items.HasLinks = true;
+                       items.Add(std::move(item));
+                     });
+}
+
 void TListingParser::Load(const QByteArray& listing, TFTPListItems& items) {
   items.SetRawListing(listing);
   const std::string_view text(listing.constData(), size_t(listing.size()));

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ftp/DecodeMlsdLine.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/ftp/FTPListItems.h"
 
@@ -78,8 +79,16 @@ class TListingParser {
   std::unique_ptr<TFTPListItem> ParseDosLine(std::string_view line, bool& failed);
   std::unique_ptr<TFTPListItem> ParseUnixLine(std::string_view line, bool& failed);
 
-  // Keeps `listing` as the raw listing of `items` and appends its entries to `items`.
+  // The entry of one MLSD line (see DecodeMlsdLine.h), or nothing.
+  std::unique_ptr<TFTPListItem> ParseMlsdLine(std::string_view line);
+
+  // Keeps `listing` as the raw listing of `items` and appends its entries to `items`: Load for
+  // a LIST reply, LoadMlsd for an MLSD reply.
   void Load(const QByteArray& listing, TFTPListItems& items);
+  void LoadMlsd(const QByteArray& listing, TFTPListItems& items);
+
+  // The zone MLSD times are shown in; the system's local time unless set.
+  void SetTimeZone(const QTimeZone& zone) { m_utcToLocal = TUtcToLocal(zone); }
 
  private:
   struct TViewHash {
@@ -100,6 +109,7 @@ class TListingParser {
   const TShellIcons& m_icons;
   TTextCache m_permissions;
   TTextCache m_owners;
+  TUtcToLocal m_utcToLocal;
   // Date texts by year, month and day for the years around today; time texts by minute.
   struct TCachedText {
     QString text;
