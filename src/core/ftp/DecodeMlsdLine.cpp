@@ -132,7 +132,7 @@ bool ReadMlsdFacts(std::string_view line, TMlsdFacts& facts) {
   const std::string_view factText = line.substr(0, blank);
   bool typed = false;
   std::string_view sizeText;
-  int ownerRank = 0, groupRank = 0;  // a name beats a number written as the name beats a uid
+  int ownerRank = 0, groupRank = 0;
   size_t start = 0;
   while (start < factText.size()) {
     size_t end = factText.find(';', start);
@@ -152,26 +152,21 @@ bool ReadMlsdFacts(std::string_view line, TMlsdFacts& facts) {
       ReadModify(value, facts);
     } else if (EqualsNoCase(name, "UNIX.mode")) {
       facts.hasMode = ReadOctalMode(value, facts.mode);
-    } else if (!StartsWithNoCase(name, "UNIX.")) {
-      continue;
-    } else if (EqualsNoCase(name, "UNIX.ownername") && ownerRank < 3) {
-      facts.owner = value;
-      ownerRank = 3;
-    } else if (EqualsNoCase(name, "UNIX.owner") && ownerRank < 2) {
-      facts.owner = value;
-      ownerRank = 2;
-    } else if (EqualsNoCase(name, "UNIX.uid") && ownerRank < 1) {
-      facts.owner = value;
-      ownerRank = 1;
-    } else if (EqualsNoCase(name, "UNIX.groupname") && groupRank < 3) {
-      facts.group = value;
-      groupRank = 3;
-    } else if (EqualsNoCase(name, "UNIX.group") && groupRank < 2) {
-      facts.group = value;
-      groupRank = 2;
-    } else if (EqualsNoCase(name, "UNIX.gid") && groupRank < 1) {
-      facts.group = value;
-      groupRank = 1;
+    } else if (StartsWithNoCase(name, "UNIX.")) {
+      // A name beats a number written as the name, which beats a uid or gid.
+      static constexpr struct {
+        std::string_view fact;
+        bool owner;
+        int rank;
+      } kNames[] = {{"UNIX.ownername", true, 3},  {"UNIX.owner", true, 2},  {"UNIX.uid", true, 1},
+                    {"UNIX.groupname", false, 3}, {"UNIX.group", false, 2}, {"UNIX.gid", false, 1}};
+      for (const auto& known : kNames) {
+        int& rank = known.owner ? ownerRank : groupRank;
+        if (EqualsNoCase(name, known.fact) && rank < known.rank) {
+          (known.owner ? facts.owner : facts.group) = value;
+          rank = known.rank;
+        }
+      }
     }
   }
   if (!typed) return false;

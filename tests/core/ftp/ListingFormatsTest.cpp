@@ -3,6 +3,7 @@
 #include <QTimeZone>
 #include <string>
 
+#include "ListingTestSupport.h"
 #include "core/common/WireText.h"
 #include "core/ftp/DecodeFTPListFile.h"
 
@@ -126,15 +127,8 @@ TEST(ListingFormats, LinesOfEachFormat) {
     Load(c.line, items);
     ASSERT_EQ(items.Count(), 1);
     const TFTPListItem& e = *items[0];
-    EXPECT_EQ(e.Name, DecodeWireText(c.name));
-    EXPECT_EQ(e.IsFile, c.kind == file);
-    EXPECT_EQ(e.IsLink, c.kind == link);
-    EXPECT_EQ(e.Size, c.size);
-    EXPECT_EQ(e.Year, c.year);
-    EXPECT_EQ(e.Month, c.month);
-    EXPECT_EQ(e.Day, c.day);
-    EXPECT_EQ(e.Hour, c.hour);
-    EXPECT_EQ(e.Minute, c.minute);
+    ExpectEntry(e, DecodeWireText(c.name), c.kind == file, c.kind == link, c.size, c.year, c.month,
+                c.day, c.hour, c.minute);
     EXPECT_EQ(e.Permissions.size(), 10);
     EXPECT_EQ(e.Permissions[0], c.kind == folder ? u'd' : c.kind == link ? u'l' : u'-');
   }

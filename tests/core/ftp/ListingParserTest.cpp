@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ListingTestSupport.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/WireText.h"
 #include "core/ftp/DecodeFTPListFile.h"
@@ -99,15 +100,8 @@ TEST(ListingParser, UnixLineForms) {
     Load(c.line, items);
     ASSERT_EQ(items.Count(), 1);
     const TFTPListItem& e = *items[0];
-    EXPECT_EQ(e.Name, QString::fromUtf8(c.name));
-    EXPECT_EQ(e.IsFile, c.isFile);
-    EXPECT_EQ(e.IsLink, c.isLink);
-    EXPECT_EQ(e.Size, c.size);
-    EXPECT_EQ(e.Year, c.year);
-    EXPECT_EQ(e.Month, c.month);
-    EXPECT_EQ(e.Day, c.day);
-    EXPECT_EQ(e.Hour, c.hour);
-    EXPECT_EQ(e.Minute, c.minute);
+    ExpectEntry(e, QString::fromUtf8(c.name), c.isFile, c.isLink, c.size, c.year, c.month, c.day,
+                c.hour, c.minute);
     EXPECT_EQ(e.Owner, QString::fromUtf8(c.owner));
     EXPECT_EQ(e.Group, QString::fromUtf8(c.group));
     EXPECT_EQ(e.LinkTarget, QString::fromUtf8(c.linkTarget));
@@ -170,15 +164,8 @@ TEST(ListingParser, DosLines) {
     Load(c.line, items);
     ASSERT_EQ(items.Count(), 1);
     const TFTPListItem& e = *items[0];
-    EXPECT_EQ(e.Name, QString::fromUtf8(c.name));
-    EXPECT_EQ(e.IsFile, c.isFile);
-    EXPECT_FALSE(e.IsLink);
-    EXPECT_EQ(e.Size, c.size);
-    EXPECT_EQ(e.Year, c.year);
-    EXPECT_EQ(e.Month, c.month);
-    EXPECT_EQ(e.Day, c.day);
-    EXPECT_EQ(e.Hour, c.hour);
-    EXPECT_EQ(e.Minute, c.minute);
+    ExpectEntry(e, QString::fromUtf8(c.name), c.isFile, false, c.size, c.year, c.month, c.day,
+                c.hour, c.minute);
     EXPECT_EQ(e.Permissions,
               c.isFile ? QStringLiteral("----------") : QStringLiteral("d---------"));
     EXPECT_TRUE(e.Owner.isEmpty() && e.Group.isEmpty() && e.LinkTarget.isEmpty());

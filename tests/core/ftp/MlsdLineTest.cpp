@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include "ListingTestSupport.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/WireText.h"
 #include "core/ftp/DecodeFTPListFile.h"
@@ -72,16 +73,9 @@ TEST(MlsdLine, FactLines) {
     SCOPED_TRACE(c.line);
     TFTPListItem e;
     ASSERT_TRUE(DecodeMlsdLine(c.line, e, kPlusOne));
-    EXPECT_EQ(e.Name, QString::fromUtf8(c.name));
-    EXPECT_EQ(e.IsFile, c.isFile);
-    EXPECT_EQ(e.IsLink, c.isLink);
-    EXPECT_EQ(e.Size, c.size);
+    ExpectEntry(e, QString::fromUtf8(c.name), c.isFile, c.isLink, c.size, c.year, c.month, c.day,
+                c.hour, c.minute);
     EXPECT_EQ(e.Permissions, QString::fromLatin1(c.permissions));
-    EXPECT_EQ(e.Year, c.year);
-    EXPECT_EQ(e.Month, c.month);
-    EXPECT_EQ(e.Day, c.day);
-    EXPECT_EQ(e.Hour, c.hour);
-    EXPECT_EQ(e.Minute, c.minute);
     EXPECT_EQ(e.Owner, QString::fromUtf8(c.owner));
     EXPECT_EQ(e.Group, QString::fromUtf8(c.group));
     EXPECT_EQ(e.LinkTarget, QString::fromUtf8(c.linkTarget));
