@@ -1,6 +1,7 @@
 #include "core/ftp/DecodeFTPListFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QIODevice>
 #include <QTime>
 #include <cstring>
@@ -13,10 +14,15 @@
 
 namespace {
 
-// The Korean date markers, as code page 949 byte pairs and in UTF-8.
-constexpr std::string_view kYearMarkers[] = {"\xB3\xE2", "\xEB\x85\x84"};
-constexpr std::string_view kMonthMarkers[] = {"\xBF\xF9", "\xEC\x9B\x94"};
-constexpr std::string_view kDayMarkers[] = {"\xC0\xCF", "\xEC\x9D\xBC"};
+// The date markers of Korean (년 월 일) and of Chinese and Japanese (年 月 日) listings: code page
+// 949, UTF-8, GBK, Big5, Shift-JIS and EUC-JP byte pairs.
+using TMarkers = std::string_view[7];
+constexpr TMarkers kYearMarkers = {"\xB3\xE2", "\xEB\x85\x84", "\xE5\xB9\xB4", "\xC4\xEA",
+                                   "\xA6\x7E", "\x94\x4E",     "\xC7\xAF"};
+constexpr TMarkers kMonthMarkers = {"\xBF\xF9", "\xEC\x9B\x94", "\xE6\x9C\x88", "\xD4\xC2",
+                                    "\xA4\xEB", "\x8C\x8E",     "\xB7\xEE"};
+constexpr TMarkers kDayMarkers = {"\xC0\xCF", "\xEC\x9D\xBC", "\xE6\x97\xA5", "\xC8\xD5",
+                                  "\xA4\xE9", "\x93\xFA",     "\xC6\xFC"};
 
 bool HasHighByte(std::string_view s) {
   for (char c : s) {
@@ -25,13 +31,17 @@ bool HasHighByte(std::string_view s) {
   return false;
 }
 
-// Every marker is made of bytes above 0x7F, so plain ASCII columns are passed over quickly.
-bool ContainsAny(std::string_view s, const std::string_view (&markers)[2]) {
-  return HasHighByte(s) && (s.find(markers[0]) != s.npos || s.find(markers[1]) != s.npos);
+// Every marker starts with a byte above 0x7F, so plain ASCII columns are passed over quickly.
+bool ContainsAny(std::string_view s, const TMarkers& markers) {
+  if (!HasHighByte(s)) return false;
+  for (std::string_view marker : markers) {
+    if (s.find(marker) != s.npos) return true;
+  }
+  return false;
 }
 
 // Drops the marker that ends `s`; false when `s` ends with none.
-bool StripTrailingMarker(std::string_view& s, const std::string_view (&markers)[2]) {
+bool StripTrailingMarker(std::string_view& s, const TMarkers& markers) {
   for (std::string_view marker : markers) {
     if (s.size() >= marker.size() && s.substr(s.size() - marker.size()) == marker) {
       s.remove_suffix(marker.size());
@@ -42,7 +52,7 @@ bool StripTrailingMarker(std::string_view& s, const std::string_view (&markers)[
 }
 
 // Where the first of the markers starts, and its length; npos when there is none.
-size_t FindMarker(std::string_view s, const std::string_view (&markers)[2], size_t& length) {
+size_t FindMarker(std::string_view s, const TMarkers& markers, size_t& length) {
   size_t best = s.npos;
   for (std::string_view marker : markers) {
     const size_t at = s.find(marker);
@@ -166,18 +176,174 @@ bool IsPermissionString(std::string_view s) {
   return true;
 }
 
+namespace {
+
+// Abbreviated month names of the locales listings are written in besides English, lower case
+// (a capital ASCII letter matches too), without a final ".": European languages in UTF-8
+// and Latin-1, Russian in UTF-8.
+struct TMonthName {
+  std::string_view name;
+  int month;
+};
+constexpr TMonthName kLocalMonthNames[] = {
+    // German, Dutch, Scandinavian, French, Spanish, Italian, Portuguese, Hungarian
+    {"jan", 1},
+    {"janv", 1},
+    {"ene", 1},
+    {"gen", 1},
+    {"feb", 2},
+    {"febr", 2},
+    {"fev", 2},
+    {"f\xc3\xa9vr", 2},
+    {"f\xe9vr", 2},
+    {"f\xc3\xa9v", 2},
+    {"fevr", 2},
+    {"mar", 3},
+    {"mars", 3},
+    {"m\xc3\xa4r", 3},
+    {"m\xe4r", 3},
+    {"m\xc3\xa4rz", 3},
+    {"mrz", 3},
+    {"mrt", 3},
+    {"m\xc3\xa1rc", 3},
+    {"apr", 4},
+    {"avr", 4},
+    {"abr", 4},
+    {"\xc3\xa1pr", 4},
+    {"mai", 5},
+    {"may", 5},
+    {"mei", 5},
+    {"maj", 5},
+    {"mag", 5},
+    {"m\xc3\xa1j", 5},
+    {"jun", 6},
+    {"juin", 6},
+    {"juni", 6},
+    {"giu", 6},
+    {"j\xc3\xban", 6},
+    {"jul", 7},
+    {"juil", 7},
+    {"juli", 7},
+    {"lug", 7},
+    {"j\xc3\xbal", 7},
+    {"aug", 8},
+    {"ao\xc3\xbbt", 8},
+    {"ao\xfbt", 8},
+    {"aout", 8},
+    {"ago", 8},
+    {"sep", 9},
+    {"sept", 9},
+    {"set", 9},
+    {"szept", 9},
+    {"okt", 10},
+    {"oct", 10},
+    {"ott", 10},
+    {"out", 10},
+    {"nov", 11},
+    {"dez", 12},
+    {"dec", 12},
+    {"d\xc3\xa9"
+     "c",
+     12},
+    {"d\xe9"
+     "c",
+     12},
+    {"dic", 12},
+    {"des", 12},
+    // Polish, Czech, Finnish, Turkish
+    {"sty", 1},
+    {"lut", 2},
+    {"kwi", 4},
+    {"cze", 6},
+    {"lip", 7},
+    {"sie", 8},
+    {"wrz", 9},
+    {"pa\xc5\xba", 10},
+    {"lis", 11},
+    {"gru", 12},
+    {"led", 1},
+    {"\xc3\xbano", 2},
+    {"b\xc5\x99\x65", 3},
+    {"dub", 4},
+    {"kv\xc4\x9b", 5},
+    {"\xc4\x8dvn", 6},
+    {"\xc4\x8dvc", 7},
+    {"srp", 8},
+    {"z\xc3\xa1\xc5\x99", 9},
+    {"\xc5\x99\xc3\xadj", 10},
+    {"pro", 12},
+    {"tammi", 1},
+    {"helmi", 2},
+    {"maalis", 3},
+    {"huhti", 4},
+    {"touko", 5},
+    {"kes\xc3\xa4", 6},
+    {"hein\xc3\xa4", 7},
+    {"elo", 8},
+    {"syys", 9},
+    {"loka", 10},
+    {"marras", 11},
+    {"joulu", 12},
+    {"oca", 1},
+    {"\xc5\x9fub", 2},
+    {"\xc5\x9eub", 2},
+    {"nis", 4},
+    {"haz", 6},
+    {"tem", 7},
+    {"a\xc4\x9fu", 8},
+    {"eyl", 9},
+    {"eki", 10},
+    {"kas", 11},
+    {"ara", 12},
+    // Russian
+    {"\xd1\x8f\xd0\xbd\xd0\xb2", 1},
+    {"\xd1\x84\xd0\xb5\xd0\xb2", 2},
+    {"\xd0\xbc\xd0\xb0\xd1\x80", 3},
+    {"\xd0\xb0\xd0\xbf\xd1\x80", 4},
+    {"\xd0\xbc\xd0\xb0\xd0\xb9", 5},
+    {"\xd0\xbc\xd0\xb0\xd1\x8f", 5},
+    {"\xd0\xb8\xd1\x8e\xd0\xbd", 6},
+    {"\xd0\xb8\xd1\x8e\xd0\xbb", 7},
+    {"\xd0\xb0\xd0\xb2\xd0\xb3", 8},
+    {"\xd1\x81\xd0\xb5\xd0\xbd", 9},
+    {"\xd0\xbe\xd0\xba\xd1\x82", 10},
+    {"\xd0\xbd\xd0\xbe\xd1\x8f", 11},
+    {"\xd0\xb4\xd0\xb5\xd0\xba", 12},
+};
+
+bool EqualsFolded(std::string_view s, std::string_view lower) {
+  if (s.size() != lower.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int MonthOfName(std::string_view s) {
+  static constexpr std::string_view kNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (int i = 0; i < 12; ++i) {
+    if (s == kNames[i]) return i + 1;
+  }
+  if (s.size() < 3 || s.size() > 13) return 0;
+  if (s.back() == '.') s.remove_suffix(1);
+  for (const TMonthName& name : kLocalMonthNames) {
+    if (EqualsFolded(s, name.name)) return name.month;
+  }
+  return 0;
+}
+
 int MonthNumber(std::string_view s) {
   int value = 0;
   if (ReadInteger(s, value) && value >= 1) return value;
   if (ContainsAny(s, kMonthMarkers)) {
     return StripTrailingMarker(s, kMonthMarkers) ? NumberOrZero(s) : 0;
   }
-  static constexpr std::string_view kNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  for (int i = 0; i < 12; ++i) {
-    if (s == kNames[i]) return i + 1;
-  }
-  return 0;
+  return MonthOfName(s);
 }
 
 int DayNumber(std::string_view s) {
@@ -288,18 +454,248 @@ void TListingParser::SetFileType(TFTPListItem& item) {
   }
 }
 
+namespace {
+
+// "1.2K", "15M", "1,5G", "3.0KiB": a size as `ls -lh` writes it, in bytes (as near as the
+// listing tells); false for anything else, plain numbers included.
+bool ReadUnitSize(std::string_view s, qint64& size) {
+  size_t i = 0;
+  double value = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 15) value = value * 10 + (s[i++] - '0');
+  if (i == 0 || i >= s.size()) return false;
+  if (s[i] == '.' || s[i] == ',') {
+    const size_t start = ++i;
+    double scale = 0.1;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 6) {
+      value += (s[i++] - '0') * scale;
+      scale /= 10;
+    }
+    if (i == start || i >= s.size()) return false;
+  }
+  constexpr std::string_view kUnits = "KMGTPE";
+  const size_t unit = kUnits.find(s[i] == 'k' ? 'K' : s[i]);
+  if (unit == kUnits.npos) return false;
+  const std::string_view rest = s.substr(i + 1);
+  if (!rest.empty() && rest != "B" && rest != "iB") return false;
+  double bytes = value;
+  for (size_t k = 0; k <= unit; ++k) bytes *= 1024;
+  if (bytes >= 9.2e18) return false;
+  size = qint64(bytes + 0.5);
+  return true;
+}
+
+bool IsListedSize(std::string_view s) {
+  qint64 size = 0;
+  return IsAllDigits(s) || ReadUnitSize(s, size);
+}
+
+qint64 ListedSize(std::string_view s) {
+  qint64 size = 0;
+  if (!IsAllDigits(s) && ReadUnitSize(s, size)) return size;
+  return ReadSize(s);
+}
+
+// "9:05", "12:30", "12:30:45" or "12:30:45.123456789".
+bool IsTimeText(std::string_view s) {
+  const size_t colon = s.find(':');
+  if (colon == 0 || colon > 2 || !IsAllDigits(s.substr(0, colon))) return false;
+  if (s.size() < colon + 3 || !IsAllDigits(s.substr(colon + 1, 2))) return false;
+  s.remove_prefix(colon + 3);
+  if (s.empty()) return true;
+  if (s.size() < 3 || s[0] != ':' || !IsAllDigits(s.substr(1, 2))) return false;
+  s.remove_prefix(3);
+  return s.empty() || (s[0] == '.' && IsAllDigits(s.substr(1)));
+}
+
+// "+0100": the zone a full ISO time is written with.
+bool IsZoneText(std::string_view s) {
+  return s.size() == 5 && (s[0] == '+' || s[0] == '-') && IsAllDigits(s.substr(1));
+}
+
+// Splits `token` at `separator` into exactly three non-empty parts.
+bool SplitThree(std::string_view token, char separator, std::string_view (&parts)[3]) {
+  for (int i = 0; i < 3; ++i) {
+    const size_t end = i < 2 ? token.find(separator) : token.npos;
+    if (i < 2 && end == token.npos) return false;
+    parts[i] = token.substr(0, end);
+    if (parts[i].empty()) return false;
+    token = end == token.npos ? std::string_view() : token.substr(end + 1);
+  }
+  return parts[2].find(separator) == std::string_view::npos;
+}
+
+int FullYear(int year, size_t digits) {
+  return digits <= 2 ? year + (year >= 70 ? 1900 : 2000) : year;
+}
+
+// The date and time columns of a UNIX-style line, as read so far.
+struct TListedDate {
+  int year = 0;  // 0 when the line gives none
+  int month = 0;
+  int day = 0;
+  std::string_view time;  // the time column, "" for midnight
+};
+
+// A date of three numbers: year first when it has four digits; else day, month, year when
+// written with dots (the European way) or when the first number cannot be a month; else month,
+// day, year.
+bool ReadNumericDate(const std::string_view (&parts)[3], char separator, TListedDate& date) {
+  int a = 0, b = 0, c = 0;
+  if (!ReadDigits(parts[0], a) || !ReadDigits(parts[1], b) || !ReadDigits(parts[2], c)) {
+    return false;
+  }
+  if (parts[0].size() == 4) {
+    date = {a, b, c, {}};
+  } else if (parts[2].size() == 4 || parts[2].size() == 2) {
+    const bool dayFirst = separator == '.' || a > 12;
+    date = {FullYear(c, parts[2].size()), dayFirst ? b : a, dayFirst ? a : b, {}};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Reads the date and time columns starting with `first` (the column after the size), taking
+// more columns from `line` at `position`. Forms: "Jan 5 12:30", "Jan 5 2001", day first
+// ("5. Jan", "5 janv."), localized and CJK month names, "09/12", "04/ 3", "2003.09.12",
+// "05.01.2024", "01/05/2024", "2024-01-05" (with an optional time and zone after a full date),
+// "01-05 12:30", "5-JAN-2024" and the Korean forms. False when the columns are no date: the
+// line then gives no entry rather than one with a wrong name. When the line ends after the
+// day column, that column is the name (`shortName`).
+bool ReadListedDate(std::string_view line, size_t& position, std::string_view first,
+                    TListedDate& date, std::string_view& shortName) {
+  constexpr std::string_view kBlank = " ";
+  std::string_view month = first, day, time, parts[3];
+  bool full = false;  // year, month and day known; a time may follow
+  const auto nextIsMonthName = [&] {
+    size_t ahead = position;
+    return MonthOfName(NextToken(line, ahead, kBlank)) != 0;
+  };
+  if (first.find('/') != first.npos) {
+    if (SplitThree(first, '/', parts)) {
+      if (!ReadNumericDate(parts, '/', date)) return false;
+      full = true;
+    } else if (first.back() == '/') {
+      month = first.substr(0, first.size() - 1);
+      day = NextToken(line, position, kBlank);
+    } else {
+      size_t part = 0;
+      month = NextToken(first, part, "/");
+      day = NextToken(first, part, "/");
+    }
+  } else if (first.find('-') != first.npos && first[0] >= '0' && first[0] <= '9') {
+    if (SplitThree(first, '-', parts)) {
+      if (const int name = MonthOfName(parts[1]); name != 0) {
+        int dayNumber = 0, year = 0;
+        if (!ReadDigits(parts[0], dayNumber) || !ReadDigits(parts[2], year)) return false;
+        date = {FullYear(year, parts[2].size()), name, dayNumber, {}};
+      } else if (!ReadNumericDate(parts, '-', date)) {
+        return false;
+      }
+      full = true;
+    } else {
+      const size_t dash = first.find('-');
+      month = first.substr(0, dash);  // "01-05": month and day of a recent entry
+      day = first.substr(dash + 1);
+    }
+  } else if (first.find('.') != first.npos) {
+    if (first.back() == '.' && IsAllDigits(first.substr(0, first.size() - 1)) &&
+        nextIsMonthName()) {
+      day = first.substr(0, first.size() - 1);  // "5. Jan"
+      month = NextToken(line, position, kBlank);
+    } else {
+      if (!SplitThree(first, '.', parts) || !ReadNumericDate(parts, '.', date)) return false;
+      full = true;
+    }
+  } else if (ContainsAny(first, kYearMarkers) && !ContainsAny(first, kMonthMarkers)) {
+    size_t markerLength = 0;
+    if (!ReadDigits(first.substr(0, FindMarker(first, kYearMarkers, markerLength)), date.year)) {
+      return false;
+    }
+    date.month = MonthNumber(NextToken(line, position, kBlank));
+    date.day = DayNumber(NextToken(line, position, kBlank));
+    full = true;
+  } else if (ContainsAny(first, kMonthMarkers) && ContainsAny(first, kDayMarkers)) {
+    size_t markerLength = 0;
+    const size_t at = FindMarker(first, kMonthMarkers, markerLength);
+    day = first.substr(at + markerLength);
+    month = first.substr(0, at + markerLength);
+  } else if (IsAllDigits(first) && nextIsMonthName()) {
+    day = first;  // "5 janv."
+    month = NextToken(line, position, kBlank);
+  }
+
+  if (full) {
+    // A time, and after one with seconds a zone, may follow a full date.
+    size_t ahead = position;
+    const std::string_view next = NextToken(line, ahead, kBlank);
+    if (IsTimeText(next)) {
+      date.time = next;
+      position = ahead;
+      const std::string_view zone = NextToken(line, ahead, kBlank);
+      if (next.size() > 5 && IsZoneText(zone)) position = ahead;
+    }
+    return date.month >= 1 && date.day >= 1;
+  }
+
+  date.month = MonthNumber(month);
+  if (date.month < 1) return false;
+  if (day.empty()) day = NextToken(line, position, kBlank);
+  time = NextToken(line, position, kBlank);
+  if (time.empty()) {
+    shortName = day;
+    return true;
+  }
+  date.day = DayNumber(day);
+  if (date.day < 1) return false;
+  if (time.find(':') != time.npos) {
+    date.time = time;
+  } else if (!ReadDigits(time, date.year)) {
+    return false;
+  }
+  return true;
+}
+
+// "HH:MM" with optional seconds and fraction: false when the hour or minute is no number.
+bool ReadTime(std::string_view time, int& hour, int& minute) {
+  if (time.empty()) {
+    hour = minute = 0;
+    return true;
+  }
+  const size_t colon = time.find(':');
+  std::string_view rest = time.substr(colon + 1);
+  const size_t seconds = rest.find(':');
+  if (seconds != rest.npos) {
+    const std::string_view tail = rest.substr(seconds + 1);
+    const size_t dot = tail.find('.');
+    if (!IsAllDigits(tail.substr(0, dot)) ||
+        (dot != tail.npos && !IsAllDigits(tail.substr(dot + 1)))) {
+      return false;
+    }
+    rest = rest.substr(0, seconds);
+  }
+  return ReadInteger(time.substr(0, colon), hour) && ReadInteger(rest, minute);
+}
+
+}  // namespace
+
 std::unique_ptr<TFTPListItem> TListingParser::ParseDosLine(std::string_view line, bool& failed) {
   if (line.size() < 8 || !IsDosDate(line.substr(0, 8))) return nullptr;
   auto item = std::make_unique<TFTPListItem>();
   item->Month = NumberOrZero(line.substr(0, 2));
   item->Day = NumberOrZero(line.substr(3, 2));
-  const int year = NumberOrZero(line.substr(6, 2));
-  item->Year = year + (year >= 70 ? 1900 : 2000);
-
   size_t position = 8;
+  // IIS writes four-digit years when told to: "12-31-1999".
+  if (line.size() >= 10 && IsAllDigits(line.substr(8, 2)) &&
+      (line.size() == 10 || line[10] == ' ')) {
+    item->Year = NumberOrZero(line.substr(6, 4));
+    position = 10;
+  } else {
+    item->Year = FullYear(NumberOrZero(line.substr(6, 2)), 2);
+  }
+
   const std::string_view time = NextToken(line, position, " ");
-  // "11:59PM": the hour and minute must be numbers; a four-digit year shifts the columns and
-  // fails here, which ends the loading.
+  // "11:59PM" or "23:59": the hour and minute must be numbers, else the loading ends.
   if (!ReadInteger(time.substr(0, 2), item->Hour) ||
       !ReadInteger(time.substr(std::min<size_t>(3, time.size()), 2), item->Minute)) {
     failed = true;
@@ -337,79 +733,57 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLine(std::string_view lin
   if (line.size() < 10 || !IsPermissionString(line.substr(0, 10))) return nullptr;
   constexpr std::string_view kBlank = " ";
   size_t position = 10;
+  // "+" (an access list), "." (a security context) or "@" (extended attributes) after the
+  // permissions belongs to them.
+  if (position < line.size() && (line[10] == '+' || line[10] == '.' || line[10] == '@')) {
+    ++position;
+  }
   const std::string_view t1 = NextToken(line, position, kBlank);
   const std::string_view t2 = NextToken(line, position, kBlank);
-  std::string_view owner, group, sizeText, month, day, time;
-
+  std::string_view owner, group, sizeText, first;
   if (t1 == "folder") {
-    month = NextToken(line, position, kBlank);
-    day = NextToken(line, position, kBlank);
-    time = NextToken(line, position, kBlank);
+    first = NextToken(line, position, kBlank);
   } else {
     const std::string_view t3 = NextToken(line, position, kBlank);
     const std::string_view t4 = NextToken(line, position, kBlank);
-    if (IsAllDigits(t4)) {
+    owner = t2;
+    if (IsListedSize(t4)) {
       group = t3;
       sizeText = t4;
-      month = NextToken(line, position, kBlank);
-      size_t markerLength = 0;
-      if (month.find('/') != month.npos) {
-        if (month.back() == '/') {
-          month.remove_suffix(1);
-          day = NextToken(line, position, kBlank);
-        } else {
-          const std::string_view token = month;
-          size_t part = 0;
-          month = NextToken(token, part, "/");
-          day = NextToken(token, part, "/");
-        }
-      } else if (month.find('.') != month.npos) {
-        // "2003.09.12": the year takes the time's place.
-        const std::string_view token = month;
-        size_t part = 0;
-        time = NextToken(token, part, ".");
-        month = NextToken(token, part, ".");
-        day = NextToken(token, part, ".");
-      } else if (ContainsAny(month, kYearMarkers) && !ContainsAny(month, kMonthMarkers)) {
-        time = month.substr(0, FindMarker(month, kYearMarkers, markerLength));
-        month = NextToken(line, position, kBlank);
-        day = NextToken(line, position, kBlank);
-      } else if (ContainsAny(month, kMonthMarkers) && ContainsAny(month, kDayMarkers)) {
-        const size_t at = FindMarker(month, kMonthMarkers, markerLength);
-        day = month.substr(at + markerLength);
-        month = month.substr(0, at + markerLength);
-      }
+      first = NextToken(line, position, kBlank);
     } else {
-      month = t4;
       sizeText = t3;
+      first = t4;
     }
-    owner = t2;
-    if (day.empty()) day = NextToken(line, position, kBlank);
-    if (time.empty()) time = NextToken(line, position, kBlank);
   }
+  if (first.empty()) return nullptr;
+  return MakeListedEntry(line, position, first, line[0], line.substr(0, 10), owner, group, sizeText,
+                         failed);
+}
 
+std::unique_ptr<TFTPListItem> TListingParser::MakeListedEntry(
+    std::string_view line, size_t position, std::string_view first, char kind,
+    std::string_view permissions, std::string_view owner, std::string_view group,
+    std::string_view sizeText, bool& failed) {
+  TListedDate date;
   std::string_view name;
-  if (!time.empty()) {
+  if (!ReadListedDate(line, position, first, date, name)) return nullptr;
+  if (name.empty()) {
     // One blank separates the last column from the name; alignment blanks go too.
     name = position + 1 < line.size() ? TrimLeadingControls(line.substr(position + 1))
                                       : std::string_view();
-  } else {
-    name = day;
-    day = {};
   }
   if (name.empty() || IsDotName(name)) return nullptr;
 
   auto item = std::make_unique<TFTPListItem>();
-  item->Permissions = Intern(m_permissions, line.substr(0, 10));
+  if (!ReadTime(date.time, item->Hour, item->Minute)) {
+    failed = true;
+    return nullptr;
+  }
+  item->Permissions = Intern(m_permissions, permissions);
   if (!owner.empty()) item->Owner = Intern(m_owners, owner);
   if (!group.empty()) item->Group = Intern(m_owners, group);
-
-  std::string_view yearText;
-  if (time.find(':') == time.npos) {
-    yearText = time;
-    time = "00:00";
-  }
-  switch (line[0]) {
+  switch (kind) {
     case 'd':
       item->IsFile = false;
       break;
@@ -429,32 +803,196 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLine(std::string_view lin
     }
   }
   item->Name = Decode(name);
-  item->Size = ReadSize(sizeText);
-  item->Year = NumberOrZero(yearText);
-  item->Month = MonthNumber(month);
-  item->Day = DayNumber(day);
+  item->Size = item->IsFile ? ListedSize(sizeText) : -1;
+  item->Year = date.year;
+  item->Month = date.month;
+  item->Day = date.day;
   if (item->Year == 0) {
     const int thisMonth = m_todayMonth;
     const bool thisYear =
         thisMonth > item->Month || (thisMonth == item->Month && m_todayDay >= item->Day);
     item->Year = m_todayYear - (thisYear ? 0 : 1);
   }
-  const size_t colon = time.find(':');
-  if (!ReadInteger(time.substr(0, colon), item->Hour) ||
-      !ReadInteger(time.substr(colon + 1), item->Minute)) {
-    failed = true;
-    return nullptr;
-  }
   SetDateAndTime(*item);
-  if (!item->IsFile) item->Size = -1;
   SetFileType(*item);
   return item;
+}
+
+std::unique_ptr<TFTPListItem> TListingParser::ParseNetWareLine(std::string_view line,
+                                                               bool& failed) {
+  // "d [RWCEAFMS] owner  512 Jan 16 18:53 name": the kind, the rights in brackets, then as UNIX.
+  if (line.size() < 4 || (line[0] != 'd' && line[0] != '-') || line[1] != ' ' || line[2] != '[') {
+    return nullptr;
+  }
+  size_t position = 2;
+  const std::string_view rights = NextToken(line, position, " ");
+  if (rights.back() != ']') return nullptr;
+  const std::string_view owner = NextToken(line, position, " ");
+  const std::string_view size = NextToken(line, position, " ");
+  if (!IsAllDigits(size)) return nullptr;
+  const std::string_view first = NextToken(line, position, " ");
+  if (first.empty()) return nullptr;
+  return MakeListedEntry(line, position, first, line[0],
+                         line[0] == 'd' ? std::string_view("d---------") : "----------", owner, {},
+                         size, failed);
+}
+
+std::unique_ptr<TFTPListItem> TListingParser::ParseEplfLine(std::string_view line) {
+  // "+i8388621.48594,m825718503,r,s280,\tdjb.html": facts up to a tab, then the name.
+  const size_t tab = line.find('\t');
+  if (line.size() < 2 || line[0] != '+' || tab == line.npos) return nullptr;
+  const std::string_view name = line.substr(tab + 1);
+  if (name.empty() || IsDotName(name)) return nullptr;
+  bool folder = false, retrievable = false, hasTime = false, hasMode = false;
+  qint64 size = 0, time = 0;
+  unsigned mode = 0;
+  const std::string_view facts = line.substr(1, tab - 1);
+  size_t position = 0;
+  for (std::string_view fact = NextToken(facts, position, ","); !fact.empty();
+       fact = NextToken(facts, position, ",")) {
+    switch (fact[0]) {
+      case '/':
+        folder = true;
+        break;
+      case 'r':
+        retrievable = true;
+        break;
+      case 's':
+        size = ReadSize(fact.substr(1));
+        break;
+      case 'm':
+        hasTime = IsAllDigits(fact.substr(1)) && fact.size() <= 12;
+        if (hasTime) time = ReadSize(fact.substr(1));
+        break;
+      case 'u':
+        if (fact.size() > 2 && fact[1] == 'p') {
+          hasMode = true;
+          for (char c : fact.substr(2)) {
+            if (c < '0' || c > '7') hasMode = false;
+            mode = (mode << 3 | unsigned(c - '0')) & 07777;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (!folder && !retrievable) return nullptr;  // neither a folder nor a file we can fetch
+  auto item = std::make_unique<TFTPListItem>();
+  item->IsFile = !folder;
+  item->Size = folder ? -1 : size;
+  char permissions[10];
+  UnixModeToPermissions(folder ? 'd' : '-', hasMode ? mode : 0, permissions);
+  item->Permissions = Intern(m_permissions, std::string_view(permissions, 10));
+  item->Name = Decode(name);
+  if (hasTime) {
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
+    TMlsdFacts when;
+    when.hasModify = true;
+    when.year = utc.date().year();
+    when.month = utc.date().month();
+    when.day = utc.date().day();
+    when.hour = utc.time().hour();
+    when.minute = utc.time().minute();
+    when.second = utc.time().second();
+    m_utcToLocal.Convert(when, *item);
+    SetDateAndTime(*item);
+  }
+  SetFileType(*item);
+  return item;
+}
+
+std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line) {
+  // "NAME.TXT;3   12/15   13-APR-2001 10:45:12  [GROUP,OWNER]  (RWED,RWED,RE,)"; a folder is
+  // "NAME.DIR;1". Sizes are counted in blocks of 512 bytes.
+  size_t position = 0;
+  std::string_view name = NextToken(line, position, " ");
+  const size_t semicolon = name.rfind(';');
+  if (line.empty() || line[0] == ' ' || semicolon == name.npos || semicolon == 0 ||
+      !IsAllDigits(name.substr(semicolon + 1))) {
+    return nullptr;
+  }
+  name = name.substr(0, semicolon);
+  const std::string_view blocks = NextToken(line, position, " ");
+  const std::string_view used = blocks.substr(0, blocks.find('/'));
+  const std::string_view dateText = NextToken(line, position, " ");
+  const std::string_view time = NextToken(line, position, " ");
+  std::string_view parts[3];
+  int day = 0, year = 0;
+  if (!IsAllDigits(used) || !SplitThree(dateText, '-', parts) || !ReadDigits(parts[0], day) ||
+      !ReadDigits(parts[2], year) || MonthOfName(parts[1]) == 0 || !IsTimeText(time)) {
+    return nullptr;
+  }
+  auto item = std::make_unique<TFTPListItem>();
+  if (!ReadTime(time, item->Hour, item->Minute)) return nullptr;
+  if (name.size() >= 4 && EqualsFolded(name.substr(name.size() - 4), ".dir")) {
+    name.remove_suffix(4);
+    item->IsFile = false;
+    item->Size = -1;
+  } else {
+    item->IsFile = true;
+    const qint64 count = ReadSize(used);
+    item->Size = count <= std::numeric_limits<qint64>::max() / 512 ? count * 512 : 0;
+  }
+  if (name.empty()) return nullptr;
+  std::string_view owner = NextToken(line, position, " ");
+  if (owner.size() > 2 && owner.front() == '[' && owner.back() == ']') {
+    owner = owner.substr(1, owner.size() - 2);
+    const size_t comma = owner.find(',');
+    if (comma != owner.npos) {
+      item->Group = Intern(m_owners, owner.substr(0, comma));
+      owner = owner.substr(comma + 1);
+    }
+    item->Owner = Intern(m_owners, owner);
+  }
+  item->Name = Decode(name);
+  item->Permissions = item->IsFile ? FilePermissions() : FolderPermissions();
+  item->Year = FullYear(year, parts[2].size());
+  item->Month = MonthOfName(parts[1]);
+  item->Day = day;
+  SetDateAndTime(*item);
+  SetFileType(*item);
+  return item;
+}
+
+std::unique_ptr<TFTPListItem> TListingParser::ParseMlsdLine(std::string_view line) {
+  TMlsdFacts facts;
+  if (!ReadMlsdFacts(line, facts)) return nullptr;
+  auto item = std::make_unique<TFTPListItem>();
+  char permissions[10];
+  UnixModeToPermissions(facts.kind, facts.hasMode ? facts.mode : 0, permissions);
+  item->Permissions = Intern(m_permissions, std::string_view(permissions, 10));
+  if (!facts.owner.empty()) item->Owner = Intern(m_owners, facts.owner);
+  if (!facts.group.empty()) item->Group = Intern(m_owners, facts.group);
+  item->IsFile = facts.isFile;
+  item->IsLink = facts.isLink;
+  item->Name = Decode(facts.name);
+  if (!facts.linkTarget.empty()) item->LinkTarget = Decode(facts.linkTarget);
+  item->Size = facts.size;
+  if (facts.hasModify) {
+    m_utcToLocal.Convert(facts, *item);
+    SetDateAndTime(*item);
+  }
+  SetFileType(*item);
+  return item;
+}
+
+void TListingParser::LoadMlsd(const QByteArray& listing, TFTPListItems& items) {
+  items.SetRawListing(listing);
+  ForEachListingLine(std::string_view(listing.constData(), size_t(listing.size())),
+                     [&](std::string_view line) {
+                       std::unique_ptr<TFTPListItem> item = ParseMlsdLine(line);
+                       if (!item) return;
+                       if (item->IsLink) items.HasLinks = true;
+                       items.Add(std::move(item));
+                     });
 }
 
 void TListingParser::Load(const QByteArray& listing, TFTPListItems& items) {
   items.SetRawListing(listing);
   const std::string_view text(listing.constData(), size_t(listing.size()));
   bool failed = false;
+  std::string_view vmsName;  // a VMS name too long for its line, waiting for the columns
   ForEachListingLine(text, [&](std::string_view line) {
     if (failed || line.empty()) return;
     std::unique_ptr<TFTPListItem> item;
@@ -462,7 +1000,20 @@ void TListingParser::Load(const QByteArray& listing, TFTPListItems& items) {
       item = ParseDosLine(line, failed);
     } else if (line.size() >= 10 && IsPermissionString(line.substr(0, 10))) {
       item = ParseUnixLine(line, failed);
+    } else if (line[0] == '+') {
+      item = ParseEplfLine(line);
+    } else if (line.size() > 2 && line[2] == '[') {
+      item = ParseNetWareLine(line, failed);
+    } else if (line[0] == ' ' && !vmsName.empty()) {
+      item = ParseVmsLine(std::string(vmsName).append(line));
+    } else if (line.find(';') != line.npos) {
+      item = ParseVmsLine(line);
+      if (!item && line.find(' ') == line.npos) {
+        vmsName = line;
+        return;
+      }
     }
+    vmsName = {};
     if (!item) return;
     if (item->IsLink) items.HasLinks = true;
     items.Add(std::move(item));

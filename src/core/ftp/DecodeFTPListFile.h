@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ftp/DecodeMlsdLine.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/ftp/FTPListItems.h"
 
@@ -22,11 +23,14 @@ class TShellIcons;
 // server uses; the parser works on the bytes and decodes names, owners and raw lines with
 // DecodeWireText, so every name goes back to the server as the bytes it came as.
 //
-// Two line forms are understood: UNIX long listings (with the variants of servers that drop
-// the group column, write "folder" in the second column, or write dotted, slashed or Korean
-// dates) and DOS/IIS lines. Other lines ("total 12", banners) are skipped. A line of a known
-// form holding a value that must be a number and is not (the hour of a time, for example)
-// ends the loading: entries read so far stay, nothing is reported.
+// Line forms: UNIX long listings (servers that drop the group column, write "folder" in the
+// second column (NetPresenz), write sizes with units ("1.2K"), or write numeric, ISO, day-first,
+// localized, CJK or Korean dates), DOS/IIS lines (two- or four-digit years), EPLF, VMS (names
+// without their version, folders without ".DIR"; a name alone on its line joins the next
+// line) and NetWare. Every other line ("total 12", banners), and a line whose date columns do
+// not read as a date, is skipped: an entry never gets a name made of other columns. A line of
+// a known form holding a value that must be a number and is not (the hour of a time, for
+// example) ends the loading: entries read so far stay, nothing is reported.
 
 // Positions are 0-based byte offsets. Skips delimiters from `position`; returns the token up to
 // the next delimiter and leaves `position` on that delimiter (or at the end). At the end,
@@ -37,10 +41,13 @@ bool IsAllDigits(std::string_view s);
 bool IsDosDate(std::string_view s);
 // Ten characters, each "-" or a lower-case letter.
 bool IsPermissionString(std::string_view s);
-// A number of 1 or more, a month name "Jan" to "Dec", or a number with the Korean month marker
-// (code page 949 bytes BF F9, or its UTF-8 form); 0 otherwise.
+// A number of 1 or more, a month name (MonthOfName), or a number with the Korean, Chinese or
+// Japanese month marker (월 or 月 in the code pages of those languages, or UTF-8); 0 otherwise.
 int MonthNumber(std::string_view s);
-// A number, or a number with the Korean day marker (bytes C0 CF, or UTF-8); 0 otherwise.
+// "Jan" to "Dec", or the abbreviated name in a common European locale ("Mär", "févr.", "mei",
+// "paź", "янв"): 1 to 12; 0 for anything else.
+int MonthOfName(std::string_view s);
+// A number, or a number with the day marker (일 or 日); 0 otherwise.
 int DayNumber(std::string_view s);
 
 // Calls `f` with each line of `text`; lines end at CR LF, LF or CR.
@@ -77,9 +84,20 @@ class TListingParser {
   // when the line holds something unreadable where a number is required.
   std::unique_ptr<TFTPListItem> ParseDosLine(std::string_view line, bool& failed);
   std::unique_ptr<TFTPListItem> ParseUnixLine(std::string_view line, bool& failed);
+  std::unique_ptr<TFTPListItem> ParseNetWareLine(std::string_view line, bool& failed);
+  std::unique_ptr<TFTPListItem> ParseEplfLine(std::string_view line);
+  std::unique_ptr<TFTPListItem> ParseVmsLine(std::string_view line);
 
-  // Keeps `listing` as the raw listing of `items` and appends its entries to `items`.
+  // The entry of one MLSD line (see DecodeMlsdLine.h), or nothing.
+  std::unique_ptr<TFTPListItem> ParseMlsdLine(std::string_view line);
+
+  // Keeps `listing` as the raw listing of `items` and appends its entries to `items`: Load for
+  // a LIST reply, LoadMlsd for an MLSD reply.
   void Load(const QByteArray& listing, TFTPListItems& items);
+  void LoadMlsd(const QByteArray& listing, TFTPListItems& items);
+
+  // The zone MLSD times are shown in; the system's local time unless set.
+  void SetTimeZone(const QTimeZone& zone) { m_utcToLocal = TUtcToLocal(zone); }
 
  private:
   struct TViewHash {
@@ -89,6 +107,13 @@ class TListingParser {
   using TTextCache = std::unordered_map<std::string, QString, TViewHash, std::equal_to<>>;
 
   const QString& Intern(TTextCache& cache, std::string_view bytes);
+  // The entry of a UNIX-style line whose date columns start with `first`, `position` being
+  // on the delimiter after it; nothing when the columns read as no date.
+  std::unique_ptr<TFTPListItem> MakeListedEntry(std::string_view line, size_t position,
+                                                std::string_view first, char kind,
+                                                std::string_view permissions,
+                                                std::string_view owner, std::string_view group,
+                                                std::string_view sizeText, bool& failed);
   void SetDateAndTime(TFTPListItem& item);
   void SetFileType(TFTPListItem& item);
 
@@ -100,6 +125,7 @@ class TListingParser {
   const TShellIcons& m_icons;
   TTextCache m_permissions;
   TTextCache m_owners;
+  TUtcToLocal m_utcToLocal;
   // Date texts by year, month and day for the years around today; time texts by minute.
   struct TCachedText {
     QString text;

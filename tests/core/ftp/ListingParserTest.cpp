@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ListingTestSupport.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/WireText.h"
 #include "core/ftp/DecodeFTPListFile.h"
@@ -92,10 +93,6 @@ TEST(ListingParser, UnixLineForms) {
        2026, 1, 5, 12, 30, "o", "g", ""},
       {"-rw-r--r-- 1 owner 12x Jan 5 12:30 odd", "odd", true, false, 0, 2026, 1, 5, 12, 30, "owner",
        "", ""},
-      // A group-less line whose size is not a number shifts the columns: the date becomes
-      // the name, as the servers that write such lines intend nothing better.
-      {"-rw-r--r-- 1 o g 12x Jan 5 12:30 shifted", "12:30 shifted", true, false, 0, 5, 0, 0, 0, 0,
-       "o", "", ""},
   };
   for (const TUnixCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -103,15 +100,8 @@ TEST(ListingParser, UnixLineForms) {
     Load(c.line, items);
     ASSERT_EQ(items.Count(), 1);
     const TFTPListItem& e = *items[0];
-    EXPECT_EQ(e.Name, QString::fromUtf8(c.name));
-    EXPECT_EQ(e.IsFile, c.isFile);
-    EXPECT_EQ(e.IsLink, c.isLink);
-    EXPECT_EQ(e.Size, c.size);
-    EXPECT_EQ(e.Year, c.year);
-    EXPECT_EQ(e.Month, c.month);
-    EXPECT_EQ(e.Day, c.day);
-    EXPECT_EQ(e.Hour, c.hour);
-    EXPECT_EQ(e.Minute, c.minute);
+    ExpectEntry(e, QString::fromUtf8(c.name), c.isFile, c.isLink, c.size, c.year, c.month, c.day,
+                c.hour, c.minute);
     EXPECT_EQ(e.Owner, QString::fromUtf8(c.owner));
     EXPECT_EQ(e.Group, QString::fromUtf8(c.group));
     EXPECT_EQ(e.LinkTarget, QString::fromUtf8(c.linkTarget));
@@ -135,6 +125,11 @@ TEST(ListingParser, LinesThatGiveNoEntry) {
       "12-31-99  11:59PM       <DIR>          ..",
       "12-31-99  11:59PM       <DIR>          ",
       "Welcome to the server",
+      // Columns that do not read as a date: never an entry named after other columns.
+      "-rw-r--r-- 1 o g 12x Jan 5 12:30 shifted",
+      "-rw-r--r-- 1 o g 1 Jan 5 abc name",
+      "-rw-r--r-- 1 o g 1 Jan x 12:30 name",
+      "-rw-r--r-- 1 o g 1 1.2.3.4 name",
   };
   for (const char* line : lines) {
     TFTPListItems items;
@@ -169,15 +164,8 @@ TEST(ListingParser, DosLines) {
     Load(c.line, items);
     ASSERT_EQ(items.Count(), 1);
     const TFTPListItem& e = *items[0];
-    EXPECT_EQ(e.Name, QString::fromUtf8(c.name));
-    EXPECT_EQ(e.IsFile, c.isFile);
-    EXPECT_FALSE(e.IsLink);
-    EXPECT_EQ(e.Size, c.size);
-    EXPECT_EQ(e.Year, c.year);
-    EXPECT_EQ(e.Month, c.month);
-    EXPECT_EQ(e.Day, c.day);
-    EXPECT_EQ(e.Hour, c.hour);
-    EXPECT_EQ(e.Minute, c.minute);
+    ExpectEntry(e, QString::fromUtf8(c.name), c.isFile, false, c.size, c.year, c.month, c.day,
+                c.hour, c.minute);
     EXPECT_EQ(e.Permissions,
               c.isFile ? QStringLiteral("----------") : QStringLiteral("d---------"));
     EXPECT_TRUE(e.Owner.isEmpty() && e.Group.isEmpty() && e.LinkTarget.isEmpty());
@@ -186,8 +174,7 @@ TEST(ListingParser, DosLines) {
 
 TEST(ListingParser, UnreadableNumberEndsTheLoading) {
   const char* listings[] = {
-      // A four-digit year shifts the DOS columns, so the time cannot be read.
-      "01-02-03  12:05AM  1 first\r\n12-31-1999  11:59PM  <DIR>  Y2K\r\n01-02-03  12:05AM  1 "
+      "01-02-03  12:05AM  1 first\r\n12-31-99  ab:59PM  <DIR>  bad-hour\r\n01-02-03  12:05AM  1 "
       "after\r\n",
       "-rw-r--r-- 1 o g 1 Jan 5 12:30 first\n-rw-r--r-- 1 o g 1 Jan 5 ab:30 bad-hour\n"
       "-rw-r--r-- 1 o g 1 Jan 5 12:30 after\n",
@@ -384,7 +371,7 @@ TEST(ListingParser, TokenAndNumberHelpers) {
                                                      {"0", 0},
                                                      {"Jan", 1},
                                                      {"Dec", 12},
-                                                     {"jan", 0},
+                                                     {"jan", 1},
                                                      {"January", 0},
                                                      {"9\xBF\xF9", 9},
                                                      {"x\xBF\xF9", 0},
