@@ -1,6 +1,5 @@
 #include "ui/editor/Highlighters.h"
 
-
 #include <QHash>
 
 #include "ui/editor/QsciHeaders.h"

@@ -8,8 +8,8 @@
 #include "ui/editor/QsciHeaders.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -198,7 +198,10 @@ void TOnlineEditorForm::CreateActions() {
     go->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_0 + n)));
     Actions->Add(
         go, [this, n] { return DocumentOpen() && EditorBookmarks::Line(Editor, n) >= 0; },
-        [this, n] { EditorBookmarks::GoTo(Editor, n); });
+        [this, n] {
+          EditorBookmarks::GoTo(Editor, n);
+          UpdateEditorStatus();
+        });
     GotoBookmarkActions[static_cast<std::size_t>(n)] = go;
   }
 
@@ -379,6 +382,7 @@ void TOnlineEditorForm::EditGotoLineNumActionExecute() {
   Editor->setCursorPosition(target, 0);
   Editor->ensureLineVisible(target);
   Editor->setFocus();
+  UpdateEditorStatus();  // the editor reports caret moves only when it repaints
 }
 
 void TOnlineEditorForm::ViewLogPanelActionExecute() {

@@ -34,7 +34,7 @@ inline std::unique_ptr<TRemoteEditFile> Downloaded(
 }
 
 // Runs `action` the way a menu does, its enable rule checked first.
-inline bool Run(TOnlineEditorForm& form, QAction* action) {
+inline bool Execute(TOnlineEditorForm& form, QAction* action) {
   return form.Actions->Execute(action);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/editor/QsciHeaders.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -17,7 +18,7 @@
 #include "ui/editor/EditorTestHelpers.h"
 
 using editortest::Downloaded;
-using editortest::Run;
+using editortest::Execute;
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(OnlineEditorFormTest, OpensATabWithTheHighlighterOfItsExtension) {
   EXPECT_FALSE(form->HighlighterActions[Highlighters::hlPHP]->isChecked());
 
   // Choosing another one applies to this document only.
-  ASSERT_TRUE(Run(*form, form->HighlighterActions[Highlighters::hlUnixShell]));
+  ASSERT_TRUE(Execute(*form, form->HighlighterActions[Highlighters::hlUnixShell]));
   EXPECT_EQ(form->CurrentFile()->Highlighter, Highlighters::hlUnixShell);
   form->TabControl->setCurrentIndex(0);
   EXPECT_EQ(form->CurrentFile()->Highlighter, Highlighters::hlPHP);
@@ -68,7 +69,7 @@ TEST_F(OnlineEditorFormTest, EditingStarsCaptionAndTabUntilUndone) {
   EXPECT_EQ(form->TabControl->tabText(0), QStringLiteral("a.txt*"));
   EXPECT_EQ(form->EditorPanels[1]->text(), QStringLiteral("Modified"));
   EXPECT_TRUE(form->Actions->IsEnabled(form->FileUpdateAction));
-  ASSERT_TRUE(Run(*form, form->EditUndoAction));
+  ASSERT_TRUE(Execute(*form, form->EditUndoAction));
   EXPECT_EQ(form->TabControl->tabText(0), QStringLiteral("a.txt"));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Online Editor [127.0.0.1/www/a.txt]"));
   EXPECT_TRUE(form->Actions->IsEnabled(form->EditRedoAction));
@@ -125,16 +126,16 @@ TEST_F(OnlineEditorFormTest, RefusesAFileTooLargeToEdit) {
 TEST_F(OnlineEditorFormTest, BookmarksPerDocumentWithToggleAndGoTo) {
   Open(QStringLiteral("a.cpp"), "l1\nl2\nl3\nl4\nl5\n");
   form->Editor->setCursorPosition(3, 1);
-  ASSERT_TRUE(Run(*form, form->ToggleBookmarkActions[3]));
+  ASSERT_TRUE(Execute(*form, form->ToggleBookmarkActions[3]));
   form->Actions->UpdateActions();
   EXPECT_TRUE(form->ToggleBookmarkActions[3]->isChecked());
   EXPECT_FALSE(form->ToggleBookmarkActions[4]->isChecked());
   EXPECT_TRUE(form->GotoBookmarkActions[3]->isEnabled());
   EXPECT_FALSE(form->GotoBookmarkActions[4]->isEnabled());
-  EXPECT_FALSE(Run(*form, form->GotoBookmarkActions[4]));
+  EXPECT_FALSE(Execute(*form, form->GotoBookmarkActions[4]));
 
   form->Editor->setCursorPosition(0, 0);
-  ASSERT_TRUE(Run(*form, form->GotoBookmarkActions[3]));
+  ASSERT_TRUE(Execute(*form, form->GotoBookmarkActions[3]));
   int line = -1;
   int index = -1;
   form->Editor->getCursorPosition(&line, &index);
@@ -142,7 +143,7 @@ TEST_F(OnlineEditorFormTest, BookmarksPerDocumentWithToggleAndGoTo) {
 
   // Setting it on another line moves it; one bookmark of a number per document.
   form->Editor->setCursorPosition(1, 0);
-  ASSERT_TRUE(Run(*form, form->ToggleBookmarkActions[3]));
+  ASSERT_TRUE(Execute(*form, form->ToggleBookmarkActions[3]));
   EXPECT_EQ(form->Editor->markerFindNext(0, 1 << 3), 1);
   EXPECT_EQ(form->Editor->markerFindNext(2, 1 << 3), -1);
 
@@ -155,8 +156,8 @@ TEST_F(OnlineEditorFormTest, BookmarksPerDocumentWithToggleAndGoTo) {
   EXPECT_TRUE(form->GotoBookmarkActions[3]->isEnabled());
 
   // Toggling on its own line clears it.
-  ASSERT_TRUE(Run(*form, form->GotoBookmarkActions[3]));
-  ASSERT_TRUE(Run(*form, form->ToggleBookmarkActions[3]));
+  ASSERT_TRUE(Execute(*form, form->GotoBookmarkActions[3]));
+  ASSERT_TRUE(Execute(*form, form->ToggleBookmarkActions[3]));
   form->Actions->UpdateActions();
   EXPECT_FALSE(form->GotoBookmarkActions[3]->isEnabled());
 }
@@ -170,17 +171,17 @@ TEST_F(OnlineEditorFormTest, FindFindNextAndReplace) {
     dialog->FindNextButton->click();
     dialog->CloseButton->click();
   });
-  ASSERT_TRUE(Run(*form, form->EditFindAction));
+  ASSERT_TRUE(Execute(*form, form->EditFindAction));
   int line = -1;
   int from = -1;
   int lineTo = -1;
   int to = -1;
   form->Editor->getSelection(&line, &from, &lineTo, &to);
   EXPECT_EQ(std::make_tuple(line, from, to), std::make_tuple(0, 0, 3));
-  ASSERT_TRUE(Run(*form, form->EditFindNextAction));  // "Cat": case ignored, "catalog" skipped
+  ASSERT_TRUE(Execute(*form, form->EditFindNextAction));  // "Cat": case ignored, "catalog" skipped
   form->Editor->getSelection(&line, &from, &lineTo, &to);
   EXPECT_EQ(std::make_tuple(line, from, to), std::make_tuple(0, 8, 11));
-  ASSERT_TRUE(Run(*form, form->EditFindNextAction));
+  ASSERT_TRUE(Execute(*form, form->EditFindNextAction));
   form->Editor->getSelection(&line, &from, &lineTo, &to);
   EXPECT_EQ(std::make_tuple(line, from, to), std::make_tuple(1, 8, 11));
 
@@ -191,7 +192,7 @@ TEST_F(OnlineEditorFormTest, FindFindNextAndReplace) {
   EXPECT_EQ(search.ReplaceAll(form->Editor), 3);
   EXPECT_EQ(form->Editor->text(), QStringLiteral("cat cat dog Cat\ncat catalog cat cat\n"));
   // One undo step takes all of it back.
-  ASSERT_TRUE(Run(*form, form->EditUndoAction));
+  ASSERT_TRUE(Execute(*form, form->EditUndoAction));
   EXPECT_EQ(form->Editor->text(), QStringLiteral("cat dog Cat\ncatalog cat\n"));
 
   // The replace dialog: Replace on a selected match replaces it and selects the next.
@@ -203,7 +204,7 @@ TEST_F(OnlineEditorFormTest, FindFindNextAndReplace) {
     dialog->ReplaceButton->click();
     dialog->CloseButton->click();
   });
-  ASSERT_TRUE(Run(*form, form->EditReplaceAction));
+  ASSERT_TRUE(Execute(*form, form->EditReplaceAction));
   EXPECT_EQ(form->Editor->text(), QStringLiteral("cat fox Cat\ncatalog cat\n"));
 }
 
@@ -214,7 +215,7 @@ TEST_F(OnlineEditorFormTest, GoToLineNumber) {
     dialog->setIntValue(5);
     dialog->accept();
   });
-  ASSERT_TRUE(Run(*form, form->EditGotoLineNumAction));
+  ASSERT_TRUE(Execute(*form, form->EditGotoLineNumAction));
   int line = -1;
   int index = -1;
   form->Editor->getCursorPosition(&line, &index);
@@ -231,7 +232,7 @@ TEST_F(OnlineEditorFormTest, CloseAsksAboutChangesCancelKeepsNoDiscards) {
 
   TMessageBoxSpy spy;
   spy.AnswerNext(QMessageBox::Cancel);
-  ASSERT_TRUE(Run(*form, form->FileCloseAction));
+  ASSERT_TRUE(Execute(*form, form->FileCloseAction));
   EXPECT_EQ(spy.Caption, QStringLiteral("Online Editor"));
   EXPECT_EQ(spy.Text,
             QStringLiteral("127.0.0.1/www/b.txt has been changed.\r\nDo you want to update?"));
@@ -240,7 +241,7 @@ TEST_F(OnlineEditorFormTest, CloseAsksAboutChangesCancelKeepsNoDiscards) {
   EXPECT_EQ(form->Editor->text(), QStringLiteral("edit b\n"));
 
   spy.AnswerNext(QMessageBox::No);
-  ASSERT_TRUE(Run(*form, form->FileCloseAction));
+  ASSERT_TRUE(Execute(*form, form->FileCloseAction));
   EXPECT_EQ(spy.Count, 2);
   ASSERT_EQ(form->TabControl->count(), 2);
   // The tab at the same index is selected: the one after the closed one.
@@ -248,9 +249,9 @@ TEST_F(OnlineEditorFormTest, CloseAsksAboutChangesCancelKeepsNoDiscards) {
   EXPECT_EQ(form->Editor->text(), QStringLiteral("c\n"));
 
   // Unmodified tabs close without a question; the last one closed, the window is empty.
-  ASSERT_TRUE(Run(*form, form->FileCloseAction));
+  ASSERT_TRUE(Execute(*form, form->FileCloseAction));
   EXPECT_EQ(form->CurrentFile()->FileName, QStringLiteral("a.txt"));
-  ASSERT_TRUE(Run(*form, form->FileCloseAction));
+  ASSERT_TRUE(Execute(*form, form->FileCloseAction));
   EXPECT_EQ(spy.Count, 2);
   EXPECT_EQ(form->TabControl->count(), 0);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Online Editor"));
@@ -270,13 +271,13 @@ TEST_F(OnlineEditorFormTest, LogPanelAndWordWrapToggleAndTheLayoutIsKept) {
   form->show();
   form->Actions->UpdateActions();
   EXPECT_TRUE(form->ViewLogPanelAction->isChecked());
-  ASSERT_TRUE(Run(*form, form->ViewLogPanelAction));
+  ASSERT_TRUE(Execute(*form, form->ViewLogPanelAction));
   form->Actions->UpdateActions();
   EXPECT_TRUE(form->LogPanel->isHidden());
   EXPECT_FALSE(form->ViewLogPanelAction->isChecked());
 
   EXPECT_FALSE(form->ViewWordWrapAction->isChecked());
-  ASSERT_TRUE(Run(*form, form->ViewWordWrapAction));
+  ASSERT_TRUE(Execute(*form, form->ViewWordWrapAction));
   form->Actions->UpdateActions();
   EXPECT_TRUE(form->ViewWordWrapAction->isChecked());
   EXPECT_EQ(form->Editor->wrapMode(), QsciScintilla::WrapWord);
@@ -300,9 +301,9 @@ TEST_F(OnlineEditorFormTest, SaveAsLocalFileWritesTheBytes) {
   WhenModal<QFileDialog>([target](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save as Local File"));
     dialog->selectFile(target);
-    dialog->accept();
+    QMetaObject::invokeMethod(dialog, "accept");
   });
-  ASSERT_TRUE(Run(*form, form->FileSaveasLocalFileAction));
+  ASSERT_TRUE(Execute(*form, form->FileSaveasLocalFileAction));
   EXPECT_EQ(testsupport::ReadFile(target), QByteArray("caf\xe9\r\n"));
 }
 

@@ -14,7 +14,7 @@
 #include "ui/widgets/QrvLogDisp.h"
 
 using editortest::Downloaded;
-using editortest::Run;
+using editortest::Execute;
 using editortest::WaitIdle;
 
 namespace {
@@ -59,8 +59,8 @@ class OnlineEditorPyFtpdTest : public testsupport::PyFtpdFixture {
     EXPECT_TRUE(testsupport::WriteFile(ServerFile(name), bytes));
     auto record = Downloaded(QDir(downloads->path()), name, testsupport::ReadFile(ServerFile(name)),
                              QStringLiteral("127.0.0.1"), server.Port());
-    record->UserName = PyFtpdServer::User();
-    record->Password = PyFtpdServer::Password();
+    record->UserName = testsupport::PyFtpdServer::User();
+    record->Password = testsupport::PyFtpdServer::Password();
     EXPECT_TRUE(form->OpenRemoteFile(std::move(record)));
     return form->CurrentFile();
   }
@@ -89,7 +89,7 @@ TEST_F(OnlineEditorPyFtpdTest, UpdateWritesTheEditedBytesBackExactly) {
     form->Editor->setCursorPosition(1, 0);
     form->Editor->SendScintilla(QsciScintillaBase::SCI_NEWLINE);
     form->Editor->insertAt(QStringLiteral("\u00e9"), 1, 0);
-    ASSERT_TRUE(Run(*form, form->FileUpdateAction));
+    ASSERT_TRUE(Execute(*form, form->FileUpdateAction));
     EXPECT_FALSE(form->Actions->IsEnabled(form->FileCloseAction));  // busy: one at a time
     ASSERT_TRUE(WaitIdle(*form)) << form->LogDisp->Text().toStdString();
     EXPECT_EQ(testsupport::ReadFile(ServerFile(name)), c.expected)
@@ -108,7 +108,7 @@ TEST_F(OnlineEditorPyFtpdTest, CloseAnsweredYesUploadsThenCloses) {
   form->Editor->insertAt(QStringLiteral("# x\n"), 0, 0);
   TMessageBoxSpy spy;
   spy.AnswerNext(QMessageBox::Yes);
-  ASSERT_TRUE(Run(*form, form->FileCloseAction));
+  ASSERT_TRUE(Execute(*form, form->FileCloseAction));
   EXPECT_EQ(spy.Count, 1);
   EXPECT_EQ(form->TabControl->count(), 1);  // still open while the upload runs
   ASSERT_TRUE(WaitIdle(*form));
@@ -143,7 +143,7 @@ TEST_F(OnlineEditorFailureTest, RefusedUploadKeepsTheTabModifiedAndItsText) {
   // Closing with Yes: the update fails, so the tab stays.
   TMessageBoxSpy spy;
   spy.AnswerNext(QMessageBox::Yes);
-  ASSERT_TRUE(Run(*form, form->FileCloseAction));
+  ASSERT_TRUE(Execute(*form, form->FileCloseAction));
   ASSERT_TRUE(WaitIdle(*form));
   EXPECT_TRUE(server.Received().filter(QStringLiteral("STOR /www/a.txt")).size() == 1)
       << server.Received().join('|').toStdString();
@@ -164,7 +164,7 @@ TEST_F(OnlineEditorFailureTest, UnreachableServerEndsTheUpdateWithoutQuit) {
   ASSERT_TRUE(form->OpenRemoteFile(Downloaded(QDir(downloads->path()), QStringLiteral("a.txt"),
                                               "one\n", QStringLiteral("127.0.0.1"), deadPort)));
   form->Editor->insertAt(QStringLiteral("x"), 0, 0);
-  ASSERT_TRUE(Run(*form, form->FileUpdateAction));
+  ASSERT_TRUE(Execute(*form, form->FileUpdateAction));
   ASSERT_TRUE(WaitIdle(*form));
   EXPECT_TRUE(form->Editor->isModified());
   EXPECT_EQ(form->FileBytes(form->CurrentFile()), QByteArray("xone\n"));
