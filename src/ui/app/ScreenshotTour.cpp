@@ -152,8 +152,11 @@ void ShootOnlineEditor(const TScreenshotContext& c, std::function<void()> next) 
   editor->OpenRemoteFile(std::move(record));
   editor->Editor->setCursorPosition(6, 0);
   EditorBookmarks::Toggle(editor->Editor, 1);
-  editor->Editor->setCursorPosition(11, 10);
-  editor->Editor->insertAt(QStringLiteral(" "), 11, 10);  // edited: the stars show
+  // Edited, so the stars show.
+  editor->Editor->insertAt(QStringLiteral(" (edited)"), 0, editor->Editor->lineLength(0) - 2);
+  editor->Editor->setCursorPosition(6, 0);
+  editor->Editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
+  editor->Editor->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0);
   editor->show();
   editor->raise();
   QTimer::singleShot(800, c.MainForm, [=] {

@@ -3,6 +3,7 @@
 #include "ui/editor/QsciHeaders.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -61,6 +62,7 @@ void TEditorOptions::ApplyTo(QsciScintilla* editor) const {
                                                  : QsciScintilla::WsInvisible);
   editor->setIndentationGuides(IndentationGuides);
   editor->setCaretLineVisible(CaretLine);
+  editor->setCaretLineBackgroundColor(QColor(0xe8, 0xf0, 0xfc));
 }
 
 TEditorOptionsForm::TEditorOptionsForm(const TEditorOptions& options, QWidget* owner)
