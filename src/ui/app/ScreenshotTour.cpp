@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
@@ -9,8 +10,10 @@
 #include <QRect>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include "ui/editor/QsciHeaders.h"
 
 #include <memory>
 
@@ -18,6 +21,8 @@
 #include "ui/app/AboutForm.h"
 #include "ui/app/GlobalOptionsForm.h"
 #include "ui/app/MainForm.h"
+#include "ui/editor/EditorBookmarks.h"
+#include "ui/editor/OnlineEditorForm.h"
 #include "ui/remotedialogs/ChangePermForm.h"
 #include "ui/sitebook/SiteBookForm.h"
 #include "ui/sitebook/SiteBookNode.h"
@@ -114,13 +119,76 @@ void ShootChangePermission(const TScreenshotContext& c, std::function<void()> ne
   });
 }
 
+// The online editor with a highlighted C++ file from the tour's server and a bookmark.
+void ShootOnlineEditor(const TScreenshotContext& c, std::function<void()> next) {
+  TOnlineEditorForm* editor = OnlineEditorWindow();
+  auto dir = std::make_shared<QTemporaryDir>();
+  if (editor == nullptr || !dir->isValid()) {
+    next();
+    return;
+  }
+  auto record = std::make_unique<TRemoteEditFile>();
+  record->HostName = c.ServerHost.isEmpty() ? QStringLiteral("127.0.0.1") : c.ServerHost;
+  record->Port = QString::number(c.ServerPort == 0 ? 21 : c.ServerPort);
+  record->UserName = c.ServerUser;
+  record->Password = c.ServerPassword;
+  record->HostDirName = QStringLiteral("/www/");
+  record->FileName = QStringLiteral("main.cpp");
+  record->LocalFileName = dir->filePath(QStringLiteral("edt-main.cpp"));
+  QFile file(record->LocalFileName);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(
+        "// A small program for the server's web folder.\n"
+        "#include <iostream>\n"
+        "#include <string>\n"
+        "\n"
+        "namespace {\n"
+        "\n"
+        "int CountWords(const std::string& text) {\n"
+        "  int words = 0;\n"
+        "  bool inWord = false;\n"
+        "  for (char c : text) {\n"
+        "    const bool letter = c != ' ' && c != '\\n';\n"
+        "    if (letter && !inWord) ++words;\n"
+        "    inWord = letter;\n"
+        "  }\n"
+        "  return words;\n"
+        "}\n"
+        "\n"
+        "}  // namespace\n"
+        "\n"
+        "int main() {\n"
+        "  std::string line;\n"
+        "  while (std::getline(std::cin, line)) {\n"
+        "    std::cout << CountWords(line) << \" words\\n\";\n"
+        "  }\n"
+        "  return 0;\n"
+        "}\n");
+    file.close();
+  }
+  editor->OpenRemoteFile(std::move(record));
+  editor->Editor->setCursorPosition(6, 0);
+  EditorBookmarks::Toggle(editor->Editor, 1);
+  // Edited, so the stars show.
+  editor->Editor->insertAt(QStringLiteral(" (edited)"), 0, editor->Editor->lineLength(0) - 2);
+  editor->Editor->setCursorPosition(6, 0);
+  editor->Editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
+  editor->Editor->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0);
+  editor->show();
+  editor->raise();
+  QTimer::singleShot(800, c.MainForm, [=] {
+    c.Save(editor->grab(), QStringLiteral("online-editor.png"));
+    editor->hide();
+    (void)dir;
+    next();
+  });
+}
+
 // The steps in the order they run; each window's pictures are one step.
 std::vector<TScreenshotStep> TourSteps() {
   return {
-      ShootDesktopAndSiteBook,
-      ShootOptions,
-      ShootRemoteExplorer,
-      ShootChangePermission,
+      ShootDesktopAndSiteBook, ShootOptions,      ShootRemoteExplorer,
+      ShootChangePermission,   ShootOnlineEditor,
   };
 }
 

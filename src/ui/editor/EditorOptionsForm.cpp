@@ -1,0 +1,118 @@
+#include "ui/editor/EditorOptionsForm.h"
+
+#include "ui/editor/QsciHeaders.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/settings/RegistryKey.h"
+#include "core/settings/RegistryPaths.h"
+#include "ui/widgets/WindowPlacement.h"
+
+namespace {
+
+QString OptionsKey() {
+  return RegistryPaths::OnlineEditorKey() + QStringLiteral("\\EditorOptions");
+}
+
+}  // namespace
+
+void TEditorOptions::Load(RegistryStore& store) {
+  RegistryKey key(store);
+  if (!key.OpenKey(OptionsKey(), false)) return;
+  qint32 tabWidth = TabWidth;
+  if (key.ReadInteger(QStringLiteral("TabWidth"), tabWidth) && tabWidth >= 1 && tabWidth <= 16) {
+    TabWidth = tabWidth;
+  }
+  key.ReadBool(QStringLiteral("UseTabs"), UseTabs);
+  key.ReadBool(QStringLiteral("AutoIndent"), AutoIndent);
+  key.ReadBool(QStringLiteral("LineNumbers"), LineNumbers);
+  key.ReadBool(QStringLiteral("ShowWhitespace"), ShowWhitespace);
+  key.ReadBool(QStringLiteral("IndentationGuides"), IndentationGuides);
+  key.ReadBool(QStringLiteral("CaretLine"), CaretLine);
+}
+
+void TEditorOptions::Save(RegistryStore& store) const {
+  RegistryKey key(store);
+  if (!key.OpenKey(OptionsKey(), true)) return;
+  key.WriteInteger(QStringLiteral("TabWidth"), TabWidth);
+  key.WriteBool(QStringLiteral("UseTabs"), UseTabs);
+  key.WriteBool(QStringLiteral("AutoIndent"), AutoIndent);
+  key.WriteBool(QStringLiteral("LineNumbers"), LineNumbers);
+  key.WriteBool(QStringLiteral("ShowWhitespace"), ShowWhitespace);
+  key.WriteBool(QStringLiteral("IndentationGuides"), IndentationGuides);
+  key.WriteBool(QStringLiteral("CaretLine"), CaretLine);
+}
+
+void TEditorOptions::ApplyTo(QsciScintilla* editor) const {
+  editor->setTabWidth(TabWidth);
+  editor->setIndentationsUseTabs(UseTabs);
+  editor->setAutoIndent(AutoIndent);
+  editor->setMarginType(0, QsciScintilla::NumberMargin);
+  editor->setMarginLineNumbers(0, LineNumbers);
+  // Wide enough for five digits in the editor's own font.
+  editor->setMarginWidth(0, LineNumbers ? QStringLiteral("099999") : QString());
+  if (!LineNumbers) editor->setMarginWidth(0, 0);
+  editor->setWhitespaceVisibility(ShowWhitespace ? QsciScintilla::WsVisible
+                                                 : QsciScintilla::WsInvisible);
+  editor->setIndentationGuides(IndentationGuides);
+  editor->setCaretLineVisible(CaretLine);
+  editor->setCaretLineBackgroundColor(QColor(0xe8, 0xf0, 0xfc));
+}
+
+TEditorOptionsForm::TEditorOptionsForm(const TEditorOptions& options, QWidget* owner)
+    : QDialog(owner) {
+  setObjectName(QStringLiteral("EditorOptionsForm"));
+  setWindowTitle(QStringLiteral("Editor Options"));
+  TabWidthSpin = new QSpinBox(this);
+  TabWidthSpin->setObjectName(QStringLiteral("TabWidthSpin"));
+  TabWidthSpin->setRange(1, 16);
+  TabWidthSpin->setValue(options.TabWidth);
+  const auto check = [this](const char* name, const QString& caption, bool value) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(value);
+    return box;
+  };
+  UseTabsCheck = check("UseTabsCheck", QStringLiteral("Indent with &tabs"), options.UseTabs);
+  AutoIndentCheck = check("AutoIndentCheck", QStringLiteral("&Auto indent"), options.AutoIndent);
+  LineNumbersCheck =
+      check("LineNumbersCheck", QStringLiteral("Show line &numbers"), options.LineNumbers);
+  ShowWhitespaceCheck =
+      check("ShowWhitespaceCheck", QStringLiteral("Show &white space"), options.ShowWhitespace);
+  IndentationGuidesCheck = check("IndentationGuidesCheck", QStringLiteral("Indentation &guides"),
+                                 options.IndentationGuides);
+  CaretLineCheck =
+      check("CaretLineCheck", QStringLiteral("Highlight the &caret line"), options.CaretLine);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Tab &width:"), TabWidthSpin);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  for (QCheckBox* box : {UseTabsCheck, AutoIndentCheck, LineNumbersCheck, ShowWhitespaceCheck,
+                         IndentationGuidesCheck, CaretLineCheck}) {
+    layout->addWidget(box);
+  }
+  layout->addWidget(buttons);
+  TWindowPlacement::CentreOnOwner(this);
+}
+
+TEditorOptions TEditorOptionsForm::Options() const {
+  TEditorOptions options;
+  options.TabWidth = TabWidthSpin->value();
+  options.UseTabs = UseTabsCheck->isChecked();
+  options.AutoIndent = AutoIndentCheck->isChecked();
+  options.LineNumbers = LineNumbersCheck->isChecked();
+  options.ShowWhitespace = ShowWhitespaceCheck->isChecked();
+  options.IndentationGuides = IndentationGuidesCheck->isChecked();
+  options.CaretLine = CaretLineCheck->isChecked();
+  return options;
+}

@@ -1,0 +1,145 @@
+#include "ui/editor/Highlighters.h"
+
+#include <QHash>
+
+#include "ui/editor/QsciHeaders.h"
+#include "ui/editor/WordLexer.h"
+
+namespace Highlighters {
+
+const QStringList& Captions() {
+  static const QStringList captions{
+      QStringLiteral("&ASP"),    QStringLiteral("A&WK Script"),    QStringLiteral("&C/C++"),
+      QStringLiteral("&C#"),     QStringLiteral("C&SS"),           QStringLiteral("&Fortran"),
+      QStringLiteral("&HTML"),   QStringLiteral("&Java"),          QStringLiteral("Ja&va Script"),
+      QStringLiteral("&JSP"),    QStringLiteral("Object &Pascal"), QStringLiteral("&Perl"),
+      QStringLiteral("&PHP"),    QStringLiteral("Py&thon"),        QStringLiteral("S&QL (Oracle)"),
+      QStringLiteral("&Tcl/Tk"), QStringLiteral("&Unix Shell"),    QStringLiteral("V&B Script"),
+      QStringLiteral("&XML"),    QStringLiteral("&Nothing"),
+  };
+  return captions;
+}
+
+THighlighter ForFileName(const QString& fileName) {
+  static const QHash<QString, THighlighter> byExtension{
+      {QStringLiteral(".asp"), hlASP},
+      {QStringLiteral(".awk"), hlAWK},
+      {QStringLiteral(".c"), hlCpp},
+      {QStringLiteral(".cpp"), hlCpp},
+      {QStringLiteral(".h"), hlCpp},
+      {QStringLiteral(".hpp"), hlCpp},
+      {QStringLiteral(".cc"), hlCpp},
+      {QStringLiteral(".c++"), hlCpp},
+      {QStringLiteral(".h++"), hlCpp},
+      {QStringLiteral(".cs"), hlCSharp},
+      {QStringLiteral(".css"), hlCSS},
+      {QStringLiteral(".for"), hlFortran},
+      {QStringLiteral(".html"), hlHTML},
+      {QStringLiteral(".htm"), hlHTML},
+      {QStringLiteral(".java"), hlJava},
+      {QStringLiteral(".js"), hlJavaScript},
+      {QStringLiteral(".jsp"), hlJSP},
+      {QStringLiteral(".pas"), hlPascal},
+      {QStringLiteral(".pl"), hlPerl},
+      {QStringLiteral(".pm"), hlPerl},
+      {QStringLiteral(".cgi"), hlPerl},
+      {QStringLiteral(".php"), hlPHP},
+      {QStringLiteral(".php3"), hlPHP},
+      {QStringLiteral(".php4"), hlPHP},
+      {QStringLiteral(".phtml"), hlPHP},
+      {QStringLiteral(".py"), hlPython},
+      {QStringLiteral(".sql"), hlSQL},
+      {QStringLiteral(".tcl"), hlTcl},
+      {QStringLiteral(".vbs"), hlVBScript},
+      {QStringLiteral(".shrc"), hlUnixShell},
+      {QStringLiteral(".cshrc"), hlUnixShell},
+      {QStringLiteral(".bashrc"), hlUnixShell},
+      {QStringLiteral(".tcshrc"), hlUnixShell},
+      {QStringLiteral(".xml"), hlXML},
+  };
+  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return hlNothing;
+  return byExtension.value(fileName.mid(dot).toLower(), hlNothing);
+}
+
+namespace {
+
+// AWK and VBScript have no lexer in QScintilla; a small word lexer covers them.
+QsciLexer* NewAwkLexer(QObject* parent) {
+  TWordLexer::TLanguage awk;
+  awk.Name = "AWK";
+  awk.LineComments = {QStringLiteral("#")};
+  awk.CaseSensitive = true;
+  awk.Keywords = QStringLiteral(
+                     "BEGIN END function func if else while for do break continue next "
+                     "nextfile exit return delete in getline print printf close system fflush "
+                     "length substr index split sub gsub match sprintf sin cos atan2 exp log "
+                     "sqrt int rand srand tolower toupper NF NR FNR FS OFS ORS RS FILENAME "
+                     "SUBSEP RSTART RLENGTH ARGC ARGV ENVIRON CONVFMT OFMT")
+                     .split(QLatin1Char(' '));
+  return new TWordLexer(std::move(awk), parent);
+}
+
+QsciLexer* NewVbScriptLexer(QObject* parent) {
+  TWordLexer::TLanguage vbs;
+  vbs.Name = "VBScript";
+  vbs.LineComments = {QStringLiteral("'"), QStringLiteral("rem ")};
+  vbs.CaseSensitive = false;
+  vbs.Keywords = QStringLiteral(
+                     "and as byref byval call case class const dim do each else elseif empty "
+                     "end erase error exit explicit false for function get goto if imp in is "
+                     "let loop me mod new next not nothing null on option or preserve private "
+                     "property public randomize redim resume select set step sub then to true "
+                     "until wend while with xor createobject msgbox inputbox wscript")
+                     .split(QLatin1Char(' '));
+  return new TWordLexer(std::move(vbs), parent);
+}
+
+}  // namespace
+
+QsciLexer* CreateLexer(THighlighter highlighter, QObject* parent) {
+  switch (highlighter) {
+    // ASP, JSP and PHP pages are HTML with scripts in them; the HTML lexer styles all three.
+    case hlASP:
+    case hlJSP:
+    case hlPHP:
+    case hlHTML:
+      return new QsciLexerHTML(parent);
+    case hlAWK:
+      return NewAwkLexer(parent);
+    case hlCpp:
+      return new QsciLexerCPP(parent);
+    case hlCSharp:
+      return new QsciLexerCSharp(parent);
+    case hlCSS:
+      return new QsciLexerCSS(parent);
+    case hlFortran:
+      return new QsciLexerFortran77(parent);  // ".for" is fixed-form Fortran
+    case hlJava:
+      return new QsciLexerJava(parent);
+    case hlJavaScript:
+      return new QsciLexerJavaScript(parent);
+    case hlPascal:
+      return new QsciLexerPascal(parent);
+    case hlPerl:
+      return new QsciLexerPerl(parent);
+    case hlPython:
+      return new QsciLexerPython(parent);
+    case hlSQL:
+      return new QsciLexerSQL(parent);
+    case hlTcl:
+      return new QsciLexerTCL(parent);
+    case hlUnixShell:
+      return new QsciLexerBash(parent);
+    case hlVBScript:
+      return NewVbScriptLexer(parent);
+    case hlXML:
+      return new QsciLexerXML(parent);
+    case hlNothing:
+    case hlCount:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace Highlighters

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/editor/QsciHeaders.h"
+
+#include <QString>
+
+#include "core/client/FTPConsts.h"
+#include "ui/editor/EditFileContent.h"
+
+// One remote file open in the online editor: where it lives on the server, how to log in
+// to write it back, and the editor document with its text. Owned by the editor window.
+struct TRemoteEditFile {
+  QString HostName;
+  QString Port = QStringLiteral("21");
+  QString UserName;
+  QString Password;
+  QString HostDirName;  // the remote folder, ending in "/"
+  QString FileName;     // bare name
+  // The editor writes back the exact bytes it holds, so binary keeps them as they are; an
+  // ASCII upload would let the server change the line ends.
+  TFTPTransferType TransferType = ftpTypeBinary;
+  bool PassiveMode = true;
+  QString LocalFileName;  // the temporary file of the last download or upload
+  QsciDocument Source;
+
+  // From the site, for the connection each update makes.
+  int LoginRetry = 10;
+  int ReloginDelay = 3;  // seconds
+
+  // What the document keeps of the file: its encoding and its line ends.
+  bool Utf8 = true;
+  TEditFileContent::TEol Eol = TEditFileContent::eolLf;
+  int Highlighter = 0;  // index into the highlighter list
+
+  // The name shown in the caption: HostName + HostDirName + FileName.
+  QString DocumentName() const { return HostName + HostDirName + FileName; }
+};
