@@ -116,6 +116,9 @@ int RunVornaloExplorer(int argc, char* argv[]) {
   // The remote explorers are gone (the main bar waited for them); now the shared windows
   // save their state, and the options save themselves last.
   DesktopServices::SetProblemReporter({});
+  // Carriers report to the carrier window: abort the running ones and wait for them (bounded)
+  // while it still exists, then quit the idle pooled sessions.
+  carrier->StopCarriers();
   lastActive = nullptr;
   splash.reset();
   onlineEditor.reset();
