@@ -16,6 +16,7 @@
 
 #include "core/settings/GlobalOptions.h"
 #include "ui/app/AboutForm.h"
+#include "ui/app/CarrierShots.h"
 #include "ui/app/GlobalOptionsForm.h"
 #include "ui/app/MainForm.h"
 #include "ui/sitebook/SiteBookForm.h"
@@ -102,6 +103,7 @@ std::vector<TScreenshotStep> TourSteps() {
   return {
       ShootDesktopAndSiteBook,
       ShootOptions,
+      ShootCarrier,
   };
 }
 

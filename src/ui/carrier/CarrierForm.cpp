@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <algorithm>
+#include <iterator>
 
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "core/settings/GlobalOptions.h"
@@ -154,9 +155,11 @@ QTreeView* TCarrierForm::MakeListView(const char* name, TCarrierListModel* model
   view->setIconSize(QSize(16, 16));
   view->header()->setStretchLastSection(true);
   view->header()->setSectionsMovable(false);
-  view->setColumnWidth(0, 160);
-  for (int column = 1; column < model->columnCount(); ++column) {
-    view->setColumnWidth(column, column == 1 || column == 2 ? 150 : 80);
+  // File Name, Source, Destination, Command, Size, Type, then the list's own columns.
+  static constexpr int kWidths[] = {180, 130, 150, 64, 84, 110, 84, 96, 72, 56};
+  for (int column = 0; column < model->columnCount() && column < int(std::size(kWidths));
+       ++column) {
+    view->setColumnWidth(column, kWidths[column]);
   }
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
@@ -177,7 +180,6 @@ void TCarrierForm::CreateLayout() {
   StatusListView = MakeListView("StatusListView", m_statusModel);
   SuccessListView = MakeListView("SuccessListView", m_successModel);
   FailListView = MakeListView("FailListView", m_failModel);
-  StatusListView->setColumnWidth(10, 260);  // the latest log line
   PageControl->addTab(QueueListView, QStringLiteral("Queue"));
   PageControl->addTab(StatusListView, QStringLiteral("Status"));
   PageControl->addTab(SuccessListView, QStringLiteral("Success"));
@@ -320,6 +322,10 @@ void TCarrierForm::SyncLists() {
     model->Sync();
   }
   StatusLabel->setText(m_queue->StatusText());
+  if (MaxCarrierEdit->value() != m_queue->MaxCarrier()) {
+    const QSignalBlocker block(MaxCarrierEdit);  // the queue's limit was set from elsewhere
+    MaxCarrierEdit->setValue(m_queue->MaxCarrier());
+  }
 }
 
 bool TCarrierForm::HasSelection(QTreeView* view) const {
