@@ -1,7 +1,7 @@
 #include "ui/carrier/CarrierListModel.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
 
 #include "core/carrier/CarrierQueue.h"
 #include "ui/widgets/ShellImageList.h"
@@ -168,31 +168,28 @@ QVariant TCarrierListModel::data(const QModelIndex& index, int role) const {
 
 void TCarrierListModel::Sync() {
   const std::vector<const void*> now = LiveKeys();
-  const std::unordered_set<const void*> alive(now.begin(), now.end());
-  // Rows whose item left the list go, a run at a time, from the end so the rows before keep
-  // their numbers.
-  int last = int(m_keys.size()) - 1;
-  while (last >= 0) {
-    if (alive.count(m_keys[std::size_t(last)]) != 0) {
-      --last;
-      continue;
+  // The queue keeps the order of what stays and appends what is new, so one pass pairs the
+  // rows with the list: a row that does not meet the next item of the list has gone. Should
+  // the order ever differ, a row goes and comes back at the end: the rows still end up as
+  // the list is.
+  std::vector<std::pair<int, int>> gone;  // runs of rows, first and last
+  std::size_t next = 0;
+  for (std::size_t row = 0; row < m_keys.size(); ++row) {
+    if (next < now.size() && m_keys[row] == now[next]) {
+      ++next;
+    } else if (!gone.empty() && gone.back().second == int(row) - 1) {
+      gone.back().second = int(row);
+    } else {
+      gone.emplace_back(int(row), int(row));
     }
-    int first = last;
-    while (first > 0 && alive.count(m_keys[std::size_t(first - 1)]) == 0) --first;
-    beginRemoveRows({}, first, last);
-    m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
-    endRemoveRows();
-    last = first - 1;
   }
-  // The queue keeps the order of what stays and appends what is new; anything else (an item
-  // freed and a new one made at the same address, say) is shown afresh.
-  const bool prefix =
-      m_keys.size() <= now.size() && std::equal(m_keys.begin(), m_keys.end(), now.begin());
-  if (!prefix) {
-    beginResetModel();
-    m_keys = now;
-    endResetModel();
-  } else if (now.size() > m_keys.size()) {
+  // From the end, so the rows before keep their numbers.
+  for (auto run = gone.rbegin(); run != gone.rend(); ++run) {
+    beginRemoveRows({}, run->first, run->second);
+    m_keys.erase(m_keys.begin() + run->first, m_keys.begin() + run->second + 1);
+    endRemoveRows();
+  }
+  if (now.size() > m_keys.size()) {
     beginInsertRows({}, int(m_keys.size()), int(now.size()) - 1);
     m_keys = now;
     endInsertRows();
