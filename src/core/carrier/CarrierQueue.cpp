@@ -1,5 +1,7 @@
 #include "core/carrier/CarrierQueue.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <algorithm>
 
@@ -45,7 +47,7 @@ void TCarrierQueue::AddItem(std::unique_ptr<TFTPCarryItem> item) {
 }
 
 void TCarrierQueue::RunQueue() {
-  if (m_inRunQueue) return;  // a carrier that finishes at once re-enters through its event
+  if (m_inRunQueue || m_shuttingDown) return;  // a carrier that finishes at once re-enters
   m_inRunQueue = true;
   while (m_resumeService && m_runningCount < m_maxCarrier && !m_queue.empty()) {
     std::unique_ptr<TFTPCarryItem> item = std::move(m_queue.front());
@@ -144,7 +146,8 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
     }
     const TFTPCarryItem& done = *row.Item;
     m_success.push_back(SuccessRow{done.FileName, done.SourceText(), done.DestinationText(),
-                                   done.CommandText(), done.SizeText(), done.TypeName});
+                                   done.CommandText(), done.SizeText(), done.TypeName,
+                                   done.ImageIndex});
   }
   carrier->OnDisplay = nullptr;
   carrier->OnTransferStatus = nullptr;
@@ -214,6 +217,21 @@ void TCarrierQueue::ClearSuccess() {
 void TCarrierQueue::ClearFail() {
   m_fail.clear();
   ListsChanged();
+}
+
+bool TCarrierQueue::Shutdown(int timeoutMs) {
+  m_shuttingDown = true;
+  std::vector<const TFTPCarryItem*> running;
+  for (const RunningRow& row : m_running) running.push_back(row.Item.get());
+  AbortItems(running);
+  // The aborted requests unwind on their workers and report through hand-overs to this
+  // thread, so it must keep serving events while it waits.
+  const QDeadlineTimer deadline(timeoutMs);
+  while (m_runningCount > 0 && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  m_pool.CloseAll();
+  return m_runningCount == 0;
 }
 
 QString TCarrierQueue::StatusText() const {

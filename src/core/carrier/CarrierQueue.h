@@ -35,6 +35,7 @@ class TCarrierQueue : public QObject {
   // A success row keeps only texts; its item is gone.
   struct SuccessRow {
     QString FileName, Source, Destination, Command, Size, TypeName;
+    int ImageIndex = -1;
   };
   struct FailRow {
     std::unique_ptr<TFTPCarryItem> Item;
@@ -65,6 +66,12 @@ class TCarrierQueue : public QObject {
   void ClearSuccess();
   void ClearFail();
 
+  // For the end of the program: starts nothing more, aborts the running carriers and waits
+  // up to `timeoutMs` for their done events (serving this thread's events meanwhile), then
+  // quits the idle pooled sessions. False when a carrier had not finished in time.
+  bool Shutdown(int timeoutMs);
+  bool ShuttingDown() const { return m_shuttingDown; }
+
   const std::deque<std::unique_ptr<TFTPCarryItem>>& Queue() const { return m_queue; }
   const std::vector<RunningRow>& Running() const { return m_running; }
   const std::vector<SuccessRow>& Success() const { return m_success; }
@@ -93,6 +100,7 @@ class TCarrierQueue : public QObject {
   bool m_resumeService = true;
   int m_runningCount = 0;
   bool m_inRunQueue = false;
+  bool m_shuttingDown = false;
   std::deque<std::unique_ptr<TFTPCarryItem>> m_queue;
   std::vector<RunningRow> m_running;
   std::vector<SuccessRow> m_success;

@@ -132,6 +132,9 @@ int RunVornaloExplorer(int argc, char* argv[]) {
   DesktopServices::SetProblemReporter({});
   RemoteExplorerFactory::SetCreator({});
   MainBarTabs() = TMainBarTabs();
+  // Carriers report to the carrier window: abort the running ones and wait for them (bounded)
+  // while it still exists, then quit the idle pooled sessions.
+  carrier->StopCarriers();
   lastActive = nullptr;
   splash.reset();
   onlineEditor.reset();

@@ -19,6 +19,7 @@
 
 #include "core/settings/GlobalOptions.h"
 #include "ui/app/AboutForm.h"
+#include "ui/app/CarrierShots.h"
 #include "ui/app/GlobalOptionsForm.h"
 #include "ui/app/MainForm.h"
 #include "ui/editor/EditorBookmarks.h"
@@ -188,7 +189,7 @@ void ShootOnlineEditor(const TScreenshotContext& c, std::function<void()> next) 
 std::vector<TScreenshotStep> TourSteps() {
   return {
       ShootDesktopAndSiteBook, ShootOptions,      ShootRemoteExplorer,
-      ShootChangePermission,   ShootOnlineEditor,
+      ShootChangePermission,   ShootOnlineEditor, ShootCarrier,
   };
 }
 

@@ -1,25 +1,264 @@
 #include "ui/carrier/CarrierForm.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <algorithm>
+#include <iterator>
 
+#include "core/carrier/ThreadedFTPCarrier.h"
+#include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/carrier/CarrierWindow.h"
+#include "ui/widgets/ActionIcons.h"
+#include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/ElidedLabel.h"
 
-TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent)
-    : QMainWindow(parent), m_store(store) {
+namespace {
+
+TCarrierQueue::CarrierFactory ThreadedCarriers() {
+  return [] { return std::make_unique<TThreadedFTPCarrier>(); };
+}
+
+}  // namespace
+
+TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
+                           TCarrierQueue::CarrierFactory factory)
+    : QMainWindow(parent),
+      m_store(store),
+      m_queue(std::make_unique<TCarrierQueue>(factory ? std::move(factory) : ThreadedCarriers(),
+                                              GlobalOptions())) {
   setObjectName(QStringLiteral("CarrierForm"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing only hides it
   setWindowTitle(QStringLiteral("Carrier"));
   setProperty("HelpContext", 1004);
   ApplyOptionsFont(this);
-  setCentralWidget(new QWidget(this));
-  statusBar();
-  resize(520, 360);
+
+  m_queueModel = new TCarrierListModel(*m_queue, TCarrierListModel::TKind::Queue, this);
+  m_statusModel = new TCarrierListModel(*m_queue, TCarrierListModel::TKind::Status, this);
+  m_successModel = new TCarrierListModel(*m_queue, TCarrierListModel::TKind::Success, this);
+  m_failModel = new TCarrierListModel(*m_queue, TCarrierListModel::TKind::Fail, this);
+  CreateActions();
+  CreateLayout();
+  ReadSettings();
+
+  m_queue->OnListsChanged = [this] { ListsChanged(); };
+  m_queue->OnRunningRowChanged = [this](const TFTPCarryItem* item) {
+    m_statusModel->RunningRowChanged(item);
+  };
+  SyncLists();
+  m_actions->UpdateActions();
+  resize(640, 360);
+  RegisterCarrierWindow(this);
 }
 
 TCarrierForm::~TCarrierForm() {
+  UnregisterCarrierWindow(this);
+  SaveSettings();
+  m_queue->OnListsChanged = nullptr;
+  m_queue->OnRunningRowChanged = nullptr;
+  // The views go with the window; the queue (and any carrier still running) before them.
+  for (QTreeView* view : {QueueListView, StatusListView, SuccessListView, FailListView}) {
+    view->setModel(nullptr);
+  }
+  m_queue.reset();
+}
+
+void TCarrierForm::CreateActions() {
+  m_actions = new TActionList(this);
+  const auto make = [this](const char* name, const QString& caption, const QString& hint,
+                           const QString& icon, QStyle::StandardPixmap fallback) {
+    return NewAction(this, name, caption, hint, ActionIcon(icon, fallback));
+  };
+  ServiceResumeAction =
+      make("ServiceResumeAction", QStringLiteral("&Resume"),
+           QStringLiteral("Resume|Resume the queue: start carriers for queued items"),
+           QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay);
+  ServiceSuspendAction =
+      make("ServiceSuspendAction", QStringLiteral("&Suspend"),
+           QStringLiteral("Suspend|Suspend the queue: running items finish, no new one starts"),
+           QStringLiteral("media-playback-pause"), QStyle::SP_MediaPause);
+  ServiceAbortAction = make("ServiceAbortAction", QStringLiteral("&Abort"),
+                            QStringLiteral("Abort|Abort the selected running items"),
+                            QStringLiteral("process-stop"), QStyle::SP_BrowserStop);
+  ServiceResubmitAction =
+      make("ServiceResubmitAction", QStringLiteral("Resub&mit"),
+           QStringLiteral("Resubmit|Put the selected failed items back at the end of the queue"),
+           QStringLiteral("view-refresh"), QStyle::SP_BrowserReload);
+  ServiceHideAction =
+      make("ServiceHideAction", QStringLiteral("&Hide"), QStringLiteral("Hide|Hide Carrier"),
+           QStringLiteral("window-close"), QStyle::SP_DialogCloseButton);
+  EditAddAction = make("EditAddAction", QStringLiteral("&Add..."), QStringLiteral("Add..."),
+                       QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder);
+  EditDeleteAction = make("EditDeleteAction", QStringLiteral("&Delete"),
+                          QStringLiteral("Delete|Delete the selected queued items"),
+                          QStringLiteral("edit-delete"), QStyle::SP_TrashIcon);
+  EditClearQueueAction = make("EditClearQueueAction", QStringLiteral("&Queue"),
+                              QStringLiteral("Clear Queue|Delete every queued item"),
+                              QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
+  EditClearSuccessAction = make("EditClearSuccessAction", QStringLiteral("&Success"),
+                                QStringLiteral("Clear Success|Empty the list of succeeded items"),
+                                QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
+  EditClearFailAction = make("EditClearFailAction", QStringLiteral("&Fail"),
+                             QStringLiteral("Clear Fail|Delete every failed item"),
+                             QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
+  ServiceResumeAction->setCheckable(true);
+  ServiceSuspendAction->setCheckable(true);
+
+  TCarrierQueue& queue = *m_queue;
+  m_actions->Add(
+      ServiceResumeAction, {}, [&queue] { queue.SetResumeService(true); },
+      [&queue] { return queue.ResumeService(); });
+  m_actions->Add(
+      ServiceSuspendAction, {}, [&queue] { queue.SetResumeService(false); },
+      [&queue] { return !queue.ResumeService(); });
+  m_actions->Add(
+      ServiceAbortAction, [this] { return HasSelection(StatusListView); },
+      [this, &queue] { queue.AbortItems(SelectedItems(StatusListView, m_statusModel)); });
+  m_actions->Add(
+      ServiceResubmitAction, [this] { return HasSelection(FailListView); },
+      [this, &queue] { queue.ResubmitItems(SelectedItems(FailListView, m_failModel)); });
+  // Adding by hand has no dialog: the command shows, disabled, as a command without a
+  // handler does.
+  m_actions->Add(EditAddAction, [] { return false; }, {});
+  m_actions->Add(
+      EditDeleteAction, [this] { return HasSelection(QueueListView); },
+      [this, &queue] { queue.DeleteQueuedItems(SelectedItems(QueueListView, m_queueModel)); });
+  m_actions->Add(EditClearQueueAction, {}, [&queue] { queue.ClearQueue(); });
+  m_actions->Add(EditClearSuccessAction, {}, [&queue] { queue.ClearSuccess(); });
+  m_actions->Add(EditClearFailAction, {}, [&queue] { queue.ClearFail(); });
+  m_actions->Add(ServiceHideAction, {}, [this] { close(); });
+}
+
+QTreeView* TCarrierForm::MakeListView(const char* name, TCarrierListModel* model) {
+  auto* view = new QTreeView(PageControl);
+  view->setObjectName(QLatin1String(name));
+  view->setModel(model);
+  view->setRootIsDecorated(false);
+  view->setItemsExpandable(false);
+  view->setUniformRowHeights(true);  // keeps 10,000 rows as cheap as a screenful
+  view->setAllColumnsShowFocus(true);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setIconSize(QSize(16, 16));
+  view->header()->setStretchLastSection(true);
+  view->header()->setSectionsMovable(false);
+  // File Name, Source, Destination, Command, Size, Type, then the list's own columns.
+  static constexpr int kWidths[] = {180, 130, 150, 64, 84, 110, 84, 96, 72, 56};
+  for (int column = 0; column < model->columnCount() && column < int(std::size(kWidths));
+       ++column) {
+    view->setColumnWidth(column, kWidths[column]);
+  }
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+    m_actions->UpdateActions();
+    ListPopupMenu->exec(view->viewport()->mapToGlobal(pos));
+  });
+  // Selections drive the enable rules; the rules also run when the loop goes idle.
+  connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_actions,
+          &TActionList::UpdateActions);
+  return view;
+}
+
+void TCarrierForm::CreateLayout() {
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  PageControl->setDocumentMode(true);
+  QueueListView = MakeListView("QueueListView", m_queueModel);
+  StatusListView = MakeListView("StatusListView", m_statusModel);
+  SuccessListView = MakeListView("SuccessListView", m_successModel);
+  FailListView = MakeListView("FailListView", m_failModel);
+  PageControl->addTab(QueueListView, QStringLiteral("Queue"));
+  PageControl->addTab(StatusListView, QStringLiteral("Status"));
+  PageControl->addTab(SuccessListView, QStringLiteral("Success"));
+  PageControl->addTab(FailListView, QStringLiteral("Fail"));
+  setCentralWidget(PageControl);
+
+  ClearPopupMenu = new QMenu(QStringLiteral("&Clear"), this);
+  ClearPopupMenu->setObjectName(QStringLiteral("ClearPopupMenu"));
+  ClearPopupMenu->setIcon(ActionIcon(QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton));
+  ClearPopupMenu->addActions({EditClearQueueAction, EditClearSuccessAction, EditClearFailAction});
+
+  QMenu* service = menuBar()->addMenu(QStringLiteral("&Service"));
+  service->setObjectName(QStringLiteral("ServiceMenu"));
+  service->addActions({ServiceResumeAction, ServiceSuspendAction});
+  service->addSeparator();
+  service->addActions({ServiceAbortAction, ServiceResubmitAction});
+  service->addSeparator();
+  service->addAction(ServiceHideAction);
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("EditMenu"));
+  edit->addActions({EditAddAction, EditDeleteAction});
+  edit->addSeparator();
+  edit->addMenu(ClearPopupMenu);
+
+  ListPopupMenu = new QMenu(this);
+  ListPopupMenu->setObjectName(QStringLiteral("ListPopupMenu"));
+  ListPopupMenu->addActions({ServiceAbortAction, ServiceResubmitAction, EditDeleteAction});
+  ListPopupMenu->addSeparator();
+  ListPopupMenu->addMenu(ClearPopupMenu);
+
+  QToolBar* toolBar = addToolBar(QStringLiteral("Carrier"));
+  toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setMovable(false);
+  toolBar->setFloatable(false);
+  toolBar->setIconSize(QSize(22, 22));
+  toolBar->addActions({ServiceResumeAction, ServiceSuspendAction});
+  toolBar->addSeparator();
+  toolBar->addActions({ServiceAbortAction, ServiceResubmitAction});
+  toolBar->addSeparator();
+  toolBar->addActions({EditAddAction, EditDeleteAction});
+  toolBar->addSeparator();
+  MaxCarrierEdit = new QSpinBox(toolBar);
+  MaxCarrierEdit->setObjectName(QStringLiteral("MaxCarrierEdit"));
+  MaxCarrierEdit->setRange(TCarrierQueue::kMinCarriers, TCarrierQueue::kMaxCarriers);
+  MaxCarrierEdit->setToolTip(QStringLiteral("Max Number of Transfer ThreadMax Thread"));
+  MaxCarrierEdit->setStatusTip(QStringLiteral("Max Number of Transfer Thread"));
+  MaxCarrierEdit->setAccessibleName(QStringLiteral("Max Number of Transfer Thread"));
+  toolBar->addWidget(MaxCarrierEdit);
+  connect(MaxCarrierEdit, &QSpinBox::valueChanged, this,
+          [this](int value) { m_queue->SetMaxCarrier(value); });
+
+  StatusLabel = new TElidedLabel(this);
+  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  statusBar()->addWidget(StatusLabel, 1);
+}
+
+void TCarrierForm::ReadSettings() {
+  bool resume = m_queue->ResumeService();
+  qint32 maxCarrier = m_queue->MaxCarrier();
+  RegistryKey key(m_store);
+  if (key.OpenKey(RegistryPaths::CarrierKey(), false)) {
+    key.ReadBool(QStringLiteral("ResumeService"), resume);
+    key.ReadInteger(QStringLiteral("MaxCarrier"), maxCarrier);
+    key.CloseKey();
+  }
+  m_queue->SetResumeService(resume);
+  m_queue->SetMaxCarrier(maxCarrier);  // cut into 1..16
+  const QSignalBlocker block(MaxCarrierEdit);
+  MaxCarrierEdit->setValue(m_queue->MaxCarrier());
+}
+
+void TCarrierForm::SaveSettings() {
   // A window that was never placed has no bounds of its own to keep.
   if (m_placed) SaveWindowPosition(this, RegistryPaths::CarrierKey(), m_store);
+  RegistryKey key(m_store);
+  if (!key.OpenKey(RegistryPaths::CarrierKey(), true)) return;
+  key.WriteBool(QStringLiteral("ResumeService"), m_queue->ResumeService());
+  key.WriteInteger(QStringLiteral("MaxCarrier"), m_queue->MaxCarrier());
+  key.CloseKey();
 }
 
 void TCarrierForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace) {
@@ -29,4 +268,77 @@ void TCarrierForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace) {
 
 void TCarrierForm::ApplyGlobalOptions() {
   ApplyOptionsFont(this);
+}
+
+void TCarrierForm::AddItem(std::unique_ptr<TFTPCarryItem> item) {
+  m_queue->AddItem(std::move(item));
+  StatusLabel->setText(m_queue->StatusText());
+}
+
+void TCarrierForm::RunQueue() {
+  m_queue->RunQueue();
+}
+
+void TCarrierForm::MakeVisible() {
+  if (isMinimized() || !isVisible()) {
+    showNormal();
+  } else {
+    show();
+  }
+  raise();
+  activateWindow();
+}
+
+void TCarrierForm::StopCarriers(int timeoutMs) {
+  m_queue->Shutdown(timeoutMs);
+  SyncLists();
+}
+
+void TCarrierForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    // Minimizing hides it; the main bar's toggle brings it back. Not inside the state
+    // change itself, which the window system is still delivering.
+    QTimer::singleShot(0, this, [this] {
+      if (!isMinimized()) return;
+      hide();
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+    });
+  }
+}
+
+void TCarrierForm::ListsChanged() {
+  // A burst of changes (thousands of items added one by one) costs one pass over the lists.
+  if (m_syncPending) return;
+  m_syncPending = true;
+  QTimer::singleShot(0, this, [this] {
+    if (m_syncPending) SyncLists();
+  });
+}
+
+void TCarrierForm::SyncLists() {
+  m_syncPending = false;
+  for (TCarrierListModel* model : {m_queueModel, m_statusModel, m_successModel, m_failModel}) {
+    model->Sync();
+  }
+  StatusLabel->setText(m_queue->StatusText());
+  if (MaxCarrierEdit->value() != m_queue->MaxCarrier()) {
+    const QSignalBlocker block(MaxCarrierEdit);  // the queue's limit was set from elsewhere
+    MaxCarrierEdit->setValue(m_queue->MaxCarrier());
+  }
+}
+
+bool TCarrierForm::HasSelection(QTreeView* view) const {
+  return view->selectionModel() != nullptr && view->selectionModel()->hasSelection();
+}
+
+std::vector<const TFTPCarryItem*> TCarrierForm::SelectedItems(QTreeView* view,
+                                                              TCarrierListModel* model) {
+  // The rows must be the queue's rows before they are read.
+  if (m_syncPending) SyncLists();
+  std::vector<const TFTPCarryItem*> items;
+  for (const QModelIndex& index : view->selectionModel()->selectedRows()) {
+    if (const TFTPCarryItem* item = model->ItemAt(index.row())) items.push_back(item);
+  }
+  return items;
 }

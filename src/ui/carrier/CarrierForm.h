@@ -1,17 +1,34 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
+#include <vector>
 
+#include "core/carrier/CarrierQueue.h"
 #include "core/settings/RegistryStore.h"
+#include "ui/carrier/CarrierListModel.h"
 #include "ui/widgets/WindowPlacement.h"
 
-// The carrier window, created hidden at start-up. For now an empty window with its caption and
-// position.
+class QAction;
+class QMenu;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QTreeView;
+class TActionList;
+class TElidedLabel;
+
+// The transfer queue's window: four lists (queued, running, succeeded, failed) over the
+// queue it owns, with the commands that suspend, resume, abort, resubmit and edit them. One
+// exists for the whole program (CarrierWindow()); closing or minimizing it only hides it.
+// The explorers hand it items with AddItem, then call RunQueue.
 class TCarrierForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TCarrierForm(RegistryStore& store = RegistryStore::Current(), QWidget* parent = nullptr);
+  // `factory` makes the carriers; empty makes threaded FTP carriers.
+  explicit TCarrierForm(RegistryStore& store = RegistryStore::Current(), QWidget* parent = nullptr,
+                        TCarrierQueue::CarrierFactory factory = {});
   ~TCarrierForm() override;
 
   // The default place (the work area's right edge, below the main bar), then the saved one,
@@ -19,7 +36,60 @@ class TCarrierForm : public QMainWindow {
   void PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace);
   void ApplyGlobalOptions();
 
+  // Takes the item over and queues it; starts nothing.
+  void AddItem(std::unique_ptr<TFTPCarryItem> item);
+  void RunQueue();
+  // Shows the window, or brings it forward when it is shown already.
+  void MakeVisible();
+  // For the end of the program: aborts the running carriers, waits for them (bounded), then
+  // quits the idle pooled sessions. Nothing starts after it.
+  void StopCarriers(int timeoutMs = 5000);
+
+  TCarrierQueue& Queue() { return *m_queue; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void CreateActions();
+  void CreateLayout();
+  QTreeView* MakeListView(const char* name, TCarrierListModel* model);
+  void ReadSettings();
+  void SaveSettings();
+  void ListsChanged();
+  // Brings the lists and the status bar in line with the queue now.
+  void SyncLists();
+  std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
+  bool HasSelection(QTreeView* view) const;
+
   RegistryStore& m_store;
+  std::unique_ptr<TCarrierQueue> m_queue;
   bool m_placed = false;
+  bool m_syncPending = false;
+
+  TActionList* m_actions = nullptr;
+  QAction* ServiceResumeAction = nullptr;
+  QAction* ServiceSuspendAction = nullptr;
+  QAction* ServiceAbortAction = nullptr;
+  QAction* ServiceResubmitAction = nullptr;
+  QAction* ServiceHideAction = nullptr;
+  QAction* EditAddAction = nullptr;
+  QAction* EditDeleteAction = nullptr;
+  QAction* EditClearQueueAction = nullptr;
+  QAction* EditClearSuccessAction = nullptr;
+  QAction* EditClearFailAction = nullptr;
+
+  TCarrierListModel* m_queueModel = nullptr;
+  TCarrierListModel* m_statusModel = nullptr;
+  TCarrierListModel* m_successModel = nullptr;
+  TCarrierListModel* m_failModel = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QTreeView* QueueListView = nullptr;
+  QTreeView* StatusListView = nullptr;
+  QTreeView* SuccessListView = nullptr;
+  QTreeView* FailListView = nullptr;
+  QSpinBox* MaxCarrierEdit = nullptr;
+  QMenu* ClearPopupMenu = nullptr;
+  QMenu* ListPopupMenu = nullptr;
+  TElidedLabel* StatusLabel = nullptr;
 };

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QSignalSpy>
+
+#include "CarrierTestSupport.h"
+#include "core/settings/RegistryKey.h"
+#include "core/settings/RegistryPaths.h"
+#include "ui/carrier/CarrierWindow.h"
+
+namespace {
+
+constexpr int kFileName = 0, kSource = 1, kDestination = 2, kCommand = 3, kSize = 4;
+
+// A carrier window on hand-finished carriers and a store in memory.
+struct HandWindow {
+  RegistryStore store;
+  HandCarrier::Board board;
+  TCarrierForm form{store, nullptr, [this] { return std::make_unique<HandCarrier>(board); }};
+  CarrierWindowParts ui{form};
+
+  void Queue(int count, const QString& prefix = QStringLiteral("f")) {
+    for (int i = 0; i < count; ++i) form.AddItem(DownloadItem(prefix + QString::number(i)));
+  }
+  void Finish(const QString& name, int result = 0, const QString& error = {}) {
+    HandCarrier* carrier = board.Find(name);
+    ASSERT_NE(carrier, nullptr) << name.toStdString();
+    carrier->Finish(result, error);
+    Settle();
+  }
+  QStringList Running() const { return ui.Column("StatusListView", kFileName); }
+};
+
+}  // namespace
+
+TEST(CarrierForm, ListsHaveTheirColumnsAndTabs) {
+  HandWindow w;
+  auto* tabs = w.form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  ASSERT_NE(tabs, nullptr);
+  QStringList captions;
+  for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+  EXPECT_EQ(captions, (QStringList{"Queue", "Status", "Success", "Fail"}));
+  const auto titles = [&](const char* view) {
+    QStringList t;
+    const QAbstractItemModel* m = w.ui.View(view)->model();
+    for (int c = 0; c < m->columnCount(); ++c) t << m->headerData(c, Qt::Horizontal).toString();
+    return t;
+  };
+  const QStringList common{"File Name", "Source", "Destination", "Command", "Size", "Type"};
+  EXPECT_EQ(titles("QueueListView"), common + QStringList({"Transfer Type", "Resuming"}));
+  EXPECT_EQ(titles("StatusListView"),
+            common + QStringList({"Position", "Transfer Rate", "Time Left", "Done", "Response"}));
+  EXPECT_EQ(titles("SuccessListView"), common);
+  EXPECT_EQ(titles("FailListView"), common + QStringList({"Error Message"}));
+  EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Carrier"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued"));
+  EXPECT_EQ(w.ui.MaxCarrierEdit()->toolTip(),
+            QStringLiteral("Max Number of Transfer ThreadMax Thread"));
+  EXPECT_EQ(w.ui.MaxCarrierEdit()->minimum(), 1);
+  EXPECT_EQ(w.ui.MaxCarrierEdit()->maximum(), 16);
+}
+
+TEST(CarrierForm, QueueRowsShowTheItemTexts) {
+  HandWindow w;
+  w.ui.Trigger("ServiceSuspendAction");
+  w.form.AddItem(DownloadItem(QStringLiteral("big.iso"), 5'000'000'000LL));
+  auto copy = DownloadItem(QStringLiteral("site"), -1, true);
+  copy->Direction = carryServerToServer;
+  copy->DestHostName = QStringLiteral("mirror.example.org");
+  copy->DestPath = QStringLiteral("/in/");
+  copy->DestTransferType = ftpTypeAuto;
+  copy->ResumeTransfer = true;
+  w.form.AddItem(std::move(copy));
+  EXPECT_EQ(w.ui.Rows("QueueListView"), 2);
+  const QStringList first{"big.iso",    "ftp.example.com/pub/", "/tmp/down/", "Carry",
+                          "5000000000", "Binary file",          "Binary",     "No"};
+  const QStringList second{"site",
+                           "ftp.example.com/pub/",
+                           "mirror.example.org/in/",
+                           "Explore",
+                           "",
+                           "Folder",
+                           "Binary Auto",
+                           "Yes"};
+  for (int c = 0; c < first.size(); ++c) {
+    EXPECT_EQ(w.ui.Cell("QueueListView", 0, c), first[c]) << c;
+    EXPECT_EQ(w.ui.Cell("QueueListView", 1, c), second[c]) << c;
+  }
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("2 Items Queued"));
+}
+
+TEST(CarrierForm, ThreeRunAtOnceAndEachFinishedOneStartsTheNext) {
+  HandWindow w;
+  w.Queue(10);
+  EXPECT_EQ(w.ui.Rows("QueueListView"), 10);
+  EXPECT_TRUE(w.board.live.empty()) << "AddItem starts nothing";
+  w.form.RunQueue();
+  EXPECT_EQ(w.Running(), (QStringList{"f0", "f1", "f2"}));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("7 Items Queued"));
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName).first(), QStringLiteral("f3"));
+  // A fresh status row has its first six columns and nothing live yet.
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, kCommand), QStringLiteral("Carry"));
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, kSize), QStringLiteral("100"));
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, 6), QString());
+  w.Finish(QStringLiteral("f1"));
+  EXPECT_EQ(w.Running(), (QStringList{"f0", "f2", "f3"}));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("6 Items Queued"));
+  EXPECT_EQ(w.ui.Column("SuccessListView", kFileName), QStringList{"f1"});
+  EXPECT_EQ(w.ui.Cell("SuccessListView", 0, kSource), QStringLiteral("ftp.example.com/pub/"));
+  EXPECT_EQ(w.ui.Cell("SuccessListView", 0, kDestination), QStringLiteral("/tmp/down/"));
+  while (!w.board.live.empty()) {
+    w.board.live.front()->Finish(0);
+    Settle();
+  }
+  EXPECT_EQ(w.ui.Rows("SuccessListView"), 10);
+  EXPECT_EQ(w.ui.Rows("StatusListView"), 0);
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued"));
+}
+
+TEST(CarrierForm, SuspendLetsTheRunningFinishAndResumeStartsAgain) {
+  HandWindow w;
+  w.Queue(8);
+  w.form.RunQueue();
+  ASSERT_EQ(w.board.live.size(), 3u);
+  EXPECT_TRUE(w.ui.Checked("ServiceResumeAction"));
+  EXPECT_FALSE(w.ui.Checked("ServiceSuspendAction"));
+  w.ui.Trigger("ServiceSuspendAction");
+  EXPECT_FALSE(w.ui.Checked("ServiceResumeAction"));
+  EXPECT_TRUE(w.ui.Checked("ServiceSuspendAction"));
+  // Suspending twice keeps it suspended (a check button clicked again does not flip it).
+  w.ui.Trigger("ServiceSuspendAction");
+  EXPECT_TRUE(w.ui.Checked("ServiceSuspendAction"));
+  w.Finish(QStringLiteral("f0"));
+  w.Finish(QStringLiteral("f1"));
+  w.Finish(QStringLiteral("f2"));
+  EXPECT_EQ(w.ui.Rows("StatusListView"), 0);
+  EXPECT_EQ(w.ui.Rows("QueueListView"), 5);
+  w.ui.Trigger("ServiceResumeAction");
+  EXPECT_TRUE(w.ui.Checked("ServiceResumeAction"));
+  EXPECT_EQ(w.Running(), (QStringList{"f3", "f4", "f5"}));
+}
+
+TEST(CarrierForm, MaxCarrierEditRaisesAndLowersTheLimit) {
+  HandWindow w;
+  w.Queue(10);
+  w.form.RunQueue();
+  ASSERT_EQ(w.board.live.size(), 3u);
+  w.ui.MaxCarrierEdit()->setValue(5);
+  Settle();
+  EXPECT_EQ(w.Running(), (QStringList{"f0", "f1", "f2", "f3", "f4"}));
+  w.ui.MaxCarrierEdit()->setValue(1);
+  Settle();
+  EXPECT_EQ(w.ui.Rows("StatusListView"), 5) << "lowering stops nothing";
+  for (const char* name : {"f0", "f1", "f2", "f3"}) {
+    w.Finish(QString::fromLatin1(name));
+    EXPECT_EQ(w.Running().size(), 5 - 1 - (name[1] - '0'));
+  }
+  w.Finish(QStringLiteral("f4"));
+  EXPECT_EQ(w.Running(), QStringList{"f5"});
+  w.Finish(QStringLiteral("f5"));
+  EXPECT_EQ(w.Running(), QStringList{"f6"});
+  // The spin field keeps to its bounds, and typing beyond them changes nothing.
+  w.ui.MaxCarrierEdit()->setValue(40);
+  EXPECT_EQ(w.form.Queue().MaxCarrier(), 16);
+}
+
+TEST(CarrierForm, ExploringAFolderQueuesItsEntriesAtTheEnd) {
+  HandWindow w;
+  w.ui.MaxCarrierEdit()->setValue(1);
+  w.form.AddItem(DownloadItem(QStringLiteral("docs"), -1, true));
+  w.form.AddItem(DownloadItem(QStringLiteral("after.txt")));
+  w.form.RunQueue();
+  HandCarrier* explorer = w.board.Find(QStringLiteral("docs"));
+  ASSERT_NE(explorer, nullptr);
+  EXPECT_EQ(explorer->Request, TCarryRequest::ExploreDownload);
+  for (const char* name : {"a.txt", "b.txt"}) {
+    auto found = DownloadItem(QString::fromLatin1(name));
+    found->SrcPath = QStringLiteral("/pub/docs/");
+    explorer->Explored.push_back(std::move(found));
+  }
+  auto sub = DownloadItem(QStringLiteral("img"), -1, true);
+  sub->SrcPath = QStringLiteral("/pub/docs/");
+  explorer->Explored.push_back(std::move(sub));
+  explorer->Finish(0);
+  Settle();
+  EXPECT_EQ(w.ui.Column("SuccessListView", kFileName), QStringList{"docs"});
+  EXPECT_EQ(w.ui.Cell("SuccessListView", 0, kCommand), QStringLiteral("Explore"));
+  EXPECT_EQ(w.Running(), QStringList{"after.txt"});
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"a.txt", "b.txt", "img"}));
+  EXPECT_EQ(w.ui.Column("QueueListView", kCommand), (QStringList{"Carry", "Carry", "Explore"}));
+  EXPECT_EQ(w.ui.Cell("QueueListView", 2, kSource), QStringLiteral("ftp.example.com/pub/docs/"));
+}
+
+TEST(CarrierForm, FailedItemsAreResubmittedFromTheFailList) {
+  HandWindow w;
+  w.Queue(2);
+  w.form.RunQueue();
+  EXPECT_FALSE(w.ui.Enabled("ServiceResubmitAction"));
+  w.Finish(QStringLiteral("f0"), 1, QStringLiteral("530 Login incorrect."));
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), QStringList{"f0"});
+  EXPECT_EQ(w.ui.Cell("FailListView", 0, 6), QStringLiteral("530 Login incorrect."));
+  EXPECT_FALSE(w.ui.Enabled("ServiceResubmitAction")) << "nothing selected";
+  w.ui.Trigger("ServiceSuspendAction");
+  w.ui.Select("FailListView", {0});
+  EXPECT_TRUE(w.ui.Enabled("ServiceResubmitAction"));
+  w.form.AddItem(DownloadItem(QStringLiteral("later")));
+  w.ui.Trigger("ServiceResubmitAction");
+  EXPECT_EQ(w.ui.Rows("FailListView"), 0);
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"later", "f0"}));
+  EXPECT_FALSE(w.ui.Enabled("ServiceResubmitAction")) << "the selected row went";
+  w.ui.Trigger("ServiceResumeAction");
+  EXPECT_EQ(w.Running(), (QStringList{"f1", "later", "f0"}));
+  EXPECT_EQ(w.board.starts[QStringLiteral("f0")], 2);
+}
+
+TEST(CarrierForm, AbortEndsTheSelectedRunningItemsOnly) {
+  HandWindow w;
+  w.Queue(4);
+  w.form.RunQueue();
+  EXPECT_FALSE(w.ui.Enabled("ServiceAbortAction"));
+  w.ui.Select("StatusListView", {0, 2});
+  EXPECT_TRUE(w.ui.Enabled("ServiceAbortAction"));
+  w.ui.Trigger("ServiceAbortAction");
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), (QStringList{"f0", "f2"}));
+  EXPECT_EQ(w.ui.Cell("FailListView", 0, 6), QStringLiteral("! [host]: Operation aborted."));
+  EXPECT_EQ(w.Running(), (QStringList{"f1", "f3"}));
+}
+
+TEST(CarrierForm, DeleteAndClearEmptyTheirLists) {
+  HandWindow w;
+  w.Queue(3, QStringLiteral("run"));
+  w.form.RunQueue();
+  w.Queue(4, QStringLiteral("q"));
+  w.Finish(QStringLiteral("run0"));
+  w.Finish(QStringLiteral("run1"), 1, QStringLiteral("550 No such file."));
+  ASSERT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"q2", "q3"}));
+  EXPECT_FALSE(w.ui.Enabled("EditDeleteAction"));
+  EXPECT_FALSE(w.ui.Enabled("EditAddAction")) << "adding by hand has no dialog";
+  w.ui.Select("QueueListView", {1});
+  ASSERT_TRUE(w.ui.Enabled("EditDeleteAction"));
+  w.ui.Trigger("EditDeleteAction");
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), QStringList{"q2"});
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("1 Items Queued"));
+
+  struct Case {
+    const char* action;
+    const char* view;
+  };
+  for (const Case& c : {Case{"EditClearSuccessAction", "SuccessListView"},
+                        Case{"EditClearFailAction", "FailListView"},
+                        Case{"EditClearQueueAction", "QueueListView"}}) {
+    EXPECT_GT(w.ui.Rows(c.view), 0) << c.view;
+    EXPECT_TRUE(w.ui.Enabled(c.action));
+    w.ui.Trigger(c.action);
+    EXPECT_EQ(w.ui.Rows(c.view), 0) << c.action;
+  }
+  EXPECT_EQ(w.ui.Rows("StatusListView"), 3) << "clearing never touches running items";
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued"));
+  // The Clear commands are in the Edit menu's Clear submenu and in the lists' pop-up.
+  auto* clear = w.form.findChild<QMenu*>(QStringLiteral("ClearPopupMenu"));
+  ASSERT_NE(clear, nullptr);
+  ASSERT_EQ(clear->actions().size(), 3);
+  EXPECT_EQ(clear->actions()[0]->text(), QStringLiteral("&Queue"));
+  auto* popup = w.form.findChild<QMenu*>(QStringLiteral("ListPopupMenu"));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->actions().contains(clear->menuAction()));
+}
+
+TEST(CarrierForm, LiveColumnsFollowTheCarrierEvents) {
+  HandWindow w;
+  w.form.AddItem(DownloadItem(QStringLiteral("known"), 1024 * 1024));
+  w.form.AddItem(DownloadItem(QStringLiteral("unknown"), -1));
+  w.form.RunQueue();
+  Settle();
+  QSignalSpy changed(w.ui.View("StatusListView")->model(), &QAbstractItemModel::dataChanged);
+  HandCarrier* known = w.board.Find(QStringLiteral("known"));
+  // Half of a known size at 1024 bytes a second, 512 KiB left: 512 seconds.
+  known->OnTransferStatus(512 * 1024, 10240, 10.0);
+  known->OnDisplay(QStringLiteral("< [ftp.example.com]: 150 Opening BINARY mode data connection"));
+  EXPECT_GE(changed.count(), 2);
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, 6), QStringLiteral("524288"));
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, 7), QStringLiteral("1.00 KB/s"));
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, 8), QStringLiteral("00:08:32"));
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, 9), QStringLiteral("50 %"));
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, 10),
+            QStringLiteral("< [ftp.example.com]: 150 Opening BINARY mode data connection"));
+  HandCarrier* unknown = w.board.Find(QStringLiteral("unknown"));
+  unknown->OnTransferStatus(3'000'000'000LL, 3'000'000'000LL, 0.0);
+  EXPECT_EQ(w.ui.Cell("StatusListView", 1, 6), QStringLiteral("3000000000"));
+  for (int c : {7, 8, 9}) EXPECT_EQ(w.ui.Cell("StatusListView", 1, c), QString()) << c;
+  // The first row's texts stay its own when the row before it goes.
+  w.form.AddItem(DownloadItem(QStringLiteral("third")));
+  w.Finish(QStringLiteral("known"));
+  EXPECT_EQ(w.Running(), (QStringList{"unknown", "third"}));
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, 6), QStringLiteral("3000000000"));
+  EXPECT_EQ(w.ui.Cell("StatusListView", 1, 6), QString());
+}
+
+TEST(CarrierForm, SettingsAreStoredAndReadBack) {
+  RegistryStore store;
+  HandCarrier::Board board;
+  const auto factory = [&board] { return std::make_unique<HandCarrier>(board); };
+  {
+    TCarrierForm form(store, nullptr, factory);
+    CarrierWindowParts ui(form);
+    EXPECT_TRUE(form.Queue().ResumeService());
+    EXPECT_EQ(ui.MaxCarrierEdit()->value(), 3);
+    ui.MaxCarrierEdit()->setValue(7);
+    ui.Trigger("ServiceSuspendAction");
+  }
+  RegistryKey key(store);
+  ASSERT_TRUE(key.OpenKey(RegistryPaths::CarrierKey(), false));
+  bool resume = true;
+  qint32 max = 0;
+  EXPECT_TRUE(key.ReadBool(QStringLiteral("ResumeService"), resume));
+  EXPECT_TRUE(key.ReadInteger(QStringLiteral("MaxCarrier"), max));
+  EXPECT_FALSE(resume);
+  EXPECT_EQ(max, 7);
+  key.CloseKey();
+  {
+    TCarrierForm form(store, nullptr, factory);
+    CarrierWindowParts ui(form);
+    EXPECT_FALSE(form.Queue().ResumeService());
+    EXPECT_TRUE(ui.Checked("ServiceSuspendAction"));
+    EXPECT_EQ(ui.MaxCarrierEdit()->value(), 7);
+  }
+  // A stored value above 16 is cut to 16; one of the wrong type keeps the default.
+  ASSERT_TRUE(key.OpenKey(RegistryPaths::CarrierKey(), false));
+  key.WriteInteger(QStringLiteral("MaxCarrier"), 99);
+  key.WriteString(QStringLiteral("ResumeService"), QStringLiteral("no"));
+  key.CloseKey();
+  {
+    TCarrierForm form(store, nullptr, factory);
+    EXPECT_EQ(form.Queue().MaxCarrier(), 16);
+    EXPECT_EQ(CarrierWindowParts(form).MaxCarrierEdit()->value(), 16);
+    EXPECT_TRUE(form.Queue().ResumeService());
+  }
+}
+
+TEST(CarrierForm, MinimizingHidesAndTheAccessPointShowsItAgain) {
+  HandWindow w;
+  ASSERT_EQ(CarrierWindow(), &w.form) << "the first window made is the program's";
+  {
+    RegistryStore other;
+    TCarrierForm second(other);
+    EXPECT_EQ(CarrierWindow(), &w.form);
+  }
+  EXPECT_EQ(CarrierWindow(), &w.form);
+  CarrierWindow()->MakeVisible();
+  EXPECT_TRUE(w.form.isVisible());
+  w.form.showMinimized();
+  EXPECT_TRUE(PumpUntil([&] { return !w.form.isVisible(); }, 2000));
+  CarrierWindow()->MakeVisible();
+  EXPECT_TRUE(w.form.isVisible());
+  EXPECT_FALSE(w.form.isMinimized());
+  w.ui.Trigger("ServiceHideAction");
+  EXPECT_FALSE(w.form.isVisible());
+}
+
+TEST(CarrierForm, AccessPointIsEmptyWithoutAWindow) {
+  EXPECT_EQ(CarrierWindow(), nullptr);
+}
+
+TEST(CarrierForm, TenThousandQueuedRowsKeepTheirSelection) {
+  HandWindow w;
+  w.ui.Trigger("ServiceSuspendAction");
+  for (int i = 0; i < 10000; ++i) w.form.AddItem(DownloadItem(QStringLiteral("n%1").arg(i)));
+  EXPECT_EQ(w.ui.Rows("QueueListView"), 10000);
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("10000 Items Queued"));
+  w.ui.Select("QueueListView", {9999});
+  w.ui.MaxCarrierEdit()->setValue(2);
+  w.ui.Trigger("ServiceResumeAction");
+  EXPECT_EQ(w.ui.Rows("QueueListView"), 9998);
+  // The same item stays selected, two rows further up.
+  const QModelIndexList selected = w.ui.View("QueueListView")->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.first().row(), 9997);
+  EXPECT_EQ(w.ui.Cell("QueueListView", 9997, kFileName), QStringLiteral("n9999"));
+  w.ui.Trigger("EditDeleteAction");
+  EXPECT_EQ(w.ui.Rows("QueueListView"), 9997);
+  EXPECT_EQ(w.ui.Cell("QueueListView", 9996, kFileName), QStringLiteral("n9998"));
+}
+
+TEST(CarrierForm, StopCarriersAbortsTheRunningAndStartsNothing) {
+  HandWindow w;
+  w.Queue(5);
+  w.form.RunQueue();
+  ASSERT_EQ(w.board.live.size(), 3u);
+  w.form.StopCarriers(2000);
+  EXPECT_TRUE(w.board.live.empty());
+  EXPECT_EQ(w.ui.Rows("StatusListView"), 0);
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), (QStringList{"f0", "f1", "f2"}));
+  EXPECT_EQ(w.ui.Rows("QueueListView"), 2) << "nothing new starts at the end";
+  EXPECT_EQ(w.board.made, 3);
+}
