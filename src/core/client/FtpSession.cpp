@@ -47,6 +47,9 @@ void TFtpSession::HookEngine() {
   e.OnConnectState = [this](TCustomFtpClientEx*, TFTPConnectState state) {
     Display(ConnectStateLine(state));
   };
+  e.OnTlsNote = [this](TCustomFtpClientEx*, QString& line) {
+    Display(Line(line.left(1).toLatin1().constData(), line.mid(2)));
+  };
   e.OnInactivityTimeout = [this](TCustomFtpClientEx*, QString& line) {
     // The engine's "! " line, tagged like every other line of this session.
     Display(Line("!", line.startsWith(QLatin1String("! ")) ? line.mid(2) : line));

@@ -873,7 +873,7 @@ void TCustomFtpClientEx::AuthReply() {
   if (Encryption == ftpEncryptionIfAvailable) {
     m_requestResult = 0;
     m_errorMessage.clear();
-    DoDisplay(QStringLiteral("! The server does not offer TLS: the connection is not encrypted"));
+    TlsNote(QStringLiteral("! The server does not offer TLS: the connection is not encrypted"));
     OpenDone();
     return;
   }
@@ -903,7 +903,7 @@ void TCustomFtpClientEx::ProtectData() {
         m_controlSocket->PeerCertificateDer(), m_controlSocket->TlsPeerName,
         QString::number(TWSocket::ResolvePort(m_controlSocket->Port, &ok)), {});
   }
-  DoDisplay(
+  TlsNote(
       QStringLiteral("~ TLS connection established (%1)").arg(m_controlSocket->TlsDescription()));
   FollowUp(QStringLiteral("PBSZ 0"), {200}, [this] {
     if (m_requestResult != 0) {
@@ -923,7 +923,7 @@ void TCustomFtpClientEx::ProtReply() {
   if (Encryption == ftpEncryptionIfAvailable) {
     m_requestResult = 0;
     m_errorMessage.clear();
-    DoDisplay(
+    TlsNote(
         QStringLiteral("! The server does not encrypt data connections: file data and "
                        "listings are not encrypted"));
     OpenDone();
@@ -948,11 +948,18 @@ void TCustomFtpClientEx::FailSecurity(int code, const QString& response) {
   StatusCode = code;
   m_requestResult = code;
   m_errorMessage = response;
-  DoDisplay(
+  TlsNote(
       QStringLiteral("! TLS is required but could not be set up: nothing of the login "
                      "was sent"));
   CloseControl();  // ends the open step with the code
   FinishRequest(code);
+}
+
+void TCustomFtpClientEx::TlsNote(const QString& line) {
+  DoDisplay(line);
+  if (!OnTlsNote) return;
+  QString text = line;
+  OnTlsNote(this, text);
 }
 
 bool TCustomFtpClientEx::CheckCertificate(TWSocket* socket, const QStringList& errors) {

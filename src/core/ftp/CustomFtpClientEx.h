@@ -257,6 +257,7 @@ class TCustomFtpClientEx {
   // Ends the open step for a TLS reason, before anything of the login is sent.
   void FailSecurity(int code, const QString& response);
   bool CheckCertificate(TWSocket* socket, const QStringList& errors);
+  void TlsNote(const QString& line);
   void PrepareDataTls();
   bool IPv6Control() const;
   void PasvRefused();
