@@ -99,6 +99,9 @@ class TCustomFtpClientEx {
   // accepts it for this connection. Called inside the handshake; without a handler the
   // certificate is refused and the open step fails with 20102.
   std::function<bool(TCustomFtpClientEx* Sender, const TCertificateInfo& info)> OnCertificateCheck;
+  // The log lines of the TLS set-up ("~ TLS connection established (...)", "! " when the
+  // connection stays plain or TLS cannot be had), also shown through OnDisplay.
+  TFtpDisplay OnTlsNote;
 
   // ---- Public fields
   TFtpEngineState State() const { return m_state; }
