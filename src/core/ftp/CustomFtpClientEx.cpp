@@ -263,22 +263,9 @@ void TCustomFtpClientEx::IssueCommand(TFtpRequest kind, const QString& line,
     }
   }
   SetRequestTypeAlone(kind);
-  m_accepted.assign(accepted.begin(), accepted.end());
-  if (m_accepted.size() > 16) m_accepted.resize(16);
   m_doneGuard = false;
-  m_next = [this] { HandleReply(); };
-  m_doneHandler = std::move(doneHandler);
   m_errorMessage.clear();
-  SetState(ftpStateWaitReply);
-  WatchServer();
-  SendCommand(line);
-  if (m_controlSocket->State() != wsConnected) {
-    // Nothing was sent, so no reply can come: end the request now instead of waiting forever.
-    m_next = nullptr;
-    m_doneHandler = nullptr;
-    SocketFailure(SocketError::NotConnected);
-    FinishRequest(SocketError::NotConnected);
-  }
+  FollowUp(line, accepted, std::move(doneHandler));
 }
 
 void TCustomFtpClientEx::HandleReply() {
@@ -835,12 +822,14 @@ bool TCustomFtpClientEx::Secured() const {
 void TCustomFtpClientEx::FollowUp(const QString& line, std::initializer_list<int> accepted,
                                   Handler done) {
   m_accepted.assign(accepted.begin(), accepted.end());
+  if (m_accepted.size() > 16) m_accepted.resize(16);
   m_next = [this] { HandleReply(); };
   m_doneHandler = std::move(done);
   SetState(ftpStateWaitReply);
   WatchServer();
   SendCommand(line);
   if (m_controlSocket->State() != wsConnected) {
+    // Nothing was sent, so no reply can come: end the request now instead of waiting forever.
     m_next = nullptr;
     m_doneHandler = nullptr;
     SocketFailure(SocketError::NotConnected);
