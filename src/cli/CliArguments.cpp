@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/common/StringHelpers.h"
+#include "core/ftp/CertificateInfo.h"
 
 namespace {
 
@@ -63,6 +64,14 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
       out.Resume = true;
     } else if (arg == QLatin1String("--quiet")) {
       out.Quiet = true;
+    } else if (arg == QLatin1String("--no-tls")) {
+      out.NoTls = true;
+    } else if (arg == QLatin1String("--trust-fingerprint")) {
+      const QString fingerprint =
+          value(arg, text) ? TCertificateInfo::NormalizeFingerprint(text) : QString();
+      if (fingerprint.isEmpty())
+        return fail(QStringLiteral("--trust-fingerprint needs SHA256: and 64 hex digits"));
+      out.TrustFingerprints << fingerprint;
     } else if (arg == QLatin1String("--help")) {
       out.Help = true;
     } else if (arg == QLatin1String("--version")) {
@@ -123,6 +132,8 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   }
   if (i >= arguments.size()) return fail(QStringLiteral("no address given (see --help)"));
   if (!TFtpUrl::Parse(arguments.at(i), out.Url, error)) return false;
+  if (out.NoTls && out.Url.Encryption != ftpEncryptionIfAvailable)
+    return fail(QStringLiteral("--no-tls goes with ftp:// addresses only"));
   if (++i >= arguments.size()) return fail(QStringLiteral("no command given (see --help)"));
   out.Command = arguments.at(i);
   out.Args = arguments.mid(i + 1);
@@ -152,6 +163,10 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
 QString CliUsage() {
   return QStringLiteral(
       "Usage: vornalo-ftp [OPTIONS] ftp://[USER@]HOST[:PORT][/FOLDER] COMMAND [ARGS...]\n"
+      "\n"
+      "Addresses: ftp:// uses TLS when the server offers it and plain FTP otherwise (with a\n"
+      "warning); ftpes:// requires explicit TLS (AUTH TLS) and sends nothing of the login\n"
+      "without it; ftps:// is implicit TLS, port 990 unless given.\n"
       "\n"
       "Commands (remote names are relative to FOLDER unless they start with \"/\"):\n"
       "  ls [PATH]                 list: kind, size, date, permissions, name\n"
@@ -185,6 +200,11 @@ QString CliUsage() {
       "  --parallel N              get, put and copy through the transfer queue with N\n"
       "                            connections at a time (1 to 16), one login per item\n"
       "  --quiet                   no log lines, no progress bar\n"
+      "  --no-tls                  plain FTP for ftp:// addresses, nothing encrypted\n"
+      "  --trust-fingerprint SHA256:HEX   accept a server certificate the system does not\n"
+      "                            trust (self-signed, other name, expired) if it has this\n"
+      "                            fingerprint; certificates trusted always in the program\n"
+      "                            are accepted too, any other untrusted one fails\n"
       "  --help, --version\n"
       "\n"
       "Without a user the login is anonymous, with the options' e-mail address as password.\n"

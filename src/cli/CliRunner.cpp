@@ -71,6 +71,23 @@ int TCliRunner::Run() {
   c.Timeout = m_args.Timeout;
   c.ASCIIExts = GlobalOptions().ASCIIExts();
   c.LsOption = QStringLiteral("-a");
+  c.Encryption = m_args.NoTls ? ftpEncryptionNone : m_args.Url.Encryption;
+  c.TrustedFingerprints = m_args.TrustFingerprints;
+  c.OnCertificateQuestion = [this](TThreadedFTPClient*, const TCertificateInfo& info,
+                                   TCertificateAnswer& answer) {
+    // Nobody to ask: a certificate not trusted before fails the command with what it takes
+    // to trust it after checking it.
+    answer = TCertificateAnswer::Cancel;
+    m_out.Error(QStringLiteral("the certificate of %1 is not trusted (%2%3); subject %4, issuer "
+                               "%5, valid %6 to %7. If it is the server's, run again with "
+                               "--trust-fingerprint %8")
+                    .arg(info.Key(), info.Errors.join(QStringLiteral(" ")),
+                         info.PreviousFingerprint.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" and it CHANGED since it was trusted"),
+                         info.Subject, info.Issuer, info.ValidFrom.toString(Qt::ISODate),
+                         info.ValidTo.toString(Qt::ISODate), info.Fingerprint));
+  };
   c.OnDisplay = [this](TThreadedFTPClient*, const QString& line) {
     if (!m_args.Quiet && !line.startsWith(QLatin1Char('%'))) m_out.LogLine(line);
   };
@@ -261,6 +278,7 @@ int TCliRunner::Put() {
           remoteDir.endsWith(QLatin1Char('/')) ? remoteDir : remoteDir + QLatin1Char('/');
       item->DestLsOption = c.LsOption;
       item->DestTransferType = c.TransferType;
+      item->DestEncryption = static_cast<quint8>(c.Encryption);
       item->ResumeTransfer = c.ResumeTransfer;
       item->PassiveMode = c.PassiveMode;
       item->FileSize = info.isDir() ? -1 : info.size();
@@ -393,6 +411,7 @@ std::unique_ptr<TFTPCarryItem> TCliRunner::SourceItem(const QString& remotePath,
   item->SrcPath = parent.endsWith(QLatin1Char('/')) ? parent : parent + QLatin1Char('/');
   item->SrcLsOption = c.LsOption;
   item->SrcTransferType = c.TransferType;
+  item->SrcEncryption = static_cast<quint8>(c.Encryption);
   item->ResumeTransfer = c.ResumeTransfer;
   item->PassiveMode = c.PassiveMode;
   return item;
@@ -434,6 +453,7 @@ int TCliRunner::Copy() {
     item->DestPath = destFolder;
     item->DestLsOption = c.LsOption;
     item->DestTransferType = c.TransferType;
+    item->DestEncryption = static_cast<quint8>(m_args.NoTls ? ftpEncryptionNone : dest.Encryption);
     items.push_back(std::move(item));
   }
   return RunQueue(std::move(items));

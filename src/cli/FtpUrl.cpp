@@ -10,11 +10,25 @@ bool TFtpUrl::Parse(const QString& text, TFtpUrl& url, QString* error) {
     if (error) *error = why;
     return false;
   };
-  const QString scheme = QStringLiteral("ftp://");
-  if (!text.startsWith(scheme, Qt::CaseInsensitive)) {
-    return fail(QStringLiteral("an address must start with ftp://"));
+  static const struct {
+    const char* scheme;
+    TFtpEncryption encryption;
+    const char* port;
+  } kSchemes[] = {{"ftp://", ftpEncryptionIfAvailable, "21"},
+                  {"ftpes://", ftpEncryptionExplicit, "21"},
+                  {"ftps://", ftpEncryptionImplicit, "990"}};
+  QString rest;
+  bool known = false;
+  for (const auto& entry : kSchemes) {
+    const QString scheme = QLatin1String(entry.scheme);
+    if (!text.startsWith(scheme, Qt::CaseInsensitive)) continue;
+    rest = text.mid(scheme.size());
+    url.Encryption = entry.encryption;
+    url.Port = QLatin1String(entry.port);
+    known = true;
+    break;
   }
-  QString rest = text.mid(scheme.size());
+  if (!known) return fail(QStringLiteral("an address must start with ftp://, ftpes:// or ftps://"));
   const qsizetype slash = rest.indexOf(QLatin1Char('/'));
   QString authority = slash < 0 ? rest : rest.left(slash);
   url.Folder = slash < 0 ? QString() : QUrl::fromPercentEncoding(rest.mid(slash).toUtf8());

@@ -2,11 +2,16 @@
 
 #include <QString>
 
-// ftp://[USER@]HOST[:PORT][/FOLDER], with percent escapes allowed in the user and folder.
+#include "core/ftp/FtpTypes.h"
+
+// SCHEME://[USER@]HOST[:PORT][/FOLDER], with percent escapes allowed in the user and folder.
+// ftp:// uses TLS when the server offers it, ftpes:// requires explicit TLS, ftps:// is
+// implicit TLS (port 990 unless given).
 struct TFtpUrl {
   QString User;
   QString Host;
   QString Port = QStringLiteral("21");
+  TFtpEncryption Encryption = ftpEncryptionIfAvailable;
   QString Folder;  // empty: the folder the server puts the user in
 
   // False with `error` set for anything that is not such an address.

@@ -342,6 +342,7 @@ void ScriptedFtpServer::AnswerLogins() {
   Always(QStringLiteral("SYST"), "215 UNIX Type: L8\r\n");
   Always(QStringLiteral("TYPE"), "200 Type set.\r\n");
   Always(QStringLiteral("REST"), "350 Restarting.\r\n");
+  Always(QStringLiteral("FEAT"), "211 No features.\r\n");
 }
 
 quint16 ScriptedFtpServer::Port() const {

@@ -73,7 +73,7 @@ class ScriptedFtpServer {
   void Expect(const QString& commandPrefix, const ScriptedReply& reply);
   void Always(const QString& commandPrefix, const ScriptedReply& reply);
   // Standing answers for every login the background client or a carrier makes: USER asks for
-  // the password, PASS, SYST, TYPE and the REST probe succeed.
+  // the password, PASS, SYST, TYPE and the REST probe succeed; FEAT lists nothing.
   void AnswerLogins();
 
   // Received command lines, without their line end.

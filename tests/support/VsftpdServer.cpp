@@ -1,9 +1,16 @@
 #include "support/VsftpdServer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QTcpSocket>
+#include <QThread>
 
 #include "support/TestPaths.h"
 
@@ -47,6 +54,51 @@ bool InstallPamService(QString* error) {
 }
 
 }  // namespace
+
+namespace {
+
+// A self-signed certificate and its key, made with openssl for this run.
+bool MakeCertificate(const QDir& dir, QString* error) {
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                 dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                 dir.filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"),
+                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost")});
+  if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+    if (error)
+      *error = QStringLiteral(
+                   "openssl could not make a certificate (is the Debian package "
+                   "openssl installed?): ") +
+               QString::fromUtf8(openssl.readAllStandardError());
+    return false;
+  }
+  return true;
+}
+
+// Implicit TLS sends no greeting in plain: a connection accepted is all that shows.
+bool WaitForListening(quint16 port, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!deadline.hasExpired()) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (socket.waitForConnected(500)) return true;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+}  // namespace
+
+QString VsftpdServer::CertificateFingerprint() const {
+  const QList<QSslCertificate> certificates = QSslCertificate::fromPath(m_certificate);
+  if (certificates.isEmpty()) return QString();
+  return QStringLiteral("SHA256:") +
+         QString::fromLatin1(
+             QCryptographicHash::hash(certificates.first().toDer(), QCryptographicHash::Sha256)
+                 .toHex());
+}
 
 bool VsftpdServer::Start(const Options& options, QString* error) {
   Stop();
@@ -113,13 +165,27 @@ bool VsftpdServer::Start(const Options& options, QString* error) {
     if (options.promiscuous) {
       config << QStringLiteral("pasv_promiscuous=YES") << QStringLiteral("port_promiscuous=YES");
     }
+    if (options.tls != Options::Tls::None) {
+      if (!MakeCertificate(dir, error)) return false;
+      m_certificate = dir.filePath(QStringLiteral("cert.pem"));
+      config
+          << QStringLiteral("ssl_enable=YES")
+          << QStringLiteral("rsa_cert_file=%1").arg(m_certificate)
+          << QStringLiteral("rsa_private_key_file=%1").arg(dir.filePath(QStringLiteral("key.pem")))
+          << QStringLiteral("force_local_logins_ssl=YES")
+          << QStringLiteral("force_local_data_ssl=YES") << QStringLiteral("require_ssl_reuse=YES")
+          << QStringLiteral("ssl_ciphers=HIGH");
+      if (options.tls == Options::Tls::Implicit) config << QStringLiteral("implicit_ssl=YES");
+    }
     config << options.extraConfig;
     const QString configFile = dir.filePath(QStringLiteral("vsftpd.conf"));
     WriteFile(configFile, (config.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!m_process.Start(QStringLiteral("/usr/sbin/vsftpd"), {configFile}, logFile, error)) {
       return false;
     }
-    if (WaitForFtpGreeting(port, 5000)) {
+    const bool up = options.tls == Options::Tls::Implicit ? WaitForListening(port, 5000)
+                                                          : WaitForFtpGreeting(port, 5000);
+    if (up) {
       m_port = port;
       return true;
     }

@@ -17,6 +17,9 @@ class VsftpdServer {
   struct Options {
     bool promiscuous = false;  // pasv_promiscuous and port_promiscuous, for server-to-server
     QStringList extraConfig;   // more "name=value" lines
+    // TLS with a self-signed certificate made for the run (CN=localhost): logins and data
+    // must be encrypted, data connections must resume the control connection's session.
+    enum class Tls { None, Explicit, Implicit } tls = Tls::None;
   };
 
   VsftpdServer() = default;
@@ -31,12 +34,16 @@ class VsftpdServer {
   static QString User() { return QStringLiteral("vornalo"); }
   static QString Password() { return QStringLiteral("vs-s3cret"); }
   QString LogText() const;
+  // The certificate of a TLS server (PEM file) and its "SHA256:..." fingerprint.
+  QString CertificatePath() const { return m_certificate; }
+  QString CertificateFingerprint() const;
 
  private:
   std::unique_ptr<QTemporaryDir> m_dir;
   ServerProcess m_process;
   QString m_root;
   quint16 m_port = 0;
+  QString m_certificate;
 };
 
 }  // namespace testsupport

@@ -42,6 +42,8 @@ QString CarrierSessionKey(const TFTPCarryItem& item, const TCarrierConnection& c
     side(item.DestHostName, item.DestPort, item.DestUserName, item.DestPassword);
   }
   parts << (item.PassiveMode ? QStringLiteral("pasv") : QStringLiteral("port"));
+  parts << QString::number(item.SrcEncryption) + QLatin1Char('/') +
+               QString::number(item.DestEncryption);
   if (connection.Enabled) parts << QStringLiteral("proxy") << connection.Server << connection.Port;
   // Each part with its length first, so no choice of texts makes two logins look alike.
   QString key;

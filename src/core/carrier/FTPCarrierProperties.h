@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "core/common/AsciiExtensionList.h"
@@ -24,4 +25,10 @@ struct TFTPCarrierProperties {
   QString ProxyServer;
   QString ProxyPort;
   int Timeout = 30;  // seconds without a byte from a server; 0 waits without limit
+  // TLS per side. A carrier runs in the background and asks nothing: a certificate the
+  // system does not trust is accepted only when its fingerprint was trusted before (stored,
+  // or listed here); otherwise the item fails with the fingerprint in its text.
+  TFtpEncryption SrcEncryption = ftpEncryptionNone;
+  TFtpEncryption DestEncryption = ftpEncryptionNone;
+  QStringList TrustedFingerprints;
 };

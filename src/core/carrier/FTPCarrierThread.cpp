@@ -76,10 +76,11 @@ void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   const QString password = source ? m_in.SrcPassword : m_in.DestPassword;
   const QString proxyPort = m_in.ProxyPort.isEmpty() ? e.ProxyPort : m_in.ProxyPort;
   const bool passive = m_in.ProxyType == ftpDirect ? m_in.PassiveMode : true;
-  const bool sameLogin = e.HostName == host && e.Port == port && e.UserName == user &&
-                         e.PassWord == password && e.ConnectionType() == m_in.ProxyType &&
-                         e.ProxyServer == m_in.ProxyServer && e.ProxyPort == proxyPort &&
-                         e.Passive == passive;
+  const TFtpEncryption encryption = source ? m_in.SrcEncryption : m_in.DestEncryption;
+  const bool sameLogin =
+      e.Encryption == encryption && e.HostName == host && e.Port == port && e.UserName == user &&
+      e.PassWord == password && e.ConnectionType() == m_in.ProxyType &&
+      e.ProxyServer == m_in.ProxyServer && e.ProxyPort == proxyPort && e.Passive == passive;
   // The queue hands a carrier only items with its logins; anything else starts afresh.
   if (!sameLogin && e.Connected) e.Abort();
   if (!e.Connected) {
@@ -91,7 +92,9 @@ void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
     e.Port = port;
     e.UserName = user;
     e.PassWord = password;
+    e.Encryption = encryption;
   }
+  side.TrustedFingerprints = m_in.TrustedFingerprints;
   e.LsOption = source ? m_in.SrcLsOption : m_in.DestLsOption;
   e.InactivityTimeout = m_in.Timeout;
   ReuseOf(side) = TReuse();
@@ -456,7 +459,9 @@ std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(quint8 direction, bool
     item->DestPassword = m_in.DestPassword;
     item->DestLsOption = m_in.DestLsOption;
     item->DestTransferType = m_in.DestTransferType;
+    item->DestEncryption = static_cast<quint8>(m_in.DestEncryption);
   }
+  item->SrcEncryption = static_cast<quint8>(m_in.SrcEncryption);
   item->ResumeTransfer = m_in.ResumeTransfer;
   item->PassiveMode = m_in.PassiveMode;
   return item;

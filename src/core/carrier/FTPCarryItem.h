@@ -40,6 +40,9 @@ class TFTPCarryItem {
   int ImageIndex = -1;
   QString TypeName;
   bool PassiveMode = true;
+  // TFtpEncryption of each side; plain unless the item's maker chose TLS.
+  quint8 SrcEncryption = 3;
+  quint8 DestEncryption = 3;
   ICarrier* Carrier = nullptr;  // set while a carrier runs the item; not owned
   // Set by an explore for an entry that must never be carried (a server name that is not a
   // safe single name): the queue lists the item as failed with this text.

@@ -54,6 +54,8 @@ void TThreadedFTPCarrier::Configure(const TFTPCarryItem& item,
   SrcTransferType = static_cast<TFTPTransferType>(item.SrcTransferType);
   DestTransferType = static_cast<TFTPTransferType>(item.DestTransferType);
   PassiveMode = item.PassiveMode;
+  SrcEncryption = static_cast<TFtpEncryption>(item.SrcEncryption);
+  DestEncryption = static_cast<TFtpEncryption>(item.DestEncryption);
   ASCIIExts = std::move(asciiExts);
   Timeout = proxy.Timeout;
   if (proxy.Enabled) {

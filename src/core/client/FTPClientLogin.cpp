@@ -11,6 +11,8 @@ void TFTPClientThread::DoConnect() {
   e.PassWord = m_in.Password;
   e.SetPassive(m_in.PassiveMode);
   e.LsOption = m_in.LsOption;
+  e.Encryption = m_in.Encryption;
+  m_session->TrustedFingerprints << m_in.TrustedFingerprints;
   TFtpSession::TLoginPolicy policy;
   policy.Attempts = m_in.LoginRetry;
   policy.RetryDelay = m_in.ReloginDelay;

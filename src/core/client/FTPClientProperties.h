@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "core/client/FTPConsts.h"
 #include "core/client/FTPNameList.h"
 #include "core/common/AsciiExtensionList.h"
+#include "core/ftp/FtpTypes.h"
 
 class TFTPListItems;
 
@@ -29,6 +31,11 @@ struct TFTPClientProperties {
   bool PassiveMode = true;
   QString LsOption;
   int Timeout = 30;  // seconds without a byte from the server; 0 waits without limit
+  // TLS; windows copy the site's choice, the command line its scheme's. Plain by default so
+  // a caller that sets nothing talks to the server as before.
+  TFtpEncryption Encryption = ftpEncryptionNone;
+  // Fingerprints ("SHA256:...") of certificates to accept without a question.
+  QStringList TrustedFingerprints;
 
   TFTPListItems* ListItems = nullptr;  // the caller's, filled by GetListItems
   TFTPNameList HostFileNames;

@@ -23,6 +23,12 @@ void TFTPClientThread::run() {
         m_owner->OnTransferStatus(m_owner, position, transfered, elapsed);
     });
   };
+  m_session->AskCertificate = [this](const TCertificateInfo& info) {
+    // Already on the owner's thread: the session asks inside its hand-over.
+    TCertificateAnswer answer = TCertificateAnswer::Cancel;
+    if (m_owner->OnCertificateQuestion) m_owner->OnCertificateQuestion(m_owner, info, answer);
+    return answer;
+  };
   m_owner->ThreadReady = true;
   SignalReady();
   RunLoop();

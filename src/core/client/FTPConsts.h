@@ -6,6 +6,10 @@
 #include "core/common/FtpTransferType.h"
 
 class TThreadedFTPClient;
+struct TCertificateInfo;
+
+// The user's answer to a certificate the system does not trust.
+enum class TCertificateAnswer { Cancel, TrustOnce, TrustAlways };
 
 enum TFTPAuthenticate { ftpAuthUserName = 0, ftpAuthPassword = 1 };
 
@@ -15,6 +19,9 @@ using TFTPTransferStatusEvent = std::function<void(TThreadedFTPClient* Sender, q
 using TFTPAuthenticateEvent = std::function<void(TThreadedFTPClient* Sender, TFTPAuthenticate auth,
                                                  QString& need, bool& cancel)>;
 using TFTPNotifyEvent = std::function<void(TThreadedFTPClient* Sender)>;
+// A server certificate the system does not trust: set `answer` (it starts as Cancel).
+using TFTPCertificateQuestionEvent = std::function<void(
+    TThreadedFTPClient* Sender, const TCertificateInfo& info, TCertificateAnswer& answer)>;
 
 // Request numbers: the first user message number plus 100 and up.
 enum TFTPClientRequest : int {

@@ -9,6 +9,7 @@
 #include "core/ftp/DecodeFTPListFile.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
+#include "core/settings/CertificateTrust.h"
 
 TFtpSession::TFtpSession(TEngineWorker& worker, TLogStyle style, TDisplay display,
                          TOutcome& outcome)
@@ -46,9 +47,15 @@ void TFtpSession::HookEngine() {
   e.OnConnectState = [this](TCustomFtpClientEx*, TFTPConnectState state) {
     Display(ConnectStateLine(state));
   };
+  e.OnTlsNote = [this](TCustomFtpClientEx*, QString& line) {
+    Display(Line(line.left(1).toLatin1().constData(), line.mid(2)));
+  };
   e.OnInactivityTimeout = [this](TCustomFtpClientEx*, QString& line) {
     // The engine's "! " line, tagged like every other line of this session.
     Display(Line("!", line.startsWith(QLatin1String("! ")) ? line.mid(2) : line));
+  };
+  e.OnCertificateCheck = [this](TCustomFtpClientEx*, const TCertificateInfo& info) {
+    return CheckCertificate(info);
   };
   e.OnRequestDone = [this](TCustomFtpClientEx* engine, TFtpRequest, quint16 error) {
     // A notification left over from a request that was aborted after it had ended would
@@ -187,14 +194,85 @@ quint8 TFtpSession::SetType(bool binary, bool force) {
   return Result;
 }
 
+bool TFtpSession::CheckCertificate(const TCertificateInfo& offered) {
+  TCertificateInfo info = offered;
+  QString stored;
+  // The settings belong to the owner's thread.
+  m_worker.Sync([&] { stored = CertificateTrust::TrustedFingerprint(info.Key()); });
+  if ((!stored.isEmpty() && stored == info.Fingerprint) ||
+      TrustedFingerprints.contains(info.Fingerprint))
+    return true;
+  if (!stored.isEmpty()) {
+    info.PreviousFingerprint = stored;
+    Display(Line("!", QStringLiteral("The certificate of %1 has CHANGED since it was trusted "
+                                     "(was %2)")
+                          .arg(info.Key(), stored)));
+  }
+  Display(Line("!", QStringLiteral("The certificate of %1 is not trusted: %2 Fingerprint %3")
+                        .arg(info.Key(), info.Errors.join(QLatin1Char(' ')), info.Fingerprint)));
+  TCertificateAnswer answer = TCertificateAnswer::Cancel;
+  if (AskCertificate) {
+    m_worker.Sync([&] {
+      answer = AskCertificate(info);
+      if (answer == TCertificateAnswer::TrustAlways &&
+          !CertificateTrust::TrustAlways(info.Key(), info.Fingerprint))
+        answer = TCertificateAnswer::TrustOnce;  // still good for this connection
+    });
+  }
+  if (answer == TCertificateAnswer::Cancel) {
+    RefusedCertificate = info;
+    return false;
+  }
+  TrustedFingerprints << info.Fingerprint;
+  Display(Line("~", QStringLiteral("Certificate %1 accepted%2")
+                        .arg(info.Fingerprint, answer == TCertificateAnswer::TrustAlways
+                                                   ? QStringLiteral(" and stored as trusted")
+                                                   : QString())));
+  return true;
+}
+
+TFtpSession::TFeatures TFtpSession::ParseFeatures(const QStringList& lines) {
+  TFeatures features;
+  if (lines.isEmpty() || !lines.last().startsWith(QLatin1String("211"))) return features;
+  features.Known = true;
+  for (const QString& line : lines) {
+    // Feature lines start with a blank; the first word names the feature.
+    if (!line.startsWith(QLatin1Char(' '))) continue;
+    const QString name = line.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (name == QLatin1String("UTF8")) features.Utf8 = true;
+    if (name == QLatin1String("MLST")) features.Mlst = true;
+    if (name == QLatin1String("EPSV")) features.Epsv = true;
+  }
+  return features;
+}
+
+bool TFtpSession::LearnFeatures() {
+  TFtpClientEx& e = *m_engine;
+  if (Quote(QStringLiteral("FEAT")) == ftpResultAborted) return false;
+  m_features = Result == ftpResultOk ? ParseFeatures(e.ReplyLines) : TFeatures();
+  e.UseEpsv = m_features.Epsv;
+  return SwitchToUtf8();
+}
+
+bool TFtpSession::SwitchToUtf8() {
+  // Names travel as UTF-8 either way (bytes that are not valid UTF-8 round-trip unchanged);
+  // some servers only send UTF-8 names once asked to.
+  if (m_features.Utf8 && Quote(QStringLiteral("OPTS UTF8 ON")) == ftpResultAborted) return false;
+  Result = ftpResultOk;
+  return true;
+}
+
 quint8 TFtpSession::Login(const TLoginPolicy& policy) {
   TFtpClientEx& e = *m_engine;
   int attempts = policy.Attempts;
   bool loggedIn = false;
   m_loggedIn = false;
+  RefusedCertificate = TCertificateInfo();
   while (attempts > 0) {
     bool passwordRejected = false;
     if (Run(&TFtpClientEx::OpenAsync) == ftpResultAborted) break;
+    // No TLS, or a refused certificate: another attempt would end the same way.
+    if (Result != ftpResultOk && e.TlsFailure) break;
     if (Result == ftpResultOk) {
       if (e.UserName.isEmpty() && policy.Prompt && !policy.Prompt(ftpAuthUserName)) break;
       if (Run(&TFtpClientEx::UserAsync) == ftpResultAborted) break;
@@ -232,12 +310,17 @@ quint8 TFtpSession::Login(const TLoginPolicy& policy) {
   if (!loggedIn) {
     // Error keeps the engine's text of the last failed step.
     Result = ftpResultFailed;
+    if (!RefusedCertificate.IsNull()) {
+      Error = Line("!", QStringLiteral("The certificate of %1 is not trusted (fingerprint %2)")
+                            .arg(RefusedCertificate.Key(), RefusedCertificate.Fingerprint));
+    }
     e.Abort();
     return Result;
   }
   Result = ftpResultOk;
   m_typeKnown = false;
   m_loggedIn = true;
+  if (!LearnFeatures()) return Result;
   if (policy.ReportRetries) {
     Display(Line("~", QStringLiteral("User [%1] logged in successfully onto host [%2] on port [%3]")
                           .arg(e.UserName, e.HostName, e.Port)));
@@ -249,12 +332,14 @@ quint8 TFtpSession::Reconnect(int attempts, int retryDelay) {
   while (attempts > 0) {
     if (Run(&TFtpClientEx::ConnectAsync) == ftpResultOk) break;
     if (Result == ftpResultAborted) return Result;
+    if (m_engine->TlsFailure) attempts = 1;
     --attempts;
     m_worker.Delay(retryDelay);
   }
   m_typeKnown = false;
   if (attempts <= 0) Result = ftpResultFailed;
   m_loggedIn = Result == ftpResultOk;
+  if (m_loggedIn) SwitchToUtf8();
   return Result;
 }
 

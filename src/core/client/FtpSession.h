@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "core/client/FTPConsts.h"
+#include "core/ftp/CertificateInfo.h"
 #include "core/ftp/FtpTypes.h"
 
 class TEngineWorker;
+
 class TFtpClientEx;
 class TFTPListItems;
 
@@ -95,12 +97,36 @@ class TFtpSession {
   // Every reply of the session, never cleared.
   quint64 ReplyCount = 0;
 
+  // ---- Certificates the system does not trust (self-signed, another name, expired)
+  // Accepted without a question when the fingerprint is stored as trusted for the host and
+  // port, or is in TrustedFingerprints (answers "trust once" join it). Otherwise
+  // AskCertificate decides, run on the owner's thread; without it they are refused.
+  std::function<TCertificateAnswer(const TCertificateInfo& info)> AskCertificate;
+  QStringList TrustedFingerprints;
+  // The certificate refused at the last login; null when none was.
+  TCertificateInfo RefusedCertificate;
+
+  // ---- What the server's FEAT reply listed at the last login
+  struct TFeatures {
+    bool Known = false;  // FEAT was answered
+    bool Utf8 = false;
+    bool Mlst = false;
+    bool Epsv = false;
+  };
+  const TFeatures& Features() const { return m_features; }
+  // Reads a FEAT reply (every line of it).
+  static TFeatures ParseFeatures(const QStringList& lines);
+
  private:
   quint8 Wait();
   void AbortStep();
   void Refused(const QString& text);
   void HookEngine();
   QString ConnectStateLine(TFTPConnectState state) const;
+  bool CheckCertificate(const TCertificateInfo& info);
+  // FEAT once after a login, OPTS UTF8 ON when listed; false only when aborted.
+  bool LearnFeatures();
+  bool SwitchToUtf8();
 
   TEngineWorker& m_worker;
   const TLogStyle m_style;
@@ -113,4 +139,5 @@ class TFtpSession {
   bool m_lastBinary = false;
   bool m_loggedIn = false;
   QString m_folder;  // the absolute folder the server is in, empty when unknown
+  TFeatures m_features;
 };

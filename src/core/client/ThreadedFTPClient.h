@@ -38,6 +38,9 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   TFTPDisplayEvent OnDisplay;
   TFTPTransferStatusEvent OnTransferStatus;
   TFTPAuthenticateEvent OnAuthenticate;
+  // Asked during a login, through the same hand-over as OnAuthenticate; without a handler an
+  // untrusted certificate is refused.
+  TFTPCertificateQuestionEvent OnCertificateQuestion;
   TFTPNotifyEvent OnEndThread;
   TFTPNotifyEvent OnConnectDone;
   TFTPNotifyEvent OnChangeFolderDone;

@@ -60,6 +60,15 @@ TCustomFtpClientEx::TCustomFtpClientEx()
   };
   m_controlSocket->OnDataAvailable = [this](TWSocket*, int error) { ControlDataAvailable(error); };
   m_controlSocket->OnSessionClosed = [this](TWSocket*, int error) { ControlSessionClosed(error); };
+  m_controlSocket->OnTlsDone = [this](TWSocket*, int error) { ControlTlsDone(error); };
+  m_controlSocket->OnTlsUntrusted = [this](TWSocket* socket, const QStringList& errors) {
+    return CheckCertificate(socket, errors);
+  };
+  // A data connection must show the very certificate the control connection showed.
+  m_dataSocket->OnTlsUntrusted = [this](TWSocket* socket, const QStringList&) {
+    const QByteArray der = socket->PeerCertificateDer();
+    return !der.isEmpty() && der == m_controlSocket->PeerCertificateDer();
+  };
   for (TWSocket* socket : {m_controlSocket.get(), m_dataSocket.get()}) socket->SocksEnabled = false;
 }
 
@@ -73,6 +82,8 @@ TCustomFtpClientEx::~TCustomFtpClientEx() {
     socket->OnDataSent = nullptr;
     socket->OnCanSend = nullptr;
     socket->OnSessionAvailable = nullptr;
+    socket->OnTlsDone = nullptr;
+    socket->OnTlsUntrusted = nullptr;
   }
   CloseLocalStream();
 }
@@ -235,6 +246,7 @@ void TCustomFtpClientEx::SendCommand(const QString& line) {
   QString command = line;
   if (OnCommand) OnCommand(this, command);
   DoDisplay(QStringLiteral("> ") + command);
+  ReplyLines.clear();
   if (m_controlSocket->State() == wsConnected)
     m_controlSocket->Send(EncodeWireText(command) + QByteArrayLiteral("\r\n"));
 }
@@ -251,22 +263,9 @@ void TCustomFtpClientEx::IssueCommand(TFtpRequest kind, const QString& line,
     }
   }
   SetRequestTypeAlone(kind);
-  m_accepted.assign(accepted.begin(), accepted.end());
-  if (m_accepted.size() > 16) m_accepted.resize(16);
   m_doneGuard = false;
-  m_next = [this] { HandleReply(); };
-  m_doneHandler = std::move(doneHandler);
   m_errorMessage.clear();
-  SetState(ftpStateWaitReply);
-  WatchServer();
-  SendCommand(line);
-  if (m_controlSocket->State() != wsConnected) {
-    // Nothing was sent, so no reply can come: end the request now instead of waiting forever.
-    m_next = nullptr;
-    m_doneHandler = nullptr;
-    SocketFailure(SocketError::NotConnected);
-    FinishRequest(SocketError::NotConnected);
-  }
+  FollowUp(line, accepted, std::move(doneHandler));
 }
 
 void TCustomFtpClientEx::HandleReply() {
@@ -278,7 +277,7 @@ void TCustomFtpClientEx::HandleReply() {
     m_requestResult = StatusCode < 500 ? 0 : StatusCode;
   }
   if (m_requestResult != 0) RecordErrorMessage();
-  if (Passive && StatusCode == 227) PasvReply = LastResponse;
+  if (Passive && (StatusCode == 227 || StatusCode == 229)) PasvReply = LastResponse;
   if (m_requestResult == 0) {
     if (m_currentStep == ftpStepSize) {
       SizeResult = ParseSizeResult(LastResponse);
@@ -365,8 +364,17 @@ void TCustomFtpClientEx::OpenAsync() {
   m_skippingLongLine = false;
   m_requestResult = 0;
   ResolvedAddr.clear();
+  m_dataProtected = false;
+  m_epsvRefused = false;
+  TlsFailure = false;
+  LastCertificate = TCertificateInfo();
   SetState(ftpStateResolving);
-  const QString name = m_connectionType == ftpProxy ? ProxyServer : HostName;
+  const QString name = m_connectionType == ftpProxy ? ProxyServer.trimmed() : BareHost();
+  TWSocket* control = m_controlSocket.get();
+  control->TlsCapable = Encryption != ftpEncryptionNone;
+  control->TlsOnConnect = Encryption == ftpEncryptionImplicit;
+  control->TlsPeerName = name;
+  control->TlsResumeSession.clear();
   m_controlSocket->DnsLookup(name);
   if (!IsDottedAddress(name) && OnConnectState) OnConnectState(this, ftpConStateDNSLookup);
 }
@@ -383,7 +391,7 @@ void TCustomFtpClientEx::ControlDnsLookupDone(int error) {
   socket->LocalAddr = LocalAddr;
   socket->Proto = QStringLiteral("tcp");
   socket->Port = m_connectionType == ftpProxy && !ProxyPort.trimmed().isEmpty() ? ProxyPort : Port;
-  const QString name = m_connectionType == ftpProxy ? ProxyServer : HostName;
+  const QString name = m_connectionType == ftpProxy ? ProxyServer.trimmed() : BareHost();
   if (!IsDottedAddress(name) && OnConnectState) OnConnectState(this, ftpConStateDNSLookupDone);
   if (OnConnectState) OnConnectState(this, ftpConStateContact);
   SetState(ftpStateWaitBanner);
@@ -412,6 +420,9 @@ void TCustomFtpClientEx::ControlSessionConnected(int error) {
     return;
   }
   SocketFailure(error);
+  if (error == SocketError::TlsHandshakeFailed || error == SocketError::TlsCertificateRefused ||
+      error == SocketError::TlsNotAvailable)
+    TlsFailure = true;
   m_nextStep = nullptr;
   FinishRequest(error);
   CloseControl();
@@ -471,6 +482,8 @@ void TCustomFtpClientEx::ControlDataAvailable(int error) {
            (m_receiveBuffer[length - 1] == '\r' || m_receiveBuffer[length - 1] == '\n'))
       --length;
     LastResponse = DecodeWireText(QByteArray(m_receiveBuffer, length));
+    // A server that never ends its reply must not fill the memory.
+    if (ReplyLines.size() < 100000) ReplyLines << LastResponse;
     std::memmove(m_receiveBuffer, m_receiveBuffer + next,
                  static_cast<size_t>(m_receiveCount - next));
     m_receiveCount -= next;
@@ -488,7 +501,7 @@ void TCustomFtpClientEx::ControlDataAvailable(int error) {
   }
 }
 
-void TCustomFtpClientEx::ProcessReplyLine(int dataError, bool& stop) {
+void TCustomFtpClientEx::ProcessReplyLine(int /*dataError*/, bool& stop) {
   switch (m_state) {
     case ftpStateWaitBanner: {
       ShowReply();
@@ -502,10 +515,7 @@ void TCustomFtpClientEx::ProcessReplyLine(int dataError, bool& stop) {
         CloseControl();
         return;
       }
-      SetState(ftpStateConnected);
-      if (OnSessionConnected) OnSessionConnected(this, dataError);
-      if (OnConnectState) OnConnectState(this, ftpConStateConnected);
-      FinishRequest(0);
+      AfterBanner();
       return;
     }
     case ftpStateWaitReply: {
@@ -794,6 +804,163 @@ QString TCustomFtpClientEx::UserLine() const {
   if (port.compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0 || port == QLatin1String("21"))
     return QStringLiteral("USER %1@%2").arg(UserName, HostName);
   return QStringLiteral("USER %1@%2:%3").arg(UserName, HostName, Port);
+}
+
+QString TCustomFtpClientEx::BareHost() const {
+  const QString host = HostName.trimmed();
+  if (host.size() > 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+    return host.mid(1, host.size() - 2);
+  return host;
+}
+
+// ---- TLS in the open step
+
+bool TCustomFtpClientEx::Secured() const {
+  return Connected && m_controlSocket->Encrypted();
+}
+
+void TCustomFtpClientEx::FollowUp(const QString& line, std::initializer_list<int> accepted,
+                                  Handler done) {
+  m_accepted.assign(accepted.begin(), accepted.end());
+  if (m_accepted.size() > 16) m_accepted.resize(16);
+  m_next = [this] { HandleReply(); };
+  m_doneHandler = std::move(done);
+  SetState(ftpStateWaitReply);
+  WatchServer();
+  SendCommand(line);
+  if (m_controlSocket->State() != wsConnected) {
+    // Nothing was sent, so no reply can come: end the request now instead of waiting forever.
+    m_next = nullptr;
+    m_doneHandler = nullptr;
+    SocketFailure(SocketError::NotConnected);
+    FinishRequest(SocketError::NotConnected);
+  }
+}
+
+void TCustomFtpClientEx::AfterBanner() {
+  SetState(ftpStateConnected);
+  if (OnSessionConnected) OnSessionConnected(this, 0);
+  if (Encryption == ftpEncryptionNone) {
+    OpenDone();
+  } else if (m_controlSocket->Encrypted()) {
+    ProtectData();  // implicit TLS: encrypted from the first byte
+  } else {
+    FollowUp(QStringLiteral("AUTH TLS"), {234}, [this] { AuthReply(); });
+  }
+}
+
+void TCustomFtpClientEx::AuthReply() {
+  if (m_requestResult == 0) {
+    try {
+      WatchServer();
+      m_controlSocket->StartTls();  // ControlTlsDone follows
+    } catch (const SocketException& exception) {
+      FailSecurity(534, QStringLiteral("534 ") + exception.Message());
+    }
+    return;
+  }
+  if (Encryption == ftpEncryptionIfAvailable) {
+    m_requestResult = 0;
+    m_errorMessage.clear();
+    TlsNote(QStringLiteral("! The server does not offer TLS: the connection is not encrypted"));
+    OpenDone();
+    return;
+  }
+  // Nothing of the login has gone out yet, and nothing will.
+  FailSecurity(StatusCode >= 400 ? StatusCode : 534, LastResponse);
+}
+
+void TCustomFtpClientEx::ControlTlsDone(int error) {
+  if (error != 0) {
+    // The socket closes itself next, which ends the open step with this error.
+    TlsFailure = true;
+    SocketFailure(error);
+    m_requestResult = error;
+    m_next = nullptr;
+    m_doneHandler = nullptr;
+    return;
+  }
+  ServerAlive();
+  // Implicit TLS: the greeting is still to come, and AfterBanner goes on from there.
+  if (Encryption != ftpEncryptionImplicit) ProtectData();
+}
+
+void TCustomFtpClientEx::ProtectData() {
+  if (LastCertificate.IsNull()) {  // trusted by the system: no question was asked
+    bool ok = false;
+    LastCertificate = TCertificateInfo::FromDer(
+        m_controlSocket->PeerCertificateDer(), m_controlSocket->TlsPeerName,
+        QString::number(TWSocket::ResolvePort(m_controlSocket->Port, &ok)), {});
+  }
+  TlsNote(
+      QStringLiteral("~ TLS connection established (%1)").arg(m_controlSocket->TlsDescription()));
+  FollowUp(QStringLiteral("PBSZ 0"), {200}, [this] {
+    if (m_requestResult != 0) {
+      ProtReply();
+      return;
+    }
+    FollowUp(QStringLiteral("PROT P"), {200}, [this] { ProtReply(); });
+  });
+}
+
+void TCustomFtpClientEx::ProtReply() {
+  if (m_requestResult == 0) {
+    m_dataProtected = true;
+    OpenDone();
+    return;
+  }
+  if (Encryption == ftpEncryptionIfAvailable) {
+    m_requestResult = 0;
+    m_errorMessage.clear();
+    TlsNote(
+        QStringLiteral("! The server does not encrypt data connections: file data and "
+                       "listings are not encrypted"));
+    OpenDone();
+    return;
+  }
+  FailSecurity(StatusCode >= 400 ? StatusCode : 534, LastResponse);
+}
+
+void TCustomFtpClientEx::OpenDone() {
+  if (OnConnectState) OnConnectState(this, ftpConStateConnected);
+  m_requestResult = 0;
+  FinishRequest(0);
+}
+
+void TCustomFtpClientEx::FailSecurity(int code, const QString& response) {
+  TlsFailure = true;
+  m_next = nullptr;
+  m_doneHandler = nullptr;
+  m_nextStep = nullptr;
+  m_pendingSteps.Clear();
+  LastResponse = response;
+  StatusCode = code;
+  m_requestResult = code;
+  m_errorMessage = response;
+  TlsNote(
+      QStringLiteral("! TLS is required but could not be set up: nothing of the login "
+                     "was sent"));
+  CloseControl();  // ends the open step with the code
+  FinishRequest(code);
+}
+
+void TCustomFtpClientEx::TlsNote(const QString& line) {
+  DoDisplay(line);
+  if (!OnTlsNote) return;
+  QString text = line;
+  OnTlsNote(this, text);
+}
+
+bool TCustomFtpClientEx::CheckCertificate(TWSocket* socket, const QStringList& errors) {
+  bool ok = false;
+  const QString port = QString::number(TWSocket::ResolvePort(socket->Port, &ok));
+  LastCertificate =
+      TCertificateInfo::FromDer(socket->PeerCertificateDer(), socket->TlsPeerName, port, errors);
+  bool accept = false;
+  if (OnCertificateCheck) accept = OnCertificateCheck(this, LastCertificate);
+  // The question may have taken the user a while; the server was not silent meanwhile.
+  ServerAlive();
+  return accept;
 }
 
 void TCustomFtpClientEx::UserAsync() {

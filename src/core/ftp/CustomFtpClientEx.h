@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ftp/CertificateInfo.h"
 #include "core/ftp/FtpException.h"
 #include "core/ftp/FtpTypes.h"
 #include "core/ftp/HrpCounter.h"
@@ -49,6 +50,15 @@ class TCustomFtpClientEx {
   // awaited before the request fails and the connection is closed; 0 waits without limit.
   // Read whenever a wait starts, so a change takes effect with the next command.
   int InactivityTimeout = 0;
+  // TLS for the connections opened from now on. Explicit TLS sends AUTH TLS after the
+  // greeting; with TLS, PBSZ 0 and PROT P follow so the data connections are encrypted too
+  // (each resumes the control connection's TLS session). All of it belongs to the open step.
+  TFtpEncryption Encryption = ftpEncryptionNone;
+  // Passive data connections ask with EPSV first (PASV once the server refused it with a
+  // 5xx); on an IPv6 control connection EPSV and EPRT are always used.
+  bool UseEpsv = false;
+  // Folder listings (Dir) are read with MLSD instead of LIST.
+  bool UseMlsd = false;
 
   QString LocalFileName() const { return m_localFileName; }
   void SetLocalFileName(const QString& name);
@@ -85,6 +95,13 @@ class TCustomFtpClientEx {
   // OnDisplay. Fired before the connection closes (OnSessionClosed follows, then the request
   // ends with 421).
   TFtpDisplay OnInactivityTimeout;
+  // A certificate the system does not trust (self-signed, another name, expired): true
+  // accepts it for this connection. Called inside the handshake; without a handler the
+  // certificate is refused and the open step fails with 20102.
+  std::function<bool(TCustomFtpClientEx* Sender, const TCertificateInfo& info)> OnCertificateCheck;
+  // The log lines of the TLS set-up ("~ TLS connection established (...)", "! " when the
+  // connection stays plain or TLS cannot be had), also shown through OnDisplay.
+  TFtpDisplay OnTlsNote;
 
   // ---- Public fields
   TFtpEngineState State() const { return m_state; }
@@ -100,6 +117,16 @@ class TCustomFtpClientEx {
   qint64 ByteCount = 0;
   QIODevice* LocalStream = nullptr;
   QString PasvReply;
+  // Every line of the last reply, the final one included (FEAT reads its list from here).
+  QStringList ReplyLines;
+  // The control connection is encrypted / data connections are protected (PROT P).
+  bool Secured() const;
+  bool DataProtected() const { return m_dataProtected; }
+  // The certificate of the last TLS handshake of the control connection.
+  TCertificateInfo LastCertificate;
+  // The last open failed because TLS could not be had (refused, failed, untrusted):
+  // trying again will not help.
+  bool TlsFailure = false;
 
   TFtpRequest RequestType() const { return m_requestType; }
   int RequestResult() const { return m_requestResult; }
@@ -218,6 +245,25 @@ class TCustomFtpClientEx {
   void StartStep(TFtpStep step);
   void ApplySocks(const std::function<void(TWSocket*)>& change);
   QString UserLine() const;
+  // The host name without the brackets of an IPv6 literal.
+  QString BareHost() const;
+
+  // ---- TLS in the open step
+  // A command of the open step itself (no ready check); `done` sees the reply.
+  void FollowUp(const QString& line, std::initializer_list<int> accepted, Handler done);
+  void AfterBanner();
+  void AuthReply();
+  void ControlTlsDone(int error);
+  void ProtectData();
+  void ProtReply();
+  void OpenDone();
+  // Ends the open step for a TLS reason, before anything of the login is sent.
+  void FailSecurity(int code, const QString& response);
+  bool CheckCertificate(TWSocket* socket, const QStringList& errors);
+  void TlsNote(const QString& line);
+  void PrepareDataTls();
+  bool IPv6Control() const;
+  void PasvRefused();
 
   // ---- Inactivity limit: one single-shot timer that runs while an open request awaits the
   // server and restarts on every sign of life from it.
@@ -303,6 +349,8 @@ class TCustomFtpClientEx {
   QString m_lastUsageError;
   bool m_engineClosing = false;
   bool m_callerStream = false;
+  bool m_dataProtected = false;
+  bool m_epsvRefused = false;
 
   // Transfer
   QString m_dataVerb;  // "RETR", "LIST -a", ...

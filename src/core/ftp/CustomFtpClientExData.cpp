@@ -107,8 +107,11 @@ void TCustomFtpClientEx::PortAsync() {
   }
   TWSocket* data = m_dataSocket.get();
   CloseDataQuietly();
+  PrepareDataTls();
+  const bool ipv6 = IPv6Control();
   data->Proto = QStringLiteral("tcp");
-  data->Addr = QStringLiteral("0.0.0.0");
+  // An IPv6 server connects back to the address the control connection came from.
+  data->Addr = ipv6 ? m_controlSocket->GetXAddr() : QStringLiteral("0.0.0.0");
   data->Port = QStringLiteral("0");
   // A PASV answered with something else than 227 must not reuse an older transfer's address.
   PasvReply.clear();
@@ -116,6 +119,16 @@ void TCustomFtpClientEx::PortAsync() {
   ByteCount = 0;
   QString line;
   if (Passive) {
+    if (ipv6 || (UseEpsv && !m_epsvRefused)) {
+      IssueCommand(ftpPortAsync, QStringLiteral("EPSV"), {229}, [this] {
+        if (m_requestResult >= 500 && !IPv6Control()) {
+          PasvRefused();
+          return;
+        }
+        FinishRequest(m_requestResult);
+      });
+      return;
+    }
     line = QStringLiteral("PASV");
   } else {
     data->LingerOnOff = wsLingerOn;
@@ -137,7 +150,9 @@ void TCustomFtpClientEx::PortAsync() {
     const int port = data->GetXPort().toInt();
     const int high = (port >> 8) & 0xFF;
     const int low = port & 0xFF;
-    if (m_controlSocket->Addr.trimmed() == QLatin1String("127.0.0.1")) {
+    if (ipv6) {
+      line = QStringLiteral("EPRT |2|%1|%2|").arg(data->GetXAddr()).arg(port);
+    } else if (m_controlSocket->Addr.trimmed() == QLatin1String("127.0.0.1")) {
       line = QStringLiteral("PORT 127,0,0,1,%1,%2").arg(high).arg(low);
     } else {
       const quint32 local = QHostAddress(m_controlSocket->GetXAddr()).toIPv4Address();
@@ -151,6 +166,31 @@ void TCustomFtpClientEx::PortAsync() {
     }
   }
   IssueCommand(ftpPortAsync, line, {200, 227});
+}
+
+void TCustomFtpClientEx::PasvRefused() {
+  // Servers that predate EPSV: PASV from now on, for this connection.
+  m_epsvRefused = true;
+  m_requestResult = 0;
+  m_errorMessage.clear();
+  PasvReply.clear();
+  FollowUp(QStringLiteral("PASV"), {227}, nullptr);
+}
+
+bool TCustomFtpClientEx::IPv6Control() const {
+  QHostAddress peer(m_controlSocket->GetPeerAddr());
+  if (peer.isNull()) peer = QHostAddress(m_controlSocket->Addr.trimmed());
+  bool mapped = false;
+  peer.toIPv4Address(&mapped);
+  return peer.protocol() == QAbstractSocket::IPv6Protocol && !mapped;
+}
+
+void TCustomFtpClientEx::PrepareDataTls() {
+  TWSocket* data = m_dataSocket.get();
+  data->TlsCapable = m_dataProtected;
+  data->TlsOnConnect = m_dataProtected;
+  data->TlsPeerName = m_controlSocket->TlsPeerName;
+  data->TlsResumeSession = m_dataProtected ? m_controlSocket->TlsSession() : QByteArray();
 }
 
 qint64 TCustomFtpClientEx::LocalFileSize(const QString& name) {
@@ -205,6 +245,20 @@ bool TCustomFtpClientEx::ReadPasvPort(quint16& port) const {
   QString text = PasvReply;
   qsizetype at = text.indexOf(QLatin1Char('('));
   if (at < 0) return false;
+  if (text.startsWith(QLatin1String("229"))) {
+    // "229 Entering Extended Passive Mode (|||6446|)": any delimiter, the port alone.
+    const qsizetype close = text.indexOf(QLatin1Char(')'), at);
+    if (close < 0) return false;
+    const QString inner = text.mid(at + 1, close - at - 1);
+    if (inner.size() < 5) return false;
+    const QChar d = inner[0];
+    if (inner[1] != d || inner[2] != d || !inner.endsWith(d)) return false;
+    bool ok = false;
+    const uint value = inner.mid(3, inner.size() - 4).toUInt(&ok);
+    if (!ok || value == 0 || value > 65535) return false;
+    port = static_cast<quint16>(value);
+    return true;
+  }
   text.remove(0, at + 1);
   for (int i = 0; i < 4; ++i) {
     at = text.indexOf(QLatin1Char(','));
@@ -303,7 +357,9 @@ void TCustomFtpClientEx::TransferEndCheck(bool closedFlag) {
 // ---- Download
 
 void TCustomFtpClientEx::StartDownload(DataVerb verb) {
+  const bool mlsd = verb == DataVerb::List && UseMlsd;
   const QString name = verb == DataVerb::Retr   ? QStringLiteral("RETR")
+                       : mlsd                   ? QStringLiteral("MLSD")
                        : verb == DataVerb::List ? QStringLiteral("LIST")
                                                 : QStringLiteral("NLST");
   if (!Connected) {
@@ -322,7 +378,8 @@ void TCustomFtpClientEx::StartDownload(DataVerb verb) {
                       : verb == DataVerb::List ? ftpDirAsync
                                                : ftpLsAsync);
   m_dataVerb = name;
-  if (verb != DataVerb::Retr && !LsOption.isEmpty()) m_dataVerb += QLatin1Char(' ') + LsOption;
+  if (verb != DataVerb::Retr && !mlsd && !LsOption.isEmpty())
+    m_dataVerb += QLatin1Char(' ') + LsOption;
   m_replyComplete = false;
   m_receiveClosed = false;
   m_localFailure.clear();

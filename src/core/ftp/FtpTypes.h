@@ -56,6 +56,14 @@ enum TFtpRequest {
 
 enum TFtpConnectionType { ftpDirect, ftpProxy, ftpSocks4, ftpSocks4A, ftpSocks5 };
 
+// TLS on the connection; the numbers are the site's stored "Encryption" values.
+enum TFtpEncryption {
+  ftpEncryptionIfAvailable = 0,  // AUTH TLS; a server that refuses it is used in plain
+  ftpEncryptionExplicit = 1,     // AUTH TLS or no login at all
+  ftpEncryptionImplicit = 2,     // TLS from the first byte (port 990 by custom)
+  ftpEncryptionNone = 3,         // plain FTP
+};
+
 enum TFtpShareMode {
   ftpShareCompat,
   ftpShareExclusive,

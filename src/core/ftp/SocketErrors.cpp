@@ -81,6 +81,12 @@ QString WSocketErrorDesc(int error) {
       return QStringLiteral("SOCKS 4 needs an IPv4 address");
     case SocksCredentialsTooLong:
       return QStringLiteral("SOCKS user name or password too long");
+    case TlsHandshakeFailed:
+      return QStringLiteral("TLS handshake failed");
+    case TlsCertificateRefused:
+      return QStringLiteral("Server certificate not trusted");
+    case TlsNotAvailable:
+      return QStringLiteral("TLS is not available");
     default:
       return QStringLiteral("Unknown error #%1").arg(error);
   }
@@ -113,6 +119,10 @@ int SocketErrorFromQt(QAbstractSocket::SocketError error) {
       return OperationNotSupported;
     case QAbstractSocket::TemporaryError:
       return WouldBlock;
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+      return TlsHandshakeFailed;
     default:
       return ConnectionAborted;
   }

@@ -46,6 +46,11 @@ constexpr int SocksAddressNotSupported = 20014;
 constexpr int SocksServerClosed = 20015;
 constexpr int SocksNeedsIPv4 = 20016;
 constexpr int SocksCredentialsTooLong = 20017;
+
+// Failures of TLS.
+constexpr int TlsHandshakeFailed = 20101;
+constexpr int TlsCertificateRefused = 20102;  // untrusted and not accepted by the user
+constexpr int TlsNotAvailable = 20103;        // no TLS support in this build
 }  // namespace SocketError
 
 // Readable text for an error number; unknown numbers give "Unknown error #<n>".

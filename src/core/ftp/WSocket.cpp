@@ -3,6 +3,9 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QSocketNotifier>
+#include <QSslCipher>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -37,6 +40,10 @@ class TWSocket::Server : public QTcpServer {
 
 namespace {
 
+// Encrypted uploads go through Qt's buffer (the bytes must be encrypted first); this much may
+// wait there before the uploader is told to hold on.
+constexpr qint64 kTlsSendWindow = 512 * 1024;
+
 void DropHandle(qintptr handle) {
   QTcpSocket socket;
   if (socket.setSocketDescriptor(handle)) socket.abort();
@@ -55,6 +62,8 @@ TWSocket::~TWSocket() {
   OnSendProgress = nullptr;
   OnCanSend = nullptr;
   OnSessionAvailable = nullptr;
+  OnTlsDone = nullptr;
+  OnTlsUntrusted = nullptr;
   if (m_lookupId >= 0) QHostInfo::abortHostLookup(m_lookupId);
   Close();
 }
@@ -170,6 +179,147 @@ void TWSocket::AttachSocket(QTcpSocket* socket) {
   connect(socket, &QTcpSocket::errorOccurred, this, &TWSocket::OnSocketError);
   connect(socket, &QTcpSocket::disconnected, this, &TWSocket::OnSocketDisconnected);
   connect(socket, &QTcpSocket::bytesWritten, this, &TWSocket::OnSocketBytesWritten);
+  if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+    connect(ssl, &QSslSocket::encrypted, this, &TWSocket::OnEncrypted);
+    connect(ssl, &QSslSocket::sslErrors, this, &TWSocket::OnSslErrors);
+    connect(ssl, &QSslSocket::encryptedBytesWritten, this, [this] {
+      if (m_wantSend) UpdateSendNotifier();
+    });
+  }
+}
+
+QTcpSocket* TWSocket::NewSocket() {
+  m_tlsConnecting = false;
+  m_tlsStarting = false;
+  m_tlsRefused = false;
+  if (!TlsCapable) return new QTcpSocket(this);
+  if (!QSslSocket::supportsSsl()) throw SocketException(QStringLiteral("TLS is not available"));
+  auto* socket = new QSslSocket(this);
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  // Keeps the session so that data connections can resume it: many servers refuse a data
+  // connection whose TLS session is not the control connection's.
+  config.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+  config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  // TLS 1.2: under 1.3 servers send session tickets on data connections after the
+  // handshake; closing an upload with such bytes unread resets the connection, and the
+  // server drops the end of the file it has not read yet.
+  config.setProtocol(QSsl::TlsV1_2);
+  if (!TlsResumeSession.isEmpty()) config.setSessionTicket(TlsResumeSession);
+  socket->setSslConfiguration(config);
+  if (!TlsPeerName.isEmpty()) socket->setPeerVerifyName(TlsPeerName);
+  return socket;
+}
+
+QSslSocket* TWSocket::Ssl() const {
+  return qobject_cast<QSslSocket*>(m_socket);
+}
+
+void TWSocket::BeginTls() {
+  QSslSocket* ssl = Ssl();
+  if (!ssl) {
+    TlsFailed(SocketError::TlsNotAvailable);
+    return;
+  }
+  ssl->startClientEncryption();
+}
+
+void TWSocket::StartTls() {
+  if (m_state != wsConnected || m_tlsStarting || Encrypted())
+    throw SocketException(QStringLiteral("StartTls: socket is not connected in plain"));
+  m_tlsStarting = true;
+  m_tlsRefused = false;
+  BeginTls();
+}
+
+bool TWSocket::Encrypted() const {
+  const QSslSocket* ssl = Ssl();
+  return ssl && ssl->isEncrypted();
+}
+
+QByteArray TWSocket::PeerCertificateDer() const {
+  const QSslSocket* ssl = Ssl();
+  return ssl ? ssl->peerCertificate().toDer() : QByteArray();
+}
+
+QByteArray TWSocket::TlsSession() const {
+  const QSslSocket* ssl = Ssl();
+  return ssl && ssl->isEncrypted() ? ssl->sslConfiguration().sessionTicket() : QByteArray();
+}
+
+QString TWSocket::TlsDescription() const {
+  const QSslSocket* ssl = Ssl();
+  if (!ssl || !ssl->isEncrypted()) return QString();
+  const QSslCipher cipher = ssl->sessionCipher();
+  return cipher.protocolString() + QStringLiteral(", ") + cipher.name();
+}
+
+void TWSocket::OnSslErrors(const QList<QSslError>& errors) {
+  QStringList texts;
+  for (const QSslError& error : errors) texts << error.errorString();
+  bool accept = false;
+  if (OnTlsUntrusted) {
+    try {
+      const auto call = OnTlsUntrusted;
+      accept = call(this, texts);
+    } catch (...) {
+      accept = false;
+    }
+  }
+  if (accept && Ssl()) {
+    Ssl()->ignoreSslErrors();
+    return;
+  }
+  m_tlsRefused = true;
+}
+
+void TWSocket::OnEncrypted() {
+  if (m_tlsStarting) {
+    m_tlsStarting = false;
+    Fire(OnTlsDone, 0);
+  }
+  if (m_state != wsConnected) return;
+  if (m_wantSend) UpdateSendNotifier();
+  if (HasData() && !m_renotifyPosted) {
+    m_renotifyPosted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { DeliverData(); }, Qt::QueuedConnection);
+  }
+}
+
+void TWSocket::TlsFailed(int error) {
+  if (m_tlsConnecting) {
+    ConnectFailed(error);
+    return;
+  }
+  m_tlsStarting = false;
+  m_lastError = error;
+  m_closeError = error;
+  Fire(OnTlsDone, error);
+  if (m_state != wsConnected) return;
+  DetachSocket();
+  m_prefix.clear();
+  m_sending = false;
+  m_state = wsClosed;
+  Fire(OnSessionClosed, error);
+}
+
+bool TWSocket::TlsSendRoom() const {
+  const QSslSocket* ssl = Ssl();
+  return ssl && ssl->bytesToWrite() + ssl->encryptedBytesToWrite() < kTlsSendWindow;
+}
+
+void TWSocket::PostCanSend() {
+  if (m_canSendPosted) return;
+  m_canSendPosted = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_canSendPosted = false;
+        if (!m_wantSend || m_state != wsConnected || m_tlsStarting || !TlsSendRoom()) return;
+        Fire(OnCanSend, 0);
+        if (m_wantSend) UpdateSendNotifier();
+      },
+      Qt::QueuedConnection);
 }
 
 void TWSocket::DetachSocket() {
@@ -178,7 +328,13 @@ void TWSocket::DetachSocket() {
   m_socket = nullptr;
   if (!socket) return;
   QObject::disconnect(socket, nullptr, this, nullptr);
-  if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
+  const auto* ssl = qobject_cast<QSslSocket*>(socket);
+  // An encrypted connection ends with TLS's own close, so the peer can tell the end of the
+  // data from a cut; an abort (linger 0) still drops it at once.
+  const bool tlsClose =
+      ssl && ssl->isEncrypted() && !(LingerOnOff == wsLingerOn && LingerTimeout == 0);
+  if (socket->state() == QAbstractSocket::ConnectedState &&
+      (socket->bytesToWrite() > 0 || tlsClose)) {
     // Let what was sent go out before the connection ends, as closing a native socket would.
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(10000, socket, [socket] {
@@ -209,7 +365,7 @@ void TWSocket::Connect() {
       throw SocketException(
           QStringLiteral("Connect: cannot resolve SOCKS port '%1'").arg(m_socksPort));
   }
-  auto* socket = new QTcpSocket(this);
+  QTcpSocket* socket = NewSocket();
   const QString local = LocalAddr.trimmed();
   if (!local.isEmpty() && local != QLatin1String("0.0.0.0")) {
     QHostAddress localAddress;
@@ -223,6 +379,7 @@ void TWSocket::Connect() {
   m_closeError = 0;
   m_prefix.clear();
   m_state = wsConnecting;
+  m_tlsConnecting = TlsCapable && TlsOnConnect;
   if (socks) {
     m_socks = std::make_unique<TSocksNegotiator>(m_socksLevel, SocksAuthentication, SocksUsercode,
                                                  SocksPassword, Addr.trimmed(), port);
@@ -246,6 +403,13 @@ void TWSocket::OnSocketConnected() {
   }
   m_state = wsConnected;
   ApplyLinger();
+  if (m_tlsConnecting) {
+    // Reported at once: a server may start its side of the handshake only once it has the
+    // command for the connection (an upload's STOR goes after the connection is made).
+    m_tlsConnecting = false;
+    m_tlsStarting = true;
+    BeginTls();
+  }
   Fire(OnSessionConnected, 0);
   if (HasData()) DeliverData();
 }
@@ -265,6 +429,13 @@ void TWSocket::RunSocks() {
   m_socksInput.clear();
   m_state = wsConnected;
   ApplyLinger();
+  if (m_tlsConnecting) {
+    // The server speaks only after our hello, so nothing can have come with the reply.
+    m_prefix.clear();
+    m_tlsConnecting = false;
+    m_tlsStarting = true;
+    BeginTls();
+  }
   Fire(OnSessionConnected, 0);
   if (HasData() && !m_renotifyPosted) {
     m_renotifyPosted = true;
@@ -274,6 +445,7 @@ void TWSocket::RunSocks() {
 }
 
 void TWSocket::ConnectFailed(int error) {
+  m_tlsConnecting = false;
   m_lastError = error;
   m_socks.reset();
   DetachSocket();
@@ -310,6 +482,15 @@ void TWSocket::OnSocketError() {
   if (!m_socket) return;
   const QAbstractSocket::SocketError qtError = m_socket->error();
   int error = SocketErrorFromQt(qtError);
+  if (m_tlsConnecting || m_tlsStarting) {
+    if (qtError == QAbstractSocket::SslHandshakeFailedError || error == 0 ||
+        qtError == QAbstractSocket::RemoteHostClosedError)
+      error = m_tlsRefused ? SocketError::TlsCertificateRefused : SocketError::TlsHandshakeFailed;
+    if (m_tlsStarting || m_state == wsConnecting) {
+      TlsFailed(error);
+      return;
+    }
+  }
   if (m_state == wsConnecting || m_state == wsSocksConnected) {
     if (m_state == wsSocksConnected && qtError == QAbstractSocket::RemoteHostClosedError)
       error = SocketError::SocksServerClosed;
@@ -320,10 +501,18 @@ void TWSocket::OnSocketError() {
   if (m_state != wsConnected) return;
   m_closeError = error;
   m_lastError = error;
-  if (m_socket->state() == QAbstractSocket::UnconnectedState) RemoteClosed(error);
+  // A TLS peer's close_notify is the end of its data; Qt may not follow it with a
+  // disconnect of its own.
+  if (m_socket->state() == QAbstractSocket::UnconnectedState ||
+      (Ssl() && qtError == QAbstractSocket::RemoteHostClosedError))
+    RemoteClosed(error);
 }
 
 void TWSocket::OnSocketDisconnected() {
+  if (m_tlsConnecting || m_tlsStarting) {
+    TlsFailed(m_tlsRefused ? SocketError::TlsCertificateRefused : SocketError::TlsHandshakeFailed);
+    return;
+  }
   if (m_state == wsSocksConnected) {
     ConnectFailed(SocketError::SocksServerClosed);
     return;
@@ -371,6 +560,8 @@ void TWSocket::Close() {
   m_socks.reset();
   m_prefix.clear();
   m_sending = false;
+  m_tlsConnecting = false;
+  m_tlsStarting = false;
   if (old == wsClosed) return;
   m_state = wsClosed;
   Fire(OnSessionClosed, 0);
@@ -425,7 +616,7 @@ qintptr TWSocket::Accept() {
 
 void TWSocket::Dup(qintptr handle) {
   if (m_state != wsClosed) throw SocketException(QStringLiteral("Dup: socket is in use"));
-  auto* socket = new QTcpSocket(this);
+  QTcpSocket* socket = NewSocket();
   if (!socket->setSocketDescriptor(handle)) {
     delete socket;
     throw SocketException(QStringLiteral("Dup: invalid handle"));
@@ -435,6 +626,11 @@ void TWSocket::Dup(qintptr handle) {
   m_closeError = 0;
   m_state = wsConnected;
   ApplyLinger();
+  if (TlsCapable && TlsOnConnect) {
+    m_tlsStarting = true;
+    BeginTls();
+    return;
+  }
   if (HasData() && !m_renotifyPosted) {
     m_renotifyPosted = true;
     QMetaObject::invokeMethod(
@@ -492,6 +688,20 @@ qint64 TWSocket::SendDirect(const char* data, qint64 size) {
     m_lastError = SocketError::NotConnected;
     return -1;
   }
+  if (QSslSocket* ssl = Ssl(); ssl && (ssl->isEncrypted() || m_tlsStarting)) {
+    if (m_tlsStarting || !TlsSendRoom()) {
+      m_lastError = SocketError::WouldBlock;
+      return -1;
+    }
+    if (size <= 0) return 0;
+    const qint64 room = kTlsSendWindow - ssl->bytesToWrite() - ssl->encryptedBytesToWrite();
+    const qint64 written = ssl->write(data, qMin(size, room));
+    if (written < 0) {
+      m_lastError = SocketError::ConnectionAborted;
+      return -1;
+    }
+    return written;
+  }
   if (m_socket->bytesToWrite() > 0) {  // what Send queued goes first
     m_lastError = SocketError::WouldBlock;
     return -1;
@@ -520,6 +730,12 @@ void TWSocket::SetWantSend(bool want) {
 }
 
 void TWSocket::UpdateSendNotifier() {
+  if (QSslSocket* ssl = Ssl(); ssl && (ssl->isEncrypted() || m_tlsStarting)) {
+    // Readiness of the handle says nothing while Qt holds bytes to encrypt and send.
+    if (m_sendNotifier) m_sendNotifier->setEnabled(false);
+    if (m_wantSend && m_state == wsConnected && !m_tlsStarting && TlsSendRoom()) PostCanSend();
+    return;
+  }
   const bool on = m_wantSend && m_socket && m_state == wsConnected && m_socket->bytesToWrite() == 0;
   if (on && !m_sendNotifier) {
     const qintptr fd = m_socket->socketDescriptor();

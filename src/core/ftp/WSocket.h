@@ -12,6 +12,9 @@
 #include "core/ftp/SocksNegotiator.h"
 
 class QTcpSocket;
+class QSslSocket;
+class QSslError;
+class QSslCertificate;
 class QTcpServer;
 class QHostInfo;
 class QSocketNotifier;
@@ -75,6 +78,32 @@ class TWSocket : public QObject {
   QString SocksPassword;
   TSocksAuthentication SocksAuthentication = socksNoAuthentication;
   bool SocksEnabled = true;
+
+  // TLS. With `TlsCapable` the connection is made on a TLS-capable socket (plain until TLS
+  // starts). With `TlsOnConnect` as well, Connect (after SOCKS) and Dup start TLS as soon as
+  // the connection is made and report it at once; no bytes come in and SendDirect takes none
+  // until the handshake is done (OnTlsDone; a failure closes the socket with that error).
+  // The certificate must name `TlsPeerName`; a session in `TlsResumeSession` (see
+  // TlsSession) is offered for resumption. We are always the TLS client, also on accepted
+  // connections.
+  bool TlsCapable = false;
+  bool TlsOnConnect = false;
+  QString TlsPeerName;
+  QByteArray TlsResumeSession;
+  // Explicit TLS on a connected socket; OnTlsDone fires once with 0 or an error number (the
+  // socket is closed after a failure).
+  void StartTls();
+  bool Encrypted() const;
+  // The peer's certificate in DER form, empty without TLS.
+  QByteArray PeerCertificateDer() const;
+  // The TLS session of this connection for resumption by another one; empty when none.
+  QByteArray TlsSession() const;
+  // "TLSv1.3, TLS_AES_256_GCM_SHA384" of an encrypted connection.
+  QString TlsDescription() const;
+  TNotifyError OnTlsDone;
+  // Called inside the handshake when the certificate is not trusted by the system (errors
+  // are readable texts); true accepts it. Without a handler the certificate is refused.
+  std::function<bool(TWSocket* Sender, const QStringList& errors)> OnTlsUntrusted;
 
   TSocketState State() const { return m_state; }
   int LastError() const { return m_lastError; }
@@ -155,6 +184,14 @@ class TWSocket : public QObject {
   void UpdateSendNotifier();
   void DropSendNotifier();
   int DirectSendError(int nativeError);
+  QTcpSocket* NewSocket();
+  QSslSocket* Ssl() const;
+  void BeginTls();
+  void OnEncrypted();
+  void OnSslErrors(const QList<QSslError>& errors);
+  void TlsFailed(int error);
+  bool TlsSendRoom() const;
+  void PostCanSend();
 
   TSocketState m_state = wsClosed;
   int m_lastError = 0;
@@ -175,4 +212,8 @@ class TWSocket : public QObject {
   bool m_readSinceNotify = false;
   bool m_renotifyPosted = false;
   int m_closeError = 0;
+  bool m_tlsConnecting = false;  // Connect's handshake (TlsOnConnect)
+  bool m_tlsStarting = false;    // StartTls's or Dup's handshake
+  bool m_tlsRefused = false;     // the certificate was refused
+  bool m_canSendPosted = false;
 };

@@ -20,6 +20,11 @@ void ReadSiteProperties(TSiteProperties& site, const QString& keyPath, RegistryS
     site.TransferType = static_cast<TFTPTransferType>(number & 0xFF);
   }
   key.ReadBool(QStringLiteral("PassiveMode"), site.PassiveMode);
+  qint32 encryption = site.Encryption;
+  // An unknown number (a newer program's, or a damaged file) must not end up as plain FTP.
+  if (key.ReadInteger(QStringLiteral("Encryption"), encryption) && encryption >= 0 &&
+      encryption <= 3)
+    site.Encryption = encryption;
   key.ReadString(QStringLiteral("ListOption"), site.ListOption);
   key.CloseKey();
 }
@@ -39,6 +44,7 @@ void WriteSiteProperties(const TSiteProperties& site, const QString& keyPath,
   key.WriteBool(QStringLiteral("ResumeTransfer"), site.ResumeTransfer);
   key.WriteInteger(QStringLiteral("TransferType"), static_cast<qint32>(site.TransferType));
   key.WriteBool(QStringLiteral("PassiveMode"), site.PassiveMode);
+  key.WriteInteger(QStringLiteral("Encryption"), site.Encryption);
   key.WriteString(QStringLiteral("ListOption"), site.ListOption);
   key.CloseKey();
 }

@@ -23,6 +23,9 @@ class TSiteProperties {
   TFTPTransferType TransferType = ftpTypeAuto;
   bool PassiveMode = true;
   QString ListOption = QStringLiteral("-a");
+  // "Encryption": 0 explicit TLS if the server offers it, 1 explicit TLS required, 2 implicit
+  // TLS, 3 plain FTP (the numbers of TFtpEncryption). Sites stored without it get 0.
+  qint32 Encryption = 0;
   // The site book node this record belongs to; not owned, not stored.
   TSiteBookNode* SiteNode = nullptr;
   bool QuickConnect = false;  // never written anywhere
@@ -32,6 +35,6 @@ class TSiteProperties {
 // field as it was.
 void ReadSiteProperties(TSiteProperties& site, const QString& keyPath,
                         RegistryStore& store = RegistryStore::Current());
-// Store the twelve stored fields under `keyPath`, creating the key when needed.
+// Store the thirteen stored fields under `keyPath`, creating the key when needed.
 void WriteSiteProperties(const TSiteProperties& site, const QString& keyPath,
                          RegistryStore& store = RegistryStore::Current());

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,6 +98,18 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     PortEdit->setMaxLength(5);
     server->addRow(QStringLiteral("Host Name:"), HostNameEdit);
     server->addRow(QStringLiteral("Port:"), PortEdit);
+    EncryptionComboBox = new QComboBox(LoginSheet);
+    EncryptionComboBox->setObjectName(QStringLiteral("EncryptionComboBox"));
+    EncryptionComboBox->addItems(
+        {QStringLiteral("Use explicit TLS if available"), QStringLiteral("Require explicit TLS"),
+         QStringLiteral("Require implicit TLS"), QStringLiteral("Plain FTP (insecure)")});
+    server->addRow(QStringLiteral("&Encryption:"), EncryptionComboBox);
+    // Implicit TLS has a port of its own; a port the user chose stays as it is.
+    connect(EncryptionComboBox, &QComboBox::activated, this, [this](int index) {
+      const QString port = PortEdit->text().trimmed();
+      if (index == 2 && port == QLatin1String("21")) PortEdit->setText(QStringLiteral("990"));
+      if (index != 2 && port == QLatin1String("990")) PortEdit->setText(QStringLiteral("21"));
+    });
     layout->addLayout(server);
     layout->addWidget(Heading(QStringLiteral("Authentication"), LoginSheet));
     AnonymousLoginCheckBox = new QCheckBox(QStringLiteral("Anonymous Login"), LoginSheet);
@@ -200,6 +213,7 @@ void TSitePropertiesForm::FillFromSite() {
   // The order matters: the user name's coupling fills the password, the stored one wins.
   HostNameEdit->setText(m_site->HostName);
   PortEdit->setText(QString::number(m_site->Port));
+  EncryptionComboBox->setCurrentIndex(qBound(0, m_site->Encryption, 3));
   UserNameEdit->setText(m_site->UserName);
   PasswordEdit->setText(m_site->Password);
   RememberLastVisitFolderCheckBox->setChecked(m_site->RememberLastVisitFolder);
@@ -266,6 +280,7 @@ void TSitePropertiesForm::CloseWith(int result) {
 void TSitePropertiesForm::StoreToSite() {
   m_site->HostName = HostNameEdit->text();
   m_site->Port = PortEdit->text().toInt();
+  m_site->Encryption = EncryptionComboBox->currentIndex();
   m_site->UserName = UserNameEdit->text();
   m_site->Password = PasswordEdit->text();
   m_site->RememberLastVisitFolder = RememberLastVisitFolderCheckBox->isChecked();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+
+class QComboBox;
 #include <functional>
 
 class QButtonGroup;
@@ -33,6 +35,7 @@ class TSitePropertiesForm : public QDialog {
   QLineEdit* LocationEdit;
   QLineEdit* HostNameEdit;
   QLineEdit* PortEdit;
+  QComboBox* EncryptionComboBox;  // items in the order of the stored "Encryption" values
   QCheckBox* AnonymousLoginCheckBox;
   QLineEdit* UserNameEdit;
   QLineEdit* PasswordEdit;

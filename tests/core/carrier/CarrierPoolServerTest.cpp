@@ -69,10 +69,11 @@ struct RealQueue {
   explicit RealQueue(int maxCarrier) { queue.SetMaxCarrier(maxCarrier); }
 };
 
-// A login as carriers make it on a fresh connection: USER, PASS, TYPE and the REST probe.
+// A login as carriers make it on a fresh connection: USER, PASS, FEAT, TYPE and the REST probe.
 void ExpectLogin(ScriptedFtpServer& server) {
   server.Expect("USER", "331 Password.\r\n");
   server.Expect("PASS", "230 Ok.\r\n");
+  server.Expect("FEAT", "211 No features.\r\n");
   server.Expect("TYPE I", "200 Ok.\r\n");
   server.Expect("REST 1", "350 Ok.\r\n");
   server.Expect("REST 0", "350 Ok.\r\n");

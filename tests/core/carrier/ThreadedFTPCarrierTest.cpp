@@ -72,6 +72,7 @@ struct TwoServers {
     for (ScriptedFtpServer* s : {&src, &dest}) {
       s->Expect("USER", "331 Password.\r\n");
       s->Expect("PASS", "230 Ok.\r\n");
+      s->Expect("FEAT", "211 No features.\r\n");
     }
     src.Expect("REST 1", "350 Ok.\r\n");
     src.Expect("REST 0", "350 Ok.\r\n");

@@ -12,6 +12,7 @@ namespace {
 void ScriptLogin(ScriptedFtpServer& server) {
   server.Expect("USER", "331 Password required.\r\n");
   server.Expect("PASS", "230 Logged in.\r\n");
+  server.Always("FEAT", "211 No features.\r\n");
 }
 
 void Configure(ClientHarness& h, const ScriptedFtpServer& server) {

@@ -22,6 +22,7 @@ class ClientContract : public ::testing::Test {
     server.Expect("USER", "331 Password required.\r\n");
     server.Expect("PASS", "230 Logged in.\r\n");
     server.Always("SYST", "215 UNIX\r\n");
+    server.Always("FEAT", "211 No features.\r\n");
     server.Always("TYPE", "200 Ok.\r\n");
     server.Always("REST", "350 Ok.\r\n");
     h.PointAt(server.Port());

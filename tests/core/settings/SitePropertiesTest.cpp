@@ -21,6 +21,7 @@ void ExpectDefaults(const TSiteProperties& s, bool exceptHost = false) {
   EXPECT_EQ(s.TransferType, ftpTypeAuto);
   EXPECT_TRUE(s.PassiveMode);
   EXPECT_EQ(s.ListOption, "-a");
+  EXPECT_EQ(s.Encryption, 0);  // explicit TLS if the server offers it
   EXPECT_EQ(s.SiteNode, nullptr);
   EXPECT_FALSE(s.QuickConnect);
 }
@@ -34,6 +35,24 @@ TEST(SiteProperties, DefaultsAndAHostOnlyKey) {
   ReadSiteProperties(site, kKey, store);
   EXPECT_EQ(site.HostName, "ftp.example.com");
   ExpectDefaults(site, true);
+}
+
+// "Encryption" round-trips; an unknown stored number never turns into plain FTP.
+TEST(SiteProperties, EncryptionValue) {
+  RegistryStore store;
+  TSiteProperties site;
+  site.Encryption = 2;
+  WriteSiteProperties(site, kKey, store);
+  EXPECT_EQ(store.ReadInteger(kKey, "Encryption"), 2);
+  TSiteProperties back;
+  ReadSiteProperties(back, kKey, store);
+  EXPECT_EQ(back.Encryption, 2);
+  for (const qint32 bad : {-1, 4, 99}) {
+    store.WriteInteger(kKey, "Encryption", bad);
+    TSiteProperties read;
+    ReadSiteProperties(read, kKey, store);
+    EXPECT_EQ(read.Encryption, 0) << bad;
+  }
 }
 
 TEST(SiteProperties, MissingKeyLeavesTheRecordAlone) {
@@ -91,7 +110,7 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
   EXPECT_EQ(store.ValueNames(kKey),
             QStringList({"LogPanelHeight", "HostName", "Port", "UserName", "Password",
                          "RememberLastVisitFolder", "InitialFolder", "LoginRetry", "ReloginDelay",
-                         "ResumeTransfer", "TransferType", "PassiveMode", "ListOption"}));
+                         "ResumeTransfer", "TransferType", "PassiveMode", "Encryption", "ListOption"}));
   EXPECT_EQ(store.ReadInteger(kKey, "RememberLastVisitFolder"), 0);
   EXPECT_EQ(store.ReadInteger(kKey, "ResumeTransfer"), 1);
   EXPECT_EQ(store.ReadInteger(kKey, "TransferType"), 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -116,6 +118,30 @@ TEST(SitePropertiesForm, OkCopiesEveryFieldAndCancelNothing) {
   EXPECT_FALSE(site.PassiveMode);
   EXPECT_EQ(site.TransferType, ftpTypeBinary);
   EXPECT_TRUE(site.ListOption.isEmpty());
+}
+
+// The encryption choice: stored site value shown, implicit TLS moves the standard port to 990
+// and back, and OK stores the choice.
+TEST(SitePropertiesForm, EncryptionChoice) {
+  TSiteProperties site;
+  site.HostName = QStringLiteral("h.example.com");
+  site.Encryption = 1;
+  TSitePropertiesForm form(nullptr, &site);
+  ASSERT_EQ(form.EncryptionComboBox->count(), 4);
+  EXPECT_EQ(form.EncryptionComboBox->currentText(), QStringLiteral("Require explicit TLS"));
+  EXPECT_EQ(form.EncryptionComboBox->itemText(3), QStringLiteral("Plain FTP (insecure)"));
+  Q_EMIT form.EncryptionComboBox->activated(2);
+  EXPECT_EQ(form.PortEdit->text(), QStringLiteral("990"));
+  Q_EMIT form.EncryptionComboBox->activated(0);
+  EXPECT_EQ(form.PortEdit->text(), QStringLiteral("21"));
+  form.PortEdit->setText(QStringLiteral("2121"));
+  form.EncryptionComboBox->setCurrentIndex(2);
+  Q_EMIT form.EncryptionComboBox->activated(2);
+  EXPECT_EQ(form.PortEdit->text(), QStringLiteral("2121"));
+  form.NameEdit->setText(QStringLiteral("Site"));
+  form.ConnectButton->click();
+  EXPECT_EQ(site.Encryption, 2);
+  EXPECT_EQ(site.Port, 2121);
 }
 
 TEST(SitePropertiesForm, NamesWithBackslashOrOnlyBlanksAreRefused) {
