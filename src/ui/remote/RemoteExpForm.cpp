@@ -606,6 +606,11 @@ TFolderTreeNode* TRemoteExpForm::SelectedNode() const {
   return Browser->SelectedNode();
 }
 
+QString TRemoteExpForm::DestinationFolder() const {
+  TFolderTreeNode* node = SelectedNode();
+  return node != nullptr ? TFolderTreeModel::FolderPathSlash(node) : QString();
+}
+
 // ---- Commands
 
 void TRemoteExpForm::UpOneLevel() {

@@ -43,6 +43,8 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   QString ConnectionLabel() const override { return m_connectionLabel; }
   void ForgetSite(const TSiteProperties* site) override;
   void ApplyOptions() override;
+  TThreadedFTPClient* FtpClient() override { return m_client.get(); }
+  QString DestinationFolder() const override;
 
   TThreadedFTPClient* Client() const { return m_client.get(); }
   const TSiteProperties* Site() const { return m_site; }

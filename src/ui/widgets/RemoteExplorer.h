@@ -4,6 +4,7 @@
 
 class QWidget;
 class TSiteProperties;
+class TThreadedFTPClient;
 
 // What the shared windows (main bar, site book) need of an open remote explorer window. The
 // remote explorer implements it; the list below and the main bar's tabs refer to it.
@@ -17,4 +18,9 @@ class TRemoteExplorer {
   virtual void ForgetSite(const TSiteProperties* site) = 0;
   // Font and bar colours from the options.
   virtual void ApplyOptions() = 0;
+  // The window's background client, through which the local explorer uploads.
+  virtual TThreadedFTPClient* FtpClient() = 0;
+  // The remote folder selected in the folder tree, ending in "/"; empty before the first
+  // listing.
+  virtual QString DestinationFolder() const = 0;
 };

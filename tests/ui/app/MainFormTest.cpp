@@ -54,6 +54,8 @@ class TFakeExplorer : public QWidget, public TRemoteExplorer {
   QString ConnectionLabel() const override { return QLatin1Char('[') + m_host + QLatin1Char(']'); }
   void ForgetSite(const TSiteProperties*) override {}
   void ApplyOptions() override { ++Applied; }
+  TThreadedFTPClient* FtpClient() override { return nullptr; }
+  QString DestinationFolder() const override { return QString(); }
 
   static inline int Destroyed = 0;
   int Applied = 0;

@@ -74,6 +74,8 @@ class TFakeExplorer : public TRemoteExplorer {
     if (Site == site) Site = nullptr;
   }
   void ApplyOptions() override {}
+  TThreadedFTPClient* FtpClient() override { return nullptr; }
+  QString DestinationFolder() const override { return QString(); }
   TSiteProperties* Site;
   QWidget window;
 };

@@ -1,0 +1,6 @@
+#include "ui/widgets/LocalExplorerLink.h"
+
+TLocalExplorerLink& LocalExplorerLink() {
+  static TLocalExplorerLink link;
+  return link;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What the remote explorers need of the local explorer: the local explorer fills these in when
+// it is created; while they are empty (tests without a local explorer) the calls answer
+// nothing and do nothing.
+struct TLocalExplorerLink {
+  // The folder selected in the local explorer's folder tree; empty when it is no file-system
+  // folder.
+  std::function<QString()> DownloadFolder;
+  // On just before a remote explorer's drag starts, off when it has ended.
+  std::function<void(bool on)> SetRemoteDropMode;
+
+  QString LocalDownloadFolder() const { return DownloadFolder ? DownloadFolder() : QString(); }
+  void RemoteDropMode(bool on) const {
+    if (SetRemoteDropMode) SetRemoteDropMode(on);
+  }
+};
+
+// The program-wide link.
+TLocalExplorerLink& LocalExplorerLink();
