@@ -1,6 +1,7 @@
 #include "core/client/FtpSession.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <exception>
 
 #include "core/client/EngineWorker.h"
@@ -250,6 +251,8 @@ bool TFtpSession::LearnFeatures() {
   TFtpClientEx& e = *m_engine;
   if (Quote(QStringLiteral("FEAT")) == ftpResultAborted) return false;
   m_features = Result == ftpResultOk ? ParseFeatures(e.ReplyLines) : TFeatures();
+  m_mlsdRefused = false;
+  m_mlsdShowsLinks = false;
   e.UseEpsv = m_features.Epsv;
   return SwitchToUtf8();
 }
@@ -347,14 +350,34 @@ quint8 TFtpSession::ListFolder(const QString& folder, TFTPListItems& items, bool
   if (Cwd(folder, skipCwdWhenThere) != ftpResultOk) return Result;
   TFtpClientEx& e = *m_engine;
   e.HostFileName.clear();
-  QBuffer buffer;
-  buffer.open(QIODevice::ReadWrite);
-  e.SetLocalStream(&buffer);
-  Run(&TFtpClientEx::DirAsync);
-  e.SetLocalStream(nullptr);
-  if (Result != ftpResultOk) return Result;
-  LoadListing(buffer.data(), items);
-  buffer.close();
+  QByteArray listing;
+  // Machine listings give exact sizes and times; a server that announces them but refuses
+  // them is listed with LIST from then on.
+  bool mlsd = m_features.Mlst && !m_mlsdRefused;
+  for (;;) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    e.SetLocalStream(&buffer);
+    e.UseMlsd = mlsd;
+    Run(&TFtpClientEx::DirAsync);
+    e.SetLocalStream(nullptr);
+    e.UseMlsd = false;
+    if (Result == ftpResultOk) {
+      listing = buffer.data();
+      break;
+    }
+    if (!mlsd || Result == ftpResultAborted || e.StatusCode < 500 || !e.Connected) return Result;
+    m_mlsdRefused = true;
+    mlsd = false;
+    Display(Line("~", QStringLiteral("MLSD refused, listing with LIST")));
+  }
+  if (mlsd) {
+    LoadMlsdListing(listing, items);
+    if (items.HasLinks) m_mlsdShowsLinks = true;
+    if (!m_mlsdShowsLinks && !MarkLinksHiddenByMlsd(items)) return Result;
+  } else {
+    LoadListing(listing, items);
+  }
   if (!items.HasLinks) return Result;
 
   Display(Line("~", QStringLiteral("Auto-detecting link property...")));
@@ -389,6 +412,38 @@ quint8 TFtpSession::ListFolder(const QString& folder, TFTPListItems& items, bool
       Line("~", QStringLiteral("%1 folder and %2 file links detected.").arg(folders).arg(files)));
   Result = ftpResultOk;
   return Result;
+}
+
+bool TFtpSession::MarkLinksHiddenByMlsd(TFTPListItems& items) {
+  // Some servers (pyftpdlib among them) follow links in MLSD, so a link to a folder looks like
+  // the folder itself, and a recursive delete or walk would go into the link's target. Until
+  // the server has shown a link in MLSD, LIST tells which folders are links.
+  bool folders = false;
+  for (int i = 0; i < items.Count() && !folders; ++i) folders = !items.Items(i)->IsFile;
+  if (!folders) return true;
+  TFtpClientEx& e = *m_engine;
+  QBuffer buffer;
+  buffer.open(QIODevice::ReadWrite);
+  e.SetLocalStream(&buffer);
+  Run(&TFtpClientEx::DirAsync);
+  e.SetLocalStream(nullptr);
+  if (Result != ftpResultOk) return false;
+  TFTPListItems plain;
+  LoadListing(buffer.data(), plain);
+  QHash<QString, const TFTPListItem*> links;
+  for (int i = 0; i < plain.Count(); ++i) {
+    if (plain.Items(i)->IsLink) links.insert(plain.Items(i)->Name, plain.Items(i));
+  }
+  for (int i = 0; i < items.Count(); ++i) {
+    TFTPListItem* entry = items.Items(i);
+    const TFTPListItem* link = links.value(entry->Name);
+    if (link == nullptr || entry->IsLink) continue;
+    entry->IsLink = true;
+    entry->LinkTarget = link->LinkTarget;
+    entry->Permissions = link->Permissions;
+    items.HasLinks = true;
+  }
+  return true;
 }
 
 quint8 TFtpSession::Store(bool resume) {

@@ -124,6 +124,8 @@ class TFtpSession {
   void HookEngine();
   QString ConnectStateLine(TFTPConnectState state) const;
   bool CheckCertificate(const TCertificateInfo& info);
+  // Marks the entries of an MLSD listing that LIST shows as links; false when LIST failed.
+  bool MarkLinksHiddenByMlsd(TFTPListItems& items);
   // FEAT once after a login, OPTS UTF8 ON when listed; false only when aborted.
   bool LearnFeatures();
   bool SwitchToUtf8();
@@ -140,4 +142,6 @@ class TFtpSession {
   bool m_loggedIn = false;
   QString m_folder;  // the absolute folder the server is in, empty when unknown
   TFeatures m_features;
+  bool m_mlsdRefused = false;
+  bool m_mlsdShowsLinks = false;  // an MLSD reply of this server named a link
 };
