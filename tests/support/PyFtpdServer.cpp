@@ -22,6 +22,9 @@ ap.add_argument('--password', required=True)
 ap.add_argument('--port-file', required=True)
 ap.add_argument('--permit-foreign', action='store_true')
 ap.add_argument('--encoding', default='')
+ap.add_argument('--host', default='127.0.0.1')
+ap.add_argument('--certfile', default='')
+ap.add_argument('--keyfile', default='')
 args = ap.parse_args()
 
 logging.basicConfig(level=logging.INFO, stream=sys.stderr)
@@ -29,8 +32,18 @@ auth = DummyAuthorizer()
 auth.add_user(args.user, args.password, args.root, perm='elradfmwMT')
 auth.add_anonymous(args.root, perm='elr')
 
-class Handler(FTPHandler):
-    pass
+if args.certfile:
+    # Explicit TLS only: logins and data must be encrypted.
+    from pyftpdlib.handlers import TLS_FTPHandler
+    class Handler(TLS_FTPHandler):
+        pass
+    Handler.certfile = args.certfile
+    Handler.keyfile = args.keyfile
+    Handler.tls_control_required = True
+    Handler.tls_data_required = True
+else:
+    class Handler(FTPHandler):
+        pass
 
 Handler.authorizer = auth
 Handler.banner = 'pyftpdlib test server ready.'
@@ -38,7 +51,7 @@ Handler.permit_foreign_addresses = args.permit_foreign
 if args.encoding:
     Handler.encoding = args.encoding
 
-server = FTPServer(('127.0.0.1', 0), Handler)
+server = FTPServer((args.host, 0), Handler)
 port = server.socket.getsockname()[1]
 tmp = args.port_file + '.tmp'
 with open(tmp, 'w') as f:
@@ -67,6 +80,15 @@ bool PyFtpdServer::Start(const Options& options, QString* error) {
                    portFile};
   if (options.permitForeignAddresses) args << QStringLiteral("--permit-foreign");
   if (!options.encoding.isEmpty()) args << QStringLiteral("--encoding") << options.encoding;
+  m_host = options.ipv6 ? QStringLiteral("::1") : QStringLiteral("127.0.0.1");
+  args << QStringLiteral("--host") << m_host;
+  m_certificate.clear();
+  if (options.tls) {
+    if (!MakeSelfSignedCertificate(dir.path(), error)) return false;
+    m_certificate = dir.filePath(QStringLiteral("cert.pem"));
+    args << QStringLiteral("--certfile") << m_certificate << QStringLiteral("--keyfile")
+         << dir.filePath(QStringLiteral("key.pem"));
+  }
   if (!m_process.Start(QStringLiteral("/usr/bin/python3"), args,
                        dir.filePath(QStringLiteral("log.txt")), error)) {
     return false;
@@ -80,11 +102,11 @@ bool PyFtpdServer::Start(const Options& options, QString* error) {
     }
     QThread::msleep(20);
   }
-  if (m_port == 0 || !WaitForFtpGreeting(m_port, 10000)) {
+  if (m_port == 0 || !WaitForFtpGreeting(m_port, 10000, nullptr, m_host)) {
     if (error) {
       *error = QStringLiteral(
-                   "pyftpdlib did not come up; is the Debian package python3-pyftpdlib installed? "
-                   "Log:\n") +
+                   "pyftpdlib did not come up; are the Debian packages python3-pyftpdlib (and "
+                   "python3-openssl for TLS) installed? Log:\n") +
                m_process.LogText();
     }
     Stop();

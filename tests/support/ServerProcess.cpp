@@ -65,11 +65,11 @@ QString ServerProcess::LogText() const {
   return QString::fromUtf8(file.readAll());
 }
 
-bool WaitForFtpGreeting(quint16 port, int timeoutMs, QString* greeting) {
+bool WaitForFtpGreeting(quint16 port, int timeoutMs, QString* greeting, const QString& host) {
   const QDeadlineTimer deadline(timeoutMs);
   while (!deadline.hasExpired()) {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.connectToHost(QHostAddress(host), port);
     if (socket.waitForConnected(500)) {
       QByteArray line;
       while (!line.contains('\n') && !deadline.hasExpired()) {

@@ -29,6 +29,7 @@ class ServerProcess {
 };
 
 // Connects to 127.0.0.1:port until a "220" greeting line arrives or `timeoutMs` passes.
-bool WaitForFtpGreeting(quint16 port, int timeoutMs, QString* greeting = nullptr);
+bool WaitForFtpGreeting(quint16 port, int timeoutMs, QString* greeting = nullptr,
+                        const QString& host = QStringLiteral("127.0.0.1"));
 
 }  // namespace testsupport

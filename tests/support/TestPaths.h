@@ -18,4 +18,9 @@ quint16 FreeLocalPort();
 bool WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+// A self-signed certificate (CN=localhost) as cert.pem and key.pem in `folder`.
+bool MakeSelfSignedCertificate(const QString& folder, QString* error);
+// "SHA256:..." of the first certificate of a PEM file; empty when there is none.
+QString CertificateFingerprintOf(const QString& pemPath);
+
 }  // namespace testsupport

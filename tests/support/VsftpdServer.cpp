@@ -58,31 +58,12 @@ bool InstallPamService(QString* error) {
 namespace {
 
 // A self-signed certificate and its key, made with openssl for this run.
-bool MakeCertificate(const QDir& dir, QString* error) {
-  QProcess openssl;
-  openssl.start(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                 dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
-                 dir.filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"),
-                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost")});
-  if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
-    if (error)
-      *error = QStringLiteral(
-                   "openssl could not make a certificate (is the Debian package "
-                   "openssl installed?): ") +
-               QString::fromUtf8(openssl.readAllStandardError());
-    return false;
-  }
-  return true;
-}
-
 // Implicit TLS sends no greeting in plain: a connection accepted is all that shows.
-bool WaitForListening(quint16 port, int timeoutMs) {
+bool WaitForListening(const QString& host, quint16 port, int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
   while (!deadline.hasExpired()) {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.connectToHost(QHostAddress(host), port);
     if (socket.waitForConnected(500)) return true;
     QThread::msleep(50);
   }
@@ -92,12 +73,7 @@ bool WaitForListening(quint16 port, int timeoutMs) {
 }  // namespace
 
 QString VsftpdServer::CertificateFingerprint() const {
-  const QList<QSslCertificate> certificates = QSslCertificate::fromPath(m_certificate);
-  if (certificates.isEmpty()) return QString();
-  return QStringLiteral("SHA256:") +
-         QString::fromLatin1(
-             QCryptographicHash::hash(certificates.first().toDer(), QCryptographicHash::Sha256)
-                 .toHex());
+  return CertificateFingerprintOf(m_certificate);
 }
 
 bool VsftpdServer::Start(const Options& options, QString* error) {
@@ -130,9 +106,10 @@ bool VsftpdServer::Start(const Options& options, QString* error) {
     const quint16 port = FreeLocalPort();
     const int pasvMin = 20000 + QRandomGenerator::global()->bounded(40000);
     QStringList config{
-        QStringLiteral("listen=YES"),
-        QStringLiteral("listen_ipv6=NO"),
-        QStringLiteral("listen_address=127.0.0.1"),
+        options.ipv6 ? QStringLiteral("listen=NO") : QStringLiteral("listen=YES"),
+        options.ipv6 ? QStringLiteral("listen_ipv6=YES") : QStringLiteral("listen_ipv6=NO"),
+        options.ipv6 ? QStringLiteral("listen_address6=::1")
+                     : QStringLiteral("listen_address=127.0.0.1"),
         QStringLiteral("listen_port=%1").arg(port),
         QStringLiteral("background=NO"),
         QStringLiteral("anonymous_enable=NO"),
@@ -166,7 +143,7 @@ bool VsftpdServer::Start(const Options& options, QString* error) {
       config << QStringLiteral("pasv_promiscuous=YES") << QStringLiteral("port_promiscuous=YES");
     }
     if (options.tls != Options::Tls::None) {
-      if (!MakeCertificate(dir, error)) return false;
+      if (!MakeSelfSignedCertificate(dir.path(), error)) return false;
       m_certificate = dir.filePath(QStringLiteral("cert.pem"));
       config
           << QStringLiteral("ssl_enable=YES")
@@ -183,8 +160,10 @@ bool VsftpdServer::Start(const Options& options, QString* error) {
     if (!m_process.Start(QStringLiteral("/usr/sbin/vsftpd"), {configFile}, logFile, error)) {
       return false;
     }
-    const bool up = options.tls == Options::Tls::Implicit ? WaitForListening(port, 5000)
-                                                          : WaitForFtpGreeting(port, 5000);
+    m_host = options.ipv6 ? QStringLiteral("::1") : QStringLiteral("127.0.0.1");
+    const bool up = options.tls == Options::Tls::Implicit
+                        ? WaitForListening(m_host, port, 5000)
+                        : WaitForFtpGreeting(port, 5000, nullptr, m_host);
     if (up) {
       m_port = port;
       return true;

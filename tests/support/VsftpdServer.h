@@ -20,6 +20,7 @@ class VsftpdServer {
     // TLS with a self-signed certificate made for the run (CN=localhost): logins and data
     // must be encrypted, data connections must resume the control connection's session.
     enum class Tls { None, Explicit, Implicit } tls = Tls::None;
+    bool ipv6 = false;  // listens on ::1 instead of 127.0.0.1
   };
 
   VsftpdServer() = default;
@@ -30,6 +31,7 @@ class VsftpdServer {
   void Stop();
 
   quint16 Port() const { return m_port; }
+  QString Host() const { return m_host; }  // the loopback address it listens on
   QString RootPath() const { return m_root; }
   static QString User() { return QStringLiteral("vornalo"); }
   static QString Password() { return QStringLiteral("vs-s3cret"); }
@@ -43,6 +45,7 @@ class VsftpdServer {
   ServerProcess m_process;
   QString m_root;
   quint16 m_port = 0;
+  QString m_host = QStringLiteral("127.0.0.1");
   QString m_certificate;
 };
 

@@ -18,6 +18,7 @@
 #include "ui/editor/TransferProgressTexts.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/CertificateQuestion.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/InputForm.h"
@@ -36,6 +37,10 @@ void TOnlineEditorForm::CreateClient() {
   c->OnUploadFileDone = [this](TThreadedFTPClient*) { FTPClientUploadFileDone(); };
   c->OnQuitDone = [this](TThreadedFTPClient*) { Actions->UpdateActions(); };
   c->OnEndThread = [this](TThreadedFTPClient*) { ThreadEnded = true; };
+  c->OnCertificateQuestion = [this](TThreadedFTPClient*, const TCertificateInfo& info,
+                                    TCertificateAnswer& answer) {
+    answer = CertificateQuestion::Ask(this, info);
+  };
   c->OnAuthenticate = [this](TThreadedFTPClient*, TFTPAuthenticate kind, QString& need,
                              bool& cancel) {
     QString text;
@@ -82,6 +87,7 @@ void TOnlineEditorForm::Update(TRemoteEditFile* file) {
   c->TransferType = file->TransferType;
   c->ResumeTransfer = false;
   c->PassiveMode = file->PassiveMode;
+  c->Encryption = TFtpEncryption(qBound(0, file->Encryption, 3));
   c->LoginRetry = file->LoginRetry;
   c->ReloginDelay = file->ReloginDelay;
   c->Timeout = options.Timeout;

@@ -20,6 +20,8 @@ struct TRemoteEditFile {
   // ASCII upload would let the server change the line ends.
   TFTPTransferType TransferType = ftpTypeBinary;
   bool PassiveMode = true;
+  // TFtpEncryption of the site the file came from.
+  int Encryption = 3;
   QString LocalFileName;  // the temporary file of the last download or upload
   QsciDocument Source;
 

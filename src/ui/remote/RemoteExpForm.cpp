@@ -36,6 +36,7 @@
 #include "ui/remote/RemoteStatusBar.h"
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/CertificateQuestion.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/MainBarTabs.h"
@@ -346,6 +347,10 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.OnGetFolderDone = [this](TThreadedFTPClient*) { GetFolderDone(); };
   client.OnEndThread = [this](TThreadedFTPClient*) { EndThread(); };
   client.OnQuitDone = [](TThreadedFTPClient* sender) { sender->StopThread(); };
+  client.OnCertificateQuestion = [this](TThreadedFTPClient*, const TCertificateInfo& info,
+                                        TCertificateAnswer& answer) {
+    answer = CertificateQuestion::Ask(this, info);
+  };
 
   const TGlobalOptions& options = GlobalOptions();
   client.ASCIIExts = options.ASCIIExts();
@@ -355,6 +360,7 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.LoginRetry = site.LoginRetry;
   client.ReloginDelay = site.ReloginDelay;
   client.LsOption = site.ListOption;
+  client.Encryption = TFtpEncryption(qBound(0, site.Encryption, 3));
   client.Timeout = options.Timeout;
   client.StartThread();
   client.HostName = site.HostName;
