@@ -241,7 +241,10 @@ TFtpSession::TFeatures TFtpSession::ParseFeatures(const QStringList& lines) {
     if (!line.startsWith(QLatin1Char(' '))) continue;
     const QString name = line.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     if (name == QLatin1String("UTF8")) features.Utf8 = true;
-    if (name == QLatin1String("MLST")) features.Mlst = true;
+    if (name == QLatin1String("MLST")) {
+      features.Mlst = true;
+      features.MlstFacts = line.trimmed().section(QLatin1Char(' '), 1);
+    }
     if (name == QLatin1String("EPSV")) features.Epsv = true;
   }
   return features;
@@ -254,7 +257,37 @@ bool TFtpSession::LearnFeatures() {
   m_mlsdRefused = false;
   m_mlsdShowsLinks = false;
   e.UseEpsv = m_features.Epsv;
-  return SwitchToUtf8();
+  if (!SwitchToUtf8()) return false;
+  return AskForMlstFacts();
+}
+
+QString TFtpSession::MlstFactsToAsk(const QString& offered) {
+  // Servers send only the facts marked "*" unless asked; permissions, owner and group are
+  // rarely among them.
+  static const char* const kWanted[] = {
+      "type",           "size",     "modify",     "UNIX.mode",      "UNIX.owner",
+      "UNIX.ownername", "UNIX.uid", "UNIX.group", "UNIX.groupname", "UNIX.gid"};
+  QStringList ask;
+  bool unselected = false;
+  for (const QString& fact : offered.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const bool selected = fact.endsWith(QLatin1Char('*'));
+    const QString name = selected ? fact.chopped(1) : fact;
+    for (const char* wanted : kWanted) {
+      if (name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0) {
+        ask << name;
+        if (!selected) unselected = true;
+      }
+    }
+  }
+  return unselected ? ask.join(QLatin1Char(';')) + QLatin1Char(';') : QString();
+}
+
+bool TFtpSession::AskForMlstFacts() {
+  const QString facts = m_features.Mlst ? MlstFactsToAsk(m_features.MlstFacts) : QString();
+  if (!facts.isEmpty() && Quote(QStringLiteral("OPTS MLST ") + facts) == ftpResultAborted)
+    return false;
+  Result = ftpResultOk;
+  return true;
 }
 
 bool TFtpSession::SwitchToUtf8() {
@@ -342,7 +375,7 @@ quint8 TFtpSession::Reconnect(int attempts, int retryDelay) {
   m_typeKnown = false;
   if (attempts <= 0) Result = ftpResultFailed;
   m_loggedIn = Result == ftpResultOk;
-  if (m_loggedIn) SwitchToUtf8();
+  if (m_loggedIn && SwitchToUtf8()) AskForMlstFacts();
   return Result;
 }
 

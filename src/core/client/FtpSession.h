@@ -111,11 +111,15 @@ class TFtpSession {
     bool Known = false;  // FEAT was answered
     bool Utf8 = false;
     bool Mlst = false;
+    QString MlstFacts;  // the facts of the MLST line, "type*;size*;..."
     bool Epsv = false;
   };
   const TFeatures& Features() const { return m_features; }
   // Reads a FEAT reply (every line of it).
   static TFeatures ParseFeatures(const QStringList& lines);
+  // The OPTS MLST argument that selects the facts the listing reader uses among those a
+  // server offers; empty when they are all sent already.
+  static QString MlstFactsToAsk(const QString& offered);
 
  private:
   quint8 Wait();
@@ -126,6 +130,7 @@ class TFtpSession {
   bool CheckCertificate(const TCertificateInfo& info);
   // Marks the entries of an MLSD listing that LIST shows as links; false when LIST failed.
   bool MarkLinksHiddenByMlsd(TFTPListItems& items);
+  bool AskForMlstFacts();
   // FEAT once after a login, OPTS UTF8 ON when listed; false only when aborted.
   bool LearnFeatures();
   bool SwitchToUtf8();

@@ -40,6 +40,8 @@ bool ReadSize(std::string_view s, qint64& value) {
 }
 
 bool ReadOctalMode(std::string_view s, unsigned& mode) {
+  // pyftpdlib writes the mode as Python prints octal numbers: "0o644".
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'o' || s[1] == 'O')) s.remove_prefix(2);
   if (s.empty() || s.size() > 11) return false;
   quint64 v = 0;
   for (char c : s) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "ClientHarness.h"
+#include "core/client/FtpSession.h"
 #include "core/ftp/FTPListItems.h"
 #include "support/PyFtpdServer.h"
 #include "support/ScriptedFtpServer.h"
@@ -142,6 +143,26 @@ TEST_F(ClientMachineListing, AServerThatRefusesMlsdIsListedWithListFromThenOn) {
   EXPECT_TRUE(server.Unexpected().isEmpty()) << server.Unexpected().join('|').toStdString();
 }
 
+TEST(ClientMachineListingFacts, AsksForTheFactsItReadsWhenTheServerDoesNotSendThem) {
+  const struct {
+    const char* offered;
+    const char* ask;
+  } cases[] = {
+      // pyftpdlib: permissions and owners only when asked.
+      {"type*;perm*;size*;modify*;unique*;unix.mode;unix.uid;unix.gid;",
+       "type;size;modify;unix.mode;unix.uid;unix.gid;"},
+      {"type*;size*;modify*;UNIX.mode*;", ""},  // everything wanted is sent already
+      {"Type*;Size*;Modify*;Perm*;", ""},       // nothing more to ask for
+      {"type;size;modify;", "type;size;modify;"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TFtpSession::MlstFactsToAsk(QString::fromLatin1(c.offered)),
+              QString::fromLatin1(c.ask))
+        << c.offered;
+  }
+}
+
 TEST(ClientMachineListingPyFtpd, ListsExactSizesAndKindsWithMlsd) {
   PyFtpdServer server;
   QString error;
@@ -151,6 +172,8 @@ TEST(ClientMachineListingPyFtpd, ListsExactSizesAndKindsWithMlsd) {
     QFile file(server.RootPath() + "/data/sparse.bin");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(5LL * 1024 * 1024 * 1024 + 3));  // sparse: no disk used
+    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
   }
   ClientHarness h;
   h.client->HostName = QStringLiteral("127.0.0.1");
@@ -166,10 +189,12 @@ TEST(ClientMachineListingPyFtpd, ListsExactSizesAndKindsWithMlsd) {
   const std::string log = h.lines.join('\n').toStdString();
   ASSERT_EQ(h.client->LastResult, ftpResultOk) << log;
   EXPECT_TRUE(h.lines.contains("> MLSD")) << log;
+  EXPECT_TRUE(h.lines.contains("> OPTS MLST type;size;modify;unix.mode;unix.uid;unix.gid;")) << log;
   const TFTPListItem* sparse = Find(items, "sparse.bin");
   ASSERT_NE(sparse, nullptr) << log;
   EXPECT_EQ(sparse->Size, 5LL * 1024 * 1024 * 1024 + 3);
   EXPECT_TRUE(sparse->IsFile);
+  EXPECT_EQ(sparse->Permissions, "-rw-r--r--");
   const TFTPListItem* inner = Find(items, "inner");
   ASSERT_NE(inner, nullptr) << log;
   EXPECT_FALSE(inner->IsFile);

@@ -44,6 +44,9 @@ TEST(MlsdLine, FactLines) {
        "", ""},
       {"type=OS.unix=chr-13/29;UNIX.mode=0620; tty0", "tty0", true, false, 0, "crw--w----", 0, 0, 0,
        0, 0, "", "", ""},
+      // pyftpdlib writes the mode in Python's octal notation.
+      {"modify=20240301000000;size=2;type=file;unix.gid=0;unix.mode=0o640;unix.uid=0; py.txt",
+       "py.txt", true, false, 2, "-rw-r-----", 2024, 3, 1, 1, 0, "0", "0", ""},
       // Without UNIX.mode the text is the kind letter only, as for DOS lines.
       {"type=file;size=12;modify=20240301000000; plain.txt", "plain.txt", true, false, 12,
        "----------", 2024, 3, 1, 1, 0, "", "", ""},
