@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "ClientHarness.h"
+#include "RealServers.h"
 #include "core/ftp/FTPListItems.h"
 #include "support/PyFtpdServer.h"
 #include "support/VsftpdServer.h"
@@ -63,6 +64,15 @@ void RoundTrip(ClientHarness& h, const QString& remoteFolder) {
   EXPECT_TRUE(down.readAll() == content) << "the file came back changed";
 }
 
+// Points the client at a pyftpdlib on 127.0.0.1 with the given encryption.
+void PointAt(ClientHarness& h, const PyFtpdServer& server, TFtpEncryption encryption) {
+  h.client->HostName = QStringLiteral("127.0.0.1");
+  h.client->Port = QString::number(server.Port());
+  h.client->UserName = PyFtpdServer::User();
+  h.client->Password = PyFtpdServer::Password();
+  h.client->Encryption = encryption;
+}
+
 bool Sent(const ClientHarness& h, const QString& command) {
   for (const QString& line : h.lines) {
     if (line.startsWith("> " + command)) return true;
@@ -72,15 +82,7 @@ bool Sent(const ClientHarness& h, const QString& command) {
 
 template <class Server>
 class ClientIpv6 : public ::testing::Test {};
-using Servers = ::testing::Types<PyFtpdServer, VsftpdServer>;
-class ServerNames {
- public:
-  template <class T>
-  static std::string GetName(int) {
-    return std::is_same_v<T, PyFtpdServer> ? "pyftpdlib" : "vsftpd";
-  }
-};
-TYPED_TEST_SUITE(ClientIpv6, Servers, ServerNames);
+TYPED_TEST_SUITE(ClientIpv6, RealServers, RealServerNames);
 
 TYPED_TEST(ClientIpv6, PassiveAndActiveTransfersOnTheIpv6Loopback) {
   TypeParam server;
@@ -113,11 +115,7 @@ TEST(ClientPyFtpdTls, TransfersAndListsOverExplicitTls) {
   QString error;
   ASSERT_TRUE(server.Start(options, &error)) << error.toStdString();
   ClientHarness h;
-  h.client->HostName = QStringLiteral("127.0.0.1");
-  h.client->Port = QString::number(server.Port());
-  h.client->UserName = PyFtpdServer::User();
-  h.client->Password = PyFtpdServer::Password();
-  h.client->Encryption = ftpEncryptionExplicit;
+  PointAt(h, server, ftpEncryptionExplicit);
   h.client->TrustedFingerprints = QStringList{server.CertificateFingerprint()};
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
   ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
@@ -137,22 +135,14 @@ TEST(ClientPyFtpdTls, PlainLoginsAreRefusedAndRequiredTlsNeverSendsTheUserToAPla
   ASSERT_TRUE(tlsServer.Start(options, &error)) << error.toStdString();
   {
     ClientHarness h;
-    h.client->HostName = QStringLiteral("127.0.0.1");
-    h.client->Port = QString::number(tlsServer.Port());
-    h.client->UserName = PyFtpdServer::User();
-    h.client->Password = PyFtpdServer::Password();
-    h.client->Encryption = ftpEncryptionNone;
+    PointAt(h, tlsServer, ftpEncryptionNone);
     ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
     EXPECT_EQ(h.client->LastResult, ftpResultFailed) << h.lines.join('\n').toStdString();
   }
   PyFtpdServer plain;
   ASSERT_TRUE(plain.Start(&error)) << error.toStdString();
   ClientHarness h;
-  h.client->HostName = QStringLiteral("127.0.0.1");
-  h.client->Port = QString::number(plain.Port());
-  h.client->UserName = PyFtpdServer::User();
-  h.client->Password = PyFtpdServer::Password();
-  h.client->Encryption = ftpEncryptionExplicit;
+  PointAt(h, plain, ftpEncryptionExplicit);
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
   EXPECT_EQ(h.client->LastResult, ftpResultFailed) << h.lines.join('\n').toStdString();
   EXPECT_FALSE(Sent(h, "USER")) << h.lines.join('\n').toStdString();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "ClientHarness.h"
+#include "RealServers.h"
 #include "core/ftp/FTPListItems.h"
 #include "support/PyFtpdServer.h"
 #include "support/VsftpdServer.h"
@@ -109,15 +110,7 @@ class ClientRealServer : public ::testing::Test {
   std::unique_ptr<ClientHarness> h;
 };
 
-using Servers = ::testing::Types<PyFtpdServer, VsftpdServer>;
-class ServerNames {
- public:
-  template <class T>
-  static std::string GetName(int) {
-    return std::is_same_v<T, PyFtpdServer> ? "pyftpdlib" : "vsftpd";
-  }
-};
-TYPED_TEST_SUITE(ClientRealServer, Servers, ServerNames);
+TYPED_TEST_SUITE(ClientRealServer, RealServers, RealServerNames);
 
 TYPED_TEST(ClientRealServer, ConnectsWithAndWithoutAnInitialFolder) {
   QDir().mkpath(this->Root("pub/inner"));
