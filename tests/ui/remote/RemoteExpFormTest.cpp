@@ -149,7 +149,9 @@ TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [/]"));
   EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [/][*.*]"));
   EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("4 Folders, 1 Files, 0.0 KB"));
-  EXPECT_EQ(form->WindowStatusBar->StatusPanel()->Text(), QStringLiteral("Idle"));
+  // "% Idle" follows the done event.
+  QTRY_VERIFY_WITH_TIMEOUT(form->WindowStatusBar->StatusPanel()->Text() == QStringLiteral("Idle"),
+                           kWait);
 
   // Opening pub lists it once; going back by the history box lists nothing.
   TFolderTreeNode* pub = Child(root, "pub");
