@@ -15,13 +15,13 @@
 #include "core/ftp/FtpClientEx.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/editor/OnlineEditorForm.h"
-#include "ui/editor/TransferProgressTexts.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/QrvLogDisp.h"
+#include "ui/widgets/TransferProgressTexts.h"
 
 void TOnlineEditorForm::CreateClient() {
   m_client = std::make_unique<TThreadedFTPClient>();
