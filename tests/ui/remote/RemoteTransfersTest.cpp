@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTreeView>
 #include <memory>
 
@@ -37,6 +38,7 @@
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/QrvLogDisp.h"
+#include "ui/widgets/ShExeThread.h"
 
 using testsupport::PyFtpdServer;
 using testsupport::ReadFile;
@@ -114,8 +116,9 @@ class RemoteTransfersTest : public ::testing::Test {
     // The verb thread calls in from its own thread.
     DesktopServices::SetShellVerbRunner([this](const QString& verb, const QString& file) {
       const QByteArray bytes = ReadFile(file);
+      const bool uiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
       QMutexLocker lock(&verbsMutex);
-      verbs << Verb{verb, file, bytes};
+      verbs << Verb{verb, file, bytes, uiThread};
       return true;
     });
     LocalExplorerLink().DownloadFolder = [this] { return local; };
@@ -238,6 +241,7 @@ class RemoteTransfersTest : public ::testing::Test {
     QString Name;
     QString File;
     QByteArray Bytes;
+    bool OnUiThread = false;
   };
   QList<Verb> Verbs() {
     QMutexLocker lock(&verbsMutex);
@@ -540,6 +544,7 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
   EXPECT_EQ(QFileInfo(Verbs()[0].File).absoluteFilePath(),
             QFileInfo(tmp + "a.txt").absoluteFilePath());
   EXPECT_EQ(Verbs()[0].Bytes, Pattern(1000, 1));
+  EXPECT_FALSE(Verbs()[0].OnUiThread);  // opening never holds up the window
 
   // The server's file changed and is shorter: Print replaces the copy, resume or not.
   form->Client()->ResumeTransfer = true;
@@ -549,6 +554,7 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
   ASSERT_TRUE(WaitFor([&] { return Verbs().size() == 2; }));
   EXPECT_EQ(Verbs()[1].Name, QStringLiteral("print"));
   EXPECT_EQ(Verbs()[1].Bytes, Pattern(600, 9));
+  EXPECT_TRUE(Verbs()[1].OnUiThread);
 
   // Enter in the list opens the selected item.
   SelectItems(form, {QStringLiteral("b.log")});
@@ -776,6 +782,52 @@ TEST_F(RemoteTransfersTest, UploadsDoneRefreshesTheView) {
   ASSERT_TRUE(WaitFor([&] { return RowOf(form, QStringLiteral("new.txt")) >= 0 && Idle(form); }));
   EXPECT_EQ(sounds, QStringList{kDone});
   EXPECT_EQ(ReadFile(server.Root + "/pub/new.txt"), Pattern(123, 12));
+}
+
+// The real desktop calls, with stand-ins for xdg-open and lp on the search path: the file
+// reaches the opener from the verb thread, the spooler gets "--" before the file name, and a
+// spooler that refuses the job or is missing is reported in its own words.
+TEST(DesktopVerbsTest, OpenAndPrintStartTheDesktopPrograms) {
+  auto dir = testsupport::MakeTempDir(QStringLiteral("verbs"));
+  const QString bin = dir->filePath(QStringLiteral("bin"));
+  const QString seen = dir->filePath(QStringLiteral("seen"));
+  QDir().mkpath(bin);
+  const auto script = [&](const QString& name, const QByteArray& body) {
+    const QString path = bin + QLatin1Char('/') + name;
+    Put(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  script(QStringLiteral("xdg-open"), "printf '%s|' open \"$@\" >> \"" + seen.toUtf8() + "\"\n");
+  script(QStringLiteral("lp"), "printf '%s|' print \"$@\" >> \"" + seen.toUtf8() +
+                                   "\"\necho 'lp: Error - no default destination available.'\n"
+                                   "exit 1\n");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.toUtf8());
+  QStringList reported;
+  DesktopServices::ForgetReportedProblems();
+  DesktopServices::SetProblemReporter([&](const QString& text) { reported << text; });
+  const QString file = dir->filePath(QStringLiteral("my file.txt"));
+  Put(file, "x");
+
+  TShExeThread::Start(QStringLiteral("open"), file);
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(seen) == "open|" + file.toUtf8() + "|"; }))
+      << ReadFile(seen).toStdString();
+  EXPECT_TRUE(DesktopServices::ShellExecute(QStringLiteral("print"), file));
+  EXPECT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
+  EXPECT_EQ(ReadFile(seen), "open|" + file.toUtf8() + "|print|--|" + file.toUtf8() + "|");
+  EXPECT_EQ(reported,
+            QStringList{QStringLiteral(
+                "Cannot print my file.txt: lp: Error - no default destination available.")});
+
+  QFile::remove(bin + QStringLiteral("/lp"));
+  EXPECT_FALSE(DesktopServices::ShellExecute(QStringLiteral("print"), file));
+  EXPECT_EQ(reported.last(),
+            QStringLiteral("Cannot print: the print spooler (lp) is not installed."));
+  EXPECT_FALSE(DesktopServices::ShellExecute(QStringLiteral("explore"), file));
+
+  qputenv("PATH", path);
+  DesktopServices::SetProblemReporter({});
+  DesktopServices::ForgetReportedProblems();
 }
 
 }  // namespace
