@@ -50,7 +50,13 @@ void MakeVisible(QWidget* window) {
 TRemoteTransfers::TRemoteTransfers(const TWindow& window, QObject* parent)
     : QObject(parent), m_window(window) {}
 
-TRemoteTransfers::~TRemoteTransfers() = default;
+TRemoteTransfers::~TRemoteTransfers() {
+  // A window closed during an Online Edit download: its worker has ended, nobody will read the
+  // temporary file.
+  if (m_pending && m_pending->After == TAfterDownload::OnlineEdit) {
+    QFile::remove(m_pending->LocalFileName);
+  }
+}
 
 QString TRemoteTransfers::LocalDownloadFolder() {
   const QString folder = LocalExplorerLink().LocalDownloadFolder();
