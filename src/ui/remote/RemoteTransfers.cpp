@@ -317,6 +317,12 @@ void TRemoteTransfers::DownloadSelectedFile(TAfterDownload after) {
   }
   client.HostFileName = pending->HostDirName + pending->FileName;
   client.LocalFileName = pending->LocalFileName;
+  if (after == TAfterDownload::OnlineEdit && client.TransferType != ftpTypeBinary) {
+    // The editor writes back exactly the bytes it read; an ASCII download would let the server
+    // turn LF into CR LF, and the update would then store that.
+    pending->SavedTransferType = client.TransferType;
+    client.TransferType = ftpTypeBinary;
+  }
   m_pending = std::move(pending);
   client.OnDownloadFileDone = [this](TThreadedFTPClient*) { DownloadFileDone(); };
   client.DownloadFile();
@@ -327,6 +333,10 @@ void TRemoteTransfers::DownloadFileDone() {
   client.OnDownloadFileDone = nullptr;
   const std::unique_ptr<TPendingFile> pending = std::move(m_pending);
   if (!pending) return;
+  // Unless the user chose another type meanwhile.
+  if (pending->SavedTransferType >= 0 && client.TransferType == ftpTypeBinary) {
+    client.TransferType = static_cast<TFTPTransferType>(pending->SavedTransferType);
+  }
   if (client.LastResult != ftpResultOk) {
     ErrorSound();
     // The editor's copy is of no use to anyone; Open's and Print's stay as the server sent them.

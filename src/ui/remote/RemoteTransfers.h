@@ -79,6 +79,8 @@ class TRemoteTransfers : public QObject {
     QString HostDirName;  // ends in "/"
     QString FileName;
     QString LocalFileName;
+    // The window's type, for the time the editor's copy comes in binary.
+    int SavedTransferType = -1;
   };
 
   bool HasTargets() const;

@@ -609,6 +609,9 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   EXPECT_EQ(editor.FileCount(), 0);
   EXPECT_TRUE(tmp.entryList(QDir::Files).isEmpty());
 
+  // ASCII would let the server turn the line ends into CR LF, which the editor's exact upload
+  // would then write back: the editor's copy comes in binary, whatever the window's type.
+  form->Client()->TransferType = ftpTypeASCII;
   SelectItems(form, {QStringLiteral("edit.txt")});
   ASSERT_TRUE(Run(form, form->Commands->FileOnlineEditAction));
   ASSERT_TRUE(WaitFor([&] { return editor.FileCount() == 1; }));
@@ -620,6 +623,7 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   EXPECT_EQ(file->UserName, server.User);
   EXPECT_EQ(file->Password, server.Password);
   EXPECT_EQ(editor.FileBytes(editor.File(0)), QByteArray("line one\nline two\n"));
+  EXPECT_EQ(form->Client()->TransferType, ftpTypeASCII);  // the window's choice is back
   EXPECT_TRUE(editor.isVisible());
   EXPECT_TRUE(tmp.entryList(QDir::Files).isEmpty());  // the editor deleted its copy
 
