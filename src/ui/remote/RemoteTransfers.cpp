@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryFile>
+#include <utility>
 
 #include "core/carrier/FTPCarryItem.h"
 #include "core/client/ThreadedFTPClient.h"
@@ -157,11 +158,13 @@ void TRemoteTransfers::DownloadInto(const QString& folder) {
   TThreadedFTPClient& client = *m_window.Client;
   client.HostFileNames.Clear();
   client.LocalFileNames.Clear();
+  m_namesSkipped = false;
   // Each server name must make one name inside the chosen folder.
   const auto add = [this, &client, &folder](const QString& remote, const QString& name, int kind) {
     const QString local = SafeLocalPath(folder, name);
     if (local.isEmpty()) {
       m_window.Log(QStringLiteral("! ") + UnsafeNameText(name));
+      m_namesSkipped = true;
       return;
     }
     client.HostFileNames.Add(remote, kind);
@@ -379,14 +382,18 @@ void TRemoteTransfers::DownloadFileDone() {
 // ---- Client events
 
 void TRemoteTransfers::DownloadsDone() {
-  const TGlobalOptions& options = GlobalOptions();
-  DesktopServices::PlaySoundFile(
-      m_window.Client->LastResult == ftpResultOk ? options.TransferDoneWav : options.ErrorWav);
+  const bool skipped = std::exchange(m_namesSkipped, false);
+  BatchSound(!skipped && m_window.Client->LastResult == ftpResultOk);
 }
 
 void TRemoteTransfers::UploadsDone() {
-  DownloadsDone();
+  BatchSound(m_window.Client->LastResult == ftpResultOk);
   if (m_window.Refresh) m_window.Refresh();
+}
+
+void TRemoteTransfers::BatchSound(bool succeeded) const {
+  const TGlobalOptions& options = GlobalOptions();
+  DesktopServices::PlaySoundFile(succeeded ? options.TransferDoneWav : options.ErrorWav);
 }
 
 void TRemoteTransfers::TransferStatus(qint64 position, qint64 transfered, double elapsed) {

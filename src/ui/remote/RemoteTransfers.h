@@ -94,7 +94,10 @@ class TRemoteTransfers : public QObject {
   void DownloadFileDone();
   void Refuse(const QString& line);
   void ErrorSound() const;
+  void BatchSound(bool succeeded) const;
 
   TWindow m_window;
   std::unique_ptr<TPendingFile> m_pending;
+  // The running Downloads left out a name that cannot be a local one: it ends as a failure.
+  bool m_namesSkipped = false;
 };

@@ -659,9 +659,21 @@ TEST_F(RemoteTransfersTest, UnsafeNamesAndUnwritableFoldersFailClearly) {
   EXPECT_TRUE(Verbs().isEmpty());
   EXPECT_EQ(editor.FileCount(), 0);
 
+  // Download leaves that one out and takes the rest; the batch counts as failed.
+  sounds.clear();
+  SelectItems(form, {QStringLiteral(".."), QStringLiteral("b.log")});
+  ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
+  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && !sounds.isEmpty(); }));
+  EXPECT_EQ(sounds, QStringList{kError});
+  EXPECT_EQ(LogLines(form, QStringLiteral("! Unsafe file name")).size(), 4);
+  EXPECT_EQ(QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("b.log")});
+  EXPECT_EQ(ReadFile(local + "/b.log"), Pattern(2048, 2));
+
   // Nobody, root included, creates files in /proc: refused before anything is sent, by
   // Download and by Download in Queue alike.
   sounds.clear();
+  const int retrs = LogLines(form, QStringLiteral("> RETR")).size();
   LocalExplorerLink().DownloadFolder = [] { return QStringLiteral("/proc"); };
   SelectItems(form, {QStringLiteral("b.log"), QStringLiteral("c.bin")});
   ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
@@ -669,7 +681,7 @@ TEST_F(RemoteTransfersTest, UnsafeNamesAndUnwritableFoldersFailClearly) {
   ASSERT_TRUE(Run(form, form->Commands->FileDownloadinQueueAction));
   EXPECT_EQ(sounds, (QStringList{kError, kError}));
   EXPECT_EQ(LogLines(form, QStringLiteral("! Cannot download into [/proc]: ")).size(), 2);
-  EXPECT_TRUE(LogLines(form, QStringLiteral("> RETR")).isEmpty());
+  EXPECT_EQ(LogLines(form, QStringLiteral("> RETR")).size(), retrs);
   EXPECT_TRUE(carrier->Queue().Queue().empty() && carrier->Queue().Running().empty());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(Idle(form));
