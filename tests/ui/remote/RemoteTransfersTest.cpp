@@ -14,12 +14,15 @@
 #include <QTreeView>
 #include <memory>
 
+#include <QTreeWidget>
 #include "../UiTestHelpers.h"
 #include "core/carrier/FTPCarryItem.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryKey.h"
+#include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "support/PyFtpdServer.h"
 #include "support/TestPaths.h"
@@ -34,10 +37,12 @@
 #include "ui/remote/RemoteExpForm.h"
 #include "ui/remote/RemoteFolderBrowser.h"
 #include "ui/remote/RemoteStatusBar.h"
+#include "ui/sitebook/SiteBookForm.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/QrvLogDisp.h"
+#include "ui/widgets/RemoteExplorerFactory.h"
 #include "ui/widgets/ShExeThread.h"
 
 using testsupport::PyFtpdServer;
@@ -410,6 +415,69 @@ TEST_F(RemoteTransfersTest, RulesAndDownloadToWhileBusy) {
   EXPECT_EQ(ReadFile(target + "/a.txt"), Pattern(1000, 1));
   EXPECT_EQ(Tree(target + "/releases"), Tree(server.Root + "/pub/releases"));
   ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+}
+
+// The folder chosen in Download to is kept in the site's key and offered again by the next
+// window of the site.
+TEST_F(RemoteTransfersTest, DownloadToFolderIsStoredWithTheSite) {
+  const TServerLogin server = StartPyFtpd();
+  FillServer(server.Root);
+  RegistryStore sites;
+  const QString key = RegistryPaths::SiteBookTreeKey() + QStringLiteral("\\Local");
+  sites.CreateKey(key);
+  sites.WriteString(key, QString(), QStringLiteral("Site"));
+  TSiteProperties site;
+  site.HostName = QStringLiteral("127.0.0.1");
+  site.Port = server.Port;
+  site.UserName = server.User;
+  site.Password = server.Password;
+  site.LoginRetry = 1;
+  site.ReloginDelay = 0;
+  site.TransferType = ftpTypeBinary;
+  WriteSiteProperties(site, key, sites);
+  TSiteBookForm book(sites);
+  RemoteExplorerFactory::SetCreator([this, &sites](QWidget*, TSiteProperties* record) {
+    auto* form = new TRemoteExpForm(record, sites);
+    forms << form;
+    form->show();
+    return static_cast<TRemoteExplorer*>(form);
+  });
+  const QList<QTreeWidgetItem*> found = book.SiteBookTreeView->findItems(
+      QStringLiteral("Local"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  book.SiteBookTreeView->setCurrentItem(found.first());
+
+  const QString target = temp->filePath(QStringLiteral("kept"));
+  QDir().mkpath(target);
+  QStringList startFolders;
+  const auto choose = [&](bool accept) {
+    WhenModal<QFileDialog>([&, accept](QFileDialog* dialog) {
+      startFolders << dialog->directory().absolutePath();
+      dialog->setDirectory(target);
+      QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject");
+    });
+  };
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(book.Actions->Execute(book.FileConnectAction));
+    QPointer<TRemoteExpForm> form = forms.last();
+    Show(form, QStringLiteral("/pub"));
+    ActivateList(form);
+    SelectItems(form, {QStringLiteral("a.txt")});
+    choose(round == 0);
+    ASSERT_TRUE(Run(form, form->Commands->FileDownloadtoAction));
+    ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy; }));
+    form->close();
+    ASSERT_TRUE(WaitFor([&] { return form.isNull(); }));
+  }
+  RemoteExplorerFactory::SetCreator({});
+  EXPECT_EQ(startFolders, (QStringList{QDir::currentPath(), QFileInfo(target).absoluteFilePath()}));
+  EXPECT_EQ(ReadFile(target + "/a.txt"), Pattern(1000, 1));
+  RegistryKey k(sites);
+  ASSERT_TRUE(k.OpenKey(key, false));
+  QString stored;
+  EXPECT_TRUE(k.ReadString(QStringLiteral("DownloadtoFolderPath"), stored));
+  EXPECT_EQ(QFileInfo(stored).absoluteFilePath(), QFileInfo(target).absoluteFilePath());
+  k.CloseKey();
 }
 
 // Queue items carry the client's login, type, resume and encryption, the entry's full size and
