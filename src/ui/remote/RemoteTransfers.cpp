@@ -106,13 +106,41 @@ TFTPListItem* TRemoteTransfers::SelectedEntry() const {
   return rows.empty() ? nullptr : m_window.Files->EntryAt(rows.front());
 }
 
+std::vector<TRemoteTransfers::TTarget> TRemoteTransfers::Targets() const {
+  std::vector<TTarget> targets;
+  if (m_window.FolderTreeActive()) {
+    const TFolderTreeNode* node = m_window.TargetNode();
+    if (node == nullptr || node->Parent() == nullptr) return targets;
+    TTarget& target = targets.emplace_back();
+    target.HostDirName = TFolderTreeModel::FolderPathSlash(node->Parent());
+    target.Name = node->Text();
+    target.IsFolder = true;
+    target.ImageIndex = ShellIcons().FolderIcon();
+    target.TypeName = ShellIcons().FolderTypeName();
+  } else if (m_window.FileListActive()) {
+    const QString dir = TFolderTreeModel::FolderPathSlash(m_window.SelectedNode());
+    for (int row : m_window.FileList->SelectedRows()) {
+      const TFTPListItem* entry = m_window.Files->EntryAt(row);
+      TTarget& target = targets.emplace_back();
+      target.HostDirName = dir;
+      target.Name = entry->Name;
+      target.IsFolder = !entry->IsFile;
+      target.Size = entry->Size;  // all 64 bits; -1 for folders
+      target.ImageIndex = entry->IconIndex;
+      target.TypeName = entry->TypeName;
+    }
+  }
+  return targets;
+}
+
 // ---- Download, Download to, Download in Queue
 
 void TRemoteTransfers::Download() {
-  DownloadInto(LocalDownloadFolder());
+  DownloadInto(LocalDownloadFolder(), Targets());
 }
 
 void TRemoteTransfers::Downloadto() {
+  const std::vector<TTarget> targets = Targets();
   QFileDialog dialog(m_window.Window,
                      QStringLiteral("Download the selected item(s) to the folder:"),
                      m_window.DownloadtoFolderPath ? *m_window.DownloadtoFolderPath : QString());
@@ -124,18 +152,18 @@ void TRemoteTransfers::Downloadto() {
   const QString folder = dialog.selectedFiles().first();
   if (m_window.DownloadtoFolderPath) *m_window.DownloadtoFolderPath = folder;
   if (!m_window.Client->Busy) {
-    DownloadInto(folder);
+    DownloadInto(folder, targets);
     return;
   }
   QMessageBox box(
       QMessageBox::Question, kCaption,
       QStringLiteral("Busy on processing. Do you want to download the selected item(s) in Queue?"),
       QMessageBox::Yes | QMessageBox::No, m_window.Window);
-  if (box.exec() == QMessageBox::Yes) QueueInto(folder);
+  if (box.exec() == QMessageBox::Yes) QueueInto(folder, targets);
 }
 
 void TRemoteTransfers::DownloadinQueue() {
-  QueueInto(LocalDownloadFolder());
+  QueueInto(LocalDownloadFolder(), Targets());
 }
 
 bool TRemoteTransfers::CheckTargetFolder(const QString& folder) {
@@ -153,34 +181,23 @@ bool TRemoteTransfers::CheckTargetFolder(const QString& folder) {
   return true;
 }
 
-void TRemoteTransfers::DownloadInto(const QString& folder) {
-  if (m_window.Client->Busy || !CheckTargetFolder(folder)) return;
+void TRemoteTransfers::DownloadInto(const QString& folder, const std::vector<TTarget>& targets) {
+  if (m_window.Client->Busy || targets.empty() || !CheckTargetFolder(folder)) return;
   TThreadedFTPClient& client = *m_window.Client;
   client.HostFileNames.Clear();
   client.LocalFileNames.Clear();
   m_namesSkipped = false;
-  // Each server name must make one name inside the chosen folder.
-  const auto add = [this, &client, &folder](const QString& remote, const QString& name, int kind) {
-    const QString local = SafeLocalPath(folder, name);
+  for (const TTarget& target : targets) {
+    // Each server name must make one name inside the chosen folder.
+    const QString local = SafeLocalPath(folder, target.Name);
     if (local.isEmpty()) {
-      m_window.Log(QStringLiteral("! ") + UnsafeNameText(name));
+      m_window.Log(QStringLiteral("! ") + UnsafeNameText(target.Name));
       m_namesSkipped = true;
-      return;
+      continue;
     }
-    client.HostFileNames.Add(remote, kind);
+    const int kind = target.IsFolder ? TFTPNameList::kFolder : TFTPNameList::kFile;
+    client.HostFileNames.Add(target.HostDirName + target.Name, kind);
     client.LocalFileNames.Add(local, kind);
-  };
-  if (m_window.FolderTreeActive()) {
-    TFolderTreeNode* node = m_window.TargetNode();
-    if (node == nullptr || node->Parent() == nullptr) return;
-    add(TFolderTreeModel::FolderPath(node), node->Text(), TFTPNameList::kFolder);
-  } else {
-    const QString dir = TFolderTreeModel::FolderPathSlash(m_window.SelectedNode());
-    for (int row : m_window.FileList->SelectedRows()) {
-      const TFTPListItem* entry = m_window.Files->EntryAt(row);
-      add(dir + entry->Name, entry->Name,
-          entry->IsFile ? TFTPNameList::kFile : TFTPNameList::kFolder);
-    }
   }
   if (client.HostFileNames.IsEmpty()) {
     ErrorSound();
@@ -189,10 +206,17 @@ void TRemoteTransfers::DownloadInto(const QString& folder) {
   client.Downloads();
 }
 
-std::unique_ptr<TFTPCarryItem> TRemoteTransfers::NewQueueItem(const QString& destPath) const {
+std::unique_ptr<TFTPCarryItem> TRemoteTransfers::NewQueueItem(const TTarget& target,
+                                                              const QString& destPath) const {
   const TThreadedFTPClient& client = *m_window.Client;
   auto item = std::make_unique<TFTPCarryItem>();
+  item->IsFolder = target.IsFolder ? 1 : 0;
   item->Direction = carryDownload;
+  item->FileName = target.Name;
+  item->SrcPath = target.HostDirName;
+  item->FileSize = target.IsFolder ? -1 : target.Size;
+  item->ImageIndex = target.ImageIndex;
+  item->TypeName = target.TypeName;
   item->SrcHostName = client.HostName;
   item->SrcPort = client.Port;
   item->SrcUserName = client.UserName;
@@ -207,48 +231,22 @@ std::unique_ptr<TFTPCarryItem> TRemoteTransfers::NewQueueItem(const QString& des
   return item;
 }
 
-void TRemoteTransfers::QueueInto(const QString& folder) {
+void TRemoteTransfers::QueueInto(const QString& folder, const std::vector<TTarget>& targets) {
   TCarrierForm* carrier = CarrierWindow();
   if (carrier == nullptr) {
-    m_window.Log(QStringLiteral("! The transfer queue is not available."));
-    ErrorSound();
+    Refuse(QStringLiteral("! The transfer queue is not available."));
     return;
   }
-  if (!CheckTargetFolder(folder)) return;
+  if (targets.empty() || !CheckTargetFolder(folder)) return;
   const QString destPath = WithTrailingBackslash(QDir::toNativeSeparators(folder));
-  std::vector<std::unique_ptr<TFTPCarryItem>> items;
-  if (m_window.FolderTreeActive()) {
-    TFolderTreeNode* node = m_window.TargetNode();
-    if (node == nullptr || node->Parent() == nullptr) return;
-    auto item = NewQueueItem(destPath);
-    item->IsFolder = 1;
-    item->FileName = node->Text();
-    item->SrcPath = TFolderTreeModel::FolderPathSlash(node->Parent());
-    item->FileSize = -1;
-    item->ImageIndex = ShellIcons().FolderIcon();
-    item->TypeName = ShellIcons().FolderTypeName();
-    items.push_back(std::move(item));
-  } else {
-    const QString dir = TFolderTreeModel::FolderPathSlash(m_window.SelectedNode());
-    for (int row : m_window.FileList->SelectedRows()) {
-      const TFTPListItem* entry = m_window.Files->EntryAt(row);
-      auto item = NewQueueItem(destPath);
-      item->IsFolder = entry->IsFile ? 0 : 1;
-      item->FileName = entry->Name;
-      item->SrcPath = dir;
-      item->FileSize = entry->Size;  // all 64 bits; -1 for folders
-      item->ImageIndex = entry->IconIndex;
-      item->TypeName = entry->TypeName;
-      items.push_back(std::move(item));
-    }
-  }
   int queued = 0;
-  for (std::unique_ptr<TFTPCarryItem>& item : items) {
-    if (!IsSafeLocalName(item->FileName)) {
-      m_window.Log(QStringLiteral("! ") + UnsafeNameText(item->FileName));
+  for (const TTarget& target : targets) {
+    // The carrier would refuse it too; say so here, where the user looks.
+    if (!IsSafeLocalName(target.Name)) {
+      m_window.Log(QStringLiteral("! ") + UnsafeNameText(target.Name));
       continue;
     }
-    carrier->AddItem(std::move(item));
+    carrier->AddItem(NewQueueItem(target, destPath));
     ++queued;
   }
   if (queued == 0) {

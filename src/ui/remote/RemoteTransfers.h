@@ -83,11 +83,24 @@ class TRemoteTransfers : public QObject {
     int SavedTransferType = -1;
   };
 
+  // One remote item a download works on, copied when the command starts: a dialog may let the
+  // tree's highlight go, or a refresh replace the entries, before the download is posted.
+  struct TTarget {
+    QString HostDirName;  // ends in "/"
+    QString Name;
+    bool IsFolder = false;
+    qint64 Size = -1;
+    int ImageIndex = -1;
+    QString TypeName;
+  };
+
   bool HasTargets() const;
+  // The tree's target node, or the selected list items in list order.
+  std::vector<TTarget> Targets() const;
   TFTPListItem* SelectedEntry() const;
-  void DownloadInto(const QString& folder);
-  void QueueInto(const QString& folder);
-  std::unique_ptr<TFTPCarryItem> NewQueueItem(const QString& destPath) const;
+  void DownloadInto(const QString& folder, const std::vector<TTarget>& targets);
+  void QueueInto(const QString& folder, const std::vector<TTarget>& targets);
+  std::unique_ptr<TFTPCarryItem> NewQueueItem(const TTarget& target, const QString& destPath) const;
   // False (with a log line and the error sound) when `folder` is no folder to download into.
   bool CheckTargetFolder(const QString& folder);
   void DownloadSelectedFile(TAfterDownload after);

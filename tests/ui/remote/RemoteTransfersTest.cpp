@@ -7,10 +7,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMutex>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <memory>
 
@@ -415,6 +417,45 @@ TEST_F(RemoteTransfersTest, RulesAndDownloadToWhileBusy) {
   EXPECT_EQ(ReadFile(target + "/a.txt"), Pattern(1000, 1));
   EXPECT_EQ(Tree(target + "/releases"), Tree(server.Root + "/pub/releases"));
   ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+}
+
+// Download to from the folder tree's pop-up menu works on the folder that was right-clicked,
+// although the dialog takes the window's activation, and with it the highlight, away.
+TEST_F(RemoteTransfersTest, TreeMenuDownloadToTakesTheRightClickedFolder) {
+  const TServerLogin server = StartPyFtpd();
+  FillServer(server.Root);
+  TRemoteExpForm* form = Open(server);
+  Show(form, QStringLiteral("/docs"));
+  ActivateTree(form);
+  form->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return form->isActiveWindow(); }));
+  TFolderTreeNode* pub = form->FolderTree->Root()->FindChild(QStringLiteral("pub"));
+  ASSERT_NE(pub, nullptr);
+  const QPoint at = form->FolderTreeView->visualRect(form->FolderTree->IndexOf(pub)).center();
+  const QString target = temp->filePath(QStringLiteral("chosen"));
+  QDir().mkpath(target);
+  bool windowActiveDuringDialog = true;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    // What a window manager does with a new dialog.
+    dialog->activateWindow();
+    WaitFor([&] { return !form->isActiveWindow(); }, 2000);
+    windowActiveDuringDialog = form->isActiveWindow();
+    dialog->setDirectory(target);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QTimer::singleShot(50, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, form->Commands->FolderTreePopupMenu);
+    QTest::keyClick(menu, Qt::Key_T);  // "Download &to..."
+  });
+  Q_EMIT form->FolderTreeView->customContextMenuRequested(
+      form->FolderTreeView->viewport()->mapFromParent(at));
+  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && !sounds.isEmpty(); }));
+  EXPECT_FALSE(windowActiveDuringDialog);
+  EXPECT_EQ(sounds, QStringList{kDone});
+  EXPECT_EQ(Tree(target + "/pub"), Tree(server.Root + "/pub"));
+  EXPECT_FALSE(QFileInfo::exists(target + "/docs"));
+  EXPECT_EQ(TFolderTreeModel::FolderPath(form->SelectedNode()), QStringLiteral("/docs"));
 }
 
 // The folder chosen in Download to is kept in the site's key and offered again by the next
