@@ -352,13 +352,6 @@ void TRemoteTransfers::DownloadFileDone() {
       DesktopServices::ShellExecute(QStringLiteral("print"), pending->LocalFileName);
       break;
     case TAfterDownload::OnlineEdit: {
-      TOnlineEditorForm* editor = OnlineEditorWindow();
-      if (editor == nullptr) {
-        QFile::remove(pending->LocalFileName);
-        m_window.Log(QStringLiteral("! The online editor is not available."));
-        ErrorSound();
-        return;
-      }
       auto record = std::make_unique<TRemoteEditFile>();
       record->HostName = client.HostName;
       record->Port = client.Port;
@@ -370,11 +363,25 @@ void TRemoteTransfers::DownloadFileDone() {
       record->HostDirName = pending->HostDirName;
       record->FileName = pending->FileName;
       record->LocalFileName = pending->LocalFileName;
-      MakeVisible(editor);
-      editor->OpenRemoteFile(std::move(record));
+      // After the hand-over: the worker is not kept waiting while the editor reads the file,
+      // nor behind the message box of a file it refuses.
+      auto parcel = std::make_shared<std::unique_ptr<TRemoteEditFile>>(std::move(record));
+      QMetaObject::invokeMethod(
+          this, [this, parcel] { HandToEditor(std::move(*parcel)); }, Qt::QueuedConnection);
       break;
     }
   }
+}
+
+void TRemoteTransfers::HandToEditor(std::unique_ptr<TRemoteEditFile> record) {
+  TOnlineEditorForm* editor = OnlineEditorWindow();
+  if (editor == nullptr) {
+    QFile::remove(record->LocalFileName);
+    Refuse(QStringLiteral("! The online editor is not available."));
+    return;
+  }
+  MakeVisible(editor);
+  editor->OpenRemoteFile(std::move(record));
 }
 
 // ---- Client events

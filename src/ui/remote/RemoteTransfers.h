@@ -13,6 +13,7 @@ class TFileListModel;
 class TFileListView;
 class TFolderTreeNode;
 class TRemoteStatusBar;
+struct TRemoteEditFile;
 class TThreadedFTPClient;
 
 // Transfers between a remote explorer's server and the local disk: Download (into the local
@@ -105,6 +106,7 @@ class TRemoteTransfers : public QObject {
   bool CheckTargetFolder(const QString& folder);
   void DownloadSelectedFile(TAfterDownload after);
   void DownloadFileDone();
+  void HandToEditor(std::unique_ptr<TRemoteEditFile> record);
   void Refuse(const QString& line);
   void ErrorSound() const;
   void BatchSound(bool succeeded) const;
