@@ -15,7 +15,6 @@
 #include "core/ftp/FtpClientEx.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/editor/OnlineEditorForm.h"
-#include "ui/editor/TransferProgressTexts.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/CertificateQuestion.h"
@@ -23,6 +22,7 @@
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/QrvLogDisp.h"
+#include "ui/widgets/TransferProgressTexts.h"
 
 void TOnlineEditorForm::CreateClient() {
   m_client = std::make_unique<TThreadedFTPClient>();

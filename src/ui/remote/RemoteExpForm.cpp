@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include "ui/remote/RemoteFolderBrowser.h"
 #include "ui/remote/RemoteItemDelegate.h"
 #include "ui/remote/RemoteStatusBar.h"
+#include "ui/remote/RemoteTransfers.h"
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/CertificateQuestion.h"
@@ -240,10 +242,13 @@ void TRemoteExpForm::CreatePanes() {
   connect(LogPane->LogDisp, &QWidget::customContextMenuRequested, this,
           &TRemoteExpForm::ShowLogMenu);
   connect(LogPane, &TLogPane::QuoteCommandEntered, this, &TRemoteExpForm::QuoteCommand);
-  connect(FileList->IconView(), &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex&) { Actions->Execute(Commands->FileOpenAction); });
-  connect(FileList->DetailsView(), &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex&) { Actions->Execute(Commands->FileOpenAction); });
+  // Alt with the double click edits the file instead of opening it.
+  const auto doubleClicked = [this](const QModelIndex&) {
+    const bool alt = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+    Actions->Execute(alt ? Commands->FileOnlineEditAction : Commands->FileOpenAction);
+  };
+  connect(FileList->IconView(), &QAbstractItemView::doubleClicked, this, doubleClicked);
+  connect(FileList->DetailsView(), &QAbstractItemView::doubleClicked, this, doubleClicked);
 }
 
 void TRemoteExpForm::CreateCommands() {
@@ -260,16 +265,15 @@ void TRemoteExpForm::CreateCommands() {
   };
   const auto listSelected = [this] { return FileList->SelectedCount(); };
 
-  // Commands that belong to the transfer, file action and drag-and-drop features come with
-  // them; until then they stay disabled.
+  // Commands that belong to the file action and drag-and-drop features come with them; until
+  // then they stay disabled.
   for (QAction* a :
-       {c->FileDownloadAction, c->FileDownloadtoAction, c->FileDownloadinQueueAction,
-        c->FileOpenAction, c->FileOnlineEditAction, c->FilePrintAction, c->FileNewFolderAction,
-        c->FileDeleteAction, c->FileRenameAction, c->FileChangePermAction, c->FilePropertiesAction,
-        c->EditCutAction, c->EditCopyAction, c->EditPasteAction, c->ViewServerInfoAction,
-        c->ViewFtpRawListAction}) {
+       {c->FileNewFolderAction, c->FileDeleteAction, c->FileRenameAction, c->FileChangePermAction,
+        c->FilePropertiesAction, c->EditCutAction, c->EditCopyAction, c->EditPasteAction,
+        c->ViewServerInfoAction, c->ViewFtpRawListAction}) {
     Actions->Add(a, never, [] {});
   }
+  CreateTransfers();
   Actions->Add(
       c->FileUpOneLevelAction,
       [this, idle] {
@@ -336,6 +340,39 @@ void TRemoteExpForm::CreateCommands() {
   c->ShowSortColumn(Files->SortColumn());
 }
 
+void TRemoteExpForm::CreateTransfers() {
+  TRemoteTransfers::TWindow window;
+  window.Window = this;
+  window.Client = m_client.get();
+  window.Files = Files;
+  window.FileList = FileList;
+  window.StatusBar = WindowStatusBar;
+  window.SelectedNode = [this] { return SelectedNode(); };
+  window.SelectNode = [this](TFolderTreeNode* node) { return Browser->SelectNode(node); };
+  window.TargetNode = [this] { return m_targetNode != nullptr ? m_targetNode : SelectedNode(); };
+  window.FolderTreeActive = [this] { return m_folderTreeActive; };
+  window.FileListActive = [this] { return m_fileListActive; };
+  window.Refresh = [this] { Refresh(); };
+  window.Log = [this](const QString& line) { ShowLine(line); };
+  window.DownloadtoFolderPath = &m_layout.DownloadtoFolderPath;
+  Transfers = new TRemoteTransfers(window, this);
+  TRemoteTransfers* t = Transfers;
+  TRemoteExpActions* c = Commands;
+  Actions->Add(
+      c->FileDownloadAction, [t] { return t->CanDownload(); }, [t] { t->Download(); });
+  Actions->Add(
+      c->FileDownloadtoAction, [t] { return t->CanDownloadto(); }, [t] { t->Downloadto(); });
+  Actions->Add(
+      c->FileDownloadinQueueAction, [t] { return t->CanDownloadinQueue(); },
+      [t] { t->DownloadinQueue(); });
+  Actions->Add(
+      c->FileOpenAction, [t] { return t->CanOpen(); }, [t] { t->Open(); });
+  Actions->Add(
+      c->FileOnlineEditAction, [t] { return t->CanOnlineEdit(); }, [t] { t->OnlineEdit(); });
+  Actions->Add(
+      c->FilePrintAction, [t] { return t->CanPrint(); }, [t] { t->Print(); });
+}
+
 // ---- Connection
 
 void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
@@ -350,6 +387,12 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.OnCertificateQuestion = [this](TThreadedFTPClient*, const TCertificateInfo& info,
                                         TCertificateAnswer& answer) {
     answer = CertificateQuestion::Ask(this, info);
+  };
+  client.OnDownloadsDone = [this](TThreadedFTPClient*) { Transfers->DownloadsDone(); };
+  client.OnUploadsDone = [this](TThreadedFTPClient*) { Transfers->UploadsDone(); };
+  client.OnTransferStatus = [this](TThreadedFTPClient*, qint64 position, qint64 transfered,
+                                   double elapsed) {
+    Transfers->TransferStatus(position, transfered, elapsed);
   };
 
   const TGlobalOptions& options = GlobalOptions();

@@ -21,6 +21,7 @@ class TPaneTitleBar;
 class TRemoteExpActions;
 class TRemoteFolderBrowser;
 class TRemoteStatusBar;
+class TRemoteTransfers;
 class TSiteProperties;
 class TThreadedFTPClient;
 
@@ -77,6 +78,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   QSplitter* LogSplitter = nullptr;     // file pane / log pane
   TRemoteStatusBar* WindowStatusBar = nullptr;
   TRemoteFolderBrowser* Browser = nullptr;
+  TRemoteTransfers* Transfers = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -86,6 +88,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
  private:
   void CreatePanes();
   void CreateCommands();
+  void CreateTransfers();
   void ConnectClient(const TSiteProperties& site);
   void ShowLine(const QString& line);
   void Authenticate(int kind, QString& need, bool& cancel);

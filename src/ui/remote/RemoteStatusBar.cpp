@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/widgets/ActionIcons.h"
+#include "ui/widgets/TransferProgressTexts.h"
 
 TStatusPanel::TStatusPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StatusPanel"));
@@ -51,4 +52,13 @@ TRemoteStatusBar::TRemoteStatusBar(QWidget* parent) : QStatusBar(parent) {
   }
   m_statusPanel = new TStatusPanel(this);
   addWidget(m_statusPanel, 1);
+}
+
+void TRemoteStatusBar::ShowTransferStatus(qint64 fileSize, qint64 position, qint64 transfered,
+                                          double elapsed) {
+  const TTransferProgressTexts texts =
+      TransferProgressTexts(fileSize, position, transfered, elapsed);
+  const std::array<const QString*, kTextPanels> values{&texts.Size, &texts.Position, &texts.Rate,
+                                                       &texts.TimeLeft, &texts.Done};
+  for (int i = 0; i < kTextPanels; ++i) m_panels[size_t(i)]->setText(*values[size_t(i)]);
 }

@@ -23,7 +23,8 @@ class TStatusPanel : public QWidget {
 };
 
 // The window status bar of a remote explorer: five right-aligned panels for the progress of a
-// transfer and the client's status panel.
+// transfer (size, position, rate, time left, part done; they keep their last values when the
+// transfer ends) and the client's status panel.
 class TRemoteStatusBar : public QStatusBar {
   Q_OBJECT
 
@@ -33,6 +34,9 @@ class TRemoteStatusBar : public QStatusBar {
   static constexpr int kTextPanels = 5;
   QLabel* Panel(int index) const { return m_panels[size_t(index)]; }
   TStatusPanel* StatusPanel() const { return m_statusPanel; }
+  // `fileSize` -1 when unknown; `position` counts from the start of the file, `transfered`
+  // only the bytes of this transfer, over `elapsed` seconds.
+  void ShowTransferStatus(qint64 fileSize, qint64 position, qint64 transfered, double elapsed);
 
  private:
   std::array<QLabel*, kTextPanels> m_panels{};

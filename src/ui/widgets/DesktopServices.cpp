@@ -1,12 +1,14 @@
 #include "ui/widgets/DesktopServices.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QSoundEffect>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 
 namespace DesktopServices {
@@ -25,6 +27,47 @@ TReporter& Reporter() {
 TSoundPlayer& SoundPlayer() {
   static TSoundPlayer player;
   return player;
+}
+
+TShellVerbRunner& ShellVerbRunner() {
+  static TShellVerbRunner runner;
+  return runner;
+}
+
+// Runs `call` on the application's thread: now when already there, else at its next pass.
+void OnApplicationThread(std::function<void()> call) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  if (QThread::currentThread() == app->thread()) {
+    call();
+  } else {
+    QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+  }
+}
+
+// The spooler answers at once; a job it refuses (no printer, no default destination) is
+// reported with its own words. The process has no parent, so ending the program does not
+// kill a submission in progress.
+void StartSpooler(const QString& program, const QStringList& arguments, const QString& fileName) {
+  auto* process = new QProcess;
+  process->setProcessChannelMode(QProcess::MergedChannels);
+  QObject::connect(
+      process, &QProcess::finished, process,
+      [process, fileName](int exitCode, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || exitCode != 0) {
+          const QString said = QString::fromLocal8Bit(process->readAll()).simplified();
+          ReportProblemOnce(
+              QStringLiteral("Cannot print %1: %2").arg(QFileInfo(fileName).fileName(), said));
+        }
+        process->deleteLater();
+      });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, program](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     ReportProblemOnce(QStringLiteral("Cannot start %1.").arg(program));
+                     process->deleteLater();
+                   });
+  process->start(program, arguments);
 }
 
 QSet<QString>& Reported() {
@@ -94,6 +137,43 @@ bool RunInTerminal(const QString& program, const QStringList& arguments) {
 
 void SetTerminalStarter(TStarter starter) {
   Starter() = std::move(starter);
+}
+
+QStringList ShellVerbCommand(const QString& verb, const QString& fileName) {
+  if (verb == QLatin1String("open")) return {QStringLiteral("xdg-open"), fileName};
+  if (verb == QLatin1String("print")) return {QStringLiteral("lp"), QStringLiteral("--"), fileName};
+  return {};
+}
+
+bool ShellExecute(const QString& verb, const QString& fileName) {
+  if (ShellVerbRunner()) return ShellVerbRunner()(verb, fileName);
+  QStringList command = ShellVerbCommand(verb, fileName);
+  if (command.isEmpty()) return false;
+  const QString program = QStandardPaths::findExecutable(command.takeFirst());
+  if (verb == QLatin1String("print")) {
+    if (program.isEmpty()) {
+      OnApplicationThread([] {
+        ReportProblemOnce(QStringLiteral("Cannot print: the print spooler (lp) is not installed."));
+      });
+      return false;
+    }
+    OnApplicationThread([program, command, fileName] { StartSpooler(program, command, fileName); });
+    return true;
+  }
+  // Detached: the program opened may live longer than this one.
+  if (!program.isEmpty() && QProcess::startDetached(program, command)) return true;
+  // Without xdg-open, Qt's own desktop integration (portals, the desktop's handler) may know.
+  const QUrl url = QUrl::fromLocalFile(fileName);
+  OnApplicationThread([url] {
+    if (!QDesktopServices::openUrl(url)) {
+      ReportProblemOnce(QStringLiteral("Cannot open %1.").arg(url.toLocalFile()));
+    }
+  });
+  return true;
+}
+
+void SetShellVerbRunner(TShellVerbRunner runner) {
+  ShellVerbRunner() = std::move(runner);
 }
 
 void PlaySoundFile(const QString& fileName) {

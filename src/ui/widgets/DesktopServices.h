@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <functional>
 
-// Desktop services the windows share: shipped data files, the terminal emulator, sounds and
-// a one-time report of a missing file.
+// Desktop services the windows share: shipped data files, the terminal emulator, opening and
+// printing local files, sounds and a one-time report of a missing file.
 namespace DesktopServices {
 
 // The folder of the files the program ships (sounds): $VORNALO_DATA_DIR, the "data" folder
@@ -21,6 +21,17 @@ bool RunInTerminal(const QString& program, const QStringList& arguments);
 void SetTerminalStarter(TStarter starter);  // empty: the real terminal
 // The terminal command line that RunInTerminal starts: terminal, its options, program, args.
 QStringList TerminalCommand(const QString& program, const QStringList& arguments);
+
+// Carries out a shell verb on a local file without waiting for what it starts: "open" hands
+// the file to the desktop's default program (xdg-open), "print" to the system print spooler
+// (CUPS lp). False when nothing could be started. Safe from any thread; a failure is reported
+// once on the application's thread. Tests replace the runner (it then runs on the caller's
+// thread).
+using TShellVerbRunner = std::function<bool(const QString& verb, const QString& fileName)>;
+bool ShellExecute(const QString& verb, const QString& fileName);
+void SetShellVerbRunner(TShellVerbRunner runner);  // empty: the real desktop
+// The command line ShellExecute starts for `verb`; empty for a verb it does not know.
+QStringList ShellVerbCommand(const QString& verb, const QString& fileName);
 
 // Plays a sound file asynchronously; a missing file is reported once. Empty names play nothing.
 void PlaySoundFile(const QString& fileName);

@@ -5,7 +5,7 @@
 #include "support/TestPaths.h"
 #include "ui/editor/EditFileContent.h"
 #include "ui/editor/Highlighters.h"
-#include "ui/editor/TransferProgressTexts.h"
+#include "ui/widgets/TransferProgressTexts.h"
 
 using namespace Highlighters;
 

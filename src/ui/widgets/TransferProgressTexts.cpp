@@ -1,4 +1,4 @@
-#include "ui/editor/TransferProgressTexts.h"
+#include "ui/widgets/TransferProgressTexts.h"
 
 #include <cmath>
 

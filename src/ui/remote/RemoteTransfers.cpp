@@ -1,0 +1,416 @@
+#include "ui/remote/RemoteTransfers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryFile>
+#include <utility>
+
+#include "core/carrier/FTPCarryItem.h"
+#include "core/client/ThreadedFTPClient.h"
+#include "core/common/PathHelpers.h"
+#include "core/common/SafeLocalName.h"
+#include "core/common/ShellIcons.h"
+#include "core/ftp/FTPListItem.h"
+#include "core/settings/GlobalOptions.h"
+#include "ui/carrier/CarrierForm.h"
+#include "ui/carrier/CarrierWindow.h"
+#include "ui/editor/OnlineEditorForm.h"
+#include "ui/editor/RemoteEditFile.h"
+#include "ui/remote/FileListModel.h"
+#include "ui/remote/FileListView.h"
+#include "ui/remote/FolderTreeModel.h"
+#include "ui/remote/RemoteStatusBar.h"
+#include "ui/widgets/DesktopServices.h"
+#include "ui/widgets/LocalExplorerLink.h"
+#include "ui/widgets/ShExeThread.h"
+#include "ui/widgets/WindowPlacement.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Remote Explorer");
+
+bool IsExistingFolder(const QString& path) {
+  return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+void MakeVisible(QWidget* window) {
+  if (window->isMinimized() || !window->isVisible()) {
+    window->showNormal();
+  } else {
+    window->show();
+  }
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
+TRemoteTransfers::TRemoteTransfers(const TWindow& window, QObject* parent)
+    : QObject(parent), m_window(window) {}
+
+TRemoteTransfers::~TRemoteTransfers() {
+  // A window closed during an Online Edit download: its worker has ended, nobody will read the
+  // temporary file.
+  if (m_pending && m_pending->After == TAfterDownload::OnlineEdit) {
+    QFile::remove(m_pending->LocalFileName);
+  }
+}
+
+QString TRemoteTransfers::LocalDownloadFolder() {
+  const QString folder = LocalExplorerLink().LocalDownloadFolder();
+  return folder.isEmpty() ? folder : WithTrailingBackslash(folder);
+}
+
+// ---- Enable rules
+
+bool TRemoteTransfers::HasTargets() const {
+  if (m_window.FolderTreeActive()) {
+    TFolderTreeNode* target = m_window.TargetNode();
+    return target != nullptr && target->Parent() != nullptr;
+  }
+  if (m_window.FileListActive()) return m_window.FileList->SelectedCount() > 0;
+  return false;
+}
+
+bool TRemoteTransfers::CanDownload() const {
+  return !m_window.Client->Busy && IsExistingFolder(LocalDownloadFolder()) && HasTargets();
+}
+
+bool TRemoteTransfers::CanDownloadto() const {
+  return !LocalDownloadFolder().isEmpty() && HasTargets();
+}
+
+bool TRemoteTransfers::CanDownloadinQueue() const {
+  return IsExistingFolder(LocalDownloadFolder()) && HasTargets();
+}
+
+bool TRemoteTransfers::CanOpen() const {
+  return !m_window.Client->Busy && !m_window.FolderTreeActive() && m_window.FileListActive() &&
+         m_window.FileList->SelectedCount() == 1;
+}
+
+bool TRemoteTransfers::CanOnlineEdit() const {
+  if (m_window.Client->Busy || !m_window.FileListActive() ||
+      m_window.FileList->SelectedCount() != 1) {
+    return false;
+  }
+  const TFTPListItem* entry = SelectedEntry();
+  return entry != nullptr && entry->IsFile;
+}
+
+TFTPListItem* TRemoteTransfers::SelectedEntry() const {
+  const std::vector<int> rows = m_window.FileList->SelectedRows();
+  return rows.empty() ? nullptr : m_window.Files->EntryAt(rows.front());
+}
+
+std::vector<TRemoteTransfers::TTarget> TRemoteTransfers::Targets() const {
+  std::vector<TTarget> targets;
+  if (m_window.FolderTreeActive()) {
+    const TFolderTreeNode* node = m_window.TargetNode();
+    if (node == nullptr || node->Parent() == nullptr) return targets;
+    TTarget& target = targets.emplace_back();
+    target.HostDirName = TFolderTreeModel::FolderPathSlash(node->Parent());
+    target.Name = node->Text();
+    target.IsFolder = true;
+    target.ImageIndex = ShellIcons().FolderIcon();
+    target.TypeName = ShellIcons().FolderTypeName();
+  } else if (m_window.FileListActive()) {
+    const QString dir = TFolderTreeModel::FolderPathSlash(m_window.SelectedNode());
+    for (int row : m_window.FileList->SelectedRows()) {
+      const TFTPListItem* entry = m_window.Files->EntryAt(row);
+      TTarget& target = targets.emplace_back();
+      target.HostDirName = dir;
+      target.Name = entry->Name;
+      target.IsFolder = !entry->IsFile;
+      target.Size = entry->Size;  // all 64 bits; -1 for folders
+      target.ImageIndex = entry->IconIndex;
+      target.TypeName = entry->TypeName;
+    }
+  }
+  return targets;
+}
+
+// ---- Download, Download to, Download in Queue
+
+void TRemoteTransfers::Download() {
+  DownloadInto(LocalDownloadFolder(), Targets());
+}
+
+void TRemoteTransfers::Downloadto() {
+  const std::vector<TTarget> targets = Targets();
+  QFileDialog dialog(m_window.Window,
+                     QStringLiteral("Download the selected item(s) to the folder:"),
+                     m_window.DownloadtoFolderPath ? *m_window.DownloadtoFolderPath : QString());
+  dialog.setObjectName(QStringLiteral("DownloadtoDialog"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  TWindowPlacement::CentreOnOwner(&dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString folder = dialog.selectedFiles().first();
+  if (m_window.DownloadtoFolderPath) *m_window.DownloadtoFolderPath = folder;
+  if (!m_window.Client->Busy) {
+    DownloadInto(folder, targets);
+    return;
+  }
+  QMessageBox box(
+      QMessageBox::Question, kCaption,
+      QStringLiteral("Busy on processing. Do you want to download the selected item(s) in Queue?"),
+      QMessageBox::Yes | QMessageBox::No, m_window.Window);
+  if (box.exec() == QMessageBox::Yes) QueueInto(folder, targets);
+}
+
+void TRemoteTransfers::DownloadinQueue() {
+  QueueInto(LocalDownloadFolder(), Targets());
+}
+
+bool TRemoteTransfers::CheckTargetFolder(const QString& folder) {
+  const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
+  if (!IsExistingFolder(folder)) {
+    Refuse(QStringLiteral("! Cannot download into [%1]: there is no such folder.").arg(shown));
+    return false;
+  }
+  // Permissions alone do not tell (read-only mounts, root in /proc): try it.
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vornalo-XXXXXX")));
+  if (!probe.open()) {
+    Refuse(QStringLiteral("! Cannot download into [%1]: %2").arg(shown, probe.errorString()));
+    return false;
+  }
+  return true;
+}
+
+void TRemoteTransfers::DownloadInto(const QString& folder, const std::vector<TTarget>& targets) {
+  if (m_window.Client->Busy || targets.empty() || !CheckTargetFolder(folder)) return;
+  TThreadedFTPClient& client = *m_window.Client;
+  client.HostFileNames.Clear();
+  client.LocalFileNames.Clear();
+  m_namesSkipped = false;
+  for (const TTarget& target : targets) {
+    // Each server name must make one name inside the chosen folder.
+    const QString local = SafeLocalPath(folder, target.Name);
+    if (local.isEmpty()) {
+      m_window.Log(QStringLiteral("! ") + UnsafeNameText(target.Name));
+      m_namesSkipped = true;
+      continue;
+    }
+    const int kind = target.IsFolder ? TFTPNameList::kFolder : TFTPNameList::kFile;
+    client.HostFileNames.Add(target.HostDirName + target.Name, kind);
+    client.LocalFileNames.Add(local, kind);
+  }
+  if (client.HostFileNames.IsEmpty()) {
+    ErrorSound();
+    return;
+  }
+  client.Downloads();
+}
+
+std::unique_ptr<TFTPCarryItem> TRemoteTransfers::NewQueueItem(const TTarget& target,
+                                                              const QString& destPath) const {
+  const TThreadedFTPClient& client = *m_window.Client;
+  auto item = std::make_unique<TFTPCarryItem>();
+  item->IsFolder = target.IsFolder ? 1 : 0;
+  item->Direction = carryDownload;
+  item->FileName = target.Name;
+  item->SrcPath = target.HostDirName;
+  item->FileSize = target.IsFolder ? -1 : target.Size;
+  item->ImageIndex = target.ImageIndex;
+  item->TypeName = target.TypeName;
+  item->SrcHostName = client.HostName;
+  item->SrcPort = client.Port;
+  item->SrcUserName = client.UserName;
+  item->SrcPassword = client.Password;
+  item->SrcLsOption = client.LsOption;
+  item->SrcTransferType = static_cast<quint8>(client.TransferType);
+  // A site reached over TLS stays encrypted on the queue's own connections.
+  item->SrcEncryption = static_cast<quint8>(client.Encryption);
+  item->ResumeTransfer = client.ResumeTransfer;
+  item->PassiveMode = client.PassiveMode;
+  item->DestPath = destPath;
+  return item;
+}
+
+void TRemoteTransfers::QueueInto(const QString& folder, const std::vector<TTarget>& targets) {
+  TCarrierForm* carrier = CarrierWindow();
+  if (carrier == nullptr) {
+    Refuse(QStringLiteral("! The transfer queue is not available."));
+    return;
+  }
+  if (targets.empty() || !CheckTargetFolder(folder)) return;
+  const QString destPath = WithTrailingBackslash(QDir::toNativeSeparators(folder));
+  int queued = 0;
+  for (const TTarget& target : targets) {
+    // The carrier would refuse it too; say so here, where the user looks.
+    if (!IsSafeLocalName(target.Name)) {
+      m_window.Log(QStringLiteral("! ") + UnsafeNameText(target.Name));
+      continue;
+    }
+    carrier->AddItem(NewQueueItem(target, destPath));
+    ++queued;
+  }
+  if (queued == 0) {
+    ErrorSound();
+    return;
+  }
+  carrier->MakeVisible();
+  carrier->RunQueue();
+}
+
+// ---- Open, Print, Online Edit
+
+void TRemoteTransfers::Open() {
+  TFTPListItem* entry = SelectedEntry();
+  if (entry == nullptr) return;
+  if (!entry->IsFile) {
+    // A folder opens in the window itself; showing it lists it when needed.
+    if (auto* node = static_cast<TFolderTreeNode*>(entry->Data)) m_window.SelectNode(node);
+    return;
+  }
+  DownloadSelectedFile(TAfterDownload::Open);
+}
+
+void TRemoteTransfers::Print() {
+  DownloadSelectedFile(TAfterDownload::Print);
+}
+
+void TRemoteTransfers::OnlineEdit() {
+  DownloadSelectedFile(TAfterDownload::OnlineEdit);
+}
+
+void TRemoteTransfers::DownloadSelectedFile(TAfterDownload after) {
+  TThreadedFTPClient& client = *m_window.Client;
+  const TFTPListItem* entry = SelectedEntry();
+  if (client.Busy || entry == nullptr || !entry->IsFile) return;
+  // The name becomes a local file here and the editor's document name there.
+  if (!IsSafeLocalName(entry->Name)) {
+    Refuse(QStringLiteral("! ") + UnsafeNameText(entry->Name));
+    return;
+  }
+  const QString temp = GlobalOptions().TempDownloadFolder;
+  if (!QDir().mkpath(temp)) {
+    Refuse(QStringLiteral("! Cannot create the temporary download folder [%1].").arg(temp));
+    return;
+  }
+  auto pending = std::make_unique<TPendingFile>();
+  pending->After = after;
+  pending->HostDirName = TFolderTreeModel::FolderPathSlash(m_window.SelectedNode());
+  pending->FileName = entry->Name;
+  if (after == TAfterDownload::OnlineEdit) {
+    // A file of its own for every edit, so two files of one name never meet.
+    QTemporaryFile file(QDir(temp).filePath(QStringLiteral("edtXXXXXX.tmp")));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+      Refuse(QStringLiteral("! Cannot create a temporary file in [%1]: %2")
+                 .arg(temp, file.errorString()));
+      return;
+    }
+    pending->LocalFileName = file.fileName();
+  } else {
+    pending->LocalFileName = SafeLocalPath(temp, entry->Name);
+    // The copy of an earlier Open or Print is replaced, never resumed: the file on the server
+    // may have changed since.
+    if (QFileInfo::exists(pending->LocalFileName) && !QFile::remove(pending->LocalFileName)) {
+      Refuse(
+          QStringLiteral("! Cannot replace the temporary copy [%1].").arg(pending->LocalFileName));
+      return;
+    }
+  }
+  client.HostFileName = pending->HostDirName + pending->FileName;
+  client.LocalFileName = pending->LocalFileName;
+  if (after == TAfterDownload::OnlineEdit && client.TransferType != ftpTypeBinary) {
+    // The editor writes back exactly the bytes it read; an ASCII download would let the server
+    // turn LF into CR LF, and the update would then store that.
+    pending->SavedTransferType = client.TransferType;
+    client.TransferType = ftpTypeBinary;
+  }
+  m_pending = std::move(pending);
+  client.OnDownloadFileDone = [this](TThreadedFTPClient*) { DownloadFileDone(); };
+  client.DownloadFile();
+}
+
+void TRemoteTransfers::DownloadFileDone() {
+  TThreadedFTPClient& client = *m_window.Client;
+  client.OnDownloadFileDone = nullptr;
+  const std::unique_ptr<TPendingFile> pending = std::move(m_pending);
+  if (!pending) return;
+  // Unless the user chose another type meanwhile.
+  if (pending->SavedTransferType >= 0 && client.TransferType == ftpTypeBinary) {
+    client.TransferType = static_cast<TFTPTransferType>(pending->SavedTransferType);
+  }
+  if (client.LastResult != ftpResultOk) {
+    ErrorSound();
+    // The editor's copy is of no use to anyone; Open's and Print's stay as the server sent them.
+    if (pending->After == TAfterDownload::OnlineEdit) QFile::remove(pending->LocalFileName);
+    return;
+  }
+  switch (pending->After) {
+    case TAfterDownload::Open:
+      TShExeThread::Start(QStringLiteral("open"), pending->LocalFileName);
+      break;
+    case TAfterDownload::Print:
+      DesktopServices::ShellExecute(QStringLiteral("print"), pending->LocalFileName);
+      break;
+    case TAfterDownload::OnlineEdit: {
+      auto record = std::make_unique<TRemoteEditFile>();
+      record->HostName = client.HostName;
+      record->Port = client.Port;
+      record->UserName = client.UserName;
+      record->Password = client.Password;
+      record->PassiveMode = client.PassiveMode;
+      record->Encryption = int(client.Encryption);
+      record->LoginRetry = client.LoginRetry;
+      record->ReloginDelay = client.ReloginDelay;
+      record->HostDirName = pending->HostDirName;
+      record->FileName = pending->FileName;
+      record->LocalFileName = pending->LocalFileName;
+      // After the hand-over: the worker is not kept waiting while the editor reads the file,
+      // nor behind the message box of a file it refuses.
+      auto parcel = std::make_shared<std::unique_ptr<TRemoteEditFile>>(std::move(record));
+      QMetaObject::invokeMethod(
+          this, [this, parcel] { HandToEditor(std::move(*parcel)); }, Qt::QueuedConnection);
+      break;
+    }
+  }
+}
+
+void TRemoteTransfers::HandToEditor(std::unique_ptr<TRemoteEditFile> record) {
+  TOnlineEditorForm* editor = OnlineEditorWindow();
+  if (editor == nullptr) {
+    QFile::remove(record->LocalFileName);
+    Refuse(QStringLiteral("! The online editor is not available."));
+    return;
+  }
+  MakeVisible(editor);
+  editor->OpenRemoteFile(std::move(record));
+}
+
+// ---- Client events
+
+void TRemoteTransfers::DownloadsDone() {
+  const bool skipped = std::exchange(m_namesSkipped, false);
+  BatchSound(!skipped && m_window.Client->LastResult == ftpResultOk);
+}
+
+void TRemoteTransfers::UploadsDone() {
+  BatchSound(m_window.Client->LastResult == ftpResultOk);
+  if (m_window.Refresh) m_window.Refresh();
+}
+
+void TRemoteTransfers::BatchSound(bool succeeded) const {
+  const TGlobalOptions& options = GlobalOptions();
+  DesktopServices::PlaySoundFile(succeeded ? options.TransferDoneWav : options.ErrorWav);
+}
+
+void TRemoteTransfers::TransferStatus(qint64 position, qint64 transfered, double elapsed) {
+  m_window.StatusBar->ShowTransferStatus(m_window.Client->FileSize, position, transfered, elapsed);
+}
+
+void TRemoteTransfers::Refuse(const QString& line) {
+  m_window.Log(line);
+  ErrorSound();
+}
+
+void TRemoteTransfers::ErrorSound() const {
+  DesktopServices::PlaySoundFile(GlobalOptions().ErrorWav);
+}
