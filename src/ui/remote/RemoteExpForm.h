@@ -19,6 +19,7 @@ class THistoryBox;
 class TLogPane;
 class TPaneTitleBar;
 class TRemoteExpActions;
+class TRemoteFileCommands;
 class TRemoteFolderBrowser;
 class TRemoteStatusBar;
 class TSiteProperties;
@@ -77,6 +78,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   QSplitter* LogSplitter = nullptr;     // file pane / log pane
   TRemoteStatusBar* WindowStatusBar = nullptr;
   TRemoteFolderBrowser* Browser = nullptr;
+  TRemoteFileCommands* FileCommands = nullptr;  // new folder, delete, rename, ... (Part 4.2)
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -104,8 +106,6 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void ChangeFolder();
   void Filtering();
   void Refresh();
-  void RefreshDone();
-  void CopyURL();
   void SelectAll();
   void InvertSelection();
   void ToggleLogPanel();
@@ -122,5 +122,4 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   bool m_folderTreeActive = false;
   bool m_fileListActive = false;
   bool m_closeRequested = false;
-  TFolderTreeNode* m_targetNode = nullptr;
 };
