@@ -22,6 +22,10 @@ inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
   return true;
 }
 
+// Waits for `condition` while processing events; a timeout fails the test.
+#define WAIT_UNTIL(condition, ms) \
+  ASSERT_TRUE(PumpUntil([&] { return bool(condition); }, (ms))) << "timed out: " #condition
+
 // QTest's checks report a failure to QTest's own log and return, which GoogleTest never sees:
 // a test using them would pass whatever happened. Here they fail the test.
 #undef QTRY_VERIFY_WITH_TIMEOUT

@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QSplitter>
 #include <QTimer>
@@ -11,7 +15,12 @@
 #include "ui/app/ScreenshotTour.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
+#include "ui/remote/FolderTreeModel.h"
+#include "ui/remote/RemoteExpActions.h"
 #include "ui/remote/RemoteExpForm.h"
+#include "ui/remote/RemoteFolderBrowser.h"
+#include "ui/remotedialogs/ChangePermForm.h"
+#include "ui/widgets/ActionList.h"
 
 namespace {
 
@@ -23,6 +32,49 @@ void WaitFor(QObject* context, std::function<bool()> ready, std::function<void()
     return;
   }
   QTimer::singleShot(200, context, [=] { WaitFor(context, ready, done, tries - 1); });
+}
+
+// A remote explorer on the tour's server, once it shows its login folder; `ready` gets none
+// when there is no server or the login fails.
+void OpenExplorer(const TScreenshotContext& c, std::function<void(TRemoteExpForm*)> ready) {
+  if (c.ServerPort == 0) {
+    ready(nullptr);
+    return;
+  }
+  auto* site = new TSiteProperties;
+  site->QuickConnect = true;  // nothing of the tour is saved
+  site->HostName = c.ServerHost;
+  site->Port = c.ServerPort;
+  site->UserName = c.ServerUser;
+  site->Password = c.ServerPassword;
+  site->InitialFolder.clear();
+  QPointer<TRemoteExpForm> form = new TRemoteExpForm(site);
+  form->resize(760, 520);
+  form->show();
+  WaitFor(
+      c.MainForm, [form] { return form.isNull() || form->Files->rowCount() > 0; },
+      [form, ready] { ready(form.data()); });
+}
+
+void CloseExplorer(const TScreenshotContext& c, QPointer<TRemoteExpForm> form,
+                   std::function<void()> next) {
+  if (form.isNull()) return next();
+  form->close();
+  WaitFor(
+      c.MainForm, [form] { return form.isNull(); }, next, 50);
+}
+
+// Selects the file list rows of `names`, focusing the list.
+void SelectFiles(TRemoteExpForm* form, const QStringList& names) {
+  QItemSelectionModel* selection = form->FileList->SelectionModel();
+  selection->clearSelection();
+  for (int row = 0; row < form->Files->rowCount(); ++row) {
+    if (!names.contains(form->Files->EntryAt(row)->Name)) continue;
+    selection->select(form->Files->index(row, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(form->Files->index(row, 0), QItemSelectionModel::NoUpdate);
+  }
+  form->FileList->View()->setFocus(Qt::MouseFocusReason);
 }
 
 }  // namespace
@@ -78,4 +130,62 @@ void ShootRemoteExplorer(const TScreenshotContext& c, std::function<void()> next
           });
         });
       });
+}
+
+// The file commands of a remote explorer: the file list's pop-up menu over two selected files,
+// and the change permission dialog opened by the window's command on one file.
+void ShootChangePermission(const TScreenshotContext& c, std::function<void()> next) {
+  QObject* context = c.MainForm;
+  OpenExplorer(c, [=](TRemoteExpForm* opened) {
+    QPointer<TRemoteExpForm> form = opened;
+    if (form.isNull()) return next();
+    form->raise();
+    form->activateWindow();
+    form->SetViewStyle(TFileListView::vsReport);
+    TFolderTreeNode* www = form->FolderTree->Root()->FindChild(QStringLiteral("www"));
+    if (www != nullptr) form->Browser->SelectNode(www);
+    WaitFor(
+        context,
+        [form, www] {
+          return form.isNull() || www == nullptr ||
+                 (form->SelectedNode() == www && !form->Client()->Busy &&
+                  form->Files->rowCount() > 0);
+        },
+        [=] {
+          if (form.isNull()) return next();
+          SelectFiles(form, {QStringLiteral("index.html"), QStringLiteral("style.css")});
+          QTimer::singleShot(400, context, [=] {
+            if (form.isNull()) return next();
+            // The menu opens where the last selected row is, as a right click there would.
+            QAbstractItemView* view = form->FileList->View();
+            const QRect row = view->visualRect(view->currentIndex());
+            const QPoint at = view->viewport()->mapToGlobal(row.center() + QPoint(20, 0));
+            QTimer::singleShot(800, context, [=] {
+              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+              if (form.isNull() || menu == nullptr) {
+                if (menu != nullptr) menu->close();
+                return;
+              }
+              c.SaveScreen(QStringLiteral("remote-explorer-menus.png"),
+                           form->frameGeometry().united(menu->frameGeometry()));
+              menu->close();
+            });
+            // Runs the menu until the picture is taken.
+            Q_EMIT form->FileList->ContextMenuRequested(at, false);
+            QTimer::singleShot(300, context, [=] {
+              if (form.isNull()) return next();
+              SelectFiles(form, {QStringLiteral("main.cpp")});
+              QTimer::singleShot(800, context, [=] {
+                auto* dialog = qobject_cast<TChangePermForm*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return;
+                c.SaveScreen(QStringLiteral("change-permission.png"), dialog->frameGeometry());
+                dialog->reject();
+              });
+              // The command opens the dialog preset from the file's permissions.
+              form->Actions->Execute(form->Commands->FileChangePermAction);
+              QTimer::singleShot(300, context, [=] { CloseExplorer(c, form, next); });
+            });
+          });
+        });
+  });
 }

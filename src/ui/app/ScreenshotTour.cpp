@@ -48,6 +48,7 @@ void TScreenshotContext::SaveScreen(const QString& name) const {
 
 // Steps of other windows, each in a file of its own.
 void ShootRemoteExplorer(const TScreenshotContext& c, std::function<void()> next);
+void ShootChangePermission(const TScreenshotContext& c, std::function<void()> next);
 
 namespace {
 
@@ -104,19 +105,6 @@ void ShootOptions(const TScreenshotContext& c, std::function<void()> next) {
         });
       });
     });
-  });
-}
-
-// The change permission dialog preset from a typical folder, as on screen.
-void ShootChangePermission(const TScreenshotContext& c, std::function<void()> next) {
-  auto* form = new TChangePermForm(c.MainForm);
-  form->setAttribute(Qt::WA_DeleteOnClose);
-  form->SetFromPermission(QStringLiteral("drwxr-x---"));
-  form->show();
-  QTimer::singleShot(500, c.MainForm, [=] {
-    c.Save(form->grab(), QStringLiteral("change-permission.png"));
-    form->reject();
-    next();
   });
 }
 

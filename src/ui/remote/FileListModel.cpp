@@ -124,6 +124,28 @@ void TFileListModel::RemoveFileItem(int row) {
   endRemoveRows();
 }
 
+void TFileListModel::RemoveFileItems(const QSet<const TFTPListItem*>& entries) {
+  if (entries.isEmpty()) return;
+  int row = int(m_rows.size()) - 1;
+  while (row >= 0) {
+    if (!entries.contains(m_rows[size_t(row)].Entry)) {
+      --row;
+      continue;
+    }
+    const int last = row;
+    while (row > 0 && entries.contains(m_rows[size_t(row - 1)].Entry)) --row;
+    beginRemoveRows({}, row, last);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + last + 1);
+    endRemoveRows();
+    --row;
+  }
+}
+
+void TFileListModel::UpdateFileItem(int row) {
+  if (row < 0 || row >= int(m_rows.size())) return;
+  Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
 int TFileListModel::RowOf(const TFTPListItem* entry) const {
   for (size_t i = 0; i < m_rows.size(); ++i)
     if (m_rows[i].Entry == entry) return int(i);
@@ -305,6 +327,12 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (index.isValid() && index.column() == NameColumn) flags |= Qt::ItemIsEditable;
+  return flags;
 }
 
 QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QSet>
 #include <QtGlobal>
 #include <vector>
 
@@ -47,6 +48,10 @@ class TFileListModel : public QAbstractTableModel {
   // Appends a row without sorting (new folders and uploads take their place at the next fill).
   int AddFileItem(TFTPListItem* entry);
   void RemoveFileItem(int row);
+  // Removes the rows of these entries, a run of neighbouring rows at a time.
+  void RemoveFileItems(const QSet<const TFTPListItem*>& entries);
+  // The row's entry changed (name, permission text): its cells are drawn again.
+  void UpdateFileItem(int row);
 
   int ShownFolders() const { return m_folders; }
   int ShownFiles() const { return m_files; }
@@ -74,6 +79,8 @@ class TFileListModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // Names may be edited in place; the edit never writes the model.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;

@@ -74,6 +74,10 @@ TFolderTreeNode* TFolderTreeModel::AddFolderNode(TFolderTreeNode* parent, TFTPLi
   return node;
 }
 
+TFolderTreeNode* TFolderTreeModel::AddChildNode(TFolderTreeNode* parent, const QString& text) {
+  return AppendChild(parent, text);
+}
+
 TFolderTreeNode* TFolderTreeModel::AddUnlistedNode(TFolderTreeNode* parent, TFTPListItem* entry) {
   TFolderTreeNode* node = AddFolderNode(parent, entry);
   node->m_data.Unlisted = true;
@@ -98,7 +102,12 @@ void TFolderTreeModel::AnnounceDeletion(TFolderTreeNode* node) {
 }
 
 void TFolderTreeModel::RemoveUnlistedNode(TFolderTreeNode* node) {
-  if (!node || !node->Parent() || !node->m_data.Unlisted) return;
+  if (!node || !node->m_data.Unlisted) return;
+  RemoveFolderNode(node);
+}
+
+void TFolderTreeModel::RemoveFolderNode(TFolderTreeNode* node) {
+  if (!node || !node->Parent()) return;
   TFTPListItem* entry = node->m_data.Entry;
   TFTPListItems* listing = node->Parent()->m_data.Listing.get();
   DeleteNode(node);
@@ -179,8 +188,11 @@ void TFolderTreeModel::MergeFolderNodes(TFolderTreeNode* node) {
 
 void TFolderTreeModel::RefreshFolderNodes(TFolderTreeNode* node,
                                           std::unique_ptr<TFTPListItems> listing) {
+  // A typed-in folder the server now lists needs no copy: it would show twice.
+  const QHash<QString, TFTPListItem*> listed = FirstFolderEntries(*listing);
   for (const auto& child : node->m_children) {
     if (!child->m_data.Unlisted || !child->m_data.Entry) continue;
+    if (listed.contains(child->Text())) continue;
     auto copy = std::make_unique<TFTPListItem>();
     copy->Assign(*child->m_data.Entry);
     copy->LinkTarget = child->m_data.Entry->LinkTarget;
@@ -251,6 +263,13 @@ int TFolderTreeModel::rowCount(const QModelIndex& parent) const {
 
 int TFolderTreeModel::columnCount(const QModelIndex&) const {
   return 1;
+}
+
+Qt::ItemFlags TFolderTreeModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+  const TFolderTreeNode* node = NodeOf(index);
+  if (node != nullptr && node->Parent() != nullptr) flags |= Qt::ItemIsEditable;
+  return flags;
 }
 
 bool TFolderTreeModel::hasChildren(const QModelIndex& parent) const {

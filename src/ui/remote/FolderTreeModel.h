@@ -41,6 +41,8 @@ class TFolderTreeModel : public QAbstractItemModel {
   TFolderTreeNode* BuildFromLoginFolder(const QString& serverFolder);
   // A child for a folder entry, placed after the existing children.
   TFolderTreeNode* AddFolderNode(TFolderTreeNode* parent, TFTPListItem* entry);
+  // A child without an entry (a new folder in a folder not listed yet), placed last.
+  TFolderTreeNode* AddChildNode(TFolderTreeNode* parent, const QString& text);
   // A child for a folder typed in rather than found in a listing (Change Folder), drawn ghosted;
   // `entry` is the one the caller added to the parent's listing for it.
   TFolderTreeNode* AddUnlistedNode(TFolderTreeNode* parent, TFTPListItem* entry);
@@ -49,6 +51,9 @@ class TFolderTreeModel : public QAbstractItemModel {
   // A typed-in folder the server refused: deletes the node and frees its entry in the parent's
   // listing. Whoever shows that listing drops the entry's row first.
   void RemoveUnlistedNode(TFolderTreeNode* node);
+  // A folder removed from the server: deletes the node with its subtree and frees its entry in
+  // the parent's listing. Whoever shows that listing drops the entry's row first.
+  void RemoveFolderNode(TFolderTreeNode* node);
   void RenameNode(TFolderTreeNode* node, const QString& text);
   void SetNodeBold(TFolderTreeNode* node, bool bold);
   // Replaces the node's listing (none after a failed listing); returns the new one.
@@ -57,8 +62,9 @@ class TFolderTreeModel : public QAbstractItemModel {
   // After a first listing: ties children to their entries, adds nodes for the other folders,
   // sorts the children. Children without an entry of their name stay.
   void MergeFolderNodes(TFolderTreeNode* node);
-  // After a refresh: `listing` replaces the node's listing; typed-in folders survive it, nodes
-  // of folders gone from the server are deleted, new folders are added.
+  // After a refresh: `listing` replaces the node's listing; typed-in folders survive it (with a
+  // copy of their entry when the server still does not list them), nodes of folders gone from
+  // the server are deleted, new folders are added.
   void RefreshFolderNodes(TFolderTreeNode* node, std::unique_ptr<TFTPListItems> listing);
   void SortChildren(TFolderTreeNode* node);
 
@@ -67,6 +73,8 @@ class TFolderTreeModel : public QAbstractItemModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // Folder names may be edited in place (the root's may not); the edit never writes the model.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool hasChildren(const QModelIndex& parent = {}) const override;
 
  Q_SIGNALS:

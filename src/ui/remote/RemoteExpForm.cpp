@@ -32,6 +32,7 @@
 #include "ui/remote/HistoryBox.h"
 #include "ui/remote/LogPane.h"
 #include "ui/remote/RemoteExpActions.h"
+#include "ui/remote/RemoteFileCommands.h"
 #include "ui/remote/RemoteFolderBrowser.h"
 #include "ui/remote/RemoteItemDelegate.h"
 #include "ui/remote/RemoteStatusBar.h"
@@ -255,24 +256,26 @@ void TRemoteExpForm::CreateCommands() {
   Commands = new TRemoteExpActions(this);
   Actions = new TActionList(this);
   TRemoteExpActions* c = Commands;
+  TRemoteFileCommands::TWindow window;
+  window.Owner = this;
+  window.Client = m_client.get();
+  window.Tree = FolderTree;
+  window.TreeView = FolderTreeView;
+  window.History = HistoryBox;
+  window.Files = Files;
+  window.FileList = FileList;
+  window.Browser = Browser;
+  window.FolderTreeActive = [this] { return m_folderTreeActive; };
+  window.FileListActive = [this] { return m_fileListActive; };
+  window.ErrorSound = [this] { ErrorSound(); };
+  FileCommands = new TRemoteFileCommands(window, this);
+  FileCommands->InstallActions(*Actions, *Commands);
   const auto idle = [this] { return !m_client->Busy; };
-  const auto never = [] { return false; };
   const auto always = TActionList::TRule();
   // Tree commands work on the highlighted node, else the selected one.
-  const auto targetNotRoot = [this] {
-    TFolderTreeNode* target = m_targetNode != nullptr ? m_targetNode : SelectedNode();
-    return target != nullptr && target->Parent() != nullptr;
-  };
-  const auto listSelected = [this] { return FileList->SelectedCount(); };
+  [[maybe_unused]] const auto targetNotRoot = [this] { return FileCommands->TargetNotRoot(); };
+  [[maybe_unused]] const auto listSelected = [this] { return FileList->SelectedCount(); };
 
-  // Commands that belong to the file action and drag-and-drop features come with them; until
-  // then they stay disabled.
-  for (QAction* a :
-       {c->FileNewFolderAction, c->FileDeleteAction, c->FileRenameAction, c->FileChangePermAction,
-        c->FilePropertiesAction, c->EditCutAction, c->EditCopyAction, c->EditPasteAction,
-        c->ViewServerInfoAction, c->ViewFtpRawListAction}) {
-    Actions->Add(a, never, [] {});
-  }
   CreateTransfers();
   Actions->Add(
       c->FileUpOneLevelAction,
@@ -284,14 +287,6 @@ void TRemoteExpForm::CreateCommands() {
   Actions->Add(c->FileChangeFolderAction, idle, [this] { ChangeFolder(); });
   Actions->Add(c->FileFilteringAction, idle, [this] { Filtering(); });
   Actions->Add(c->FileCloseAction, always, [this] { close(); });
-  Actions->Add(
-      c->EditCopyURLAction,
-      [this, targetNotRoot, listSelected] {
-        if (m_folderTreeActive) return targetNotRoot();
-        if (m_fileListActive) return listSelected() == 1;
-        return false;
-      },
-      [this] { CopyURL(); });
   Actions->Add(c->EditSelectAllAction, always, [this] { SelectAll(); });
   Actions->Add(c->EditInvertSelectionAction, always, [this] { InvertSelection(); });
   Actions->Add(
@@ -313,7 +308,6 @@ void TRemoteExpForm::CreateCommands() {
         [this, column] { return qAbs(Files->SortColumn()) == column; });
   }
   Actions->Add(c->ViewArrangeIconsToolbarButtonAction, always, [] {});
-  Actions->Add(c->ViewRefreshAction, idle, [this] { Refresh(); });
   Actions->Add(
       c->ToolAbortAction, [this] { return m_client->Busy.load(); }, [this] { m_client->Abort(); });
   Actions->Add(
@@ -349,7 +343,7 @@ void TRemoteExpForm::CreateTransfers() {
   window.StatusBar = WindowStatusBar;
   window.SelectedNode = [this] { return SelectedNode(); };
   window.SelectNode = [this](TFolderTreeNode* node) { return Browser->SelectNode(node); };
-  window.TargetNode = [this] { return m_targetNode != nullptr ? m_targetNode : SelectedNode(); };
+  window.TargetNode = [this] { return FileCommands->TreeTarget(); };
   window.FolderTreeActive = [this] { return m_folderTreeActive; };
   window.FileListActive = [this] { return m_fileListActive; };
   window.Refresh = [this] { Refresh(); };
@@ -533,8 +527,6 @@ void TRemoteExpForm::changeEvent(QEvent* event) {
   if (isActiveWindow()) {
     RemoteExpList().MoveToFront(this);
     MainBarTabs().SelectRemoteExpTab(this);
-  } else {
-    m_targetNode = nullptr;
   }
 }
 
@@ -542,11 +534,12 @@ bool TRemoteExpForm::eventFilter(QObject* watched, QEvent* event) {
   const bool folderPane = watched == FolderTreeView || watched == HistoryBox;
   if (event->type() == QEvent::FocusIn) {
     SetActivePane(folderPane);
-  } else if (event->type() == QEvent::FocusOut && watched == FolderTreeView) {
-    m_targetNode = nullptr;
+  } else if (event->type() == QEvent::KeyPress && FileCommands != nullptr &&
+             FileCommands->Editing()) {
+    // Keys that reach a pane from its in-place edit field (Enter ending the edit) run nothing.
   } else if (event->type() == QEvent::KeyPress && !folderPane) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() == Qt::NoModifier) {
+    if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       switch (key->key()) {
         case Qt::Key_Backspace:
           Actions->Execute(Commands->FileUpOneLevelAction);
@@ -580,15 +573,13 @@ void TRemoteExpForm::ShowContextMenu(const QPoint& globalPos, bool) {
 }
 
 void TRemoteExpForm::ShowFolderTreeMenu(const QPoint& pos) {
-  const QModelIndex index = FolderTreeView->indexAt(pos);
-  if (!index.isValid()) return;
-  TFolderTreeNode* node = FolderTree->NodeOf(index);
-  // The node under the mouse is what the menu's commands work on.
-  m_targetNode = node == SelectedNode() ? nullptr : node;
+  // The menu's commands work on the node the right press highlighted (FileCommands).
+  if (!FolderTreeView->indexAt(pos).isValid()) return;
   Actions->UpdateActions();
   Commands->FolderTreePopupMenu->exec(FolderTreeView->viewport()->mapToGlobal(pos));
+  // Once the chosen command has run, the highlight goes.
   QMetaObject::invokeMethod(
-      this, [this] { m_targetNode = nullptr; }, Qt::QueuedConnection);
+      FileCommands, [this] { FileCommands->ClearHighlight(); }, Qt::QueuedConnection);
 }
 
 void TRemoteExpForm::ShowLogMenu(const QPoint& pos) {
@@ -710,57 +701,16 @@ void TRemoteExpForm::Filtering() {
   Browser->FillFileList(SelectedNode());
 }
 
+// Also run after the client's uploads.
 void TRemoteExpForm::Refresh() {
-  TFolderTreeNode* node = SelectedNode();
-  if (node == nullptr) return;
-  m_client->HostDirName = TFolderTreeModel::FolderPath(node);
-  // Owned by the request until its done handler takes it over.
-  m_client->ListItems = new TFTPListItems();
-  m_targetNode = node;
-  m_client->OnGetListItemsDone = [this](TThreadedFTPClient*) { RefreshDone(); };
-  m_client->GetListItems();
-}
-
-void TRemoteExpForm::RefreshDone() {
-  std::unique_ptr<TFTPListItems> listing(m_client->ListItems);
-  m_client->ListItems = nullptr;
-  m_client->OnGetListItemsDone = nullptr;
-  TFolderTreeNode* node = m_targetNode != nullptr ? m_targetNode : SelectedNode();
-  m_targetNode = nullptr;
-  if (m_client->LastResult != ftpResultOk || node == nullptr) {
-    ErrorSound();
-    return;
-  }
-  const bool shown = node == SelectedNode();
-  // The rows point into the listing that is about to go.
-  if (shown) Files->Clear();
-  Browser->DeletingNode = true;
-  FolderTree->RefreshFolderNodes(node, std::move(listing));
-  Browser->DeletingNode = false;
-  if (shown) Browser->FillFileList(node);
-  FolderTree->SetNodeBold(node, true);
-}
-
-void TRemoteExpForm::CopyURL() {
-  // The password stays out: every program can read the clipboard.
-  QString url = QStringLiteral("ftp://");
-  if (m_client->UserName != QLatin1String("anonymous") && !m_client->UserName.isEmpty()) {
-    url += m_client->UserName + QLatin1Char('@');
-  }
-  url += m_client->HostName;
-  if (m_folderTreeActive) {
-    TFolderTreeNode* target = m_targetNode != nullptr ? m_targetNode : SelectedNode();
-    url += TFolderTreeModel::FolderPath(target);
-  } else {
-    const std::vector<int> rows = FileList->SelectedRows();
-    if (rows.empty()) return;
-    url += TFolderTreeModel::FolderPathSlash(SelectedNode()) + Files->EntryAt(rows.front())->Name;
-  }
-  QApplication::clipboard()->setText(url);
+  FileCommands->Refresh();
 }
 
 void TRemoteExpForm::SelectAll() {
+  FileCommands->EndListEditing();
+  FileList->View()->setUpdatesEnabled(false);
   FileList->View()->selectAll();
+  FileList->View()->setUpdatesEnabled(true);
   FileList->View()->setFocus();
 }
 

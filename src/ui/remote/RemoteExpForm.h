@@ -19,6 +19,7 @@ class THistoryBox;
 class TLogPane;
 class TPaneTitleBar;
 class TRemoteExpActions;
+class TRemoteFileCommands;
 class TRemoteFolderBrowser;
 class TRemoteStatusBar;
 class TRemoteTransfers;
@@ -79,6 +80,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   TRemoteStatusBar* WindowStatusBar = nullptr;
   TRemoteFolderBrowser* Browser = nullptr;
   TRemoteTransfers* Transfers = nullptr;
+  TRemoteFileCommands* FileCommands = nullptr;  // new folder, delete, rename, ...
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,8 +109,6 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void ChangeFolder();
   void Filtering();
   void Refresh();
-  void RefreshDone();
-  void CopyURL();
   void SelectAll();
   void InvertSelection();
   void ToggleLogPanel();
@@ -125,5 +125,4 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   bool m_folderTreeActive = false;
   bool m_fileListActive = false;
   bool m_closeRequested = false;
-  TFolderTreeNode* m_targetNode = nullptr;
 };

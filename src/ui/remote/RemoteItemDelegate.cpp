@@ -1,6 +1,7 @@
 #include "ui/remote/RemoteItemDelegate.h"
 
 #include <QHash>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -68,9 +69,41 @@ QIcon WithOverlays(const QIcon& icon, bool link, bool ghosted) {
 TRemoteItemDelegate::TRemoteItemDelegate(int linkRole, int ghostedRole, QObject* parent)
     : QStyledItemDelegate(parent), m_linkRole(linkRole), m_ghostedRole(ghostedRole) {}
 
+QLineEdit* TRemoteItemDelegate::Editor() const {
+  return m_editor.data();
+}
+
+QWidget* TRemoteItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+  // Refused: the view opens no editor and stays as it was.
+  if (CanEdit && !CanEdit(index)) return nullptr;
+  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  m_editor = qobject_cast<QLineEdit*>(editor);
+  return editor;
+}
+
+void TRemoteItemDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  if (editor == m_editor) m_editor.clear();
+  QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void TRemoteItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const {
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (Edited && line != nullptr) {
+    Edited(index, line->text());
+    return;
+  }
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
+
 void TRemoteItemDelegate::initStyleOption(QStyleOptionViewItem* option,
                                           const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  if (DrawSelected) {
+    const bool selected = DrawSelected(index, option->state.testFlag(QStyle::State_Selected));
+    option->state.setFlag(QStyle::State_Selected, selected);
+  }
   if (!(option->features & QStyleOptionViewItem::HasDecoration)) return;
   const bool link = index.data(m_linkRole).toBool();
   const bool ghosted = index.data(m_ghostedRole).toBool();

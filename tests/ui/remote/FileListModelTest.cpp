@@ -69,6 +69,36 @@ TEST_F(FileListModelTest, ColumnsAndCellTexts) {
               Qt::AlignRight);
 }
 
+TEST_F(FileListModelTest, NamesAreEditableAndAChangedEntryRedrawsItsRow) {
+  model.FillFileList(&listing, TMasks(QStringLiteral("*")));
+  const int row = model.RowOf(listing[3]);
+  EXPECT_TRUE(model.flags(model.index(row, TFileListModel::NameColumn)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.flags(model.index(row, TFileListModel::SizeColumn)) & Qt::ItemIsEditable);
+  QList<int> changed;
+  QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                   [&changed](const QModelIndex& from, const QModelIndex& to) {
+                     changed << from.row() << from.column() << to.row() << to.column();
+                   });
+  listing[3]->Permissions = QStringLiteral("-rw-------");
+  model.UpdateFileItem(row);
+  EXPECT_EQ(changed, (QList<int>{row, 0, row, TFileListModel::ColumnCount - 1}));
+  EXPECT_EQ(model.data(model.index(row, TFileListModel::PermissionColumn)).toString(),
+            QStringLiteral("-rw-------"));
+  model.UpdateFileItem(-1);  // no row: nothing
+  EXPECT_EQ(changed.size(), 4);
+}
+
+TEST_F(FileListModelTest, RemovingEntriesTakesTheirRowsInRuns) {
+  model.FillFileList(&listing, TMasks(QStringLiteral("*")));
+  ASSERT_EQ(Names(), (QStringList{"Alpha", "beta", "A.txt", "b.log", "zeta.txt"}));
+  // Rows 0, 1 and 3: two runs.
+  model.RemoveFileItems({listing[1], listing[0], listing[3]});
+  EXPECT_EQ(Names(), (QStringList{"A.txt", "zeta.txt"}));
+  model.RemoveFileItems({});
+  model.RemoveFileItems({listing[2], listing[4]});
+  EXPECT_EQ(model.rowCount(), 0);
+}
+
 TEST_F(FileListModelTest, SortOrdersPerColumn) {
   struct Case {
     int sortColumn;

@@ -165,6 +165,49 @@ TEST_F(FolderTreeModelTest, RefreshKeepsRemovesAndAddsNodes) {
     EXPECT_EQ(root->Child(i)->Data().Entry->Data, root->Child(i));
 }
 
+TEST_F(FolderTreeModelTest, RefreshTiesATypedInFolderTheServerNowListsWithoutACopy) {
+  model.BuildFromLoginFolder(QStringLiteral("/"));
+  TFolderTreeNode* root = model.Root();
+  TFTPListItems* listing = List(root);
+  Merge(root);
+  TFolderTreeNode* typed = model.AddUnlistedNode(root, AddFolder(*listing, QStringLiteral("late")));
+  auto fresh = std::make_unique<TFTPListItems>();
+  TFTPListItem* listed = AddFolder(*fresh, QStringLiteral("late"));
+  model.RefreshFolderNodes(root, std::move(fresh));
+  ASSERT_EQ(root->Data().Listing->Count(), 1);  // one entry, not the server's and a copy
+  EXPECT_EQ(root->FindChild(QStringLiteral("late")), typed);
+  EXPECT_EQ(typed->Data().Entry, listed);
+  EXPECT_EQ(listed->Data, typed);
+}
+
+TEST_F(FolderTreeModelTest, RemovedFolderTakesItsSubtreeAndItsEntry) {
+  model.BuildFromLoginFolder(QStringLiteral("/"));
+  TFolderTreeNode* root = model.Root();
+  TFTPListItems* listing = List(root);
+  AddFolder(*listing, QStringLiteral("a"));
+  AddFolder(*listing, QStringLiteral("b"));
+  Merge(root);
+  TFolderTreeNode* a = root->FindChild(QStringLiteral("a"));
+  AddFolder(*List(a), QStringLiteral("inner"));
+  Merge(a);
+  QStringList announced;
+  QObject::connect(&model, &TFolderTreeModel::NodeAboutToBeDeleted,
+                   [&announced](TFolderTreeNode* node) { announced << node->Text(); });
+  model.RemoveFolderNode(a);
+  EXPECT_EQ(ChildTexts(root), QStringList{"b"});
+  ASSERT_EQ(listing->Count(), 1);
+  EXPECT_EQ(listing->Items(0)->Name, QStringLiteral("b"));
+  EXPECT_EQ(announced, (QStringList{"inner", "a"}));
+  // A new folder in a folder never listed: a node without entry, placed last.
+  TFolderTreeNode* b = root->FindChild(QStringLiteral("b"));
+  TFolderTreeNode* made = model.AddChildNode(b, QStringLiteral("made"));
+  EXPECT_EQ(made->Parent(), b);
+  EXPECT_EQ(made->Data().Entry, nullptr);
+  // Names may be edited in place, the root's not.
+  EXPECT_TRUE(model.flags(model.IndexOf(b)).testFlag(Qt::ItemIsEditable));
+  EXPECT_FALSE(model.flags(model.IndexOf(root)).testFlag(Qt::ItemIsEditable));
+}
+
 TEST_F(FolderTreeModelTest, DeletedNodeLeavesNoPointerInItsEntry) {
   model.BuildFromLoginFolder(QStringLiteral("/"));
   TFTPListItem* entry = AddFolder(*List(model.Root()), QStringLiteral("tmp"));

@@ -70,7 +70,7 @@ class RemoteExpFormTest : public ::testing::Test {
     for (const QPointer<TRemoteExpForm>& form : forms) {
       if (!form.isNull()) {
         form->close();
-        QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), kWait);
+        WAIT_UNTIL(form.isNull(), kWait);
       }
     }
     DesktopServices::SetSoundPlayer({});
@@ -134,7 +134,7 @@ TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Remote Explorer [127.0.0.1]"));
   ASSERT_FALSE(tabs.isEmpty());
   EXPECT_EQ(tabs.first(), QStringLiteral("add 127.0.0.1"));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
 
   TFolderTreeNode* root = form->FolderTree->Root();
   EXPECT_EQ(form->SelectedNode(), root);
@@ -149,14 +149,13 @@ TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [/]"));
   EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [/][*.*]"));
   EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("4 Folders, 1 Files, 0.0 KB"));
-  // "% Idle" follows the done event.
-  QTRY_VERIFY_WITH_TIMEOUT(form->WindowStatusBar->StatusPanel()->Text() == QStringLiteral("Idle"),
-                           kWait);
+  // "% Idle" comes just after the listing's done handler.
+  WAIT_UNTIL(form->WindowStatusBar->StatusPanel()->Text() == QStringLiteral("Idle"), kWait);
 
   // Opening pub lists it once; going back by the history box lists nothing.
   TFolderTreeNode* pub = Child(root, "pub");
   ASSERT_TRUE(form->Browser->SelectNode(pub));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode() == pub, kWait);
+  WAIT_UNTIL(Listed(form) && form->SelectedNode() == pub, kWait);
   EXPECT_EQ(form->HistoryBox->count(), 2);
   EXPECT_EQ(form->Browser->HistoryIndex, 1);
   EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 3 Files, 7.9 KB"));
@@ -173,7 +172,7 @@ TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   // Log colours: a refused command's reply red, the command blue.
   form->Client()->LocalFileName = QStringLiteral("CWD /no-such-folder");
   form->Client()->Quote();
-  QTRY_VERIFY_WITH_TIMEOUT(!form->Client()->Busy, kWait);
+  WAIT_UNTIL(!form->Client()->Busy, kWait);
   TqrvLogDisp* log = form->LogPane->LogDisp;
   int replyLine = -1;
   int commandLine = -1;
@@ -193,7 +192,7 @@ TEST_F(RemoteExpFormTest, LoginFolderBelowTheRootBuildsItsPathAndTiesItWhenThePa
   site->RememberLastVisitFolder = true;
   site->InitialFolder = QStringLiteral("/home/ftp");
   TRemoteExpForm* form = Open(site);
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   TFolderTreeNode* home = Child(form->FolderTree->Root(), "home");
   ASSERT_NE(home, nullptr);
   TFolderTreeNode* ftp = Child(home, "ftp");
@@ -201,7 +200,7 @@ TEST_F(RemoteExpFormTest, LoginFolderBelowTheRootBuildsItsPathAndTiesItWhenThePa
   EXPECT_TRUE(ftp->Bold());
   EXPECT_FALSE(home->Bold());
   ASSERT_TRUE(form->Browser->SelectNode(home));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode() == home, kWait);
+  WAIT_UNTIL(Listed(form) && form->SelectedNode() == home, kWait);
   ASSERT_EQ(home->ChildCount(), 1);
   EXPECT_EQ(home->Child(0), ftp);  // the existing node, with its listing and bold state
   EXPECT_TRUE(ftp->Bold());
@@ -209,16 +208,16 @@ TEST_F(RemoteExpFormTest, LoginFolderBelowTheRootBuildsItsPathAndTiesItWhenThePa
   EXPECT_EQ(ftp->Data().Entry->Data, ftp);
   // Up One Level goes to the root.
   form->Actions->Execute(form->Commands->FileUpOneLevelAction);
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode() == form->FolderTree->Root(), kWait);
+  WAIT_UNTIL(Listed(form) && form->SelectedNode() == form->FolderTree->Root(), kWait);
 }
 
 TEST_F(RemoteExpFormTest, FilterSortAndSelectionStatusFollowTheCommands) {
   StartPyFtpd();
   TRemoteExpForm* form =
       Open(QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   ASSERT_TRUE(form->Browser->SelectNode(Child(form->FolderTree->Root(), "pub")));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->Files->rowCount() == 4, kWait);
+  WAIT_UNTIL(Listed(form) && form->Files->rowCount() == 4, kWait);
 
   WhenModal<TInputForm>([](TInputForm* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Filtering"));
@@ -265,12 +264,12 @@ TEST_F(RemoteExpFormTest, LoginPromptAsksForAMissingPasswordAndCancelClosesQuiet
     dialog->OkButton->click();
   });
   TRemoteExpForm* form = Open(QuickSite(server.Port(), PyFtpdServer::User(), QString()));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
 
   WhenModal<TInputForm>([](TInputForm* dialog) { dialog->CancelButton->click(); });
   QPointer<TRemoteExpForm> canceled =
       Open(QuickSite(server.Port(), PyFtpdServer::User(), QString()));
-  QTRY_VERIFY_WITH_TIMEOUT(canceled.isNull(), kWait);
+  WAIT_UNTIL(canceled.isNull(), kWait);
   EXPECT_EQ(sounds.count(QStringLiteral("test-error.wav")), 1);
 }
 
@@ -278,16 +277,16 @@ TEST_F(RemoteExpFormTest, FailedLoginsCloseTheWindowWithTheErrorSoundAndNoMessag
   StartPyFtpd();
   QPointer<TRemoteExpForm> wrong =
       Open(QuickSite(server.Port(), PyFtpdServer::User(), QStringLiteral("not-it")));
-  QTRY_VERIFY_WITH_TIMEOUT(wrong.isNull(), kWait);
+  WAIT_UNTIL(wrong.isNull(), kWait);
   TSiteProperties* nowhere = QuickSite(1, QStringLiteral("anonymous"), QString());
   nowhere->HostName = QStringLiteral("no-such-host.invalid");
   QPointer<TRemoteExpForm> unresolved = Open(nowhere);
   TqrvLogDisp* log = unresolved->LogPane->LogDisp;
   QString lastError;
   QObject::connect(unresolved, &QObject::destroyed, [&] {});
-  QTRY_VERIFY_WITH_TIMEOUT(unresolved.isNull() || log->LineCount() > 0, kWait);
+  WAIT_UNTIL(unresolved.isNull() || log->LineCount() > 0, kWait);
   if (!unresolved.isNull()) lastError = log->Line(log->LineCount() - 1);
-  QTRY_VERIFY_WITH_TIMEOUT(unresolved.isNull(), kWait);
+  WAIT_UNTIL(unresolved.isNull(), kWait);
   EXPECT_EQ(sounds,
             (QStringList{QStringLiteral("test-error.wav"), QStringLiteral("test-error.wav")}));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -301,7 +300,7 @@ TEST_F(RemoteExpFormTest, TheTreeRefusesAnotherFolderWhileBusyAndClosingStopsALo
   TRemoteExpForm* form =
       Open(QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
   QPointer<TRemoteExpForm> guard = form;
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   QTemporaryDir local;
   TThreadedFTPClient* client = form->Client();
   client->HostFileName = QStringLiteral("/big.bin");
@@ -314,12 +313,12 @@ TEST_F(RemoteExpFormTest, TheTreeRefusesAnotherFolderWhileBusyAndClosingStopsALo
   form->Actions->UpdateActions();
   EXPECT_FALSE(form->Commands->ViewRefreshAction->isEnabled());
   EXPECT_TRUE(form->Commands->ToolAbortAction->isEnabled());
-  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(client->LocalFileName).size() > 0, kWait);
+  WAIT_UNTIL(QFileInfo(client->LocalFileName).size() > 0, kWait);
 
   form->close();
   EXPECT_FALSE(guard.isNull());  // the window waits for its worker
   EXPECT_FALSE(form->ThreadEnded());
-  QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kWait);
+  WAIT_UNTIL(guard.isNull(), kWait);
   EXPECT_LT(QFileInfo(local.filePath(QStringLiteral("big.bin"))).size(),
             qint64(2000) * 1024 * 1024);
 }
@@ -359,16 +358,16 @@ TEST_F(RemoteExpFormTest, LayoutRoundTripsThroughTheSiteKeyAndAForgottenSiteWrit
   ASSERT_EQ(forms.size(), 1);
   QPointer<TRemoteExpForm> form = forms.last();
   EXPECT_EQ(form->ViewStyle(), int(TFileListView::vsList));  // the bad value kept the default
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   ASSERT_TRUE(form->Browser->SelectNode(Child(form->FolderTree->Root(), "pub")));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode()->Text() == "pub", kWait);
+  WAIT_UNTIL(Listed(form) && form->SelectedNode()->Text() == "pub", kWait);
   form->SetViewStyle(TFileListView::vsReport);
   form->SetSortColumn(-2);
   form->FileList->SetColumnWidth(0, 222);
   form->Actions->Execute(form->Commands->ViewQuoteCmdPanelAction);
   form->Actions->Execute(form->Commands->ToolResumingTransferAction);
   form->close();
-  QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), kWait);
+  WAIT_UNTIL(form.isNull(), kWait);
 
   RegistryKey k(store);
   ASSERT_TRUE(k.OpenKey(key, false));
@@ -390,7 +389,7 @@ TEST_F(RemoteExpFormTest, LayoutRoundTripsThroughTheSiteKeyAndAForgottenSiteWrit
   EXPECT_EQ(form->ViewStyle(), int(TFileListView::vsReport));
   EXPECT_EQ(form->Files->SortColumn(), -2);
   EXPECT_TRUE(form->LogPane->QuoteCommandPanelVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   EXPECT_EQ(TFolderTreeModel::FolderPath(form->SelectedNode()), QStringLiteral("/pub"));
 
   // The site goes from the book while the window is open: nothing is written any more.
@@ -398,7 +397,7 @@ TEST_F(RemoteExpFormTest, LayoutRoundTripsThroughTheSiteKeyAndAForgottenSiteWrit
   form->ForgetSite(found.first() ? static_cast<TSiteBookNode*>(found.first())->Data.SiteRecord.get()
                                  : nullptr);
   form->close();
-  QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), kWait);
+  WAIT_UNTIL(form.isNull(), kWait);
   ASSERT_TRUE(k.OpenKey(key, false));
   EXPECT_TRUE(k.ReadInteger(QStringLiteral("SortColumn"), value) && value == -2);
   k.CloseKey();
@@ -412,11 +411,11 @@ TEST_F(RemoteExpFormTest, BrowsesAVsftpdServer) {
   WriteFile(vsftpd.RootPath() + "/incoming/notes.txt", 4096);
   TRemoteExpForm* form =
       Open(QuickSite(vsftpd.Port(), VsftpdServer::User(), VsftpdServer::Password()));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   TFolderTreeNode* incoming = Child(form->FolderTree->Root(), "incoming");
   ASSERT_NE(incoming, nullptr);
   ASSERT_TRUE(form->Browser->SelectNode(incoming));
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form) && form->SelectedNode() == incoming, kWait);
+  WAIT_UNTIL(Listed(form) && form->SelectedNode() == incoming, kWait);
   EXPECT_NE(Child(incoming, "deep"), nullptr);
   EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 1 Files, 4.0 KB"));
 }

@@ -43,7 +43,7 @@ class RemoteExpTlsTest : public ::testing::TestWithParam<VsftpdServer::Options::
     for (const QPointer<TRemoteExpForm>& form : forms) {
       if (!form.isNull()) {
         form->close();
-        QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), kWait);
+        WAIT_UNTIL(form.isNull(), kWait);
       }
     }
     DesktopServices::SetSoundPlayer({});
@@ -108,7 +108,7 @@ TEST_P(RemoteExpTlsTest, AsksOnceWhenTrustedAlwaysAndAgainWhenTheCertificateChan
   // Trust once: browses, stores nothing.
   AnswerQuestion(CertificateQuestion::kTrustOnceButton);
   TRemoteExpForm* form = Open();
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   EXPECT_EQ(questions, 1);
   EXPECT_TRUE(question.contains(server.CertificateFingerprint())) << question.toStdString();
   EXPECT_TRUE(question.contains(Key())) << question.toStdString();
@@ -116,21 +116,21 @@ TEST_P(RemoteExpTlsTest, AsksOnceWhenTrustedAlwaysAndAgainWhenTheCertificateChan
   EXPECT_NE(form->FolderTree->Root(), nullptr);
   EXPECT_TRUE(CertificateTrust::TrustedFingerprint(Key()).isEmpty());
   form->close();
-  QTRY_VERIFY_WITH_TIMEOUT(forms.last().isNull(), kWait);
+  WAIT_UNTIL(forms.last().isNull(), kWait);
 
   // Trust always: stored, and the next window asks nothing.
   AnswerQuestion(CertificateQuestion::kTrustAlwaysButton);
   form = Open();
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   EXPECT_EQ(questions, 2);
   EXPECT_EQ(CertificateTrust::TrustedFingerprint(Key()), server.CertificateFingerprint());
   form->close();
-  QTRY_VERIFY_WITH_TIMEOUT(forms.last().isNull(), kWait);
+  WAIT_UNTIL(forms.last().isNull(), kWait);
   form = Open();
-  QTRY_VERIFY_WITH_TIMEOUT(Listed(form), kWait);
+  WAIT_UNTIL(Listed(form), kWait);
   EXPECT_EQ(questions, 2);
   form->close();
-  QTRY_VERIFY_WITH_TIMEOUT(forms.last().isNull(), kWait);
+  WAIT_UNTIL(forms.last().isNull(), kWait);
 
   // A stored fingerprint that no longer matches is asked again with a warning; Cancel ends the
   // login: the window closes with the error sound, the stored fingerprint stays.
@@ -139,7 +139,7 @@ TEST_P(RemoteExpTlsTest, AsksOnceWhenTrustedAlwaysAndAgainWhenTheCertificateChan
   AnswerQuestion(nullptr);
   form = Open();
   QPointer<TRemoteExpForm> guard(form);
-  QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kWait);
+  WAIT_UNTIL(guard.isNull(), kWait);
   EXPECT_EQ(questions, 3);
   EXPECT_TRUE(question.contains(QStringLiteral("CHANGED"))) << question.toStdString();
   EXPECT_TRUE(question.contains(other)) << question.toStdString();

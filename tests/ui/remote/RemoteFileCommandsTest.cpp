@@ -1,0 +1,1370 @@
+// The remote explorer's file commands driven through the real window: actions found
+// by name, dialogs and message boxes answered as a user would, results checked in the panes,
+// in the log of what was sent and on the server's disk.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <memory>
+
+#include "../UiTestHelpers.h"
+#include "core/client/ThreadedFTPClient.h"
+#include "core/ftp/FTPListItems.h"
+#include "core/settings/GlobalOptions.h"
+#include "core/settings/SiteProperties.h"
+#include "support/PyFtpdServer.h"
+#include "support/ScriptedFtpServer.h"
+#include "support/VsftpdServer.h"
+#include "ui/remote/FileListModel.h"
+#include "ui/remote/FileListView.h"
+#include "ui/remote/FolderTreeModel.h"
+#include "ui/remote/HistoryBox.h"
+#include "ui/remote/LogPane.h"
+#include "ui/remote/RemoteExpActions.h"
+#include "ui/remote/RemoteExpForm.h"
+#include "ui/remote/RemoteFileCommands.h"
+#include "ui/remote/RemoteFolderBrowser.h"
+#include "ui/remotedialogs/ChangePermForm.h"
+#include "ui/remotedialogs/FtpRawListForm.h"
+#include "ui/remotedialogs/RemotePropertiesForm.h"
+#include "ui/remotedialogs/ServerInfoForm.h"
+#include "ui/widgets/ActionList.h"
+#include "ui/widgets/DesktopServices.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/InputForm.h"
+#include "ui/widgets/MainBarTabs.h"
+#include "ui/widgets/QrvLogDisp.h"
+
+using testsupport::PyFtpdServer;
+using testsupport::ScriptedFtpServer;
+using testsupport::ScriptedReply;
+using testsupport::VsftpdServer;
+
+namespace {
+
+constexpr int kWait = 15000;
+
+const QString kErrorWav = QStringLiteral("test-error.wav");
+
+void WriteFile(const QString& path, qint64 size) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize(size));
+}
+
+// The mode bits of a file on disk.
+int ModeOf(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
+  return int(info.st_mode & 07777);
+}
+
+void SetMode(const QString& path, int mode) {
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+// vsftpd works as the user "ftp": what it may change must belong to that user.
+void GiveToFtpUser(const QString& path) {
+  const passwd* user = ::getpwnam("ftp");
+  ASSERT_NE(user, nullptr);
+  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid), 0);
+}
+
+// Answers the message boxes that come one after the other with `buttons`, recording their
+// texts and icons. The record is shared with the pending answers, so a test that stops early
+// leaves nothing dangling behind.
+class TBoxAnswers {
+ public:
+  const QStringList& Texts() const { return m_seen->texts; }
+  const QStringList& Captions() const { return m_seen->captions; }
+  const QList<QMessageBox::Icon>& Icons() const { return m_seen->icons; }
+
+  void Answer(QList<QMessageBox::StandardButton> buttons) { Answer(m_seen, std::move(buttons)); }
+
+ private:
+  struct TSeen {
+    QStringList texts;
+    QStringList captions;
+    QList<QMessageBox::Icon> icons;
+  };
+
+  static void Answer(std::shared_ptr<TSeen> seen, QList<QMessageBox::StandardButton> buttons) {
+    if (buttons.isEmpty()) return;
+    const QMessageBox::StandardButton button = buttons.takeFirst();
+    WhenModal<QMessageBox>([seen, button, buttons](QMessageBox* box) {
+      seen->texts << box->text();
+      seen->captions << box->windowTitle();
+      seen->icons << box->icon();
+      Answer(seen, buttons);
+      if (QAbstractButton* b = box->button(button)) {
+        b->click();
+      } else {
+        box->reject();
+      }
+    });
+  }
+
+  std::shared_ptr<TSeen> m_seen = std::make_shared<TSeen>();
+};
+
+class RemoteFileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalOptions().ErrorWav = kErrorWav;
+    GlobalOptions().LoggedinWav = QStringLiteral("test-loggedin.wav");
+    DesktopServices::SetSoundPlayer([this](const QString& name) { sounds << name; });
+    MainBarTabs().Add = [](const QString&, TRemoteExplorer*) {};
+    MainBarTabs().Remove = [](TRemoteExplorer*) {};
+    MainBarTabs().Select = [](TRemoteExplorer*) {};
+  }
+  void TearDown() override {
+    for (const QPointer<TRemoteExpForm>& form : forms) {
+      if (!form.isNull()) {
+        form->close();
+        WAIT_UNTIL(form.isNull(), kWait);
+      }
+    }
+    DesktopServices::SetSoundPlayer({});
+    MainBarTabs() = TMainBarTabs();
+  }
+
+  void StartPyFtpd() {
+    QString error;
+    ASSERT_TRUE(pyftpd.Start(&error)) << error.toStdString();
+    const QString root = pyftpd.RootPath();
+    WriteFile(root + "/pub/a.txt", 1000);
+    WriteFile(root + "/pub/b.log", 2048);
+    WriteFile(root + "/pub/c.bin", 5000);
+    WriteFile(root + "/pub/releases/v1.tar", 10);
+    QDir().mkpath(root + "/docs");
+    WriteFile(root + "/readme.txt", 10);
+    ASSERT_TRUE(QFile::link(QStringLiteral("pub"), root + "/latest"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.txt"), root + "/pub/a-link.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("releases"), root + "/pub/current"));
+  }
+
+  TSiteProperties* QuickSite(quint16 port, const QString& user, const QString& password) {
+    auto* site = new TSiteProperties;
+    site->QuickConnect = true;
+    site->HostName = QStringLiteral("127.0.0.1");
+    site->Port = port;
+    site->UserName = user;
+    site->Password = password;
+    site->LoginRetry = 1;
+    site->ReloginDelay = 0;
+    return site;
+  }
+
+  // A window logged in and showing its login folder, active, so keys and focus work.
+  TRemoteExpForm* Connect(TSiteProperties* site) {
+    auto* form = new TRemoteExpForm(site);
+    forms << form;
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    if (!QTest::qWaitFor([form] { return Listed(form); }, kWait)) {
+      ADD_FAILURE() << "the window did not log in and list its folder";
+      return nullptr;
+    }
+    return form;
+  }
+  TRemoteExpForm* ConnectPyFtpd() {
+    return Connect(QuickSite(pyftpd.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
+  }
+
+  static bool Listed(TRemoteExpForm* form) {
+    return form->SelectedNode() != nullptr && form->SelectedNode()->Data().Listing &&
+           !form->Client()->Busy;
+  }
+  static bool Idle(TRemoteExpForm* form) { return !form->Client()->Busy; }
+
+  static void WaitIdle(TRemoteExpForm* form) { WAIT_UNTIL(Idle(form), kWait); }
+
+  // Shows `path` ("/pub"), listing each folder on the way.
+  static TFolderTreeNode* Show(TRemoteExpForm* form, const QString& path) {
+    TFolderTreeNode* node = form->FolderTree->Root();
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+      node = node->FindChild(part);
+      if (node == nullptr) return nullptr;
+      if (form->SelectedNode() != node) form->Browser->SelectNode(node);
+      if (!QTest::qWaitFor([&] { return Listed(form) && form->SelectedNode() == node; }, kWait)) {
+        return nullptr;
+      }
+    }
+    return node;
+  }
+
+  // Gives a pane the focus, as a click would (the window active first: a modal dialog that
+  // has just closed may have left it inactive).
+  static void Focus(TRemoteExpForm* form, QWidget* pane, bool tree) {
+    if (!form->isActiveWindow()) {
+      form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    pane->setFocus(Qt::MouseFocusReason);
+    WAIT_UNTIL(tree ? form->FolderTreeActive() : form->FileListActive(), 2000);
+  }
+  static void UseList(TRemoteExpForm* form) { Focus(form, form->FileList->View(), false); }
+  static void UseTree(TRemoteExpForm* form) { Focus(form, form->FolderTreeView, true); }
+
+  static int RowOf(TRemoteExpForm* form, const QString& name) {
+    for (int row = 0; row < form->Files->rowCount(); ++row) {
+      if (form->Files->EntryAt(row)->Name == name) return row;
+    }
+    return -1;
+  }
+  static QStringList ListNames(TRemoteExpForm* form) {
+    QStringList names;
+    for (int row = 0; row < form->Files->rowCount(); ++row) {
+      names << form->Files->EntryAt(row)->Name;
+    }
+    return names;
+  }
+  static QStringList ChildNames(const TFolderTreeNode* node) {
+    QStringList names;
+    for (int i = 0; i < node->ChildCount(); ++i) names << node->Child(i)->Text();
+    return names;
+  }
+  static QStringList ListingNames(const TFolderTreeNode* node) {
+    QStringList names;
+    const TFTPListItems* listing = node->Data().Listing.get();
+    for (int i = 0; listing != nullptr && i < listing->Count(); ++i) {
+      names << listing->Items(i)->Name;
+    }
+    return names;
+  }
+  static void SelectNames(TRemoteExpForm* form, const QStringList& names) {
+    QItemSelectionModel* selection = form->FileList->SelectionModel();
+    selection->clearSelection();
+    for (const QString& name : names) {
+      const int row = RowOf(form, name);
+      ASSERT_GE(row, 0) << name.toStdString();
+      selection->select(form->Files->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  // The command lines the window sent, in order.
+  static QStringList Sent(TRemoteExpForm* form) {
+    QStringList lines;
+    const TqrvLogDisp* log = form->LogPane->LogDisp;
+    for (int i = 0; i < log->LineCount(); ++i) {
+      if (log->Line(i).startsWith(QStringLiteral("> "))) lines << log->Line(i).mid(2);
+    }
+    return lines;
+  }
+  static bool Run(TRemoteExpForm* form, QAction* action) { return form->Actions->Execute(action); }
+  static bool Enabled(TRemoteExpForm* form, QAction* action) {
+    return form->Actions->IsEnabled(action);
+  }
+  static QString PermissionShown(TRemoteExpForm* form, const QString& name) {
+    const int row = RowOf(form, name);
+    if (row < 0) return QStringLiteral("<no row>");
+    return form->Files->index(row, TFileListModel::PermissionColumn).data().toString();
+  }
+  int ErrorSounds() const { return int(sounds.count(kErrorWav)); }
+
+  // Starts renaming through the command, types `text` and presses Enter.
+  static void RenameInPlace(TRemoteExpForm* form, const QString& text) {
+    ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
+    QLineEdit* editor = form->FileCommands->Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    WAIT_UNTIL(!form->FileCommands->Editing(), 2000);
+    // The rename is posted once the editor has closed.
+    QCoreApplication::processEvents();
+  }
+
+  PyFtpdServer pyftpd;
+  QStringList sounds;
+  QList<QPointer<TRemoteExpForm>> forms;
+};
+
+// ---- Enable rules, menus and the command target
+
+TEST_F(RemoteFileCommandsTest, RulesFollowThePaneTheSelectionAndTheClient) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TRemoteExpActions* c = form->Commands;
+  // Server information is always there; the raw list as soon as a folder is selected.
+  EXPECT_TRUE(Enabled(form, c->ViewServerInfoAction));
+  EXPECT_TRUE(Enabled(form, c->ViewFtpRawListAction));
+  EXPECT_FALSE(Enabled(form, c->EditCutAction));
+  EXPECT_FALSE(Enabled(form, c->EditCopyAction));
+  EXPECT_FALSE(Enabled(form, c->EditPasteAction));
+
+  // Tree: the selected node is the root, which cannot be deleted, renamed or changed.
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  EXPECT_TRUE(Enabled(form, c->FileNewFolderAction));
+  for (QAction* a : {c->FileDeleteAction, c->FileRenameAction, c->FileChangePermAction,
+                     c->FilePropertiesAction, c->EditCopyURLAction}) {
+    EXPECT_FALSE(Enabled(form, a)) << a->objectName().toStdString();
+  }
+  // Highlighting another node makes it the target.
+  TFolderTreeNode* docs = form->FolderTree->Root()->FindChild("docs");
+  form->FileCommands->SetHighlightedNode(docs);
+  EXPECT_EQ(form->FileCommands->TreeTarget(), docs);
+  for (QAction* a : {c->FileDeleteAction, c->FileRenameAction, c->FileChangePermAction,
+                     c->FilePropertiesAction, c->EditCopyURLAction}) {
+    EXPECT_TRUE(Enabled(form, a)) << a->objectName().toStdString();
+  }
+  form->FileCommands->ClearHighlight();
+
+  // List: one item selected, then two, then none.
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"readme.txt"}));
+  for (QAction* a : {c->FileNewFolderAction, c->FileDeleteAction, c->FileRenameAction,
+                     c->FileChangePermAction, c->FilePropertiesAction, c->EditCopyURLAction}) {
+    EXPECT_TRUE(Enabled(form, a)) << a->objectName().toStdString();
+  }
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"readme.txt", "docs"}));
+  EXPECT_TRUE(Enabled(form, c->FileDeleteAction));
+  EXPECT_TRUE(Enabled(form, c->FileChangePermAction));
+  EXPECT_FALSE(Enabled(form, c->FileRenameAction));
+  EXPECT_FALSE(Enabled(form, c->FilePropertiesAction));
+  EXPECT_FALSE(Enabled(form, c->EditCopyURLAction));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {}));
+  EXPECT_TRUE(Enabled(form, c->FileNewFolderAction));
+  EXPECT_FALSE(Enabled(form, c->FileDeleteAction));
+  EXPECT_FALSE(Enabled(form, c->FileChangePermAction));
+
+  // Busy: nothing that posts a request, and triggering one from code does nothing.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"readme.txt"}));
+  form->Client()->LocalFileName = QStringLiteral("NOOP");
+  form->Client()->Quote();
+  ASSERT_TRUE(form->Client()->Busy);
+  for (QAction* a : {c->FileNewFolderAction, c->FileDeleteAction, c->FileRenameAction,
+                     c->FileChangePermAction, c->ViewRefreshAction}) {
+    EXPECT_FALSE(Enabled(form, a)) << a->objectName().toStdString();
+  }
+  EXPECT_TRUE(Enabled(form, c->FilePropertiesAction));
+  EXPECT_TRUE(Enabled(form, c->EditCopyURLAction));
+  c->FileDeleteAction->trigger();  // no question, no request
+  EXPECT_FALSE(Run(form, c->FileDeleteAction));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_FALSE(Sent(form).join('|').contains(QStringLiteral("DELE")));
+  EXPECT_EQ(RowOf(form, "readme.txt") >= 0, true);
+}
+
+TEST_F(RemoteFileCommandsTest, MenusPopUpsAndKeysAreThoseOfThePart) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  const auto texts = [](QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+      out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    }
+    return out;
+  };
+  TRemoteExpActions* c = form->Commands;
+  EXPECT_EQ(texts(c->FileListItemsPopupMenu),
+            QStringList({"Down&load", "Download &to...", "Download in &Queue", "-", "&Open...",
+                         "Online &Edit...", "&Print...", "-", "&Copy", "&Paste", "Copy &URL", "-",
+                         "&Delete", "Rena&me", "Change Per&mission...", "P&roperties..."}));
+  EXPECT_EQ(texts(c->FileListPopupMenu),
+            QStringList({"Lar&ge Icons", "S&mall Icons", "&List", "&Details", "-", "Arrange &Icons",
+                         "-", "&Paste", "-", "&Up One Level", "New &Folder...", "C&hange Folder...",
+                         "-", "&Filtering...", "-", "&Refresh"}));
+  EXPECT_EQ(texts(c->FolderTreePopupMenu),
+            QStringList({"Down&load", "Download &to...", "Download in &Queue", "-", "&Copy",
+                         "&Paste", "Copy &URL", "-", "&Delete", "Rena&me", "Change Per&mission...",
+                         "P&roperties...", "-", "New &Folder..."}));
+  EXPECT_EQ(texts(c->EditMenu),
+            QStringList({"&Copy", "&Paste", "Copy &URL", "-", "Select &All", "&Invert Selection"}));
+  EXPECT_EQ(c->FileNewFolderAction->shortcut(), QKeySequence(Qt::Key_F11));
+  EXPECT_EQ(c->FileRenameAction->shortcut(), QKeySequence(Qt::Key_F2));
+  EXPECT_EQ(c->EditCopyURLAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+  EXPECT_EQ(c->FileChangePermAction->toolTip(), QStringLiteral("Permission..."));
+  EXPECT_EQ(c->FileChangePermAction->statusTip(),
+            QStringLiteral("Change Permissions of Selected Items..."));
+  // Cut has no menu place; its shortcut is all there is.
+  for (QMenu* menu :
+       {c->FileMenu, c->EditMenu, c->FileListItemsPopupMenu, c->FolderTreePopupMenu}) {
+    EXPECT_FALSE(menu->actions().contains(c->EditCutAction));
+  }
+
+  // Keys in the list: Delete asks, Backspace goes up.
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt"}));
+  TBoxAnswers answers;
+  answers.Answer({QMessageBox::No});
+  QTest::keyClick(form->FileList->View(), Qt::Key_Delete);
+  WAIT_UNTIL((answers.Texts().size()) == (1), 3000);
+  EXPECT_EQ(answers.Texts().first(), QStringLiteral("Are you sure to delete 1 selected items?"));
+  QTest::keyClick(form->FileList->View(), Qt::Key_Backspace);
+  WAIT_UNTIL(form->SelectedNode() == form->FolderTree->Root(), kWait);
+}
+
+TEST_F(RemoteFileCommandsTest, RightPressHighlightsATargetWithoutSelectingIt) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* root = form->FolderTree->Root();
+  TFolderTreeNode* docs = root->FindChild("docs");
+  form->FolderTreeView->expandAll();
+  const QRect rect = form->FolderTreeView->visualRect(form->FolderTree->IndexOf(docs));
+  QTest::mousePress(form->FolderTreeView->viewport(), Qt::RightButton, {}, rect.center());
+  QTest::mouseRelease(form->FolderTreeView->viewport(), Qt::RightButton, {}, rect.center());
+  EXPECT_EQ(form->FileCommands->HighlightedNode(), docs);
+  EXPECT_EQ(form->SelectedNode(), root);  // nothing listed, nothing selected
+  EXPECT_TRUE(form->FolderTreeActive());
+  // A right press on the selected node removes the highlight.
+  const QRect rootRect = form->FolderTreeView->visualRect(form->FolderTree->IndexOf(root));
+  QTest::mousePress(form->FolderTreeView->viewport(), Qt::RightButton, {}, rootRect.center());
+  EXPECT_EQ(form->FileCommands->HighlightedNode(), nullptr);
+  // Losing the focus to another pane removes it too.
+  QTest::mousePress(form->FolderTreeView->viewport(), Qt::RightButton, {}, rect.center());
+  EXPECT_EQ(form->FileCommands->HighlightedNode(), docs);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  EXPECT_EQ(form->FileCommands->HighlightedNode(), nullptr);
+}
+
+// ---- New Folder
+
+TEST_F(RemoteFileCommandsTest, NewFolderGoesIntoTheRightClickedFolderElseIntoTheSelectedOne) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* root = form->FolderTree->Root();
+  TFolderTreeNode* docs = root->FindChild("docs");
+  TFolderTreeNode* pub = root->FindChild("pub");
+  form->FolderTreeView->expandAll();
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  const auto pointAt = [form](TFolderTreeNode* node) {
+    return form->FolderTreeView->visualRect(form->FolderTree->IndexOf(node)).center();
+  };
+  // Right-click docs and pick New Folder from the tree's pop-up menu.
+  QTest::mousePress(form->FolderTreeView->viewport(), Qt::RightButton, {}, pointAt(docs));
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New Folder"));
+    EXPECT_EQ(dialog->PromptLabel->text(), QStringLiteral("Folder Name:"));
+    dialog->InputEdit->setText(QStringLiteral("made-in-docs"));
+    dialog->OkButton->click();
+  });
+  QMenu* menu = form->Commands->FolderTreePopupMenu;
+  QTimer::singleShot(200, menu, [menu, form] {
+    menu->setActiveAction(form->Commands->FileNewFolderAction);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  Q_EMIT form->FolderTreeView->customContextMenuRequested(pointAt(docs));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  WAIT_UNTIL(docs->FindChild("made-in-docs") != nullptr, kWait);
+  EXPECT_TRUE(QFileInfo(pyftpd.RootPath() + "/docs/made-in-docs").isDir());
+  EXPECT_EQ(form->SelectedNode(), root);  // the selection never moved
+  WAIT_UNTIL(form->FileCommands->HighlightedNode() == nullptr, 2000);
+  // docs was never listed: its new child has no entry until it is.
+  EXPECT_EQ(docs->FindChild("made-in-docs")->Data().Entry, nullptr);
+  EXPECT_TRUE(form->FolderTreeView->isExpanded(form->FolderTree->IndexOf(docs)));
+
+  // Right-click pub, Escape on the menu, F11: the folder goes into the selected root.
+  QTest::mousePress(form->FolderTreeView->viewport(), Qt::RightButton, {}, pointAt(pub));
+  QTimer::singleShot(200, menu, [menu] { QTest::keyClick(menu, Qt::Key_Escape); });
+  Q_EMIT form->FolderTreeView->customContextMenuRequested(pointAt(pub));
+  WAIT_UNTIL(form->FileCommands->HighlightedNode() == nullptr, 2000);
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    dialog->InputEdit->setText(QStringLiteral("made-at-root"));
+    dialog->OkButton->click();
+  });
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  EXPECT_EQ(form->FileCommands->HighlightedNode(), nullptr);
+  QTest::keyClick(form->FolderTreeView, Qt::Key_F11);
+  WAIT_UNTIL(!Idle(form) || root->FindChild("made-at-root") != nullptr, kWait);
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  WAIT_UNTIL(root->FindChild("made-at-root") != nullptr, kWait);
+  EXPECT_TRUE(QFileInfo(pyftpd.RootPath() + "/made-at-root").isDir());
+  EXPECT_EQ(pub->FindChild("made-at-root"), nullptr);
+  // The root is shown: its new entry is in its listing and selected in the list, placed last.
+  TFolderTreeNode* made = root->FindChild("made-at-root");
+  ASSERT_NE(made->Data().Entry, nullptr);
+  EXPECT_EQ(made->Data().Entry->Data, made);
+  EXPECT_EQ(form->Files->EntryAt(form->Files->rowCount() - 1), made->Data().Entry);
+  EXPECT_EQ(form->FileList->SelectedRows(), std::vector<int>{form->Files->rowCount() - 1});
+  EXPECT_EQ(made->Data().Entry->DateText, QStringLiteral("?"));
+  EXPECT_EQ(made->Data().Entry->Size, -1);
+  EXPECT_EQ(form->Files->index(form->Files->rowCount() - 1, TFileListModel::PermissionColumn)
+                .data()
+                .toString(),
+            QString());
+  EXPECT_EQ(ErrorSounds(), 0);
+}
+
+TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSending) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  const int sentBefore = int(Sent(form).size());
+  for (const QString& bad : {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b")}) {
+    WhenModal<TInputForm>([bad](TInputForm* dialog) {
+      dialog->InputEdit->setText(bad);
+      dialog->OkButton->click();
+    });
+    TBoxAnswers answers;
+    answers.Answer({QMessageBox::Ok});
+    ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
+    ASSERT_EQ(answers.Texts().size(), 1) << bad.toStdString();
+    EXPECT_EQ(answers.Captions().first(), QStringLiteral("Remote Explorer"));
+    EXPECT_TRUE(Idle(form));
+  }
+  EXPECT_EQ(Sent(form).size(), sentBefore);  // nothing went to the server
+
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    dialog->InputEdit->setText(QStringLiteral("fresh"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("MKD /pub/fresh")));
+  EXPECT_TRUE(QFileInfo(pyftpd.RootPath() + "/pub/fresh").isDir());
+  ASSERT_NE(pub->FindChild("fresh"), nullptr);
+  const int row = RowOf(form, "fresh");
+  ASSERT_EQ(row, form->Files->rowCount() - 1);
+  EXPECT_EQ(form->FileList->SelectedRows(), std::vector<int>{row});
+  EXPECT_EQ(PermissionShown(form, "fresh"), QStringLiteral("?"));
+  EXPECT_TRUE(form->FileListActive());
+  EXPECT_TRUE(ListingNames(pub).contains("fresh"));
+
+  // The server refuses an existing name: the error sound, nothing changes.
+  const int rows = form->Files->rowCount();
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    dialog->InputEdit->setText(QStringLiteral("releases"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(ErrorSounds(), 1);
+  EXPECT_EQ(form->Files->rowCount(), rows);
+}
+
+// ---- Delete
+
+TEST_F(RemoteFileCommandsTest, DeleteFromTheListRemovesFilesFoldersAndFileLinks) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NE(pub->FindChild("releases"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a-link.txt", "b.log", "releases"}));
+  TBoxAnswers answers;
+  answers.Answer({QMessageBox::Yes});
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  ASSERT_EQ(answers.Texts(), QStringList{"Are you sure to delete 3 selected items?"});
+  EXPECT_EQ(answers.Icons().first(), QMessageBox::Question);
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(ErrorSounds(), 0);
+  EXPECT_FALSE(QFileInfo::exists(pyftpd.RootPath() + "/pub/b.log"));
+  EXPECT_FALSE(QFileInfo(pyftpd.RootPath() + "/pub/a-link.txt").isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/pub/a.txt"));  // the link went, not its file
+  EXPECT_FALSE(QFileInfo::exists(pyftpd.RootPath() + "/pub/releases"));
+  EXPECT_EQ(RowOf(form, "b.log"), -1);
+  EXPECT_EQ(RowOf(form, "a-link.txt"), -1);
+  EXPECT_EQ(RowOf(form, "releases"), -1);
+  EXPECT_EQ(pub->FindChild("releases"), nullptr);
+  EXPECT_FALSE(ListingNames(pub).contains("b.log"));
+  EXPECT_FALSE(ListingNames(pub).contains("releases"));
+  EXPECT_TRUE(form->FileCommands->PendingItems().empty());
+}
+
+TEST_F(RemoteFileCommandsTest, AFolderLinkInTheSelectionCancelsTheWholeDeletion) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_TRUE(form->Files->EntryAt(RowOf(form, "current"))->IsLink);
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"c.bin", "current"}));
+  TBoxAnswers answers;
+  answers.Answer({QMessageBox::Yes, QMessageBox::Ok});
+  const int sentBefore = int(Sent(form).size());
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  ASSERT_EQ(answers.Texts().size(), 2);
+  EXPECT_EQ(answers.Texts().at(1), QStringLiteral("Cannot delete folder link."));
+  EXPECT_EQ(answers.Icons().at(1), QMessageBox::Critical);
+  EXPECT_EQ(answers.Captions().at(1), QStringLiteral("Remote Explorer"));
+  EXPECT_TRUE(Idle(form));
+  EXPECT_EQ(Sent(form).size(), sentBefore);
+  EXPECT_TRUE(form->Client()->HostFileNames.IsEmpty());
+  EXPECT_TRUE(form->FileCommands->PendingItems().empty());
+
+  // The next Delete sends only its own name.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+  answers.Answer({QMessageBox::Yes});
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  const QStringList sent = Sent(form).mid(sentBefore);
+  EXPECT_EQ(sent.filter(QStringLiteral("DELE")), QStringList{"DELE b.log"});
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/pub/c.bin"));
+  EXPECT_FALSE(QFileInfo::exists(pyftpd.RootPath() + "/pub/b.log"));
+
+  // The tree refuses a folder link the same way, before asking.
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  TFolderTreeNode* latest = form->FolderTree->Root()->FindChild("latest");
+  ASSERT_NE(latest, nullptr);
+  form->FileCommands->SetHighlightedNode(latest);
+  answers = TBoxAnswers();
+  answers.Answer({QMessageBox::Ok});
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  EXPECT_EQ(answers.Texts(), QStringList{"Cannot delete folder link."});
+  EXPECT_TRUE(QFileInfo(pyftpd.RootPath() + "/latest").isSymLink());
+}
+
+TEST_F(RemoteFileCommandsTest, DeleteFromTheTreeRemovesNodeEntryRowAndHistory) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* root = form->FolderTree->Root();
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NE(Show(form, "/pub/releases"), nullptr);
+  ASSERT_EQ(form->HistoryBox->count(), 3);
+  // Back at the root, delete pub through the highlight: its row, entry, node and the history
+  // entries of its subtree go; the root stays shown.
+  form->Browser->HistoryPicked(0);
+  ASSERT_EQ(form->SelectedNode(), root);
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  form->FileCommands->SetHighlightedNode(pub);
+  TBoxAnswers answers;
+  answers.Answer({QMessageBox::Yes});
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  EXPECT_EQ(answers.Texts(), QStringList{"Are you sure to delete the folder [pub]?"});
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(ErrorSounds(), 0);
+  EXPECT_FALSE(QFileInfo::exists(pyftpd.RootPath() + "/pub"));
+  EXPECT_EQ(root->FindChild("pub"), nullptr);
+  EXPECT_EQ(RowOf(form, "pub"), -1);
+  EXPECT_FALSE(ListingNames(root).contains("pub"));
+  EXPECT_EQ(form->HistoryBox->count(), 1);
+  EXPECT_EQ(form->SelectedNode(), root);
+
+  // Deleting the selected folder shows its parent.
+  TFolderTreeNode* docs = Show(form, "/docs");
+  ASSERT_NE(docs, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  answers = TBoxAnswers();
+  answers.Answer({QMessageBox::Yes});
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(root->FindChild("docs"), nullptr);
+  WAIT_UNTIL(form->SelectedNode() == root, kWait);
+  EXPECT_EQ(RowOf(form, "docs"), -1);
+  EXPECT_EQ(RowOf(form, "readme.txt") >= 0, true);
+
+  // A folder link: the message, nothing sent.
+  const int sentBefore = int(Sent(form).size());
+  form->FileCommands->SetHighlightedNode(root->FindChild("latest"));
+  ASSERT_NE(form->FileCommands->HighlightedNode(), nullptr);
+  answers = TBoxAnswers();
+  answers.Answer({QMessageBox::Ok});  // the link message, then nothing
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  EXPECT_EQ(Sent(form).size(), sentBefore);
+}
+
+// Two files and a folder whose removal the server refuses, in both orders: exactly the folder
+// stays, and the error sound plays only when the folder was the last name tried.
+class DeleteOrderTest : public RemoteFileCommandsTest {
+ protected:
+  void StartScripted() {
+    scripted.AnswerLogins();
+    scripted.Always("PWD", "257 \"/d\" is the current directory.\r\n");
+    scripted.Always("CWD /d/sub", "550 Permission denied.\r\n");
+    scripted.Always("CWD sub", "550 Permission denied.\r\n");
+    scripted.Always("CWD", "250 Ok.\r\n");
+    scripted.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+    scripted.Always("LIST", ScriptedReply("150 Listing.\r\n")
+                                .DataSend("-rw-r--r--   1 u g   1000 Jan 01  2024 a.txt\r\n"
+                                          "-rw-r--r--   1 u g   2000 Jan 01  2024 b.txt\r\n"
+                                          "drwxr-xr-x   2 u g      0 Jan 01  2024 sub\r\n")
+                                .Send("226 Done.\r\n"));
+    scripted.Always("DELE", "250 Deleted.\r\n");
+    scripted.Always("QUIT", "221 Bye.\r\n");
+  }
+
+  // Deletes all three items with the list sorted by `sortColumn`; returns the names sent.
+  void DeleteAll(int sortColumn, TRemoteExpForm*& out, QStringList& sent) {
+    TSiteProperties* site = QuickSite(scripted.Port(), QStringLiteral("u"), QStringLiteral("p"));
+    site->ListOption.clear();
+    TRemoteExpForm* form = Connect(site);
+    ASSERT_NE(form, nullptr);
+    out = form;
+    form->SetSortColumn(sortColumn);
+    ASSERT_NO_FATAL_FAILURE(UseList(form));
+    ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt", "b.txt", "sub"}));
+    TBoxAnswers answers;
+    answers.Answer({QMessageBox::Yes});
+    const int before = int(scripted.Received().size());
+    EXPECT_TRUE(Run(form, form->Commands->FileDeleteAction));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+    sent = scripted.Received().mid(before);
+  }
+
+  ScriptedFtpServer scripted;
+};
+
+TEST_F(DeleteOrderTest, FilesThenAFailingFolderLeaveTheFolderAndSound) {
+  StartScripted();
+  TRemoteExpForm* form = nullptr;
+  QStringList sent;
+  ASSERT_NO_FATAL_FAILURE(DeleteAll(-1, form, sent));  // descending: b.txt, a.txt, sub
+  EXPECT_EQ(sent.filter(QStringLiteral("DELE")), QStringList({"DELE b.txt", "DELE a.txt"}));
+  EXPECT_EQ(ListNames(form), QStringList{"sub"});
+  EXPECT_EQ(ListingNames(form->SelectedNode()), QStringList{"sub"});
+  EXPECT_NE(form->SelectedNode()->FindChild("sub"), nullptr);
+  EXPECT_EQ(ErrorSounds(), 1);
+  EXPECT_TRUE(scripted.Unexpected().isEmpty()) << scripted.Unexpected().join('|').toStdString();
+}
+
+TEST_F(DeleteOrderTest, AFailingFolderThenFilesLeaveTheFolderWithoutSound) {
+  StartScripted();
+  TRemoteExpForm* form = nullptr;
+  QStringList sent;
+  ASSERT_NO_FATAL_FAILURE(DeleteAll(1, form, sent));  // ascending: sub, a.txt, b.txt
+  EXPECT_EQ(sent.filter(QStringLiteral("DELE")), QStringList({"DELE a.txt", "DELE b.txt"}));
+  EXPECT_EQ(ListNames(form), QStringList{"sub"});
+  EXPECT_EQ(ListingNames(form->SelectedNode()), QStringList{"sub"});
+  EXPECT_NE(form->SelectedNode()->FindChild("sub"), nullptr);
+  EXPECT_EQ(ErrorSounds(), 0);
+}
+
+// ---- Rename
+
+TEST_F(RemoteFileCommandsTest, RenameInTheListAcceptedRefusedAndRefusedLocally) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+
+  // A file.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("alpha.txt")));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("RNFR /pub/a.txt")));
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("RNTO /pub/alpha.txt")));
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/pub/alpha.txt"));
+  EXPECT_GE(RowOf(form, "alpha.txt"), 0);
+  EXPECT_EQ(RowOf(form, "a.txt"), -1);
+  EXPECT_TRUE(ListingNames(pub).contains("alpha.txt"));
+  EXPECT_TRUE(form->FileCommands->PendingItems().empty());
+
+  // A folder: its tree node and history entry follow.
+  ASSERT_NE(Show(form, "/pub/releases"), nullptr);
+  ASSERT_NE(Show(form, "/pub"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TFolderTreeNode* releases = pub->FindChild("releases");
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"releases"}));
+  ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("old-releases")));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(QFileInfo(pyftpd.RootPath() + "/pub/old-releases").isDir());
+  EXPECT_EQ(releases->Text(), QStringLiteral("old-releases"));
+  EXPECT_EQ(form->HistoryBox->itemText(form->HistoryBox->EntryOf(releases)),
+            QStringLiteral("old-releases"));
+  EXPECT_EQ(TFolderTreeModel::FolderPath(releases), QStringLiteral("/pub/old-releases"));
+
+  // Refused by the server (the file went behind the window's back): nothing changes.
+  QFile::remove(pyftpd.RootPath() + "/pub/c.bin");
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"c.bin"}));
+  ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("d.bin")));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(ErrorSounds(), 1);
+  EXPECT_GE(RowOf(form, "c.bin"), 0);
+  EXPECT_EQ(RowOf(form, "d.bin"), -1);
+
+  // Refused locally: a message, nothing sent; the same name sends nothing either.
+  const int sentBefore = int(Sent(form).size());
+  for (const QString& bad :
+       {QStringLiteral(""), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("x/y")}) {
+    ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+    TBoxAnswers answers;
+    answers.Answer({QMessageBox::Ok});
+    ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, bad));
+    WAIT_UNTIL((answers.Texts().size()) == (1), 3000);
+    EXPECT_EQ(answers.Captions().first(), QStringLiteral("Remote Explorer"));
+    EXPECT_TRUE(Idle(form));
+  }
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+  ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("b.log")));
+  QTest::qWait(50);
+  EXPECT_EQ(Sent(form).size(), sentBefore);
+  EXPECT_GE(RowOf(form, "b.log"), 0);
+  EXPECT_EQ(ErrorSounds(), 1);
+}
+
+TEST_F(RemoteFileCommandsTest, RenameInTheTreeFollowsThroughEntryHistoryAndPaths) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* root = form->FolderTree->Root();
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  TFolderTreeNode* releases = Show(form, "/pub/releases");
+  ASSERT_NE(releases, nullptr);
+  form->Browser->HistoryPicked(0);  // the root is shown; pub's row is in the list
+  ASSERT_EQ(form->SelectedNode(), root);
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  form->FileCommands->SetHighlightedNode(pub);
+  ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
+  QLineEdit* editor = form->FileCommands->Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("pub"));
+  EXPECT_TRUE(Enabled(form, form->Commands->EditCopyAction));  // to the edit field
+  editor->setText(QStringLiteral("public"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  WAIT_UNTIL(!form->FileCommands->Editing(), 2000);
+  QCoreApplication::processEvents();  // the rename is posted once the editor has closed
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("RNFR /pub")));
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("RNTO /public")));
+  EXPECT_TRUE(QFileInfo(pyftpd.RootPath() + "/public").isDir());
+  EXPECT_EQ(pub->Text(), QStringLiteral("public"));
+  EXPECT_EQ(pub->Data().Entry->Name, QStringLiteral("public"));
+  EXPECT_EQ(form->HistoryBox->itemText(form->HistoryBox->EntryOf(pub)), QStringLiteral("public"));
+  EXPECT_EQ(TFolderTreeModel::FolderPath(releases), QStringLiteral("/public/releases"));
+  EXPECT_EQ(form->SelectedNode(), root);  // the highlight never selected it
+  // The folder below renamed it too: listing it again works under the new path.
+  ASSERT_TRUE(form->Browser->SelectNode(releases));
+  WAIT_UNTIL(Listed(form) && form->SelectedNode() == releases, kWait);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"v1.tar"}));
+  ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("v2.tar")));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/public/releases/v2.tar"));
+
+  // A name the server refuses: the old name stays everywhere.
+  ASSERT_NE(Show(form, "/public"), nullptr);
+  QDir(pyftpd.RootPath() + "/public/releases").removeRecursively();
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  form->FileCommands->SetHighlightedNode(releases);
+  ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
+  ASSERT_NE(form->FileCommands->Editor(), nullptr);
+  form->FileCommands->Editor()->setText(QStringLiteral("gone"));
+  QTest::keyClick(form->FileCommands->Editor(), Qt::Key_Return);
+  WAIT_UNTIL(!form->FileCommands->Editing(), 2000);
+  QCoreApplication::processEvents();  // the rename is posted once the editor has closed
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(ErrorSounds(), 1);
+  EXPECT_EQ(releases->Text(), QStringLiteral("releases"));
+  EXPECT_EQ(releases->Data().Entry->Name, QStringLiteral("releases"));
+
+  // Refused locally.
+  form->FileCommands->SetHighlightedNode(releases);
+  ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
+  TBoxAnswers answers;
+  answers.Answer({QMessageBox::Ok});
+  form->FileCommands->Editor()->setText(QStringLiteral(".."));
+  QTest::keyClick(form->FileCommands->Editor(), Qt::Key_Return);
+  WAIT_UNTIL((answers.Texts().size()) == (1), 3000);
+  EXPECT_EQ(releases->Text(), QStringLiteral("releases"));
+}
+
+TEST_F(RemoteFileCommandsTest, InPlaceEditingTakesCutCopyPasteAndStopsThePaneKeys) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+  ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
+  QLineEdit* editor = form->FileCommands->Editor();
+  ASSERT_NE(editor, nullptr);
+  TRemoteExpActions* c = form->Commands;
+  EXPECT_TRUE(Enabled(form, c->EditCutAction));
+  EXPECT_TRUE(Enabled(form, c->EditCopyAction));
+  EXPECT_TRUE(Enabled(form, c->EditPasteAction));
+  editor->setText(QStringLiteral("b.log"));
+  editor->setSelection(0, 1);
+  ASSERT_TRUE(Run(form, c->EditCopyAction));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("b"));
+  editor->setSelection(2, 3);
+  ASSERT_TRUE(Run(form, c->EditCutAction));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("log"));
+  EXPECT_EQ(editor->text(), QStringLiteral("b."));
+  ASSERT_TRUE(Run(form, c->EditPasteAction));
+  EXPECT_EQ(editor->text(), QStringLiteral("b.log"));
+  // Rename again while editing starts nothing new.
+  ASSERT_TRUE(Run(form, c->FileRenameAction));
+  EXPECT_EQ(form->FileCommands->Editor(), editor);
+  // Keys reaching the list from the edit field run nothing (no delete question, no Up).
+  QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(form->FileList->View(), &backspace);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(form->FileList->View(), &del);
+  EXPECT_EQ(form->SelectedNode(), pub);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // Select All ends the edit (accepting the text) before it selects.
+  editor->setText(QStringLiteral("b2.log"));
+  ASSERT_TRUE(Run(form, c->EditSelectAllAction));
+  EXPECT_FALSE(form->FileCommands->Editing());
+  EXPECT_EQ(form->FileList->SelectedCount(), form->Files->rowCount());
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  WAIT_UNTIL(RowOf(form, "b2.log") >= 0, kWait);
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/pub/b2.log"));
+  EXPECT_FALSE(Enabled(form, c->EditCopyAction));
+  EXPECT_FALSE(Enabled(form, c->EditPasteAction));
+}
+
+// ---- Change Permission
+
+TEST_F(RemoteFileCommandsTest, ChangePermissionByDigitsBoxesAndStringOnDisk) {
+  StartPyFtpd();
+  const QString root = pyftpd.RootPath();
+  SetMode(root + "/pub/a.txt", 0600);
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+
+  // Digits: the dialog starts from the file's permission text.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt"}));
+  ASSERT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("-rw-------"));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+    EXPECT_EQ(dialog->ModeText(), QStringLiteral("600"));
+    dialog->DigitUpDowns[1]->setValue(4);
+    dialog->DigitUpDowns[2]->setValue(4);
+    // The digits cannot leave 0 to 7.
+    dialog->DigitUpDowns[0]->setValue(9);
+    EXPECT_EQ(dialog->DigitUpDowns[0]->value(), 7);
+    dialog->DigitUpDowns[0]->setValue(6);
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("SITE CHMOD 644 a.txt")));
+  EXPECT_EQ(ModeOf(root + "/pub/a.txt"), 0644);
+  EXPECT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("-rw-r--r--"));
+
+  // Boxes, on a file and a folder at once: the folder shows "d" first.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log", "releases"}));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+    EXPECT_EQ(dialog->ModeText(), QStringLiteral("000"));  // two items: nothing preset
+    for (int box : {0, 1, 2, 3, 5}) dialog->PermCheckBoxes[size_t(box)]->setChecked(true);
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(ModeOf(root + "/pub/b.log"), 0750);
+  EXPECT_EQ(ModeOf(root + "/pub/releases"), 0750);
+  EXPECT_EQ(PermissionShown(form, "b.log"), QStringLiteral("-rwxr-x---"));
+  EXPECT_EQ(PermissionShown(form, "releases"), QStringLiteral("drwxr-x---"));
+  EXPECT_TRUE(form->FileCommands->PendingItems().empty());
+
+  // Recursive, from the tree: the folder and what is inside.
+  SetMode(root + "/pub/releases/v1.tar", 0600);
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  form->FileCommands->SetHighlightedNode(pub->FindChild("releases"));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+    EXPECT_EQ(dialog->ModeText(), QStringLiteral("750"));  // preset from the folder's entry
+    dialog->DigitUpDowns[0]->setValue(7);
+    dialog->DigitUpDowns[1]->setValue(5);
+    dialog->DigitUpDowns[2]->setValue(5);
+    dialog->RecursiveCheckBox->setChecked(true);
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(ModeOf(root + "/pub/releases"), 0755);
+  EXPECT_EQ(ModeOf(root + "/pub/releases/v1.tar"), 0755);
+  EXPECT_EQ(PermissionShown(form, "releases"), QStringLiteral("drwxr-xr-x"));
+  EXPECT_EQ(ErrorSounds(), 0);
+
+  // String mode: pyftpdlib takes octal modes only and refuses "a+r"; the text stays.
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt"}));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+    dialog->StringCheckBox->click();
+    dialog->StringEdit->setText(QStringLiteral("a+r"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("SITE CHMOD a+r a.txt")));
+  EXPECT_EQ(ErrorSounds(), 1);
+  EXPECT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("-rw-r--r--"));
+  EXPECT_EQ(ModeOf(root + "/pub/a.txt"), 0644);
+
+  // Links keep their text; Cancel sends nothing.
+  const int sentBefore = int(Sent(form).size());
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a-link.txt"}));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) { dialog->CancelButton->click(); });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  EXPECT_EQ(Sent(form).size(), sentBefore);
+}
+
+// A server that takes symbolic modes: the list shows nine question marks, "d" first for a
+// folder, and a partial failure changes exactly the names that succeeded.
+TEST_F(RemoteFileCommandsTest, StringModeShowsQuestionMarksAndAPartialFailureKeepsTheRest) {
+  ScriptedFtpServer scripted;
+  scripted.AnswerLogins();
+  scripted.Always("PWD", "257 \"/d\"\r\n");
+  scripted.Always("CWD", "250 Ok.\r\n");
+  scripted.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  scripted.Always("LIST", ScriptedReply("150 Listing.\r\n")
+                              .DataSend("-rw-r--r--   1 u g   1000 Jan 01  2024 a.txt\r\n"
+                                        "-rw-r--r--   1 u g   2000 Jan 01  2024 b.txt\r\n"
+                                        "drwxr-xr-x   2 u g      0 Jan 01  2024 sub\r\n")
+                              .Send("226 Done.\r\n"));
+  scripted.Always("SITE CHMOD a+r a.txt", "200 Ok.\r\n");
+  scripted.Always("SITE CHMOD a+r sub", "200 Ok.\r\n");
+  scripted.Always("SITE CHMOD 700 a.txt", "200 Ok.\r\n");
+  scripted.Always("SITE CHMOD 700 b.txt", "550 Not allowed.\r\n");
+  scripted.Always("QUIT", "221 Bye.\r\n");
+  TSiteProperties* site = QuickSite(scripted.Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  TRemoteExpForm* form = Connect(site);
+  ASSERT_NE(form, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt", "sub"}));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+    dialog->StringCheckBox->click();
+    dialog->StringEdit->setText(QStringLiteral("a+r"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("?????????"));
+  EXPECT_EQ(PermissionShown(form, "sub"), QStringLiteral("d????????"));
+  EXPECT_EQ(PermissionShown(form, "b.txt"), QStringLiteral("-rw-r--r--"));
+  EXPECT_EQ(ErrorSounds(), 0);
+
+  // a.txt, then b.txt refused: a.txt changes, b.txt keeps its text, the sound plays.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt", "b.txt"}));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+    dialog->DigitUpDowns[0]->setValue(7);
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("-rwx------"));
+  EXPECT_EQ(PermissionShown(form, "b.txt"), QStringLiteral("-rw-r--r--"));
+  EXPECT_EQ(ErrorSounds(), 1);
+  EXPECT_TRUE(scripted.Unexpected().isEmpty()) << scripted.Unexpected().join('|').toStdString();
+}
+
+// ---- Change Folder, Refresh, Copy URL, dialogs
+
+TEST_F(RemoteFileCommandsTest, ChangeFolderToAChildAndToANameTheServerRefuses) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* root = form->FolderTree->Root();
+  const int children = root->ChildCount();
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Change Folder"));
+    dialog->InputEdit->setText(QStringLiteral("docs"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangeFolderAction));
+  WAIT_UNTIL(Listed(form) && form->SelectedNode() == root->FindChild("docs"), kWait);
+  EXPECT_EQ(root->ChildCount(), children);  // the existing child, no new node
+
+  form->Browser->HistoryPicked(0);
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    dialog->InputEdit->setText(QStringLiteral("nowhere"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangeFolderAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  WAIT_UNTIL(form->SelectedNode() == root, kWait);
+  EXPECT_EQ(root->FindChild("nowhere"), nullptr);
+  EXPECT_FALSE(ListingNames(root).contains("nowhere"));
+  EXPECT_EQ(RowOf(form, "nowhere"), -1);
+  EXPECT_EQ(ErrorSounds(), 1);
+}
+
+TEST_F(RemoteFileCommandsTest, RefreshDropsVanishedFoldersAddsNewOnesAndKeepsTheOrder) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* root = form->FolderTree->Root();
+  ASSERT_NE(root->FindChild("docs"), nullptr);
+  QDir(pyftpd.RootPath() + "/docs").removeRecursively();
+  QDir().mkpath(pyftpd.RootPath() + "/Zeta");
+  QDir().mkpath(pyftpd.RootPath() + "/alpha");
+  WriteFile(pyftpd.RootPath() + "/new.txt", 5);
+  const int listings = int(Sent(form).filter(QStringLiteral("LIST")).size());
+  QTest::keyClick(form->FileList->View(), Qt::Key_F5);
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(Sent(form).filter(QStringLiteral("LIST")).size(), listings + 1);
+  EXPECT_EQ(root->FindChild("docs"), nullptr);
+  EXPECT_EQ(ChildNames(root), QStringList({"alpha", "latest", "pub", "Zeta"}));
+  EXPECT_GE(RowOf(form, "new.txt"), 0);
+  EXPECT_EQ(RowOf(form, "docs"), -1);
+  EXPECT_TRUE(root->Bold());
+  // Nodes keep pointing at their entries of the new listing.
+  for (int i = 0; i < root->ChildCount(); ++i) {
+    ASSERT_NE(root->Child(i)->Data().Entry, nullptr);
+    EXPECT_EQ(root->Child(i)->Data().Entry->Data, root->Child(i));
+  }
+
+  // A failed refresh keeps everything.
+  const QStringList shown = ListNames(form);
+  pyftpd.Stop();
+  ASSERT_TRUE(Run(form, form->Commands->ViewRefreshAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_GE(ErrorSounds(), 1);
+  EXPECT_EQ(ListNames(form), shown);
+  EXPECT_EQ(ChildNames(root), QStringList({"alpha", "latest", "pub", "Zeta"}));
+}
+
+TEST_F(RemoteFileCommandsTest, CopyURLNeverCarriesThePassword) {
+  StartPyFtpd();
+  TRemoteExpForm* named = ConnectPyFtpd();
+  ASSERT_NE(named, nullptr);
+  ASSERT_NE(Show(named, "/pub"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(named));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(named, {"a.txt"}));
+  ASSERT_TRUE(Run(named, named->Commands->EditCopyURLAction));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://vornalo@127.0.0.1/pub/a.txt"));
+  EXPECT_FALSE(QApplication::clipboard()->text().contains(PyFtpdServer::Password()));
+  ASSERT_NO_FATAL_FAILURE(UseTree(named));
+  ASSERT_TRUE(Run(named, named->Commands->EditCopyURLAction));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://vornalo@127.0.0.1/pub"));
+  named->FileCommands->SetHighlightedNode(named->SelectedNode()->FindChild("releases"));
+  ASSERT_TRUE(Run(named, named->Commands->EditCopyURLAction));
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            QStringLiteral("ftp://vornalo@127.0.0.1/pub/releases"));
+  named->close();
+
+  TRemoteExpForm* anonymous = Connect(
+      QuickSite(pyftpd.Port(), QStringLiteral("anonymous"), QStringLiteral("guest@example.com")));
+  ASSERT_NE(anonymous, nullptr);
+  ASSERT_NE(Show(anonymous, "/pub"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(anonymous));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(anonymous, {"b.log"}));
+  ASSERT_TRUE(Run(anonymous, anonymous->Commands->EditCopyURLAction));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://127.0.0.1/pub/b.log"));
+}
+
+TEST_F(RemoteFileCommandsTest, PropertiesServerInformationAndRawListShowWhatTheWindowHas) {
+  StartPyFtpd();
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* pub = Show(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+  QString name, path, size, linkTo;
+  WhenModal<TRemotePropertiesForm>([&](TRemotePropertiesForm* dialog) {
+    name = dialog->NameLabel->text();
+    path = dialog->PathValue->text();
+    size = dialog->SizeValue->text();
+    linkTo = dialog->LinkToValue->text();
+    dialog->accept();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FilePropertiesAction));
+  EXPECT_EQ(name, QStringLiteral("b.log"));
+  EXPECT_EQ(path, QStringLiteral("/pub/"));
+  EXPECT_EQ(size, QStringLiteral("2.0 KB (2048)"));
+  EXPECT_EQ(linkTo, QStringLiteral("Not a link"));
+
+  // A tree node without entry: the login folder's ancestors have none; here the root's child
+  // pub has one, its link to the releases folder too.
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  form->FileCommands->SetHighlightedNode(pub->FindChild("current"));
+  WhenModal<TRemotePropertiesForm>([&](TRemotePropertiesForm* dialog) {
+    name = dialog->NameLabel->text();
+    path = dialog->PathValue->text();
+    linkTo = dialog->LinkToValue->text();
+    dialog->accept();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FilePropertiesAction));
+  EXPECT_EQ(name, QStringLiteral("current"));
+  EXPECT_EQ(path, QStringLiteral("/pub/"));
+  EXPECT_EQ(linkTo, QStringLiteral("releases"));
+
+  QString host, port, address;
+  WhenModal<TServerInfoForm>([&](TServerInfoForm* dialog) {
+    host = dialog->HostNameEdit->text();
+    port = dialog->PortEdit->text();
+    address = dialog->IPAddressEdit->text();
+    dialog->accept();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->ViewServerInfoAction));
+  EXPECT_EQ(host, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(port, QString::number(pyftpd.Port()));
+  EXPECT_EQ(address, QStringLiteral("127.0.0.1"));
+
+  QString raw;
+  WhenModal<TFtpRawListForm>([&](TFtpRawListForm* dialog) {
+    raw = dialog->RawListMemo->toPlainText();
+    dialog->accept();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->ViewFtpRawListAction));
+  EXPECT_TRUE(raw.contains(QStringLiteral("b.log")));
+  EXPECT_TRUE(raw.contains(QStringLiteral("current -> releases")) ||
+              raw.contains(QStringLiteral("current")));
+}
+
+TEST_F(RemoteFileCommandsTest, QuoteCommandWhileBusySendsNothingAndALineBreakNeverGoes) {
+  ScriptedFtpServer scripted;
+  scripted.AnswerLogins();
+  scripted.Always("PWD", "257 \"/\"\r\n");
+  scripted.Always("CWD", "250 Ok.\r\n");
+  scripted.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  scripted.Always("LIST", ScriptedReply("150 Listing.\r\n").DataSend("").Send("226 Done.\r\n"));
+  scripted.Always("NOOP", ScriptedReply().Delay(1500).Send("200 Slowly.\r\n"));
+  scripted.Always("HELP", "214 Help.\r\n");
+  scripted.Always("QUIT", "221 Bye.\r\n");
+  TSiteProperties* site = QuickSite(scripted.Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  TRemoteExpForm* form = Connect(site);
+  ASSERT_NE(form, nullptr);
+  form->Actions->Execute(form->Commands->ViewQuoteCmdPanelAction);
+  QLineEdit* edit = form->LogPane->QuoteCommandEdit;
+  edit->setText(QStringLiteral("NOOP"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(form->Client()->Busy);
+  edit->setText(QStringLiteral("HELP"));
+  QTest::keyClick(edit, Qt::Key_Return);  // busy: nothing
+  EXPECT_EQ(edit->text(), QStringLiteral("HELP"));
+  EXPECT_EQ(form->Client()->LocalFileName, QStringLiteral("NOOP"));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  QTest::qWait(200);
+  EXPECT_FALSE(scripted.Received().contains(QStringLiteral("HELP")));
+  // A line break would smuggle a second command: nothing is sent.
+  Q_EMIT form->LogPane->QuoteCommandEntered(QStringLiteral("HELP\r\nDELE x"));
+  EXPECT_TRUE(Idle(form));
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  WAIT_UNTIL(scripted.Received().contains(QStringLiteral("HELP")), kWait);
+  EXPECT_FALSE(scripted.Received().join('|').contains(QStringLiteral("DELE")));
+}
+
+// ---- The same on vsftpd, whose refusals come from the file system
+
+TEST_F(RemoteFileCommandsTest, FileActionsOnVsftpd) {
+  VsftpdServer vsftpd;
+  QString error;
+  ASSERT_TRUE(vsftpd.Start(&error)) << error.toStdString();
+  const QString root = vsftpd.RootPath();
+  QDir().mkpath(root + "/work/old");
+  WriteFile(root + "/work/one.txt", 100);
+  WriteFile(root + "/work/two.txt", 200);
+  WriteFile(root + "/work/locked/inside.txt", 10);  // root's folder: "ftp" cannot empty it
+  QDir().mkpath(root + "/work/.hidden");
+  for (const QString& path : {root + "/work", root + "/work/old", root + "/work/one.txt",
+                              root + "/work/two.txt", root + "/work/.hidden"}) {
+    GiveToFtpUser(path);
+  }
+  SetMode(root + "/work/locked", 0755);
+  TSiteProperties* site = QuickSite(vsftpd.Port(), VsftpdServer::User(), VsftpdServer::Password());
+  site->ListOption.clear();  // vsftpd then hides dot folders
+  TRemoteExpForm* form = Connect(site);
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* work = Show(form, "/work");
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(work->FindChild(".hidden"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+
+  // New folder and rename.
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    dialog->InputEdit->setText(QStringLiteral("new"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(QFileInfo(root + "/work/new").isDir());
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"one.txt"}));
+  ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("uno.txt")));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(QFileInfo::exists(root + "/work/uno.txt"));
+  EXPECT_GE(RowOf(form, "uno.txt"), 0);
+
+  // Octal permission.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"two.txt"}));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+    dialog->DigitUpDowns[0]->setValue(6);
+    dialog->DigitUpDowns[1]->setValue(0);
+    dialog->DigitUpDowns[2]->setValue(0);
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(ModeOf(root + "/work/two.txt"), 0600);
+  EXPECT_EQ(PermissionShown(form, "two.txt"), QStringLiteral("-rw-------"));
+  EXPECT_EQ(ErrorSounds(), 0);
+
+  // String mode. Server quirk: vsftpd reads the mode of SITE CHMOD as octal digits only, so
+  // "a+r" comes out as mode 0, answered "200 SITE CHMOD command ok."; the window can only show
+  // that it does not know the result.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"two.txt"}));
+  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+    dialog->StringCheckBox->click();
+    dialog->StringEdit->setText(QStringLiteral("a+r"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("SITE CHMOD a+r two.txt")));
+  EXPECT_EQ(PermissionShown(form, "two.txt"), QStringLiteral("?????????"));
+  EXPECT_EQ(ErrorSounds(), 0);
+
+  // Delete a file, a folder and the folder the server cannot empty: only that one stays.
+  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"uno.txt", "old", "locked"}));
+  TBoxAnswers answers;
+  answers.Answer({QMessageBox::Yes});
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_FALSE(QFileInfo::exists(root + "/work/uno.txt"));
+  EXPECT_FALSE(QFileInfo::exists(root + "/work/old"));
+  EXPECT_TRUE(QFileInfo::exists(root + "/work/locked/inside.txt"));
+  EXPECT_EQ(RowOf(form, "uno.txt"), -1);
+  EXPECT_EQ(RowOf(form, "old"), -1);
+  EXPECT_GE(RowOf(form, "locked"), 0);
+  EXPECT_EQ(work->FindChild("old"), nullptr);
+  EXPECT_NE(work->FindChild("locked"), nullptr);
+
+  // Change Folder to a folder the listing does not show: a ghosted node that is listed and
+  // survives a refresh of its parent.
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    dialog->InputEdit->setText(QStringLiteral(".hidden"));
+    dialog->OkButton->click();
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangeFolderAction));
+  WAIT_UNTIL(Listed(form) && form->SelectedNode()->Text() == ".hidden", kWait);
+  TFolderTreeNode* hidden = form->SelectedNode();
+  EXPECT_TRUE(hidden->Data().Unlisted);
+  ASSERT_TRUE(form->Browser->SelectNode(work));
+  WAIT_UNTIL(form->SelectedNode() == work, kWait);
+  ASSERT_TRUE(Run(form, form->Commands->ViewRefreshAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_EQ(work->FindChild(".hidden"), hidden);
+  EXPECT_EQ(ListNames(form).count(".hidden"), 1);
+  EXPECT_EQ(ListingNames(work).count(".hidden"), 1);
+  EXPECT_EQ(work->FindChild("new") != nullptr, true);
+}
+
+}  // namespace
