@@ -173,6 +173,7 @@ class RemoteFileCommandsTest : public ::testing::Test {
     site->Password = password;
     site->LoginRetry = 1;
     site->ReloginDelay = 0;
+    site->Encryption = 3;  // plain servers: no AUTH TLS in the scripted dialogues
     return site;
   }
 

@@ -448,6 +448,9 @@ TEST_F(RemoteTransfersTest, TreeMenuDownloadToTakesTheRightClickedFolder) {
     ASSERT_EQ(menu, form->Commands->FolderTreePopupMenu);
     QTest::keyClick(menu, Qt::Key_T);  // "Download &to..."
   });
+  // A right press highlights the node; the menu that follows works on it.
+  QTest::mousePress(form->FolderTreeView->viewport(), Qt::RightButton, {}, at);
+  QTest::mouseRelease(form->FolderTreeView->viewport(), Qt::RightButton, {}, at);
   Q_EMIT form->FolderTreeView->customContextMenuRequested(
       form->FolderTreeView->viewport()->mapFromParent(at));
   ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && !sounds.isEmpty(); }));
