@@ -221,20 +221,24 @@ TEST_F(LocalTransfersTest, UploadInQueueCarriesEachItemAndAMissingFileFailsAlone
   SelectFiles({"a.txt", "gone.txt", "folder"});
   ASSERT_TRUE(Run(form->Commands->FileUploadinQueueAction));
   EXPECT_TRUE(carrier->isVisible());
+  // In list order: the folder first.
   const std::vector<const TFTPCarryItem*> items = Queued();
   ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0]->FileName, QStringLiteral("a.txt"));
-  EXPECT_EQ(items[0]->Direction, carryUpload);
-  EXPECT_EQ(items[0]->IsFolder, 0);
-  EXPECT_EQ(items[0]->SrcPath, root + '/');
-  EXPECT_EQ(items[0]->DestPath, QStringLiteral("/up/"));
-  EXPECT_EQ(items[0]->DestHostName, QStringLiteral("127.0.0.1"));
-  EXPECT_EQ(items[0]->DestUserName, PyFtpdServer::User());
-  EXPECT_EQ(items[0]->DestPassword, PyFtpdServer::Password());
-  EXPECT_EQ(items[0]->FileSize, 1000);
-  EXPECT_EQ(items[2]->FileName, QStringLiteral("folder"));
-  EXPECT_EQ(items[2]->IsFolder, 1);
-  EXPECT_EQ(items[2]->FileSize, -1);
+  EXPECT_EQ(items[0]->FileName, QStringLiteral("folder"));
+  EXPECT_EQ(items[0]->IsFolder, 1);
+  EXPECT_EQ(items[0]->FileSize, -1);
+  const TFTPCarryItem& file = *items[1];
+  EXPECT_EQ(file.FileName, QStringLiteral("a.txt"));
+  EXPECT_EQ(file.Direction, carryUpload);
+  EXPECT_EQ(file.IsFolder, 0);
+  EXPECT_EQ(file.SrcPath, root + '/');
+  EXPECT_EQ(file.DestPath, QStringLiteral("/up/"));
+  EXPECT_EQ(file.DestHostName, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(file.DestPort, QString::number(server.Port()));
+  EXPECT_EQ(file.DestUserName, PyFtpdServer::User());
+  EXPECT_EQ(file.DestPassword, PyFtpdServer::Password());
+  EXPECT_EQ(file.FileSize, 1000);
+  EXPECT_EQ(items[2]->FileName, QStringLiteral("gone.txt"));
 
   // The file goes before the queue reaches it: that item fails, the others go on.
   ASSERT_TRUE(QFile::remove(At("gone.txt")));
@@ -242,7 +246,7 @@ TEST_F(LocalTransfersTest, UploadInQueueCarriesEachItemAndAMissingFileFailsAlone
   TCarrierQueue& queue = carrier->Queue();
   ASSERT_TRUE(ClientHarness::Pump(
       [&] {
-        return queue.Queue().empty() && queue.Running().empty() && queue.IdleCount() >= 0 &&
+        return queue.Queue().empty() && queue.Running().empty() &&
                queue.Success().size() + queue.Fail().size() >= 4;
       },
       30000))
