@@ -1,19 +1,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
 #include <memory>
 
+#include "core/settings/RegistryStore.h"
 #include "ui/app/MainForm.h"
 #include "ui/app/ScreenshotTour.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/local/LocalFileListView.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/LocalExplorerLink.h"
 
 namespace {
 
@@ -38,31 +40,43 @@ void MakeSampleHome(const QString& home) {
 
 }  // namespace
 
-// The local explorer on a sample home folder in the details style, two files selected.
+// The local explorer of a user whose home folder holds the usual things, in the details style
+// with two files selected. A window of its own, so the picture shows a home folder rather
+// than whatever the machine running the tour keeps in its own.
 void ShootLocalExplorer(const TScreenshotContext& c, std::function<void()> next) {
-  TLocalExplorerForm* form = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* local = qobject_cast<TLocalExplorerForm*>(widget)) form = local;
-  }
   auto dir = std::make_shared<QTemporaryDir>();
-  if (form == nullptr || !dir->isValid()) {
+  if (!dir->isValid()) {
     next();
     return;
   }
-  const QString home = dir->filePath(QStringLiteral("home/alex"));
+  const QString home = dir->filePath(QStringLiteral("alex"));
   MakeSampleHome(home);
+  auto store = std::make_shared<RegistryStore>(dir->filePath(QStringLiteral("registry.reg")));
+  const TLocalExplorerLink savedLink = LocalExplorerLink();
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home));
+  QPointer<TLocalExplorerForm> form = new TLocalExplorerForm(*store);
+  qputenv("HOME", savedHome);
+  form->resize(720, 420);
+  form->move(c.MainForm->frameGeometry().left() + 40, c.MainForm->frameGeometry().bottom() + 40);
   form->show();
   form->raise();
-  form->resize(720, 420);
-  form->NavigateTo(home);
+  form->activateWindow();
+  form->FolderTreeView->expand(form->FolderTreeView->currentIndex());
   form->Actions->Execute(form->Commands->ViewDetailsAction);
   QTimer::singleShot(1200, c.MainForm, [=] {
+    if (form.isNull()) return next();
     form->FileList->SelectPaths(
         {home + QStringLiteral("/notes.txt"), home + QStringLiteral("/report.docx")});
     form->FileList->View()->setFocus();
     form->Actions->UpdateActions();
     QTimer::singleShot(400, c.MainForm, [=] {
-      c.Save(form->grab(), QStringLiteral("local-explorer.png"));
+      if (!form.isNull()) {
+        c.Save(form->grab(), QStringLiteral("local-explorer.png"));
+        delete form.data();
+      }
+      LocalExplorerLink() = savedLink;  // the program's own local explorer again
+      (void)store;
       (void)dir;
       next();
     });

@@ -169,6 +169,11 @@ void TLocalExplorerForm::CreateLayout() {
     });
   });
   connect(FileList, &TLocalFileListView::ContentsChanged, this, &TLocalExplorerForm::FillComplete);
+  // Reported once the drop has ended, not inside it.
+  connect(FolderTree, &TLocalFolderTreeModel::DropFailed, this, &TLocalExplorerForm::ShowErrors,
+          Qt::QueuedConnection);
+  connect(FileList, &TLocalFileListView::DropFailed, this, &TLocalExplorerForm::ShowErrors,
+          Qt::QueuedConnection);
   connect(FileList, &TLocalFileListView::SelectionChanged, this,
           &TLocalExplorerForm::UpdateSelectionStatus);
   connect(FileList, &TLocalFileListView::ItemActivated, this, &TLocalExplorerForm::ItemActivated);

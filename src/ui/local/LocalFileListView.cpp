@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/common/Masks.h"
+#include "ui/local/LocalFileModel.h"
 #include "ui/local/LocalItemDelegate.h"
 
 TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent) {
@@ -59,7 +60,7 @@ TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent)
 }
 
 void TLocalFileListView::InstallModel() {
-  auto* model = new QFileSystemModel(this);
+  auto* model = new TLocalFileModel(this);
   model->setObjectName(QStringLiteral("LocalFileModel"));
   model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden |
                    QDir::System);
@@ -76,6 +77,7 @@ void TLocalFileListView::InstallModel() {
   if (oldModel != nullptr) oldModel->deleteLater();
   connect(SelectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TLocalFileListView::SelectionChanged);
+  connect(model, &TLocalFileModel::DropFailed, this, &TLocalFileListView::DropFailed);
   connect(model, &QFileSystemModel::directoryLoaded, this,
           &TLocalFileListView::ScheduleContentsChanged);
   connect(model, &QAbstractItemModel::rowsInserted, this,

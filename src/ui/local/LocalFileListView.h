@@ -67,6 +67,8 @@ class TLocalFileListView : public QStackedWidget {
   void SelectionChanged();
   void ItemActivated(const QModelIndex& index);
   void ContextMenuRequested(const QPoint& globalPos, bool overItem);
+  // Local files dropped here that could not be copied or moved.
+  void DropFailed(const QStringList& errors);
 
  private:
   void InstallModel();

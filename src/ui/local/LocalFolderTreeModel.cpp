@@ -1,5 +1,9 @@
 #include "ui/local/LocalFolderTreeModel.h"
 
+#include <QMimeData>
+#include "ui/local/LocalClipboard.h"
+#include "ui/local/LocalFileOperations.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
@@ -208,7 +212,11 @@ QVariant TLocalFolderTreeModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags TLocalFolderTreeModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (NodeOf(index)->Kind == TLocalFolderNode::nkFolder) result |= Qt::ItemIsEditable;
+  const TLocalFolderNode* node = NodeOf(index);
+  if (node->Kind == TLocalFolderNode::nkFolder) {
+    result |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+  }
+  if (node->IsFileSystem()) result |= Qt::ItemIsDropEnabled;
   return result;
 }
 
@@ -303,4 +311,42 @@ void TLocalFolderTreeModel::RefreshPath(const QString& path) {
   };
   walk(&m_root);
   for (TLocalFolderNode* node : matches) RefreshNode(IndexOf(node));
+}
+
+QStringList TLocalFolderTreeModel::mimeTypes() const {
+  return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* TLocalFolderTreeModel::mimeData(const QModelIndexList& indexes) const {
+  QStringList paths;
+  for (const QModelIndex& index : indexes) {
+    if (index.isValid() && NodeOf(index)->IsFileSystem()) paths << NodeOf(index)->Path;
+  }
+  return paths.isEmpty() ? nullptr : TLocalClipboard::MakeData(paths, false);
+}
+
+Qt::DropActions TLocalFolderTreeModel::supportedDropActions() const {
+  return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions TLocalFolderTreeModel::supportedDragActions() const {
+  return Qt::CopyAction | Qt::MoveAction;
+}
+
+bool TLocalFolderTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                            const QModelIndex& parent) const {
+  return (action == Qt::CopyAction || action == Qt::MoveAction) && parent.isValid() &&
+         NodeOf(parent)->IsFileSystem() && TLocalClipboard::HasFileDrop(data);
+}
+
+bool TLocalFolderTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                         int column, const QModelIndex& parent) {
+  if (!canDropMimeData(data, action, row, column, parent)) return false;
+  TLocalFolderNode* node = NodeOf(parent);
+  QStringList errors;
+  const QStringList made = TLocalFileOperations::CopyInto(
+      TLocalClipboard::ReadData(data).Paths, node->Path, action == Qt::MoveAction, errors);
+  RefreshNode(parent);
+  if (!errors.isEmpty()) Q_EMIT DropFailed(errors);
+  return !made.isEmpty();
 }

@@ -43,6 +43,16 @@ class TLocalFolderTreeModel : public QAbstractItemModel {
   void fetchMore(const QModelIndex& parent) override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Folders drag out as a file list; local files dropped on a folder are copied or moved
+  // into it (nothing taken is overwritten).
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  Qt::DropActions supportedDropActions() const override;
+  Qt::DropActions supportedDragActions() const override;
+  bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                       const QModelIndex& parent) const override;
+  bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                    const QModelIndex& parent) override;
   // Renames the folder on disk.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
@@ -64,6 +74,7 @@ class TLocalFolderTreeModel : public QAbstractItemModel {
 
  Q_SIGNALS:
   void RenameFailed(const QString& message);
+  void DropFailed(const QStringList& errors);
 
  private:
   void List(TLocalFolderNode* node);

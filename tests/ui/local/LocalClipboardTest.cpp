@@ -128,3 +128,37 @@ TEST_F(LocalClipboardTest, PasteTakesWhatOtherFileManagersPutThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LocalClipboardTest, FilesDroppedOnTheTreeOrTheListAreCopiedOrMovedWhole) {
+  OpenAt(root);
+  const std::unique_ptr<QMimeData> folder(TLocalClipboard::MakeData({At("tree")}, false));
+  // On a tree node: the folder is copied with everything in it.
+  const QModelIndex sub = TreeNode(At("sub"));
+  ASSERT_TRUE(form->FolderTree->canDropMimeData(folder.get(), Qt::CopyAction, -1, -1, sub));
+  ASSERT_TRUE(form->FolderTree->dropMimeData(folder.get(), Qt::CopyAction, -1, -1, sub));
+  EXPECT_EQ(QFileInfo(At("sub/tree/inner/deep.txt")).size(), 300);
+  EXPECT_TRUE(TreeNode(At("sub/tree")).isValid());
+  // The tree drags its folders out as a file list, as the desktop's file managers take them.
+  const std::unique_ptr<QMimeData> dragged(form->FolderTree->mimeData({sub}));
+  ASSERT_NE(dragged, nullptr);
+  EXPECT_EQ(dragged->urls(), QList<QUrl>{QUrl::fromLocalFile(At("sub"))});
+
+  // On a folder item of the list: moved, and a taken name gets a free one.
+  Write(At("other/a.txt"), 7);
+  const std::unique_ptr<QMimeData> file(TLocalClipboard::MakeData({At("other/a.txt")}, false));
+  QFileSystemModel* model = form->FileList->Model();
+  const QModelIndex rootItem = model->index(root);
+  ASSERT_TRUE(model->dropMimeData(file.get(), Qt::MoveAction, -1, -1, rootItem));
+  EXPECT_EQ(QFileInfo(At("a (2).txt")).size(), 7);
+  EXPECT_FALSE(QFileInfo::exists(At("other/a.txt")));
+  EXPECT_EQ(QFileInfo(At("a.txt")).size(), 100);
+  // Text is no file list.
+  QMimeData text;
+  text.setText(At("b.log"));
+  EXPECT_FALSE(form->FolderTree->canDropMimeData(&text, Qt::CopyAction, -1, -1, sub));
+  EXPECT_FALSE(model->dropMimeData(&text, Qt::CopyAction, -1, -1, rootItem));
+}
+
+}  // namespace
