@@ -15,9 +15,11 @@ const QByteArray& ProcessTag() {
   return tag;
 }
 
+// Never destroyed: the clipboard may release its data (and with it a payload) during the
+// program's exit, after ordinary statics are gone.
 QHash<quint64, std::shared_ptr<const TFTPFileDataObject>>& Payloads() {
-  static QHash<quint64, std::shared_ptr<const TFTPFileDataObject>> payloads;
-  return payloads;
+  static auto* payloads = new QHash<quint64, std::shared_ptr<const TFTPFileDataObject>>;
+  return *payloads;
 }
 
 }  // namespace
