@@ -10,6 +10,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSet>
 #include <QStorageInfo>
 #include <algorithm>
 #include <functional>
@@ -155,17 +156,19 @@ void TLocalFolderTreeModel::List(TLocalFolderNode* node) {
 
 void TLocalFolderTreeModel::Merge(TLocalFolderNode* node, const QStringList& names) {
   const QModelIndex parentIndex = IndexOf(node);
+  // Sets, so a folder of thousands of folders merges in linear time.
+  const QSet<QString> wanted(names.begin(), names.end());
   for (int row = static_cast<int>(node->Children.size()) - 1; row >= 0; --row) {
-    if (names.contains(node->Children[static_cast<std::size_t>(row)]->Text)) continue;
+    if (wanted.contains(node->Children[static_cast<std::size_t>(row)]->Text)) continue;
     beginRemoveRows(parentIndex, row, row);
     node->Children.erase(node->Children.begin() + row);
     endRemoveRows();
   }
+  QSet<QString> present;
+  for (const auto& child : node->Children) present.insert(child->Text);
   // New names go in at their sorted place; names already there keep their nodes.
   for (int i = 0; i < names.size(); ++i) {
-    const bool present = std::any_of(node->Children.begin(), node->Children.end(),
-                                     [&](const auto& child) { return child->Text == names[i]; });
-    if (present) continue;
+    if (present.contains(names[i])) continue;
     const int row = std::min(i, static_cast<int>(node->Children.size()));
     beginInsertRows(parentIndex, row, row);
     auto child = std::make_unique<TLocalFolderNode>();
