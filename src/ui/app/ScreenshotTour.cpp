@@ -49,6 +49,7 @@ void TScreenshotContext::SaveScreen(const QString& name) const {
 // Steps of other windows, each in a file of its own.
 void ShootRemoteExplorer(const TScreenshotContext& c, std::function<void()> next);
 void ShootChangePermission(const TScreenshotContext& c, std::function<void()> next);
+void ShootLocalExplorer(const TScreenshotContext& c, std::function<void()> next);
 
 namespace {
 
@@ -176,8 +177,8 @@ void ShootOnlineEditor(const TScreenshotContext& c, std::function<void()> next) 
 // The steps in the order they run; each window's pictures are one step.
 std::vector<TScreenshotStep> TourSteps() {
   return {
-      ShootDesktopAndSiteBook, ShootOptions,      ShootRemoteExplorer,
-      ShootChangePermission,   ShootOnlineEditor, ShootCarrier,
+      ShootDesktopAndSiteBook, ShootOptions, ShootRemoteExplorer, ShootChangePermission,
+      ShootOnlineEditor,       ShootCarrier, ShootLocalExplorer,
   };
 }
 

@@ -1,10 +1,47 @@
 #include "ui/local/LocalExplorerForm.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
 
+#include "core/common/PathHelpers.h"
+#include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/local/LocalExpActions.h"
+#include "ui/local/LocalFileListView.h"
+#include "ui/local/LocalFolderTreeModel.h"
+#include "ui/local/LocalItemDelegate.h"
+#include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopFonts.h"
-#include "ui/widgets/WindowPlacement.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/LocalExplorerLink.h"
+#include "ui/widgets/OLEDropTarget.h"
+#include "ui/widgets/PaneTitleBar.h"
+
+namespace {
+
+constexpr int kDefaultFolderPaneWidth = 170;
+
+}  // namespace
 
 TLocalExplorerForm::TLocalExplorerForm(RegistryStore& store, QWidget* parent)
     : QMainWindow(parent), m_store(store) {
@@ -12,14 +49,152 @@ TLocalExplorerForm::TLocalExplorerForm(RegistryStore& store, QWidget* parent)
   setAttribute(Qt::WA_QuitOnClose, false);  // closing only hides it
   setWindowTitle(QStringLiteral("Local Explorer"));
   setProperty("HelpContext", 1003);
-  ApplyOptionsFont(this);
-  setCentralWidget(new QWidget(this));
-  statusBar();
   resize(460, 350);
+  Commands = new TLocalExpActions(this);
+  Actions = new TActionList(this);
+  CreateLayout();
+  CreateCommands();
+  CreateDropTargets();
+  ApplyGlobalOptions();
+  LoadState();
+  Actions->UpdateActions();
+  LocalExplorerLink().DownloadFolder = [this] { return SelectedFolderPath(); };
+  LocalExplorerLink().SetRemoteDropMode = [this](bool on) { SetRemoteDropMode(on); };
 }
 
 TLocalExplorerForm::~TLocalExplorerForm() {
-  SaveWindowPosition(this, RegistryPaths::LocalExplorerKey(), m_store);
+  LocalExplorerLink() = TLocalExplorerLink();
+  FolderTreeDropTarget->SetEnabled(false);
+  FileListDropTarget->SetEnabled(false);
+  SaveState();
+}
+
+void TLocalExplorerForm::CreateLayout() {
+  auto* menus = new QMenuBar(this);
+  Commands->FillMenuBar(menus);
+  setMenuBar(menus);
+  auto* toolBar = new QToolBar(QStringLiteral("Tool Bar"), this);
+  toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setMovable(false);
+  toolBar->setIconSize(QSize(16, 16));
+  Commands->FillToolBar(toolBar);
+  addToolBar(toolBar);
+
+  FolderPanel = new QWidget(this);
+  auto* folderLayout = new QVBoxLayout(FolderPanel);
+  folderLayout->setContentsMargins(0, 0, 0, 0);
+  folderLayout->setSpacing(2);
+  FolderTitle = new TPaneTitleBar(QStringLiteral("  Folders"), FolderPanel);
+  FolderTitle->setObjectName(QStringLiteral("FolderTitle"));
+  PathCombo = new QComboBox(FolderPanel);
+  PathCombo->setObjectName(QStringLiteral("PathCombo"));
+  PathCombo->setEditable(true);
+  PathCombo->setInsertPolicy(QComboBox::NoInsert);
+  PathCombo->setMaxVisibleItems(10);
+  PathCombo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  FolderTree = new TLocalFolderTreeModel(this);
+  FolderTreeView = new QTreeView(FolderPanel);
+  FolderTreeView->setObjectName(QStringLiteral("FolderTreeView"));
+  FolderTreeView->setModel(FolderTree);
+  FolderTreeView->setHeaderHidden(true);
+  FolderTreeView->setEditTriggers(QAbstractItemView::EditKeyPressed);
+  FolderTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+  FolderTreeView->setDragEnabled(true);
+  FolderTreeView->setAcceptDrops(true);
+  FolderTreeView->setDropIndicatorShown(true);
+  FolderTreeView->setDragDropMode(QAbstractItemView::DragDrop);
+  FolderTreeView->setDefaultDropAction(Qt::CopyAction);
+  FolderTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FolderTreeView->header()->setStretchLastSection(false);
+  m_treeDelegate = new TLocalItemDelegate(
+      [this](const QModelIndex& index) { return FolderTree->PathOf(index); }, this);
+  FolderTreeView->setItemDelegate(m_treeDelegate);
+  connect(m_treeDelegate, &TLocalItemDelegate::Changed, this,
+          [this] { FolderTreeView->viewport()->update(); });
+  folderLayout->addWidget(FolderTitle);
+  folderLayout->addWidget(PathCombo);
+  folderLayout->addWidget(FolderTreeView, 1);
+
+  auto* filePanel = new QWidget(this);
+  auto* fileLayout = new QVBoxLayout(filePanel);
+  fileLayout->setContentsMargins(0, 0, 0, 0);
+  fileLayout->setSpacing(2);
+  FileTitle = new TPaneTitleBar(QStringLiteral("  Files"), filePanel);
+  FileTitle->setObjectName(QStringLiteral("FileTitle"));
+  FileList = new TLocalFileListView(filePanel);
+  FileList->setObjectName(QStringLiteral("FileList"));
+  fileLayout->addWidget(FileTitle);
+  fileLayout->addWidget(FileList, 1);
+
+  Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->setObjectName(QStringLiteral("Splitter"));
+  Splitter->addWidget(FolderPanel);
+  Splitter->addWidget(filePanel);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setChildrenCollapsible(false);
+  Splitter->setSizes({kDefaultFolderPaneWidth, 290});
+  setCentralWidget(Splitter);
+
+  StatusPanel1 = new TElidedLabel(this);
+  StatusPanel2 = new TElidedLabel(this);
+  StatusPanel3 = new TElidedLabel(this);
+  const QList<std::pair<TElidedLabel*, int>> panels{
+      {StatusPanel1, 200}, {StatusPanel2, 120}, {StatusPanel3, 200}};
+  for (const auto& [panel, width] : panels) {
+    panel->setMinimumWidth(width / 2);
+    panel->resize(width, panel->height());
+    statusBar()->addWidget(panel, width);
+  }
+  StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+  StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+  StatusPanel3->setObjectName(QStringLiteral("StatusPanel3"));
+
+  for (QWidget* widget : {static_cast<QWidget*>(FolderTreeView), static_cast<QWidget*>(PathCombo),
+                          static_cast<QWidget*>(FileList->IconView()),
+                          static_cast<QWidget*>(FileList->DetailsView())}) {
+    widget->installEventFilter(this);
+  }
+  FolderTreeView->viewport()->installEventFilter(this);
+  connect(FolderTitle, &TPaneTitleBar::Pressed, this, [this] { FolderTreeView->setFocus(); });
+  connect(FileTitle, &TPaneTitleBar::Pressed, this, [this] { FileList->View()->setFocus(); });
+  connect(FileTitle, &TPaneTitleBar::DoubleClicked, this,
+          [this] { Actions->Execute(Commands->FileFilteringAction); });
+  connect(FolderTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { TreeCurrentChanged(current); });
+  connect(FolderTreeView, &QWidget::customContextMenuRequested, this,
+          &TLocalExplorerForm::ShowTreePopup);
+  connect(FolderTree, &TLocalFolderTreeModel::RenameFailed, this, [this](const QString& text) {
+    QTimer::singleShot(0, this, [this, text] {
+      QMessageBox::warning(this, QStringLiteral("Local Explorer"), text);
+    });
+  });
+  connect(FileList, &TLocalFileListView::ContentsChanged, this, &TLocalExplorerForm::FillComplete);
+  // Reported once the drop has ended, not inside it.
+  connect(FolderTree, &TLocalFolderTreeModel::DropFailed, this, &TLocalExplorerForm::ShowErrors,
+          Qt::QueuedConnection);
+  connect(FileList, &TLocalFileListView::DropFailed, this, &TLocalExplorerForm::ShowErrors,
+          Qt::QueuedConnection);
+  connect(FileList, &TLocalFileListView::SelectionChanged, this,
+          &TLocalExplorerForm::UpdateSelectionStatus);
+  connect(FileList, &TLocalFileListView::ItemActivated, this, &TLocalExplorerForm::ItemActivated);
+  connect(FileList, &TLocalFileListView::ContextMenuRequested, this,
+          [this](const QPoint& globalPos, bool) { ShowListPopup(globalPos); });
+  connect(PathCombo, &QComboBox::activated, this, [this](int index) {
+    const QString path = PathCombo->itemData(index).toString();
+    if (!path.isEmpty()) NavigateTo(path);
+    FileList->View()->setFocus();
+  });
+  connect(PathCombo->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    const QString typed = QDir::fromNativeSeparators(PathCombo->currentText().trimmed());
+    const QString path =
+        typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
+    if (NavigateTo(path)) {
+      FileList->View()->setFocus();
+    } else {
+      QMessageBox::warning(this, QStringLiteral("Local Explorer"),
+                           QStringLiteral("Cannot find the folder \"%1\".").arg(typed));
+    }
+  });
 }
 
 void TLocalExplorerForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace) {
@@ -29,4 +204,299 @@ void TLocalExplorerForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlac
 
 void TLocalExplorerForm::ApplyGlobalOptions() {
   ApplyOptionsFont(this);
+  for (TPaneTitleBar* title : {FolderTitle, FileTitle}) {
+    QFont bold = font();
+    bold.setBold(true);
+    title->setFont(bold);
+  }
+  const TGlobalOptions& options = GlobalOptions();
+  FolderTitle->SetBarColor(ActivePane == apFolders ? options.ActiveBarColor
+                                                   : options.InactiveBarColor);
+  FileTitle->SetBarColor(ActivePane == apFiles ? options.ActiveBarColor : options.InactiveBarColor);
+}
+
+void TLocalExplorerForm::SetActivePane(TActivePane pane) {
+  ActivePane = pane;
+  const TGlobalOptions& options = GlobalOptions();
+  FolderTitle->SetBarColor(pane == apFolders ? options.ActiveBarColor : options.InactiveBarColor);
+  FileTitle->SetBarColor(pane == apFiles ? options.ActiveBarColor : options.InactiveBarColor);
+}
+
+QString TLocalExplorerForm::SelectedFolderPath() const {
+  return FolderTree->PathOf(FolderTreeView->currentIndex());
+}
+
+bool TLocalExplorerForm::NavigateTo(const QString& path) {
+  const QModelIndex index = FolderTree->FindPath(path);
+  if (!index.isValid()) return false;
+  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
+    FolderTreeView->expand(up);
+  }
+  FolderTreeView->setCurrentIndex(index);
+  FolderTreeView->scrollTo(index);
+  return true;
+}
+
+QModelIndex TLocalExplorerForm::CommandTarget() const {
+  const QModelIndex highlight = m_treeDelegate->Highlight();
+  return highlight.isValid() ? highlight : FolderTreeView->currentIndex();
+}
+
+void TLocalExplorerForm::ClearTargetHighlight() {
+  m_treeDelegate->SetHighlight(QModelIndex());
+}
+
+void TLocalExplorerForm::TreeCurrentChanged(const QModelIndex& current) {
+  ClearTargetHighlight();
+  TLocalFolderNode* node = FolderTree->NodeOf(current);
+  const QString text = current.isValid() ? node->Text : QString();
+  FolderTitle->setText(QStringLiteral("  Folders [%1]").arg(text));
+  FolderTitle->setToolTip(node->IsFileSystem() ? node->Path : text);
+  FillPathCombo(node->IsFileSystem() ? node->Path : text);
+  // The selected folder shows its folders in the tree at once.
+  if (FolderTree->canFetchMore(current)) FolderTree->fetchMore(current);
+  // Fill start: the selection counters start again.
+  SelectedFolderCount = 0;
+  SelectedFileCount = 0;
+  SelectedBytes = 0;
+  m_sizes.clear();
+  FileList->SetFolder(node->Path);
+  // Folder changed.
+  const QString shown = node->IsFileSystem() ? node->Path : text;
+  if (node->IsFileSystem()) QDir::setCurrent(node->Path);
+  FileTitle->setText(QStringLiteral("  Files [%1][%2]").arg(shown, FileList->Filter()));
+  FileTitle->setToolTip(shown);
+  setWindowTitle(QStringLiteral("Local Explorer [%1]").arg(shown));
+  FillComplete();
+}
+
+void TLocalExplorerForm::FillPathCombo(const QString& path) {
+  const QSignalBlocker block(PathCombo);
+  PathCombo->clear();
+  if (path.startsWith(QLatin1Char('/'))) {
+    // The folder and its ancestors, then the places.
+    QStringList chain;
+    for (QString p = path;; p = QFileInfo(p).path()) {
+      chain << p;
+      if (p == QLatin1String("/") || chain.size() > 64) break;
+    }
+    for (const QString& p : chain) PathCombo->addItem(QDir::toNativeSeparators(p), p);
+  } else {
+    PathCombo->addItem(path, QString());
+  }
+  if (!path.startsWith(QDir::homePath()) || path == QLatin1String("/")) {
+    PathCombo->addItem(QDir::toNativeSeparators(QDir::homePath()), QDir::homePath());
+  }
+  PathCombo->setCurrentIndex(0);
+}
+
+void TLocalExplorerForm::FillComplete() {
+  const QModelIndex folder = FolderTreeView->currentIndex();
+  if (!folder.isValid() || !FolderTree->NodeOf(folder)->IsFileSystem()) {
+    StatusPanel1->clear();
+    StatusPanel2->clear();
+    StatusPanel3->clear();
+    return;
+  }
+  int folders = 0;
+  int files = 0;
+  qint64 total = 0;
+  m_sizes.clear();
+  QFileSystemModel* model = FileList->Model();
+  for (const QModelIndex& item : FileList->Items()) {
+    if (model->isDir(item)) {
+      ++folders;
+      continue;
+    }
+    ++files;
+    const qint64 size = model->size(item);
+    if (size > 0) {
+      total += size;
+      m_sizes.insert(model->filePath(item), size);
+    }
+  }
+  StatusPanel1->setText(QStringLiteral("%1 Folders, %2 Files, %3")
+                            .arg(folders)
+                            .arg(files)
+                            .arg(FormatFileSize(total)));
+  StatusPanel2->setText(DriveFreeSpaceText(SelectedFolderPath()));
+  StatusPanel3->clear();
+  UpdateSelectionStatus();
+}
+
+void TLocalExplorerForm::UpdateSelectionStatus() {
+  const QModelIndex folder = FolderTreeView->currentIndex();
+  if (!folder.isValid() || !FolderTree->NodeOf(folder)->IsFileSystem()) return;
+  const QModelIndexList selected = FileList->SelectedItems();
+  SelectedFolderCount = 0;
+  SelectedFileCount = 0;
+  SelectedBytes = 0;
+  if (selected.isEmpty()) {
+    StatusPanel3->clear();
+    return;
+  }
+  for (const QModelIndex& item : selected) {
+    if (FileList->IsFolder(item)) {
+      ++SelectedFolderCount;
+    } else {
+      ++SelectedFileCount;
+      SelectedBytes += m_sizes.value(FileList->PathOf(item), 0);
+    }
+  }
+  StatusPanel3->setText(QStringLiteral("%1 Folders, %2 Files Selected, %3")
+                            .arg(SelectedFolderCount)
+                            .arg(SelectedFileCount)
+                            .arg(FormatFileSize(SelectedBytes)));
+}
+
+void TLocalExplorerForm::ItemActivated(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  if (FileList->IsFolder(index)) {
+    NavigateTo(FileList->PathOf(index));
+  } else {
+    FileList->SelectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Actions->Execute(Commands->FileOpenAction);
+  }
+}
+
+void TLocalExplorerForm::ShowTreePopup(const QPoint& pos) {
+  const QModelIndex index = FolderTreeView->indexAt(pos);
+  if (!index.isValid()) return;
+  ContextPoint = mapFromGlobal(FolderTreeView->viewport()->mapToGlobal(pos));
+  ContextPoint.setX(std::max(0, ContextPoint.x()));
+  ContextPoint.setY(std::max(0, ContextPoint.y()));
+  Actions->UpdateActions();
+  Commands->FolderTreePopupMenu->exec(FolderTreeView->viewport()->mapToGlobal(pos));
+  // The chosen command has run; the highlight goes once the events it caused are handled.
+  QTimer::singleShot(0, this, [this] { ClearTargetHighlight(); });
+}
+
+void TLocalExplorerForm::ShowListPopup(const QPoint& globalPos) {
+  ContextPoint = mapFromGlobal(globalPos);
+  ContextPoint.setX(std::max(0, ContextPoint.x()));
+  ContextPoint.setY(std::max(0, ContextPoint.y()));
+  Actions->UpdateActions();
+  QMenu* menu = FileList->SelectedItems().isEmpty() ? Commands->FileListPopupMenu2
+                                                    : Commands->FileListPopupMenu1;
+  menu->exec(globalPos);
+}
+
+void TLocalExplorerForm::ShowErrors(const QStringList& errors) {
+  if (errors.isEmpty()) return;
+  QMessageBox::warning(this, QStringLiteral("Local Explorer"), errors.join(QLatin1Char('\n')));
+}
+
+bool TLocalExplorerForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      if (watched == FolderTreeView || watched == PathCombo) {
+        SetActivePane(apFolders);
+      } else if (FileList->IsView(watched)) {
+        SetActivePane(apFiles);
+      }
+      break;
+    case QEvent::FocusOut:
+      // A pop-up menu takes the focus for the command that acts on the highlight.
+      if (watched == FolderTreeView &&
+          static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        ClearTargetHighlight();
+      }
+      break;
+    case QEvent::MouseButtonPress:
+      if (watched == FolderTreeView->viewport()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+          const QModelIndex index = FolderTreeView->indexAt(mouse->position().toPoint());
+          m_treeDelegate->SetHighlight(
+              index.isValid() && index != FolderTreeView->currentIndex() ? index : QModelIndex());
+          FolderTreeView->setFocus(Qt::MouseFocusReason);
+          return true;  // the selection stays where it is
+        }
+      }
+      break;
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->modifiers() != Qt::NoModifier) break;
+      const bool list = FileList->IsView(watched);
+      if (!list && watched != FolderTreeView) break;
+      if (list && ListEditing()) break;
+      if (!list && TreeEditing()) break;
+      if (key->key() == Qt::Key_Delete) {
+        Actions->Execute(Commands->FileDeleteAction);
+        return true;
+      }
+      if (list && key->key() == Qt::Key_Backspace) {
+        Actions->Execute(Commands->FileUpOneLevelAction);
+        return true;
+      }
+      if (list && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        Actions->Execute(Commands->FileOpenAction);
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TLocalExplorerForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+      QApplication::activePopupWidget() == nullptr) {
+    ClearTargetHighlight();
+  }
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    // Minimizing hides it; the main bar's toggle brings it back.
+    QTimer::singleShot(0, this, [this] {
+      if (!isMinimized()) return;
+      hide();
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+    });
+  }
+}
+
+void TLocalExplorerForm::LoadState() {
+  RegistryKey key(m_store);
+  if (!key.OpenKey(RegistryPaths::LocalExplorerKey(), false)) {
+    // First start: the home folder, where the user's files are.
+    NavigateTo(QDir::homePath());
+    FileList->SetSortColumn(1);
+    Commands->ShowSortColumn(1);
+    SetViewStyle(TLocalFileListView::vsList);
+    return;
+  }
+  qint32 value = 0;
+  if (key.ReadInteger(QStringLiteral("FolderTreePanelWidth"), value) && value > 0 &&
+      value < 16384) {
+    Splitter->setSizes({value, std::max(100, width() - value)});
+  }
+  QString folder;
+  key.ReadString(QStringLiteral("FolderPath"), folder);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir() || !NavigateTo(folder)) {
+    if (!NavigateTo(QDir::currentPath())) NavigateTo(QDir::homePath());
+  }
+  qint32 sortColumn = 1;
+  key.ReadInteger(QStringLiteral("SortColumn"), sortColumn);
+  FileList->SetSortColumn(sortColumn);
+  Commands->ShowSortColumn(FileList->SortColumn());
+  qint32 style = TLocalFileListView::vsList;
+  key.ReadInteger(QStringLiteral("ViewStyle"), style);
+  SetViewStyle(style);
+  key.CloseKey();
+}
+
+void TLocalExplorerForm::SaveState() {
+  SaveWindowPosition(this, RegistryPaths::LocalExplorerKey(), m_store);
+  RegistryKey key(m_store);
+  if (!key.OpenKey(RegistryPaths::LocalExplorerKey(), true)) return;
+  if (!isMaximized() && !isFullScreen()) {
+    key.WriteInteger(QStringLiteral("FolderTreePanelWidth"), FolderPanel->width());
+  }
+  key.WriteString(QStringLiteral("FolderPath"), SelectedFolderPath());
+  key.WriteInteger(QStringLiteral("SortColumn"), FileList->SortColumn());
+  key.WriteInteger(QStringLiteral("ViewStyle"), FileList->ViewStyle());
+  key.CloseKey();
 }

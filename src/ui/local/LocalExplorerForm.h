@@ -1,16 +1,41 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "core/settings/RegistryStore.h"
+#include "ui/local/LocalTransfers.h"
 #include "ui/widgets/WindowPlacement.h"
 
-// The local explorer window. For now an empty window with its caption and position; the
-// shell tree and list come with the local explorer itself.
+class QComboBox;
+class QLineEdit;
+class QMimeData;
+class QSplitter;
+class QTreeView;
+class TActionList;
+class TElidedLabel;
+class TLocalExpActions;
+class TLocalFileListView;
+class TLocalFolderTreeModel;
+class TLocalItemDelegate;
+class TOLEDropTarget;
+class TPaneTitleBar;
+
+// The local explorer: a folder tree of the home folder and the computer's file systems, the
+// file list of the selected folder, and the commands that work on local files (through the
+// desktop: the trash, the default programs, the file managers' clipboard) and upload them
+// through the most recently activated remote explorer. Remote items pasted or dropped here are
+// queued for download. One exists for the whole program; closing or minimizing only hides it.
 class TLocalExplorerForm : public QMainWindow {
   Q_OBJECT
 
  public:
+  enum TActivePane { apNone, apFolders, apFiles };
+
   explicit TLocalExplorerForm(RegistryStore& store = RegistryStore::Current(),
                               QWidget* parent = nullptr);
   ~TLocalExplorerForm() override;
@@ -20,6 +45,111 @@ class TLocalExplorerForm : public QMainWindow {
   void PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace);
   void ApplyGlobalOptions();
 
+  // The file-system path of the tree's selected folder; empty when it is no file-system
+  // folder. Downloads of the remote explorers go there.
+  QString SelectedFolderPath() const;
+  // Selects the tree node of an existing folder; false when there is none.
+  bool NavigateTo(const QString& path);
+  // On around a remote explorer's drag: the two drop targets take the drags instead of the
+  // tree's and the list's own file drops.
+  void SetRemoteDropMode(bool on);
+
+  // Programs the desktop starts for a file; tests replace them. Empty: the real ones.
+  using TFileStarter = std::function<bool(const QString& verb, const QString& path)>;
+  static void SetFileStarter(TFileStarter starter);
+
+  TActivePane ActivePane = apNone;
+  int SelectedFolderCount = 0;
+  int SelectedFileCount = 0;
+  qint64 SelectedBytes = 0;
+  QPoint ContextPoint;
+
+  TLocalExpActions* Commands = nullptr;
+  TActionList* Actions = nullptr;
+  TPaneTitleBar* FolderTitle = nullptr;
+  TPaneTitleBar* FileTitle = nullptr;
+  QComboBox* PathCombo = nullptr;
+  QTreeView* FolderTreeView = nullptr;
+  TLocalFolderTreeModel* FolderTree = nullptr;
+  TLocalFileListView* FileList = nullptr;
+  QSplitter* Splitter = nullptr;
+  QWidget* FolderPanel = nullptr;
+  TElidedLabel* StatusPanel1 = nullptr;
+  TElidedLabel* StatusPanel2 = nullptr;
+  TElidedLabel* StatusPanel3 = nullptr;
+  TOLEDropTarget* FolderTreeDropTarget = nullptr;
+  TOLEDropTarget* FileListDropTarget = nullptr;
+
+  // The tree node commands of the folder pane act on: the right-pressed one while it is
+  // highlighted, otherwise the selected one.
+  QModelIndex CommandTarget() const;
+  // The local items the commands of the active pane act on, in list order.
+  QStringList TargetPaths() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Frame (LocalExplorerForm.cpp)
+  void CreateLayout();
+  void LoadState();
+  void SaveState();
+  void SetActivePane(TActivePane pane);
+  void ClearTargetHighlight();
+  void TreeCurrentChanged(const QModelIndex& current);
+  void FillComplete();
+  void UpdateSelectionStatus();
+  void FillPathCombo(const QString& path);
+  void ShowTreePopup(const QPoint& pos);
+  void ShowListPopup(const QPoint& globalPos);
+  void ItemActivated(const QModelIndex& index);
+  void ShowErrors(const QStringList& errors);
+
+  // Commands (LocalExplorerCommands.cpp)
+  void CreateCommands();
+  bool IsFileSystemTarget(const QModelIndex& index) const;
+  bool SelectionAll(const std::function<bool(const QString&)>& test) const;
+  bool TreeEditing() const;
+  bool ListEditing() const;
+  QLineEdit* EditField() const;
+  bool ItemsQualifyForUpload() const;
+  std::vector<TLocalTransfers::TLocalItem> UploadItems() const;
+  QString PasteFolder() const;
+  bool CanPaste() const;
+  void OpenItem();
+  void PrintItem();
+  void UpOneLevel();
+  void NewFolder();
+  void MakeShortcuts();
+  void DeleteItems();
+  void RenameItem();
+  void Filtering();
+  void ShowProperties();
+  void ShowContextMenu();
+  void OpenWith();
+  void CutOrCopy(bool cut);
+  void Paste();
+  void SelectAll();
+  void InvertSelection();
+  void SetViewStyle(int style);
+  void Arrange(int column);
+  void Refresh();
+  void FindFiles();
+  void RefreshFolder(const QString& folder);
+  void RefreshFolderOf(const QString& path);
+
+  // Drops of remote items (LocalRemoteDrops.cpp)
+  void CreateDropTargets();
+  void TreeDragOver(const QPoint& point, Qt::DropAction& effect);
+  void TreeDrop(Qt::DropAction& effect);
+  void ListDragOver(const QPoint& point, Qt::DropAction& effect);
+  void ListDrop(Qt::DropAction& effect);
+  void DragEnter(TOLEDropTarget* target, Qt::DropAction& effect);
+  bool QueueDroppedItems(const QMimeData* data, const QString& folder);
+
   RegistryStore& m_store;
+  TLocalItemDelegate* m_treeDelegate = nullptr;
+  QHash<QString, qint64> m_sizes;  // kept sizes of the list's files, by path
+  QString m_findProgram;
 };

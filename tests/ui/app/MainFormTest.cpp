@@ -83,7 +83,7 @@ TEST(MainForm, TogglesShowAndHideTheSharedWindows) {
   EXPECT_EQ(main.windowTitle(), QStringLiteral("Vornalo Explorer 2000 5th Edition"));
   EXPECT_EQ(w.carrier.windowTitle(), QStringLiteral("Carrier"));
   EXPECT_EQ(w.onlineEditor.windowTitle(), QStringLiteral("Online Editor"));
-  EXPECT_EQ(w.localExplorer.windowTitle(), QStringLiteral("Local Explorer"));
+  EXPECT_TRUE(w.localExplorer.windowTitle().startsWith(QStringLiteral("Local Explorer [")));
   EXPECT_FALSE(main.ViewCarrierAction->isChecked());
   main.ViewCarrierAction->trigger();
   EXPECT_TRUE(w.carrier.isVisible());

@@ -1,0 +1,272 @@
+#include "ui/local/LocalFileListView.h"
+
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+
+#include "core/common/Masks.h"
+#include "ui/local/LocalFileModel.h"
+#include "ui/local/LocalItemDelegate.h"
+
+TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent) {
+  m_iconView = new QListView(this);
+  m_iconView->setObjectName(QStringLiteral("FileListIconView"));
+  m_detailsView = new QTreeView(this);
+  m_detailsView->setObjectName(QStringLiteral("FileListDetailsView"));
+  InstallModel();
+  m_plainDelegate = new QStyledItemDelegate(this);
+  m_delegate =
+      new TLocalItemDelegate([this](const QModelIndex& index) { return PathOf(index); }, this);
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_iconView),
+                                  static_cast<QAbstractItemView*>(m_detailsView)}) {
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDropIndicatorShown(true);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->setDefaultDropAction(Qt::CopyAction);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+      Q_EMIT ContextMenuRequested(view->viewport()->mapToGlobal(pos), view->indexAt(pos).isValid());
+    });
+    connect(view, &QAbstractItemView::activated, this, &TLocalFileListView::ItemActivated);
+    addWidget(view);
+  }
+  connect(m_delegate, &TLocalItemDelegate::Changed, this, [this] { View()->viewport()->update(); });
+  m_iconView->setUniformItemSizes(true);
+  m_iconView->setLayoutMode(QListView::Batched);
+  m_iconView->setBatchSize(2000);
+  m_detailsView->setRootIsDecorated(false);
+  m_detailsView->setItemsExpandable(false);
+  m_detailsView->setUniformRowHeights(true);
+  m_detailsView->setAllColumnsShowFocus(true);
+  m_detailsView->setSortingEnabled(false);
+  QHeaderView* header = m_detailsView->header();
+  header->setSectionsClickable(true);
+  header->setStretchLastSection(false);
+  header->setSectionsMovable(false);
+  header->resizeSection(0, 180);
+  header->resizeSection(1, 80);
+  header->resizeSection(2, 120);
+  header->resizeSection(3, 130);
+  connect(header, &QHeaderView::sectionClicked, this, [this](int section) { SortBy(section + 1); });
+  SetViewStyle(vsList);
+}
+
+void TLocalFileListView::InstallModel() {
+  auto* model = new TLocalFileModel(this);
+  model->setObjectName(QStringLiteral("LocalFileModel"));
+  model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden |
+                   QDir::System);
+  model->setNameFilterDisables(false);
+  model->setReadOnly(false);  // renames in place
+  if (m_model != nullptr) model->setNameFilters(m_model->nameFilters());
+  QItemSelectionModel* oldSelection = m_model != nullptr ? SelectionModel() : nullptr;
+  QFileSystemModel* oldModel = m_model;
+  m_model = model;
+  m_detailsView->setModel(model);
+  m_iconView->setModel(model);
+  m_iconView->setSelectionModel(m_detailsView->selectionModel());
+  delete oldSelection;
+  if (oldModel != nullptr) oldModel->deleteLater();
+  connect(SelectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TLocalFileListView::SelectionChanged);
+  connect(model, &TLocalFileModel::DropFailed, this, &TLocalFileListView::DropFailed);
+  connect(model, &QFileSystemModel::directoryLoaded, this,
+          &TLocalFileListView::ScheduleContentsChanged);
+  connect(model, &QAbstractItemModel::rowsInserted, this,
+          &TLocalFileListView::ScheduleContentsChanged);
+  connect(model, &QAbstractItemModel::rowsRemoved, this,
+          &TLocalFileListView::ScheduleContentsChanged);
+  connect(model, &QAbstractItemModel::dataChanged, this,
+          &TLocalFileListView::ScheduleContentsChanged);
+  connect(model, &QAbstractItemModel::layoutChanged, this,
+          &TLocalFileListView::ScheduleContentsChanged);
+}
+
+void TLocalFileListView::Refresh() {
+  // The model reads the folder afresh only when it is new.
+  const QStringList selected = [this] {
+    QStringList paths;
+    for (const QModelIndex& item : SelectedItems()) paths << PathOf(item);
+    return paths;
+  }();
+  InstallModel();
+  const QString folder = m_folder;
+  SetFolder(folder);
+  SelectPaths(selected);
+}
+
+QAbstractItemView* TLocalFileListView::View() const {
+  return m_style == vsReport ? static_cast<QAbstractItemView*>(m_detailsView)
+                             : static_cast<QAbstractItemView*>(m_iconView);
+}
+
+QItemSelectionModel* TLocalFileListView::SelectionModel() const {
+  return m_detailsView->selectionModel();
+}
+
+bool TLocalFileListView::IsView(const QObject* object) const {
+  return object == m_iconView || object == m_detailsView || object == m_iconView->viewport() ||
+         object == m_detailsView->viewport();
+}
+
+void TLocalFileListView::SetFolder(const QString& path) {
+  m_folder = path;
+  SelectionModel()->clear();
+  const QModelIndex root = m_model->setRootPath(path);
+  m_iconView->setRootIndex(path.isEmpty() ? QModelIndex() : root);
+  m_detailsView->setRootIndex(path.isEmpty() ? QModelIndex() : root);
+  ApplySort();
+  ScheduleContentsChanged();
+}
+
+QModelIndex TLocalFileListView::RootIndex() const {
+  return m_folder.isEmpty() ? QModelIndex() : m_model->index(m_folder);
+}
+
+void TLocalFileListView::SetViewStyle(int style) {
+  if (style < vsIcon || style > vsReport) style = vsList;
+  const bool hadFocus = View()->hasFocus();
+  m_style = style;
+  // Only the shown view edits through the window's delegate: a delegate that serves two
+  // views hands each edit to both.
+  m_detailsView->setItemDelegate(style == vsReport ? m_delegate : m_plainDelegate);
+  m_iconView->setItemDelegate(style == vsReport ? m_plainDelegate : m_delegate);
+  if (style == vsReport) {
+    setCurrentWidget(m_detailsView);
+  } else {
+    ApplyListStyle();
+    setCurrentWidget(m_iconView);
+  }
+  ApplySort();
+  if (hadFocus) View()->setFocus();
+}
+
+void TLocalFileListView::ApplyListStyle() {
+  const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
+  const int large = style()->pixelMetric(QStyle::PM_LargeIconSize);
+  switch (m_style) {
+    case vsIcon:
+      m_iconView->setViewMode(QListView::IconMode);
+      m_iconView->setFlow(QListView::LeftToRight);
+      m_iconView->setIconSize(QSize(large, large));
+      m_iconView->setGridSize(QSize(large * 3, large + fontMetrics().height() * 2 + 8));
+      m_iconView->setWordWrap(true);
+      break;
+    case vsSmallIcon:
+      m_iconView->setViewMode(QListView::ListMode);
+      m_iconView->setFlow(QListView::LeftToRight);
+      m_iconView->setIconSize(QSize(small, small));
+      m_iconView->setGridSize(QSize());
+      m_iconView->setWordWrap(false);
+      break;
+    default:
+      m_iconView->setViewMode(QListView::ListMode);
+      m_iconView->setFlow(QListView::TopToBottom);
+      m_iconView->setIconSize(QSize(small, small));
+      m_iconView->setGridSize(QSize());
+      m_iconView->setWordWrap(false);
+      break;
+  }
+  m_iconView->setWrapping(true);
+  m_iconView->setMovement(QListView::Static);
+  m_iconView->setResizeMode(QListView::Adjust);
+  m_iconView->setSpacing(m_style == vsIcon ? 0 : 1);
+  // The icon mode turns dragging into moving icons around; the list keeps carrying files.
+  m_iconView->setDragDropMode(QAbstractItemView::DragDrop);
+}
+
+void TLocalFileListView::SetSortColumn(int column) {
+  if (column == 0 || column > 4 || column < -4) column = 1;
+  m_sortColumn = column;
+  ApplySort();
+}
+
+void TLocalFileListView::SortBy(int column) {
+  if (column < 1 || column > 4) return;
+  SetSortColumn(std::abs(m_sortColumn) == column ? -m_sortColumn : column);
+}
+
+void TLocalFileListView::ApplySort() {
+  const int section = std::abs(m_sortColumn) - 1;
+  const Qt::SortOrder order = m_sortColumn < 0 ? Qt::DescendingOrder : Qt::AscendingOrder;
+  m_model->sort(section, order);
+  QHeaderView* header = m_detailsView->header();
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(section, order);
+}
+
+void TLocalFileListView::SetFilter(const QString& masks) {
+  const TMasks parsed(masks);
+  m_filter = parsed.MaskText();
+  m_model->setNameFilters(parsed.Active() ? parsed.MaskStrings() : QStringList());
+  ScheduleContentsChanged();
+}
+
+QModelIndexList TLocalFileListView::Items() const {
+  QModelIndexList items;
+  const QModelIndex root = RootIndex();
+  const int rows = m_model->rowCount(root);
+  for (int row = 0; row < rows; ++row) items << m_model->index(row, 0, root);
+  return items;
+}
+
+QModelIndexList TLocalFileListView::SelectedItems() const {
+  QModelIndexList rows = SelectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  return rows;
+}
+
+QString TLocalFileListView::PathOf(const QModelIndex& index) const {
+  return index.isValid() ? m_model->filePath(index.siblingAtColumn(0)) : QString();
+}
+
+bool TLocalFileListView::IsFolder(const QModelIndex& index) const {
+  return index.isValid() && m_model->isDir(index.siblingAtColumn(0));
+}
+
+QModelIndex TLocalFileListView::ItemAt(const QPoint& viewportPoint) const {
+  return View()->indexAt(viewportPoint).siblingAtColumn(0);
+}
+
+QModelIndex TLocalFileListView::ItemOfPath(const QString& path) const {
+  const QModelIndex index = m_model->index(path);
+  return index.parent() == RootIndex() ? index : QModelIndex();
+}
+
+bool TLocalFileListView::IsEditing() const {
+  return View()->indexWidget(View()->currentIndex()) != nullptr;
+}
+
+void TLocalFileListView::Edit(const QModelIndex& index) {
+  View()->setCurrentIndex(index);
+  View()->scrollTo(index);
+  View()->edit(index);
+}
+
+void TLocalFileListView::SelectPaths(const QStringList& paths) {
+  QItemSelection selection;
+  for (const QString& path : paths) {
+    const QModelIndex index = ItemOfPath(path);
+    if (index.isValid()) selection.select(index, index);
+  }
+  SelectionModel()->select(selection,
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TLocalFileListView::ScheduleContentsChanged() {
+  if (m_changePending) return;
+  m_changePending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_changePending = false;
+    Q_EMIT ContentsChanged();
+  });
+}

@@ -1,0 +1,21 @@
+#include "ui/local/LocalFileModel.h"
+
+#include <QMimeData>
+
+#include "ui/local/LocalClipboard.h"
+#include "ui/local/LocalFileOperations.h"
+
+TLocalFileModel::TLocalFileModel(QObject* parent) : QFileSystemModel(parent) {}
+
+bool TLocalFileModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                   const QModelIndex& parent) {
+  if (action != Qt::CopyAction && action != Qt::MoveAction) return false;
+  const QString folder = filePath(parent);
+  const QStringList paths = TLocalClipboard::ReadData(data).Paths;
+  if (folder.isEmpty() || !isDir(parent) || paths.isEmpty()) return false;
+  QStringList errors;
+  const QStringList made =
+      TLocalFileOperations::CopyInto(paths, folder, action == Qt::MoveAction, errors);
+  if (!errors.isEmpty()) Q_EMIT DropFailed(errors);
+  return !made.isEmpty();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFileSystemModel>
+
+// The file list's model: Qt's file-system model, except that files and folders dropped on it
+// are copied or moved whole (folders with everything in them) and never overwrite a name
+// that is taken.
+class TLocalFileModel : public QFileSystemModel {
+  Q_OBJECT
+
+ public:
+  explicit TLocalFileModel(QObject* parent = nullptr);
+
+  bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                    const QModelIndex& parent) override;
+
+ Q_SIGNALS:
+  // Items that could not be copied or moved, one line each.
+  void DropFailed(const QStringList& errors);
+};

@@ -1,0 +1,28 @@
+#include "ui/local/LocalItemDelegate.h"
+
+#include <QPainter>
+
+TLocalItemDelegate::TLocalItemDelegate(TPathOf pathOf, QObject* parent)
+    : QStyledItemDelegate(parent), m_pathOf(std::move(pathOf)) {}
+
+void TLocalItemDelegate::SetHighlight(const QModelIndex& index) {
+  if (QModelIndex(m_highlight) == index.siblingAtColumn(0)) return;
+  m_highlight = index.siblingAtColumn(0);
+  Q_EMIT Changed();
+}
+
+bool TLocalItemDelegate::IsCut(const QModelIndex& index) const {
+  return !m_cutPaths.isEmpty() && m_cutPaths.contains(m_pathOf(index.siblingAtColumn(0)));
+}
+
+void TLocalItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  if (m_highlight.isValid() && index.siblingAtColumn(0) == QModelIndex(m_highlight)) {
+    opt.state |= QStyle::State_Selected;
+  }
+  const bool cut = IsCut(index);
+  if (cut) painter->setOpacity(0.5);
+  QStyledItemDelegate::paint(painter, opt, index);
+  if (cut) painter->setOpacity(1.0);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+#include "core/common/FtpTransferType.h"
+#include "core/ftp/FTPListItem.h"
+
+class QMimeData;
+
+// Remote items on their way from a remote explorer to another window by drag and drop or by
+// the clipboard: the server they come from, how it was used, and a copy of each entry. The
+// payload never leaves the process; the QMimeData carries only an opaque token under the
+// format "Vornalo Explorer Files", so other programs (and the clipboard) never see a password.
+class TFTPFileDataObject {
+ public:
+  struct TName {
+    QString Name;
+    TFTPListItem Entry;  // an owned copy, made with Assign
+  };
+
+  QString HostName;
+  QString Port;
+  QString UserName;
+  QString Password;
+  bool ResumeTransfer = false;
+  quint8 TransferType = ftpTypeBinary;
+  std::vector<TName> Names;
+  QString SourceFolder;  // ends in "/"; the root is "/"
+  bool PassiveMode = true;
+  QString LsOption;  // empty in clipboard copies
+  // TFtpEncryption of the source connection, so a queued download talks to it as it did.
+  quint8 Encryption = 3;
+
+  void AddName(const QString& name, const TFTPListItem& entry);
+};
+
+// The format name, as other windows of the program test for it.
+QString RemoteFilesFormat();
+
+// Puts `payload` into `data` (which then keeps it alive until it is destroyed).
+void SetOwnClipboardData(QMimeData* data, std::shared_ptr<const TFTPFileDataObject> payload);
+// Whether `data` offers the remote-files format (possibly of another process).
+bool HasOwnClipboardFormat(const QMimeData* data);
+// The payload behind the token in `data`; null when there is none, when the token comes from
+// another process, or when the QMimeData that carried it is gone.
+std::shared_ptr<const TFTPFileDataObject> GetOwnClipboardData(const QMimeData* data);

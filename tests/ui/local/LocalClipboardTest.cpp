@@ -1,0 +1,164 @@
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
+
+#include "LocalExplorerFixture.h"
+#include "ui/local/LocalClipboard.h"
+#include "ui/local/LocalExpActions.h"
+
+namespace {
+
+class LocalClipboardTest : public LocalExplorerFixture {
+ protected:
+  void SetUp() override {
+    LocalExplorerFixture::SetUp();
+    Write(At("a.txt"), 100);
+    Write(At("b.log"), 200);
+    Write(At("tree/inner/deep.txt"), 300);
+    ASSERT_TRUE(QDir().mkpath(At("sub")));
+  }
+  static QString Url(const QString& path) { return QUrl::fromLocalFile(path).toString(); }
+  static const QMimeData* Clipboard() { return QApplication::clipboard()->mimeData(); }
+};
+
+TEST_F(LocalClipboardTest, CopyAndCutSpeakTheFileManagersFormats) {
+  OpenAt(root);
+  FocusFiles();
+  SelectFiles({"a.txt", "b.log"});
+  ASSERT_TRUE(Run(form->Commands->EditCopyAction));
+  const QMimeData* data = Clipboard();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->urls(),
+            (QList<QUrl>{QUrl::fromLocalFile(At("a.txt")), QUrl::fromLocalFile(At("b.log"))}));
+  EXPECT_EQ(QString::fromUtf8(data->data("x-special/gnome-copied-files")),
+            "copy\n" + Url(At("a.txt")) + '\n' + Url(At("b.log")));
+  EXPECT_FALSE(data->hasFormat("application/x-kde-cutselection"));
+
+  SelectFiles({"a.txt"});
+  ASSERT_TRUE(Run(form->Commands->EditCutAction));
+  data = Clipboard();
+  EXPECT_EQ(QString::fromUtf8(data->data("x-special/gnome-copied-files")),
+            "cut\n" + Url(At("a.txt")));
+  EXPECT_EQ(data->data("application/x-kde-cutselection"), QByteArray("1"));
+  EXPECT_TRUE(form->FileList->Delegate()->IsCut(form->FileList->ItemOfPath(At("a.txt"))));
+  EXPECT_FALSE(form->FileList->Delegate()->IsCut(form->FileList->ItemOfPath(At("b.log"))));
+}
+
+TEST_F(LocalClipboardTest, PasteCopiesOrMovesIntoTheTargetFolderWithoutOverwriting) {
+  OpenAt(root);
+  FocusFiles();
+  // Copy, then paste into the selected folder item; folders copy whole.
+  SelectFiles({"a.txt", "tree"});
+  ASSERT_TRUE(Run(form->Commands->EditCopyAction));
+  SelectFiles({"sub"});
+  ASSERT_TRUE(Run(form->Commands->EditPasteAction));
+  EXPECT_EQ(QFileInfo(At("sub/a.txt")).size(), 100);
+  EXPECT_EQ(QFileInfo(At("sub/tree/inner/deep.txt")).size(), 300);
+  EXPECT_TRUE(QFileInfo::exists(At("a.txt")));
+  // Pasting the same copy into the folder itself: the name taken gets a free one.
+  form->FileList->SelectionModel()->clear();
+  ASSERT_TRUE(Run(form->Commands->EditPasteAction));
+  EXPECT_EQ(QFileInfo(At("a (2).txt")).size(), 100);
+  EXPECT_TRUE(QFileInfo::exists(At("tree (2)/inner/deep.txt")));
+  // One file selected: no paste target.
+  SelectFiles({"b.log"});
+  EXPECT_FALSE(Enabled(form->Commands->EditPasteAction));
+
+  // Cut in the list, paste on a tree node: moved, and the clipboard is emptied.
+  ASSERT_TRUE(Run(form->Commands->EditCutAction));
+  FocusFolders();
+  form->FolderTreeView->setCurrentIndex(TreeNode(At("sub")));
+  ASSERT_TRUE(Run(form->Commands->EditPasteAction));
+  EXPECT_FALSE(QFileInfo::exists(At("b.log")));
+  EXPECT_EQ(QFileInfo(At("sub/b.log")).size(), 200);
+  EXPECT_FALSE(TLocalClipboard::HasFileDrop(Clipboard()));
+}
+
+TEST_F(LocalClipboardTest, PasteTakesWhatOtherFileManagersPutThere) {
+  OpenAt(At("sub"));
+  FocusFiles();
+  struct Case {
+    const char* name;
+    std::function<QMimeData*(const QString&)> make;
+    bool moves;
+  };
+  const std::vector<Case> cases{
+      // GNOME Files: the marker alone (older versions put no URI list beside it).
+      {"gnome-cut.txt",
+       [](const QString& path) {
+         auto* data = new QMimeData;
+         data->setData("x-special/gnome-copied-files",
+                       "cut\n" + QUrl::fromLocalFile(path).toEncoded());
+         return data;
+       },
+       true},
+      // Dolphin: the URI list and KDE's cut marker.
+      {"kde-cut.txt",
+       [](const QString& path) {
+         auto* data = new QMimeData;
+         data->setUrls({QUrl::fromLocalFile(path)});
+         data->setData("application/x-kde-cutselection", "1");
+         return data;
+       },
+       true},
+      // Any program's plain file list is a copy.
+      {"plain-copy.txt",
+       [](const QString& path) {
+         auto* data = new QMimeData;
+         data->setUrls({QUrl::fromLocalFile(path)});
+         return data;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString source = temp->filePath(QString::fromLatin1(c.name));
+    Write(source, 42);
+    QApplication::clipboard()->setMimeData(c.make(source));
+    form->FileList->SelectionModel()->clear();
+    ASSERT_TRUE(Run(form->Commands->EditPasteAction));
+    EXPECT_EQ(QFileInfo(At(QStringLiteral("sub/") + c.name)).size(), 42);
+    EXPECT_EQ(QFileInfo::exists(source), !c.moves);
+  }
+  // Text that is no file list offers nothing to paste.
+  auto* text = new QMimeData;
+  text->setText(QStringLiteral("just words"));
+  QApplication::clipboard()->setMimeData(text);
+  EXPECT_FALSE(Enabled(form->Commands->EditPasteAction));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LocalClipboardTest, FilesDroppedOnTheTreeOrTheListAreCopiedOrMovedWhole) {
+  OpenAt(root);
+  const std::unique_ptr<QMimeData> folder(TLocalClipboard::MakeData({At("tree")}, false));
+  // On a tree node: the folder is copied with everything in it.
+  const QModelIndex sub = TreeNode(At("sub"));
+  ASSERT_TRUE(form->FolderTree->canDropMimeData(folder.get(), Qt::CopyAction, -1, -1, sub));
+  ASSERT_TRUE(form->FolderTree->dropMimeData(folder.get(), Qt::CopyAction, -1, -1, sub));
+  EXPECT_EQ(QFileInfo(At("sub/tree/inner/deep.txt")).size(), 300);
+  EXPECT_TRUE(TreeNode(At("sub/tree")).isValid());
+  // The tree drags its folders out as a file list, as the desktop's file managers take them.
+  const std::unique_ptr<QMimeData> dragged(form->FolderTree->mimeData({sub}));
+  ASSERT_NE(dragged, nullptr);
+  EXPECT_EQ(dragged->urls(), QList<QUrl>{QUrl::fromLocalFile(At("sub"))});
+
+  // On a folder item of the list: moved, and a taken name gets a free one.
+  Write(At("other/a.txt"), 7);
+  const std::unique_ptr<QMimeData> file(TLocalClipboard::MakeData({At("other/a.txt")}, false));
+  QFileSystemModel* model = form->FileList->Model();
+  const QModelIndex rootItem = model->index(root);
+  ASSERT_TRUE(model->dropMimeData(file.get(), Qt::MoveAction, -1, -1, rootItem));
+  EXPECT_EQ(QFileInfo(At("a (2).txt")).size(), 7);
+  EXPECT_FALSE(QFileInfo::exists(At("other/a.txt")));
+  EXPECT_EQ(QFileInfo(At("a.txt")).size(), 100);
+  // Text is no file list.
+  QMimeData text;
+  text.setText(At("b.log"));
+  EXPECT_FALSE(form->FolderTree->canDropMimeData(&text, Qt::CopyAction, -1, -1, sub));
+  EXPECT_FALSE(model->dropMimeData(&text, Qt::CopyAction, -1, -1, rootItem));
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStandardPaths>
+
+#include "../UiTestHelpers.h"
+#include "LocalExplorerFixture.h"
+#include "core/settings/RegistryKey.h"
+#include "core/settings/RegistryPaths.h"
+#include "ui/local/LocalExpActions.h"
+#include "ui/local/LocalPropertiesForm.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/InputForm.h"
+#include "ui/widgets/PaneTitleBar.h"
+
+namespace {
+
+class LocalExplorerFormTest : public LocalExplorerFixture {
+ protected:
+  void MakeFiles() {
+    Write(At("a.txt"), 600 * 1024);
+    Write(At("b.log"), 700 * 1024);
+    ASSERT_TRUE(QDir().mkpath(At("sub")));
+  }
+  QString Trashed(const QString& name) const {
+    return temp->filePath(QStringLiteral("data/Trash/files/") + name);
+  }
+  QStringList RowNames() const {
+    QStringList names;
+    for (const QModelIndex& item : form->FileList->Items()) {
+      names << form->FileList->Model()->fileName(item);
+    }
+    return names;
+  }
+};
+
+TEST_F(LocalExplorerFormTest, BrowsesAFolderWithTitlesStatusTextsAndTheCurrentFolder) {
+  MakeFiles();
+  OpenAt(root);
+  EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [root]"));
+  EXPECT_EQ(form->FolderTitle->toolTip(), root);
+  EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [%1][*.*]").arg(root));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Local Explorer [%1]").arg(root));
+  EXPECT_EQ(QDir::currentPath(), root);  // file dialogs elsewhere start here
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("1 Folders, 2 Files, 1.3 MB"));
+  EXPECT_TRUE(form->StatusPanel2->text().endsWith(QStringLiteral(" Free")))
+      << form->StatusPanel2->text().toStdString();
+  EXPECT_TRUE(form->StatusPanel3->text().isEmpty());
+
+  SelectFiles({"a.txt"});
+  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("0 Folders, 1 Files Selected, 600.0 KB"));
+  SelectFiles({"a.txt", "b.log", "sub"});
+  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("1 Folders, 2 Files Selected, 1.3 MB"));
+  form->FileList->SelectionModel()->clear();
+  EXPECT_TRUE(form->StatusPanel3->text().isEmpty());
+  EXPECT_EQ(form->SelectedFileCount, 0);
+
+  // The tree shows the folder below; a double click on its list item enters it.
+  const QModelIndex node = form->FolderTreeView->currentIndex();
+  EXPECT_EQ(form->FolderTree->rowCount(node), 1);
+  EXPECT_EQ(form->FolderTree->data(form->FolderTree->index(0, 0, node)).toString(), "sub");
+  Q_EMIT form->FileList->ItemActivated(form->FileList->ItemOfPath(At("sub")));
+  EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
+                            QStringLiteral("0 Folders, 0 Files, 0.0 KB"), kWait);
+  ASSERT_TRUE(Run(form->Commands->FileUpOneLevelAction));
+  EXPECT_EQ(form->SelectedFolderPath(), root);
+
+  // The computer is no file-system folder: no status, no New Folder in the file pane.
+  form->FolderTreeView->setCurrentIndex(form->FolderTree->ComputerIndex());
+  FocusFiles();
+  EXPECT_TRUE(form->StatusPanel1->text().isEmpty());
+  EXPECT_TRUE(form->StatusPanel2->text().isEmpty());
+  EXPECT_FALSE(Enabled(form->Commands->FileNewFolderAction));
+  EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [Computer]"));
+}
+
+TEST_F(LocalExplorerFormTest, SizesAbove4GiBAddUpIn64Bits) {
+  Write(At("big/three.iso"), qint64(3) << 30);
+  Write(At("big/two.iso"), qint64(2) << 30);
+  OpenAt(At("big"));
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 Folders, 2 Files, 5120.0 MB"));
+  form->FileList->SelectPaths({At("big/three.iso"), At("big/two.iso")});
+  EXPECT_EQ(form->SelectedBytes, qint64(5) << 30);
+  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("0 Folders, 2 Files Selected, 5120.0 MB"));
+}
+
+TEST_F(LocalExplorerFormTest, FilterSortOrdersWithTheirMarkAndViewStyles) {
+  Write(At("small.txt"), 10);
+  Write(At("large.txt"), 5000);
+  Write(At("middle.log"), 700);
+  ASSERT_TRUE(QDir().mkpath(At("folder")));
+  OpenAt(root);
+
+  // Filtering through its dialog; folders always show.
+  WhenModal<TInputForm>([](TInputForm* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Filtering"));
+    EXPECT_EQ(dialog->InputEdit->text(), QStringLiteral("*.*"));
+    dialog->InputEdit->setText(QStringLiteral(" *.TXT "));
+    dialog->accept();
+  });
+  ASSERT_TRUE(Run(form->Commands->FileFilteringAction));
+  EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [%1][*.TXT]").arg(root));
+  QTRY_COMPARE_WITH_TIMEOUT(RowNames().size(), 3, kWait);
+  EXPECT_FALSE(RowNames().contains("middle.log"));
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
+                            QStringLiteral("1 Folders, 2 Files, 4.9 KB"), kWait);
+  form->FileList->SetFilter(QStringLiteral("*.*"));
+  QTRY_COMPARE_WITH_TIMEOUT(RowNames().size(), 4, kWait);
+
+  // By size twice: ascending, then descending; the command stays checked, its icon turns.
+  QAction* bySize = form->Commands->ViewArrangeIconsbySizeAction;
+  ASSERT_TRUE(Run(bySize));
+  EXPECT_EQ(form->FileList->SortColumn(), 2);
+  form->Actions->UpdateActions();
+  EXPECT_TRUE(bySize->isChecked());
+  EXPECT_FALSE(form->Commands->ViewArrangeIconsbyNameAction->isChecked());
+  QTRY_COMPARE_WITH_TIMEOUT(RowNames(),
+                            (QStringList{"folder", "small.txt", "middle.log", "large.txt"}), kWait);
+  const QIcon ascending = bySize->icon();
+  ASSERT_TRUE(Run(bySize));
+  EXPECT_EQ(form->FileList->SortColumn(), -2);
+  form->Actions->UpdateActions();
+  EXPECT_TRUE(bySize->isChecked());
+  EXPECT_NE(bySize->icon().cacheKey(), ascending.cacheKey());
+  QTRY_VERIFY_WITH_TIMEOUT(RowNames().indexOf("large.txt") < RowNames().indexOf("small.txt"),
+                           kWait);
+  // A header click on another column starts it ascending, with the header's mark.
+  ASSERT_TRUE(Run(form->Commands->ViewDetailsAction));
+  EXPECT_EQ(form->FileList->ViewStyle(), 3);
+  EXPECT_EQ(form->FileList->View(), form->FileList->DetailsView());
+  Q_EMIT form->FileList->DetailsView()->header()->sectionClicked(0);
+  EXPECT_EQ(form->FileList->SortColumn(), 1);
+  EXPECT_EQ(form->FileList->DetailsView()->header()->sortIndicatorSection(), 0);
+  EXPECT_EQ(form->FileList->DetailsView()->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+  Q_EMIT form->FileList->DetailsView()->header()->sectionClicked(0);
+  EXPECT_EQ(form->FileList->SortColumn(), -1);
+  EXPECT_EQ(form->FileList->DetailsView()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  // The style button cycles, wrapping after details; the style commands are checked.
+  ASSERT_TRUE(Run(form->Commands->ViewToolbarButtonAction));
+  EXPECT_EQ(form->FileList->ViewStyle(), 0);
+  EXPECT_EQ(form->FileList->IconView()->viewMode(), QListView::IconMode);
+  form->Actions->UpdateActions();
+  EXPECT_TRUE(form->Commands->ViewLargeIconsAction->isChecked());
+  EXPECT_FALSE(form->Commands->ViewDetailsAction->isChecked());
+  ASSERT_TRUE(Run(form->Commands->ViewSmallIconsAction));
+  EXPECT_EQ(form->FileList->IconView()->flow(), QListView::LeftToRight);
+  ASSERT_TRUE(Run(form->Commands->ViewListAction));
+  EXPECT_EQ(form->FileList->IconView()->flow(), QListView::TopToBottom);
+}
+
+TEST_F(LocalExplorerFormTest, ARightPressedNodeIsTheTargetUntilTheFocusLeaves) {
+  ASSERT_TRUE(QDir().mkpath(At("keep")));
+  ASSERT_TRUE(QDir().mkpath(At("victim")));
+  OpenAt(root);
+  form->activateWindow();
+  QTreeView* tree = form->FolderTreeView;
+  tree->expand(tree->currentIndex());
+  const QModelIndex victim = TreeNode(At("victim"));
+  ASSERT_TRUE(victim.isValid());
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(victim).center());
+  EXPECT_EQ(form->CommandTarget(), victim);
+  EXPECT_EQ(form->SelectedFolderPath(), root);  // the selection stays
+  EXPECT_EQ(form->ActivePane, TLocalExplorerForm::apFolders);
+
+  // Delete acts on the highlighted node, not on the selected one.
+  TMessageBoxSpy box;
+  box.AnswerNext(QMessageBox::Yes);
+  ASSERT_TRUE(Run(form->Commands->FileDeleteAction));
+  EXPECT_EQ(box.Caption, QStringLiteral("Confirm Delete"));
+  EXPECT_EQ(box.Text, QStringLiteral("Are you sure you want to move \"victim\" to the trash?"));
+  EXPECT_FALSE(QFileInfo::exists(At("victim")));
+  EXPECT_TRUE(QFileInfo(Trashed("victim")).isDir());
+  EXPECT_TRUE(QFileInfo::exists(At("keep")));
+  EXPECT_EQ(form->SelectedFolderPath(), root);
+  EXPECT_FALSE(TreeNode(At("victim")).isValid());
+
+  // A right press on the selected node removes the highlight; so does losing the focus.
+  const QModelIndex keep = TreeNode(At("keep"));
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(keep).center());
+  EXPECT_EQ(form->CommandTarget(), keep);
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, {},
+                    tree->visualRect(tree->currentIndex()).center());
+  EXPECT_EQ(form->CommandTarget(), tree->currentIndex());
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(keep).center());
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(tree, &out);
+  EXPECT_EQ(form->CommandTarget(), tree->currentIndex());
+}
+
+TEST_F(LocalExplorerFormTest, DeleteMovesToTheTrashOnlyAfterConfirmation) {
+  MakeFiles();
+  OpenAt(root);
+  FocusFiles();
+  SelectFiles({"a.txt", "b.log"});
+  TMessageBoxSpy box;
+  box.AnswerNext(QMessageBox::No);
+  ASSERT_TRUE(Run(form->Commands->FileDeleteAction));
+  EXPECT_EQ(box.Text, QStringLiteral("Are you sure you want to move these 2 items to the trash?"));
+  EXPECT_TRUE(QFileInfo::exists(At("a.txt")));
+  box.AnswerNext(QMessageBox::Yes);
+  ASSERT_TRUE(Run(form->Commands->FileDeleteAction));
+  EXPECT_FALSE(QFileInfo::exists(At("a.txt")));
+  EXPECT_FALSE(QFileInfo::exists(At("b.log")));
+  EXPECT_EQ(QFileInfo(Trashed("a.txt")).size(), 600 * 1024);
+  EXPECT_TRUE(QFileInfo::exists(Trashed("b.log")));
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
+                            QStringLiteral("1 Folders, 0 Files, 0.0 KB"), kWait);
+}
+
+TEST_F(LocalExplorerFormTest, NewFolderAndRenameInBothPanes) {
+  MakeFiles();
+  OpenAt(root);
+  FocusFiles();
+  ASSERT_TRUE(Run(form->Commands->FileNewFolderAction));
+  EXPECT_TRUE(QFileInfo(At("New Folder")).isDir());
+  QAbstractItemView* view = form->FileList->View();
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(form->FileList->IsEditing());
+  editor->setText(QStringLiteral("Reports"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(At("Reports")).isDir(), kWait);
+  EXPECT_FALSE(QFileInfo::exists(At("New Folder")));
+  // A second new folder takes a free name.
+  ASSERT_TRUE(QDir().mkpath(At("New Folder")));
+  ASSERT_TRUE(Run(form->Commands->FileNewFolderAction));
+  EXPECT_TRUE(QFileInfo(At("New Folder (2)")).isDir());
+  QTest::keyClick(view->indexWidget(view->currentIndex()), Qt::Key_Escape);
+
+  SelectFiles({"a.txt"});
+  ASSERT_TRUE(Run(form->Commands->FileRenameAction));
+  editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("renamed.txt"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(At("renamed.txt")), kWait);
+  EXPECT_FALSE(QFileInfo::exists(At("a.txt")));
+  SelectFiles({"renamed.txt", "b.log"});
+  EXPECT_FALSE(Enabled(form->Commands->FileRenameAction));  // one item only
+
+  // In the tree: the new folder goes under the target node and is renamed in place.
+  FocusFolders();
+  ASSERT_TRUE(Run(form->Commands->FileNewFolderAction));
+  QTreeView* tree = form->FolderTreeView;
+  editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("Made in Tree"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(At("Made in Tree")).isDir(), kWait);
+  EXPECT_EQ(form->FolderTree->data(tree->currentIndex()).toString(),
+            QStringLiteral("Made in Tree"));
+  EXPECT_EQ(form->SelectedFolderPath(), At("Made in Tree"));
+  // A name with a slash is refused with a message; nothing changes on disk.
+  TMessageBoxSpy box;
+  box.AnswerNext(QMessageBox::Ok);
+  EXPECT_FALSE(form->FolderTree->setData(tree->currentIndex(), QStringLiteral("a/b")));
+  QTRY_COMPARE_WITH_TIMEOUT(box.Count, 1, kWait);
+  EXPECT_TRUE(QFileInfo(At("Made in Tree")).isDir());
+}
+
+TEST_F(LocalExplorerFormTest, EnableRulesFollowThePaneAndTheSelection) {
+  MakeFiles();
+  OpenAt(root);
+  auto* c = form->Commands;
+  // No active pane (as before any pane had the focus): the pane commands are off.
+  form->ActivePane = TLocalExplorerForm::apNone;
+  EXPECT_FALSE(Enabled(c->FileDeleteAction));
+  EXPECT_FALSE(Enabled(c->FileOpenAction));
+  EXPECT_TRUE(Enabled(c->FileUpOneLevelAction));
+  EXPECT_TRUE(Enabled(c->FileFilteringAction));
+  EXPECT_TRUE(Enabled(c->ViewRefreshAction));
+  EXPECT_FALSE(Enabled(c->ToolNetDriveConnectAction));
+  EXPECT_FALSE(c->ToolNetDriveConnectAction->statusTip().isEmpty());
+
+  FocusFiles();
+  EXPECT_FALSE(Enabled(c->FileOpenAction));
+  EXPECT_FALSE(Enabled(c->FileDeleteAction));
+  EXPECT_TRUE(Enabled(c->FilePropertiesAction));  // of the folder itself
+  EXPECT_TRUE(Enabled(c->FileNewFolderAction));
+  SelectFiles({"a.txt"});
+  EXPECT_TRUE(Enabled(c->FileOpenAction));
+  EXPECT_TRUE(Enabled(c->FilePrintAction));
+  EXPECT_TRUE(Enabled(c->FileDeleteAction));
+  EXPECT_TRUE(Enabled(c->FileShortcutAction));
+  EXPECT_TRUE(Enabled(c->FileContextMenuAction));
+  SelectFiles({"sub"});
+  EXPECT_TRUE(Enabled(c->FileOpenAction));
+  EXPECT_FALSE(Enabled(c->FilePrintAction));  // a folder
+  SelectFiles({"sub", "a.txt"});
+  EXPECT_FALSE(Enabled(c->FileOpenAction));
+  EXPECT_TRUE(Enabled(c->EditCopyAction));
+
+  // Open starts the desktop's program for a file and enters a folder.
+  QStringList started;
+  TLocalExplorerForm::SetFileStarter([&](const QString& verb, const QString& path) {
+    started << verb + ' ' + path;
+    return true;
+  });
+  SelectFiles({"a.txt"});
+  ASSERT_TRUE(Run(c->FileOpenAction));
+  ASSERT_TRUE(Run(c->FilePrintAction));
+  EXPECT_EQ(started, (QStringList{"open " + At("a.txt"), "print " + At("a.txt")}));
+  SelectFiles({"sub"});
+  ASSERT_TRUE(Run(c->FileOpenAction));
+  EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
+
+  // The folder pane: the File System root can be neither deleted nor renamed.
+  form->FolderTreeView->setCurrentIndex(form->FolderTree->FileSystemIndex());
+  FocusFolders();
+  EXPECT_FALSE(Enabled(c->FileDeleteAction));
+  EXPECT_FALSE(Enabled(c->FileRenameAction));
+  EXPECT_TRUE(Enabled(c->FileContextMenuAction));
+  EXPECT_FALSE(Enabled(c->FileOpenAction));
+  ASSERT_TRUE(form->NavigateTo(At("sub")));
+  EXPECT_TRUE(Enabled(c->FileDeleteAction));
+  EXPECT_TRUE(Enabled(c->FileRenameAction));
+  EXPECT_TRUE(Enabled(c->FileNewFolderAction));
+}
+
+TEST_F(LocalExplorerFormTest, ShortcutsMakeSymbolicLinksAndPropertiesShowTheItem) {
+  MakeFiles();
+  OpenAt(root);
+  FocusFiles();
+  SelectFiles({"a.txt"});
+  ASSERT_TRUE(Run(form->Commands->FileShortcutAction));
+  const QFileInfo link(At("Link to a.txt"));
+  ASSERT_TRUE(link.isSymLink());
+  EXPECT_EQ(link.symLinkTarget(), At("a.txt"));
+
+  WhenModal<QDialog>([folder = root](QDialog* dialog) {
+    auto* properties = qobject_cast<TLocalPropertiesForm*>(dialog);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->windowTitle(), QStringLiteral("a.txt Properties"));
+    EXPECT_TRUE(properties->Value(QStringLiteral("Size")).startsWith(QStringLiteral("600.0 KB")));
+    EXPECT_EQ(properties->Value(QStringLiteral("Location")), folder);
+    dialog->accept();
+  });
+  ASSERT_TRUE(Run(form->Commands->FilePropertiesAction));
+}
+
+TEST_F(LocalExplorerFormTest, StoredStateRoundTripsThroughTheRegistryFile) {
+  MakeFiles();
+  OpenAt(At("sub"));
+  ASSERT_TRUE(Run(form->Commands->ViewArrangeIconsbyDateAction));
+  ASSERT_TRUE(Run(form->Commands->ViewArrangeIconsbyDateAction));
+  ASSERT_TRUE(Run(form->Commands->ViewDetailsAction));
+  form->Splitter->setSizes({140, 300});
+  const int paneWidth = form->FolderPanel->width();
+  form.reset();
+
+  RegistryKey key(*store);
+  ASSERT_TRUE(key.OpenKey(RegistryPaths::LocalExplorerKey(), false));
+  QString folder;
+  qint32 sortColumn = 0;
+  qint32 style = 0;
+  qint32 width = 0;
+  EXPECT_TRUE(key.ReadString(QStringLiteral("FolderPath"), folder));
+  EXPECT_TRUE(key.ReadInteger(QStringLiteral("SortColumn"), sortColumn));
+  EXPECT_TRUE(key.ReadInteger(QStringLiteral("ViewStyle"), style));
+  EXPECT_TRUE(key.ReadInteger(QStringLiteral("FolderTreePanelWidth"), width));
+  EXPECT_TRUE(key.ValueExists(QStringLiteral("Width")));
+  key.CloseKey();
+  EXPECT_EQ(folder, At("sub"));
+  EXPECT_EQ(sortColumn, -4);
+  EXPECT_EQ(style, 3);
+  EXPECT_EQ(width, paneWidth);
+
+  Open();
+  EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
+  EXPECT_EQ(form->FileList->SortColumn(), -4);
+  EXPECT_EQ(form->FileList->ViewStyle(), 3);
+  form.reset();
+
+  // A stored folder that has gone: the process's current folder instead.
+  RegistryKey writer(*store);
+  ASSERT_TRUE(writer.OpenKey(RegistryPaths::LocalExplorerKey(), false));
+  writer.WriteString(QStringLiteral("FolderPath"), At("gone"));
+  writer.WriteString(QStringLiteral("SortColumn"), QStringLiteral("not a number"));
+  writer.CloseKey();
+  QDir::setCurrent(root);
+  Open();
+  EXPECT_EQ(form->SelectedFolderPath(), root);
+  EXPECT_EQ(form->FileList->SortColumn(), 1);
+}
+
+TEST_F(LocalExplorerFormTest, FirstStartShowsTheHomeFolderAndPaneTitlesFollowTheFocus) {
+  Open();
+  EXPECT_EQ(form->SelectedFolderPath(), QDir::homePath());
+  EXPECT_EQ(form->ActivePane, TLocalExplorerForm::apNone);
+  FocusFolders();
+  EXPECT_EQ(form->ActivePane, TLocalExplorerForm::apFolders);
+  const TColor folderActive = form->FolderTitle->BarColor();
+  FocusFiles();
+  EXPECT_EQ(form->ActivePane, TLocalExplorerForm::apFiles);
+  EXPECT_EQ(form->FileTitle->BarColor(), folderActive);
+  EXPECT_NE(form->FolderTitle->BarColor(), folderActive);
+}
+
+}  // namespace
