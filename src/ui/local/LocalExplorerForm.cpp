@@ -184,17 +184,8 @@ void TLocalExplorerForm::CreateLayout() {
     if (!path.isEmpty()) NavigateTo(path);
     FileList->View()->setFocus();
   });
-  connect(PathCombo->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-    const QString typed = QDir::fromNativeSeparators(PathCombo->currentText().trimmed());
-    const QString path =
-        typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
-    if (NavigateTo(path)) {
-      FileList->View()->setFocus();
-    } else {
-      QMessageBox::warning(this, QStringLiteral("Local Explorer"),
-                           QStringLiteral("Cannot find the folder \"%1\".").arg(typed));
-    }
-  });
+  // Return in the path box is taken before the combo box hands it to its edit field again.
+  PathCombo->lineEdit()->installEventFilter(this);
 }
 
 void TLocalExplorerForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace) {
@@ -382,6 +373,17 @@ void TLocalExplorerForm::ShowListPopup(const QPoint& globalPos) {
   menu->exec(globalPos);
 }
 
+void TLocalExplorerForm::EnterTypedPath() {
+  const QString typed = QDir::fromNativeSeparators(PathCombo->currentText().trimmed());
+  const QString path = typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
+  if (NavigateTo(path)) {
+    FileList->View()->setFocus();
+  } else {
+    QMessageBox::warning(this, QStringLiteral("Local Explorer"),
+                         QStringLiteral("Cannot find the folder \"%1\".").arg(typed));
+  }
+}
+
 void TLocalExplorerForm::ShowErrors(const QStringList& errors) {
   if (errors.isEmpty()) return;
   QMessageBox::warning(this, QStringLiteral("Local Explorer"), errors.join(QLatin1Char('\n')));
@@ -417,6 +419,11 @@ bool TLocalExplorerForm::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
+      if (watched == PathCombo->lineEdit()) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) break;
+        EnterTypedPath();
+        return true;
+      }
       if (key->modifiers() != Qt::NoModifier) break;
       const bool list = FileList->IsView(watched);
       if (!list && watched != FolderTreeView) break;
