@@ -66,6 +66,11 @@ TEST_F(LocalExplorerFormTest, BrowsesAFolderWithTitlesStatusTextsAndTheCurrentFo
   const QModelIndex node = form->FolderTreeView->currentIndex();
   EXPECT_EQ(form->FolderTree->rowCount(node), 1);
   EXPECT_EQ(form->FolderTree->data(form->FolderTree->index(0, 0, node)).toString(), "sub");
+  // A folder made by another program shows up in the tree and the list by itself.
+  ASSERT_TRUE(QDir().mkdir(At("made-outside")));
+  QTRY_COMPARE_WITH_TIMEOUT(form->FolderTree->rowCount(node), 2, kWait);
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
+                            QStringLiteral("2 Folders, 2 Files, 1.3 MB"), kWait);
   Q_EMIT form->FileList->ItemActivated(form->FileList->ItemOfPath(At("sub")));
   EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
   QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),

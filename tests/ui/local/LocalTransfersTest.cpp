@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 
 #include "../../core/client/ClientHarness.h"
@@ -299,6 +300,19 @@ TEST_F(LocalTransfersTest, PastedRemoteItemsAreQueuedAsDownloadsIntoTheTargetFol
   ASSERT_TRUE(Run(form->Commands->EditPasteAction));
   EXPECT_EQ(QueuedDestinations().first(), At("sub/huge.iso"));
   carrier->Queue().ClearQueue();
+
+  // Remote items copied in another running copy of the program cannot be had from here.
+  auto* foreign = new QMimeData;
+  foreign->setData(RemoteFilesFormat(), "4242-feed:1");
+  QApplication::clipboard()->setMimeData(foreign);
+  form->FileList->SelectionModel()->clear();
+  TMessageBoxSpy box;
+  box.AnswerNext(QMessageBox::Ok);
+  ASSERT_TRUE(Run(form->Commands->EditPasteAction));
+  EXPECT_EQ(box.Text,
+            QStringLiteral("The remote items on the clipboard are not available any more."));
+  EXPECT_TRUE(Queued().empty());
+  QApplication::clipboard()->setMimeData(RemoteData());
 
   // The folder pane pastes into the target node.
   FocusFolders();
