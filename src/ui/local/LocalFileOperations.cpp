@@ -16,13 +16,16 @@ QString TLocalFileOperations::FreeName(const QString& folder, const QString& nam
   if (!QFileInfo::exists(Join(folder, name)) && !QFileInfo(Join(folder, name)).isSymLink()) {
     return name;
   }
-  const QFileInfo info(name);
-  // "archive.tar.gz" keeps its whole suffix; a dot file has none.
-  QString base = info.completeBaseName();
-  QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-  if (name.startsWith(QLatin1Char('.')) && name.count(QLatin1Char('.')) == 1) {
-    base = name;
-    suffix.clear();
+  // The number goes before the extension; "archive.tar.gz" keeps both of its parts, and a
+  // dot file (".profile") is all name.
+  QString base = name;
+  QString suffix;
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0) {
+    const qsizetype tar = name.lastIndexOf(QLatin1String(".tar."), -1, Qt::CaseInsensitive);
+    const qsizetype cut = tar > 0 && name.indexOf(QLatin1Char('.'), tar + 5) < 0 ? tar : dot;
+    base = name.left(cut);
+    suffix = name.mid(cut);
   }
   for (int n = 2;; ++n) {
     const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);

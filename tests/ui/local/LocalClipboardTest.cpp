@@ -5,6 +5,7 @@
 #include "LocalExplorerFixture.h"
 #include "ui/local/LocalClipboard.h"
 #include "ui/local/LocalExpActions.h"
+#include "ui/local/LocalFileOperations.h"
 
 namespace {
 
@@ -159,6 +160,38 @@ TEST_F(LocalClipboardTest, FilesDroppedOnTheTreeOrTheListAreCopiedOrMovedWhole) 
   text.setText(At("b.log"));
   EXPECT_FALSE(form->FolderTree->canDropMimeData(&text, Qt::CopyAction, -1, -1, sub));
   EXPECT_FALSE(model->dropMimeData(&text, Qt::CopyAction, -1, -1, rootItem));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalFileOperations, FreeNamesKeepTheExtension) {
+  const auto dir = testsupport::MakeTempDir(QStringLiteral("names"));
+  const struct {
+    const char* taken;
+    const char* free;
+  } cases[] = {
+      {"a.txt", "a (2).txt"},
+      {"archive.tar.gz", "archive (2).tar.gz"},
+      {".profile", ".profile (2)"},
+      {"Makefile", "Makefile (2)"},
+      {"my.report.pdf", "my.report (2).pdf"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(testsupport::WriteFile(dir->filePath(QString::fromLatin1(c.taken)), "x"));
+    EXPECT_EQ(TLocalFileOperations::FreeName(dir->path(), QString::fromLatin1(c.taken)),
+              QString::fromLatin1(c.free));
+  }
+  EXPECT_EQ(TLocalFileOperations::FreeName(dir->path(), QStringLiteral("new.txt")),
+            QStringLiteral("new.txt"));
+  // A folder never goes into itself.
+  QStringList errors;
+  ASSERT_TRUE(QDir().mkpath(dir->filePath(QStringLiteral("f/g"))));
+  EXPECT_TRUE(TLocalFileOperations::CopyInto({dir->filePath(QStringLiteral("f"))},
+                                             dir->filePath(QStringLiteral("f/g")), false, errors)
+                  .isEmpty());
+  EXPECT_EQ(errors, QStringList{QStringLiteral("\"f\" cannot go into itself.")});
 }
 
 }  // namespace
