@@ -19,6 +19,7 @@
 
 #include "core/common/PathHelpers.h"
 #include "ui/local/LocalClipboard.h"
+#include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/local/LocalFileListView.h"
@@ -471,7 +472,8 @@ void TLocalExplorerForm::Paste() {
   if (TLocalClipboard::HasFileDrop(data)) {
     const TLocalClipboard::TFiles files = TLocalClipboard::ReadData(data);
     QStringList errors;
-    const QStringList made = TLocalFileOperations::CopyInto(files.Paths, folder, files.Cut, errors);
+    const QStringList made = TLocalFileOperations::CopyInto(
+        files.Paths, folder, files.Cut, errors, TLocalCopyProgress::For(this, files.Cut));
     if (files.Cut) {
       // Moved: the file managers empty the clipboard, so a second paste copies nothing.
       QApplication::clipboard()->clear();

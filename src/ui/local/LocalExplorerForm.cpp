@@ -26,6 +26,7 @@
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalFileListView.h"
 #include "ui/local/LocalFolderTreeModel.h"
@@ -169,6 +170,9 @@ void TLocalExplorerForm::CreateLayout() {
     });
   });
   connect(FileList, &TLocalFileListView::ContentsChanged, this, &TLocalExplorerForm::FillComplete);
+  const auto progressFor = [this](bool move) { return TLocalCopyProgress::For(this, move); };
+  FolderTree->ProgressFor = progressFor;
+  FileList->SetProgressFor(progressFor);
   // Reported once the drop has ended, not inside it.
   connect(FolderTree, &TLocalFolderTreeModel::DropFailed, this, &TLocalExplorerForm::ShowErrors,
           Qt::QueuedConnection);
