@@ -201,6 +201,8 @@ void TLocalExplorerForm::CreateCommands() {
   if (m_findProgram.isEmpty()) {
     c->ToolFindFileAction->setStatusTip(
         QStringLiteral("No desktop file search program is installed (catfish, kfind)"));
+    c->ToolFindFileAction->setToolTip(QStringLiteral("Find Files... (") +
+                                      c->ToolFindFileAction->statusTip() + QLatin1Char(')'));
   }
   Actions->Add(
       c->ToolFindFileAction, [this] { return !m_findProgram.isEmpty(); }, [this] { FindFiles(); });
