@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -355,8 +356,14 @@ void TLocalExplorerForm::ItemActivated(const QModelIndex& index) {
   }
 }
 
-void TLocalExplorerForm::ShowTreePopup(const QPoint& pos) {
-  const QModelIndex index = FolderTreeView->indexAt(pos);
+void TLocalExplorerForm::ShowTreePopup(const QPoint& requested) {
+  QPoint pos = requested;
+  QModelIndex index = FolderTreeView->indexAt(pos);
+  if (!index.isValid() && QGuiApplication::mouseButtons() == Qt::NoButton) {
+    // The menu key: the menu of the selected node, beside it.
+    index = FolderTreeView->currentIndex();
+    pos = FolderTreeView->visualRect(index).center();
+  }
   if (!index.isValid()) return;
   ContextPoint = mapFromGlobal(FolderTreeView->viewport()->mapToGlobal(pos));
   ContextPoint.setX(std::max(0, ContextPoint.x()));

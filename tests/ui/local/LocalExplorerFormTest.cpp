@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -199,6 +200,14 @@ TEST_F(LocalExplorerFormTest, ARightPressedNodeIsTheTargetUntilTheFocusLeaves) {
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(tree, &out);
   EXPECT_EQ(form->CommandTarget(), tree->currentIndex());
+
+  // Deleting the selected folder itself leaves the tree on the folder that held it.
+  tree->setCurrentIndex(keep);
+  FocusFolders();
+  box.AnswerNext(QMessageBox::Yes);
+  ASSERT_TRUE(Run(form->Commands->FileDeleteAction));
+  EXPECT_FALSE(QFileInfo::exists(At("keep")));
+  EXPECT_EQ(form->SelectedFolderPath(), root);
 }
 
 TEST_F(LocalExplorerFormTest, DeleteMovesToTheTrashOnlyAfterConfirmation) {
@@ -452,6 +461,13 @@ TEST_F(LocalExplorerInputTest, MenusKeysPathComboAndTitleBars) {
   Q_EMIT list->ContextMenuRequested(form->mapToGlobal(QPoint(-30, -40)), false);
   EXPECT_EQ(shown, QStringLiteral("FileListPopupMenu2"));
   EXPECT_EQ(form->ContextPoint, QPoint(0, 0));
+
+  // The menu key in the tree opens the selected node's menu wherever the point lies.
+  watch();
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 2000),
+                            form->FolderTreeView->viewport()->mapToGlobal(QPoint(5, 2000)));
+  QApplication::sendEvent(form->FolderTreeView->viewport(), &menuKey);
+  EXPECT_EQ(shown, QStringLiteral("FolderTreePopupMenu"));
 
   // Keys of the list: Delete asks first, Backspace goes up, Return opens.
   SelectFiles({"b.log"});
