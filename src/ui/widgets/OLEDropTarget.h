@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QObject>
 #include <QPoint>
-#include <QMimeData>
 #include <QPointer>
 #include <functional>
 
