@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <functional>
 
-class QMimeData;
 class QWidget;
 
 // Makes one widget a drop target while enabled: the four drag events reach the owner as plain
