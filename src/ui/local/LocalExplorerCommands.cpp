@@ -19,6 +19,7 @@
 
 #include "core/common/PathHelpers.h"
 #include "ui/local/LocalClipboard.h"
+#include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/local/LocalFileListView.h"
@@ -200,6 +201,8 @@ void TLocalExplorerForm::CreateCommands() {
   if (m_findProgram.isEmpty()) {
     c->ToolFindFileAction->setStatusTip(
         QStringLiteral("No desktop file search program is installed (catfish, kfind)"));
+    c->ToolFindFileAction->setToolTip(QStringLiteral("Find Files... (") +
+                                      c->ToolFindFileAction->statusTip() + QLatin1Char(')'));
   }
   Actions->Add(
       c->ToolFindFileAction, [this] { return !m_findProgram.isEmpty(); }, [this] { FindFiles(); });
@@ -471,7 +474,8 @@ void TLocalExplorerForm::Paste() {
   if (TLocalClipboard::HasFileDrop(data)) {
     const TLocalClipboard::TFiles files = TLocalClipboard::ReadData(data);
     QStringList errors;
-    const QStringList made = TLocalFileOperations::CopyInto(files.Paths, folder, files.Cut, errors);
+    const QStringList made = TLocalFileOperations::CopyInto(
+        files.Paths, folder, files.Cut, errors, TLocalCopyProgress::For(this, files.Cut));
     if (files.Cut) {
       // Moved: the file managers empty the clipboard, so a second paste copies nothing.
       QApplication::clipboard()->clear();

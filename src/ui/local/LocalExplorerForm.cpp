@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalFileListView.h"
 #include "ui/local/LocalFolderTreeModel.h"
@@ -169,6 +171,9 @@ void TLocalExplorerForm::CreateLayout() {
     });
   });
   connect(FileList, &TLocalFileListView::ContentsChanged, this, &TLocalExplorerForm::FillComplete);
+  const auto progressFor = [this](bool move) { return TLocalCopyProgress::For(this, move); };
+  FolderTree->ProgressFor = progressFor;
+  FileList->SetProgressFor(progressFor);
   // Reported once the drop has ended, not inside it.
   connect(FolderTree, &TLocalFolderTreeModel::DropFailed, this, &TLocalExplorerForm::ShowErrors,
           Qt::QueuedConnection);
@@ -184,17 +189,8 @@ void TLocalExplorerForm::CreateLayout() {
     if (!path.isEmpty()) NavigateTo(path);
     FileList->View()->setFocus();
   });
-  connect(PathCombo->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-    const QString typed = QDir::fromNativeSeparators(PathCombo->currentText().trimmed());
-    const QString path =
-        typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
-    if (NavigateTo(path)) {
-      FileList->View()->setFocus();
-    } else {
-      QMessageBox::warning(this, QStringLiteral("Local Explorer"),
-                           QStringLiteral("Cannot find the folder \"%1\".").arg(typed));
-    }
-  });
+  // Return in the path box is taken before the combo box hands it to its edit field again.
+  PathCombo->lineEdit()->installEventFilter(this);
 }
 
 void TLocalExplorerForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace) {
@@ -360,8 +356,14 @@ void TLocalExplorerForm::ItemActivated(const QModelIndex& index) {
   }
 }
 
-void TLocalExplorerForm::ShowTreePopup(const QPoint& pos) {
-  const QModelIndex index = FolderTreeView->indexAt(pos);
+void TLocalExplorerForm::ShowTreePopup(const QPoint& requested) {
+  QPoint pos = requested;
+  QModelIndex index = FolderTreeView->indexAt(pos);
+  if (!index.isValid() && QGuiApplication::mouseButtons() == Qt::NoButton) {
+    // The menu key: the menu of the selected node, beside it.
+    index = FolderTreeView->currentIndex();
+    pos = FolderTreeView->visualRect(index).center();
+  }
   if (!index.isValid()) return;
   ContextPoint = mapFromGlobal(FolderTreeView->viewport()->mapToGlobal(pos));
   ContextPoint.setX(std::max(0, ContextPoint.x()));
@@ -380,6 +382,17 @@ void TLocalExplorerForm::ShowListPopup(const QPoint& globalPos) {
   QMenu* menu = FileList->SelectedItems().isEmpty() ? Commands->FileListPopupMenu2
                                                     : Commands->FileListPopupMenu1;
   menu->exec(globalPos);
+}
+
+void TLocalExplorerForm::EnterTypedPath() {
+  const QString typed = QDir::fromNativeSeparators(PathCombo->currentText().trimmed());
+  const QString path = typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
+  if (NavigateTo(path)) {
+    FileList->View()->setFocus();
+  } else {
+    QMessageBox::warning(this, QStringLiteral("Local Explorer"),
+                         QStringLiteral("Cannot find the folder \"%1\".").arg(typed));
+  }
 }
 
 void TLocalExplorerForm::ShowErrors(const QStringList& errors) {
@@ -417,6 +430,11 @@ bool TLocalExplorerForm::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
+      if (watched == PathCombo->lineEdit()) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) break;
+        EnterTypedPath();
+        return true;
+      }
       if (key->modifiers() != Qt::NoModifier) break;
       const bool list = FileList->IsView(watched);
       if (!list && watched != FolderTreeView) break;

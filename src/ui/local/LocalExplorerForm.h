@@ -104,6 +104,7 @@ class TLocalExplorerForm : public QMainWindow {
   void ShowTreePopup(const QPoint& pos);
   void ShowListPopup(const QPoint& globalPos);
   void ItemActivated(const QModelIndex& index);
+  void EnterTypedPath();
   void ShowErrors(const QStringList& errors);
 
   // Commands (LocalExplorerCommands.cpp)

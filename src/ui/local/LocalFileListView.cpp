@@ -61,6 +61,7 @@ TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent)
 
 void TLocalFileListView::InstallModel() {
   auto* model = new TLocalFileModel(this);
+  model->ProgressFor = m_progressFor;
   model->setObjectName(QStringLiteral("LocalFileModel"));
   model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden |
                    QDir::System);
@@ -88,6 +89,12 @@ void TLocalFileListView::InstallModel() {
           &TLocalFileListView::ScheduleContentsChanged);
   connect(model, &QAbstractItemModel::layoutChanged, this,
           &TLocalFileListView::ScheduleContentsChanged);
+}
+
+void TLocalFileListView::SetProgressFor(
+    std::function<TLocalFileOperations::TProgress(bool move)> progressFor) {
+  m_progressFor = std::move(progressFor);
+  static_cast<TLocalFileModel*>(m_model)->ProgressFor = m_progressFor;
 }
 
 void TLocalFileListView::Refresh() {

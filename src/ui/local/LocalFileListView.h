@@ -3,6 +3,9 @@
 #include <QModelIndexList>
 #include <QStackedWidget>
 #include <QStringList>
+#include <functional>
+
+#include "ui/local/LocalFileOperations.h"
 
 class QAbstractItemDelegate;
 class QAbstractItemView;
@@ -60,6 +63,8 @@ class TLocalFileListView : public QStackedWidget {
   void SelectPaths(const QStringList& paths);
   // Reads the folder again from the disk.
   void Refresh();
+  // Makes the progress report of a drop's copy or move (see TLocalFileModel).
+  void SetProgressFor(std::function<TLocalFileOperations::TProgress(bool move)> progressFor);
 
  Q_SIGNALS:
   // The folder's items changed (filled, refreshed, renamed, added, removed); coalesced.
@@ -86,4 +91,5 @@ class TLocalFileListView : public QStackedWidget {
   int m_style = vsList;
   int m_sortColumn = 1;
   bool m_changePending = false;
+  std::function<TLocalFileOperations::TProgress(bool move)> m_progressFor;
 };

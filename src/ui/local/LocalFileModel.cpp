@@ -14,8 +14,9 @@ bool TLocalFileModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
   const QStringList paths = TLocalClipboard::ReadData(data).Paths;
   if (folder.isEmpty() || !isDir(parent) || paths.isEmpty()) return false;
   QStringList errors;
-  const QStringList made =
-      TLocalFileOperations::CopyInto(paths, folder, action == Qt::MoveAction, errors);
+  const QStringList made = TLocalFileOperations::CopyInto(
+      paths, folder, action == Qt::MoveAction, errors,
+      ProgressFor ? ProgressFor(action == Qt::MoveAction) : TLocalFileOperations::TProgress());
   if (!errors.isEmpty()) Q_EMIT DropFailed(errors);
   return !made.isEmpty();
 }

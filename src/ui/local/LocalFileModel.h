@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFileSystemModel>
+#include <functional>
+
+#include "ui/local/LocalFileOperations.h"
 
 // The file list's model: Qt's file-system model, except that files and folders dropped on it
 // are copied or moved whole (folders with everything in them) and never overwrite a name
@@ -10,6 +13,9 @@ class TLocalFileModel : public QFileSystemModel {
 
  public:
   explicit TLocalFileModel(QObject* parent = nullptr);
+
+  // Makes the progress report of one drop's copy or move; empty: none.
+  std::function<TLocalFileOperations::TProgress(bool move)> ProgressFor;
 
   bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                     const QModelIndex& parent) override;

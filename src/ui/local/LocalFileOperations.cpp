@@ -16,13 +16,16 @@ QString TLocalFileOperations::FreeName(const QString& folder, const QString& nam
   if (!QFileInfo::exists(Join(folder, name)) && !QFileInfo(Join(folder, name)).isSymLink()) {
     return name;
   }
-  const QFileInfo info(name);
-  // "archive.tar.gz" keeps its whole suffix; a dot file has none.
-  QString base = info.completeBaseName();
-  QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-  if (name.startsWith(QLatin1Char('.')) && name.count(QLatin1Char('.')) == 1) {
-    base = name;
-    suffix.clear();
+  // The number goes before the extension; "archive.tar.gz" keeps both of its parts, and a
+  // dot file (".profile") is all name.
+  QString base = name;
+  QString suffix;
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0) {
+    const qsizetype tar = name.lastIndexOf(QLatin1String(".tar."), -1, Qt::CaseInsensitive);
+    const qsizetype cut = tar > 0 && name.indexOf(QLatin1Char('.'), tar + 5) < 0 ? tar : dot;
+    base = name.left(cut);
+    suffix = name.mid(cut);
   }
   for (int n = 2;; ++n) {
     const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
@@ -31,24 +34,34 @@ QString TLocalFileOperations::FreeName(const QString& folder, const QString& nam
   }
 }
 
-bool TLocalFileOperations::CopyTree(const QString& source, const QString& destination) {
+bool TLocalFileOperations::CopyTree(const QString& source, const QString& destination,
+                                    const TProgress& progress, bool& stopped) {
+  if (stopped) return false;
   const QFileInfo info(source);
+  if (progress && !progress(info.fileName())) {
+    stopped = true;
+    return false;
+  }
   if (info.isSymLink()) return QFile::link(info.symLinkTarget(), destination);
   if (!info.isDir()) return QFile::copy(source, destination);
   if (!QDir().mkdir(destination)) return false;
   bool ok = true;
   const QStringList names =
       QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-  for (const QString& name : names)
-    ok = CopyTree(Join(source, name), Join(destination, name)) && ok;
+  for (const QString& name : names) {
+    ok = CopyTree(Join(source, name), Join(destination, name), progress, stopped) && ok;
+  }
   return ok;
 }
 
 QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QString& folder,
-                                           bool move, QStringList& errors) {
+                                           bool move, QStringList& errors,
+                                           const TProgress& progress) {
   QStringList made;
   const QString target = QDir::cleanPath(folder);
+  bool stopped = false;
   for (const QString& path : paths) {
+    if (stopped) break;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
       errors << QStringLiteral("\"%1\" does not exist any more.").arg(path);
@@ -65,15 +78,17 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
     if (move) {
       ok = QFile::rename(source, destination);
       // Another file system: copy, then remove the original only when the copy is whole.
-      if (!ok && CopyTree(source, destination)) {
+      if (!ok && CopyTree(source, destination, progress, stopped)) {
         ok = info.isDir() && !info.isSymLink() ? QDir(source).removeRecursively()
                                                : QFile::remove(source);
       }
     } else {
-      ok = CopyTree(source, destination);
+      ok = CopyTree(source, destination, progress, stopped);
     }
     if (ok) {
       made << destination;
+    } else if (stopped) {
+      errors << QStringLiteral("Stopped before \"%1\" was complete.").arg(path);
     } else {
       errors << QStringLiteral("Cannot %1 \"%2\" to \"%3\".")
                     .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), path, target);

@@ -2,15 +2,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The local file work behind the explorer's commands. Nothing is ever overwritten: a name
 // that is taken in the destination gets a free one ("name (2).ext").
 class TLocalFileOperations {
  public:
+  // Told of each file before it is copied; false stops the work (the file and those after it
+  // are left alone).
+  using TProgress = std::function<bool(const QString& fileName)>;
+
   // Copies (recursively) or moves each path into `folder`; returns the new paths. Failures
   // are collected in `errors`, one line per item, and the other items go on.
   static QStringList CopyInto(const QStringList& paths, const QString& folder, bool move,
-                              QStringList& errors);
+                              QStringList& errors, const TProgress& progress = {});
   // A name in `folder` like `name` that nothing uses yet.
   static QString FreeName(const QString& folder, const QString& name);
   // Makes a new folder "New Folder" (or a free variant); empty on failure.
@@ -21,5 +26,6 @@ class TLocalFileOperations {
   static QStringList MoveToTrash(const QStringList& paths, QStringList& errors);
 
  private:
-  static bool CopyTree(const QString& source, const QString& destination);
+  static bool CopyTree(const QString& source, const QString& destination, const TProgress& progress,
+                       bool& stopped);
 };

@@ -348,7 +348,8 @@ bool TLocalFolderTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction a
   TLocalFolderNode* node = NodeOf(parent);
   QStringList errors;
   const QStringList made = TLocalFileOperations::CopyInto(
-      TLocalClipboard::ReadData(data).Paths, node->Path, action == Qt::MoveAction, errors);
+      TLocalClipboard::ReadData(data).Paths, node->Path, action == Qt::MoveAction, errors,
+      ProgressFor ? ProgressFor(action == Qt::MoveAction) : TLocalFileOperations::TProgress());
   RefreshNode(parent);
   if (!errors.isEmpty()) Q_EMIT DropFailed(errors);
   return !made.isEmpty();

@@ -3,8 +3,11 @@
 #include <QAbstractItemModel>
 #include <QFileSystemWatcher>
 #include <QString>
+#include <functional>
 #include <memory>
+
 #include <vector>
+#include "ui/local/LocalFileOperations.h"
 
 // One node of the local folder tree: a folder of the file system, or one of the desktop's
 // places above them ("Computer", which is no file-system folder).
@@ -43,6 +46,9 @@ class TLocalFolderTreeModel : public QAbstractItemModel {
   void fetchMore(const QModelIndex& parent) override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Makes the progress report of one drop's copy or move; empty: none.
+  std::function<TLocalFileOperations::TProgress(bool move)> ProgressFor;
+
   // Folders drag out as a file list; local files dropped on a folder are copied or moved
   // into it (nothing taken is overwritten).
   QStringList mimeTypes() const override;

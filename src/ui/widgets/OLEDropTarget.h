@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QObject>
 #include <QPoint>
-#include <QMimeData>
 #include <QPointer>
 #include <functional>
 
-class QMimeData;
 class QWidget;
 
 // Makes one widget a drop target while enabled: the four drag events reach the owner as plain

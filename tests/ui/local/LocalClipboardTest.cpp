@@ -1,10 +1,13 @@
 #include <QClipboard>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QUrl>
 
 #include "LocalExplorerFixture.h"
 #include "ui/local/LocalClipboard.h"
+#include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
+#include "ui/local/LocalFileOperations.h"
 
 namespace {
 
@@ -159,6 +162,82 @@ TEST_F(LocalClipboardTest, FilesDroppedOnTheTreeOrTheListAreCopiedOrMovedWhole) 
   text.setText(At("b.log"));
   EXPECT_FALSE(form->FolderTree->canDropMimeData(&text, Qt::CopyAction, -1, -1, sub));
   EXPECT_FALSE(model->dropMimeData(&text, Qt::CopyAction, -1, -1, rootItem));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalFileOperations, FreeNamesKeepTheExtension) {
+  const auto dir = testsupport::MakeTempDir(QStringLiteral("names"));
+  const struct {
+    const char* taken;
+    const char* free;
+  } cases[] = {
+      {"a.txt", "a (2).txt"},
+      {"archive.tar.gz", "archive (2).tar.gz"},
+      {".profile", ".profile (2)"},
+      {"Makefile", "Makefile (2)"},
+      {"my.report.pdf", "my.report (2).pdf"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(testsupport::WriteFile(dir->filePath(QString::fromLatin1(c.taken)), "x"));
+    EXPECT_EQ(TLocalFileOperations::FreeName(dir->path(), QString::fromLatin1(c.taken)),
+              QString::fromLatin1(c.free));
+  }
+  EXPECT_EQ(TLocalFileOperations::FreeName(dir->path(), QStringLiteral("new.txt")),
+            QStringLiteral("new.txt"));
+  // A folder never goes into itself.
+  QStringList errors;
+  ASSERT_TRUE(QDir().mkpath(dir->filePath(QStringLiteral("f/g"))));
+  EXPECT_TRUE(TLocalFileOperations::CopyInto({dir->filePath(QStringLiteral("f"))},
+                                             dir->filePath(QStringLiteral("f/g")), false, errors)
+                  .isEmpty());
+  EXPECT_EQ(errors, QStringList{QStringLiteral("\"f\" cannot go into itself.")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalFileOperations, ProgressNamesEachFileAndCanStopTheWork) {
+  const auto dir = testsupport::MakeTempDir(QStringLiteral("progress"));
+  for (const char* name : {"src/one.txt", "src/two.txt", "src/deep/three.txt", "other.txt"}) {
+    ASSERT_TRUE(testsupport::WriteFile(dir->filePath(QString::fromLatin1(name)), "x"));
+  }
+  QStringList seen;
+  QStringList errors;
+  const QString into = dir->filePath(QStringLiteral("into"));
+  ASSERT_TRUE(QDir().mkpath(into));
+  const QStringList made = TLocalFileOperations::CopyInto(
+      {dir->filePath(QStringLiteral("src")), dir->filePath(QStringLiteral("other.txt"))}, into,
+      false, errors, [&seen](const QString& name) {
+        seen << name;
+        return seen.size() < 3;  // Cancel while the third file is named
+      });
+  EXPECT_TRUE(made.isEmpty());
+  EXPECT_EQ(seen.size(), 3);
+  EXPECT_EQ(errors, QStringList{QStringLiteral("Stopped before \"%1\" was complete.")
+                                    .arg(dir->filePath(QStringLiteral("src")))});
+  EXPECT_FALSE(QFileInfo::exists(into + "/other.txt"));  // nothing after the stop
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalCopyProgress, AWindowOnlyForLongWorkAndItsCancelStops) {
+  QWidget owner;
+  TLocalCopyProgress progress(&owner, false);
+  EXPECT_TRUE(progress.Step(QStringLiteral("first.txt")));
+  EXPECT_EQ(owner.findChild<QProgressDialog*>(QStringLiteral("CopyProgress")), nullptr);
+  QTest::qWait(600);
+  EXPECT_TRUE(progress.Step(QStringLiteral("second.txt")));
+  auto* dialog = owner.findChild<QProgressDialog*>(QStringLiteral("CopyProgress"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->labelText(), QStringLiteral("Copying \"second.txt\" (file 2)"));
+  dialog->cancel();
+  EXPECT_FALSE(progress.Step(QStringLiteral("third.txt")));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "../UiTestHelpers.h"
 #include "LocalExplorerFixture.h"
@@ -63,6 +67,11 @@ TEST_F(LocalExplorerFormTest, BrowsesAFolderWithTitlesStatusTextsAndTheCurrentFo
   const QModelIndex node = form->FolderTreeView->currentIndex();
   EXPECT_EQ(form->FolderTree->rowCount(node), 1);
   EXPECT_EQ(form->FolderTree->data(form->FolderTree->index(0, 0, node)).toString(), "sub");
+  // A folder made by another program shows up in the tree and the list by itself.
+  ASSERT_TRUE(QDir().mkdir(At("made-outside")));
+  QTRY_COMPARE_WITH_TIMEOUT(form->FolderTree->rowCount(node), 2, kWait);
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
+                            QStringLiteral("2 Folders, 2 Files, 1.3 MB"), kWait);
   Q_EMIT form->FileList->ItemActivated(form->FileList->ItemOfPath(At("sub")));
   EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
   QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
@@ -191,6 +200,14 @@ TEST_F(LocalExplorerFormTest, ARightPressedNodeIsTheTargetUntilTheFocusLeaves) {
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(tree, &out);
   EXPECT_EQ(form->CommandTarget(), tree->currentIndex());
+
+  // Deleting the selected folder itself leaves the tree on the folder that held it.
+  tree->setCurrentIndex(keep);
+  FocusFolders();
+  box.AnswerNext(QMessageBox::Yes);
+  ASSERT_TRUE(Run(form->Commands->FileDeleteAction));
+  EXPECT_FALSE(QFileInfo::exists(At("keep")));
+  EXPECT_EQ(form->SelectedFolderPath(), root);
 }
 
 TEST_F(LocalExplorerFormTest, DeleteMovesToTheTrashOnlyAfterConfirmation) {
@@ -400,6 +417,97 @@ TEST_F(LocalExplorerFormTest, FirstStartShowsTheHomeFolderAndPaneTitlesFollowThe
   EXPECT_EQ(form->ActivePane, TLocalExplorerForm::apFiles);
   EXPECT_EQ(form->FileTitle->BarColor(), folderActive);
   EXPECT_NE(form->FolderTitle->BarColor(), folderActive);
+}
+
+}  // namespace
+
+namespace {
+
+class LocalExplorerInputTest : public LocalExplorerFormTest {};
+
+TEST_F(LocalExplorerInputTest, MenusKeysPathComboAndTitleBars) {
+  MakeFiles();
+  OpenAt(root);
+  TLocalFileListView* list = form->FileList;
+  QAbstractItemView* view = list->View();
+  FocusFiles();
+
+  // Pop-ups: items selected or not, and the program's own context menu.
+  QString shown;
+  auto watch = [&shown] {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, &shown] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup == nullptr && ++*tries < 400) return;
+      timer->stop();
+      timer->deleteLater();
+      shown = popup != nullptr ? popup->objectName() : QStringLiteral("none");
+      if (popup != nullptr) popup->close();
+    });
+    timer->start();
+  };
+  SelectFiles({"a.txt"});
+  watch();
+  Q_EMIT list->ContextMenuRequested(view->viewport()->mapToGlobal(QPoint(10, 10)), true);
+  EXPECT_EQ(shown, QStringLiteral("FileListPopupMenu1"));
+  watch();
+  ASSERT_TRUE(Run(form->Commands->FileContextMenuAction));
+  EXPECT_EQ(shown, QStringLiteral("ContextMenu"));
+  list->SelectionModel()->clear();
+  watch();
+  // From the keyboard the point may lie left of or above the window: kept at 0.
+  Q_EMIT list->ContextMenuRequested(form->mapToGlobal(QPoint(-30, -40)), false);
+  EXPECT_EQ(shown, QStringLiteral("FileListPopupMenu2"));
+  EXPECT_EQ(form->ContextPoint, QPoint(0, 0));
+
+  // The menu key in the tree opens the selected node's menu wherever the point lies.
+  watch();
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 2000),
+                            form->FolderTreeView->viewport()->mapToGlobal(QPoint(5, 2000)));
+  QApplication::sendEvent(form->FolderTreeView->viewport(), &menuKey);
+  EXPECT_EQ(shown, QStringLiteral("FolderTreePopupMenu"));
+
+  // Keys of the list: Delete asks first, Backspace goes up, Return opens.
+  SelectFiles({"b.log"});
+  TMessageBoxSpy box;
+  box.AnswerNext(QMessageBox::No);
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(box.Count, 1);
+  EXPECT_TRUE(QFileInfo::exists(At("b.log")));
+  SelectFiles({"sub"});
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
+  QTest::keyClick(list->View(), Qt::Key_Backspace);
+  EXPECT_EQ(form->SelectedFolderPath(), root);
+
+  // The path combo: a typed folder is entered; one that does not exist is reported.
+  form->PathCombo->setEditText(At("sub"));
+  QTest::keyClick(form->PathCombo->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
+  EXPECT_EQ(form->PathCombo->itemData(1).toString(), root);  // the folders above
+  QString warning;
+  WhenModal<QMessageBox>([&warning](QMessageBox* shown) {
+    warning = shown->text();
+    shown->accept();
+  });
+  form->PathCombo->setEditText(At("nowhere"));
+  QTest::keyClick(form->PathCombo->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(warning, QStringLiteral("Cannot find the folder \"%1\".").arg(At("nowhere")));
+  EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
+  Q_EMIT form->PathCombo->activated(1);
+  EXPECT_EQ(form->SelectedFolderPath(), root);
+
+  // A double click on the file title bar runs Filtering.
+  WhenModal<TInputForm>([](TInputForm* dialog) { dialog->reject(); });
+  QTest::mouseDClick(form->FileTitle, Qt::LeftButton);
+  EXPECT_EQ(list->Filter(), QStringLiteral("*.*"));
+
+  // Up from the home folder goes to the folder that holds it.
+  form->FolderTreeView->setCurrentIndex(form->FolderTree->HomeIndex());
+  ASSERT_TRUE(Run(form->Commands->FileUpOneLevelAction));
+  EXPECT_EQ(form->SelectedFolderPath(), QFileInfo(QDir::homePath()).absolutePath());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 
 #include "../../core/client/ClientHarness.h"
@@ -8,6 +9,7 @@
 #include "LocalExplorerFixture.h"
 #include "core/carrier/CarrierQueue.h"
 #include "support/PyFtpdServer.h"
+#include "support/VsftpdServer.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/local/LocalExpActions.h"
@@ -17,6 +19,7 @@
 #include "ui/widgets/RemoteFilesData.h"
 
 using testsupport::PyFtpdServer;
+using testsupport::VsftpdServer;
 
 namespace {
 
@@ -70,6 +73,7 @@ class LocalTransfersTest : public LocalExplorerFixture {
     LocalExplorerFixture::TearDown();
     explorer.reset();
     server.Stop();
+    vsftpd.Stop();
   }
 
   void AddExplorer() {
@@ -81,14 +85,17 @@ class LocalTransfersTest : public LocalExplorerFixture {
     QString error;
     ASSERT_TRUE(server.Start(&error)) << error.toStdString();
     ASSERT_TRUE(QDir().mkpath(server.RootPath() + "/up"));
+    ConnectExplorer(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password());
+  }
+  void ConnectExplorer(quint16 port, const QString& user, const QString& password) {
     AddExplorer();
     TThreadedFTPClient* client = explorer->harness.client.get();
     client->HostName = QStringLiteral("127.0.0.1");
-    client->Port = QString::number(server.Port());
-    client->UserName = PyFtpdServer::User();
-    client->Password = PyFtpdServer::Password();
+    client->Port = QString::number(port);
+    client->UserName = user;
+    client->Password = password;
     ASSERT_TRUE(explorer->harness.Run(&TThreadedFTPClient::Connect));
-    ASSERT_EQ(client->LastResult, ftpResultOk);
+    ASSERT_EQ(client->LastResult, ftpResultOk) << client->LastError.toStdString();
   }
   // The queue window, its service suspended so the test sees the items it was handed.
   void MakeCarrier(bool suspended) {
@@ -140,6 +147,7 @@ class LocalTransfersTest : public LocalExplorerFixture {
   }
 
   PyFtpdServer server;
+  VsftpdServer vsftpd;
   std::unique_ptr<FakeRemoteExplorer> explorer;
   std::unique_ptr<TCarrierForm> carrier;
 };
@@ -261,6 +269,32 @@ TEST_F(LocalTransfersTest, UploadInQueueCarriesEachItemAndAMissingFileFailsAlone
   QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(up + "folder/inner/deep.txt").size(), 300, 30000);
 }
 
+TEST_F(LocalTransfersTest, BothUploadPathsReachVsftpd) {
+  QString error;
+  ASSERT_TRUE(vsftpd.Start(&error)) << error.toStdString();
+  ConnectExplorer(vsftpd.Port(), VsftpdServer::User(), VsftpdServer::Password());
+  explorer->folder = QStringLiteral("/");
+  MakeCarrier(false);
+  OpenAt(root);
+  FocusFiles();
+  SelectFiles({"a.txt", "folder"});
+  TThreadedFTPClient* client = explorer->harness.client.get();
+  const int before = explorer->harness.doneCount;
+  ASSERT_TRUE(Run(form->Commands->FileUploadAction));
+  ASSERT_TRUE(ClientHarness::Pump(
+      [&] { return explorer->harness.doneCount > before && !client->Busy; }, kWait));
+  EXPECT_EQ(client->LastResult, ftpResultOk) << client->LastError.toStdString();
+  EXPECT_EQ(QFileInfo(vsftpd.RootPath() + "/a.txt").size(), 1000);
+  EXPECT_EQ(QFileInfo(vsftpd.RootPath() + "/folder/inner/deep.txt").size(), 300);
+
+  SelectFiles({"b.log"});
+  ASSERT_TRUE(Run(form->Commands->FileUploadinQueueAction));
+  TCarrierQueue& queue = carrier->Queue();
+  QTRY_COMPARE_WITH_TIMEOUT(queue.Success().size(), 1u, 30000);
+  EXPECT_TRUE(queue.Fail().empty());
+  EXPECT_EQ(QFileInfo(vsftpd.RootPath() + "/b.log").size(), 2000);
+}
+
 TEST_F(LocalTransfersTest, PastedRemoteItemsAreQueuedAsDownloadsIntoTheTargetFolder) {
   MakeCarrier(true);
   OpenAt(root);
@@ -299,6 +333,19 @@ TEST_F(LocalTransfersTest, PastedRemoteItemsAreQueuedAsDownloadsIntoTheTargetFol
   ASSERT_TRUE(Run(form->Commands->EditPasteAction));
   EXPECT_EQ(QueuedDestinations().first(), At("sub/huge.iso"));
   carrier->Queue().ClearQueue();
+
+  // Remote items copied in another running copy of the program cannot be had from here.
+  auto* foreign = new QMimeData;
+  foreign->setData(RemoteFilesFormat(), "4242-feed:1");
+  QApplication::clipboard()->setMimeData(foreign);
+  form->FileList->SelectionModel()->clear();
+  TMessageBoxSpy box;
+  box.AnswerNext(QMessageBox::Ok);
+  ASSERT_TRUE(Run(form->Commands->EditPasteAction));
+  EXPECT_EQ(box.Text,
+            QStringLiteral("The remote items on the clipboard are not available any more."));
+  EXPECT_TRUE(Queued().empty());
+  QApplication::clipboard()->setMimeData(RemoteData());
 
   // The folder pane pastes into the target node.
   FocusFolders();

@@ -1,0 +1,42 @@
+#include "ui/local/LocalCopyProgress.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace {
+
+constexpr int kShowAfterMs = 500;
+
+}  // namespace
+
+TLocalCopyProgress::TLocalCopyProgress(QWidget* owner, bool move) : m_owner(owner), m_move(move) {
+  m_started.start();
+}
+
+TLocalCopyProgress::~TLocalCopyProgress() = default;
+
+TLocalFileOperations::TProgress TLocalCopyProgress::For(QWidget* owner, bool move) {
+  auto progress = std::make_shared<TLocalCopyProgress>(owner, move);
+  return [progress](const QString& fileName) { return progress->Step(fileName); };
+}
+
+bool TLocalCopyProgress::Step(const QString& fileName) {
+  ++m_files;
+  if (m_dialog == nullptr) {
+    // Short work shows no window and lets no other event in.
+    if (m_started.elapsed() < kShowAfterMs) return true;
+    m_dialog = std::make_unique<QProgressDialog>(m_owner);
+    m_dialog->setObjectName(QStringLiteral("CopyProgress"));
+    m_dialog->setWindowTitle(m_move ? QStringLiteral("Moving") : QStringLiteral("Copying"));
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setRange(0, 0);  // the total is not counted first
+    m_dialog->setMinimumDuration(0);
+    m_dialog->show();
+  }
+  m_dialog->setLabelText(
+      QStringLiteral("%1 \"%2\" (file %3)")
+          .arg(m_move ? QStringLiteral("Moving") : QStringLiteral("Copying"), fileName)
+          .arg(m_files));
+  QCoreApplication::processEvents();
+  return !m_dialog->wasCanceled();
+}
