@@ -106,12 +106,14 @@ void TRemoteDragDrop::CreateDropTargets() {
   FolderTreeDropTarget->SetEnabled(true);
   FollowListStyle();
   // The list shows one of two views; the drops go to the one in sight.
-  connect(m_window.FileList, &QStackedWidget::currentChanged, this,
+  connect(m_window.FileList, &TFileListView::ViewStyleChanged, this,
           &TRemoteDragDrop::FollowListStyle);
 }
 
 void TRemoteDragDrop::FollowListStyle() {
   FileListDropTarget->SetDropWindow(m_window.FileList->View());
+  // A new view mode takes the list view's drops away: register again.
+  FileListDropTarget->SetEnabled(false);
   FileListDropTarget->SetEnabled(true);
 }
 
