@@ -762,6 +762,22 @@ TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {
   EXPECT_EQ(Queue().Queue().front()->FileName, "pub");
   EXPECT_EQ(Queue().Queue().front()->IsFolder, 1);
   EXPECT_EQ(Queue().Queue().front()->DestPath, "/in/");
+
+  // Files the desktop copied are pasted as uploads into the one selected folder.
+  carrier->Queue().ClearQueue();
+  const QString local = temp->filePath(QStringLiteral("copied.txt"));
+  Put(local, Pattern(77, 12));
+  auto* files = new QMimeData;
+  files->setUrls({QUrl::fromLocalFile(local)});
+  QGuiApplication::clipboard()->setMimeData(files);
+  ActivateList(form);
+  SelectItems(form, {"sub"});
+  ASSERT_TRUE(form->Actions->Execute(c->EditPasteAction));
+  ASSERT_EQ(Queue().Queue().size(), 1u);
+  EXPECT_EQ(Queue().Queue().front()->Direction, carryUpload);
+  EXPECT_EQ(Queue().Queue().front()->FileName, "copied.txt");
+  EXPECT_EQ(Queue().Queue().front()->FileSize, 77);
+  EXPECT_EQ(Queue().Queue().front()->DestPath, "/pub/sub/");
 }
 
 // Data that is neither local files nor remote items of this process is refused everywhere.
