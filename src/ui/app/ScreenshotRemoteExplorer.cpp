@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QSplitter>
 #include <QTimer>
@@ -10,6 +12,7 @@
 #include <memory>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/ftp/FTPListItem.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/app/MainForm.h"
 #include "ui/app/ScreenshotTour.h"
@@ -21,6 +24,7 @@
 #include "ui/remote/RemoteFolderBrowser.h"
 #include "ui/remotedialogs/ChangePermForm.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/RemoteFilesData.h"
 
 namespace {
 
@@ -75,6 +79,46 @@ void SelectFiles(TRemoteExpForm* form, const QStringList& names) {
     selection->setCurrentIndex(form->Files->index(row, 0), QItemSelectionModel::NoUpdate);
   }
   form->FileList->View()->setFocus(Qt::MouseFocusReason);
+}
+
+// Files of another server dragged over the folder "images" of the list: the drop target's
+// highlight, as the pointer rests there (the drag cursor is the platform's and not pictured).
+void ShootDropHighlight(const TScreenshotContext& c, QPointer<TRemoteExpForm> form,
+                        std::function<void()> next) {
+  if (form.isNull()) return next();
+  form->FileList->SelectionModel()->clearSelection();
+  int row = -1;
+  for (int r = 0; r < form->Files->rowCount(); ++r) {
+    if (form->Files->EntryAt(r)->Name == QLatin1String("images")) row = r;
+  }
+  if (row < 0) return CloseExplorer(c, form, next);
+  auto payload = std::make_shared<TFTPFileDataObject>();
+  payload->HostName = QStringLiteral("mirror.example.org");
+  payload->Port = QStringLiteral("21");
+  payload->SourceFolder = QStringLiteral("/pub/");
+  TFTPListItem entry;
+  entry.Name = QStringLiteral("banner.png");
+  entry.IsFile = true;
+  entry.Size = 4096;
+  payload->AddName(entry.Name, entry);
+  auto data = std::make_shared<QMimeData>();
+  SetOwnClipboardData(data.get(), payload);
+  QAbstractItemView* view = form->FileList->View();
+  QWidget* viewport = view->viewport();
+  const QPoint at = view->visualRect(form->Files->index(row, 0)).center();
+  const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(at, allowed, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(at, allowed, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTimer::singleShot(600, c.MainForm, [=] {
+    if (form.isNull()) return next();
+    c.SaveScreen(QStringLiteral("remote-explorer-drop.png"), form->frameGeometry());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(form->FileList->View()->viewport(), &leave);
+    data->clear();  // kept alive until the drag has left
+    CloseExplorer(c, form, next);
+  });
 }
 
 }  // namespace
@@ -183,7 +227,7 @@ void ShootChangePermission(const TScreenshotContext& c, std::function<void()> ne
               });
               // The command opens the dialog preset from the file's permissions.
               form->Actions->Execute(form->Commands->FileChangePermAction);
-              QTimer::singleShot(300, context, [=] { CloseExplorer(c, form, next); });
+              QTimer::singleShot(300, context, [=] { ShootDropHighlight(c, form, next); });
             });
           });
         });

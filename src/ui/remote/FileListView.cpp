@@ -73,6 +73,7 @@ void TFileListView::SetViewStyle(int style) {
     setCurrentWidget(m_iconView);
   }
   if (hadFocus) View()->setFocus();
+  Q_EMIT ViewStyleChanged();
 }
 
 void TFileListView::ApplyListStyle() {

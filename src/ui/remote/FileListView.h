@@ -45,6 +45,8 @@ class TFileListView : public QStackedWidget {
   // A header click in the details style (0-based section).
   void HeaderClicked(int section);
   void ContextMenuRequested(const QPoint& globalPos, bool fromKeyboard);
+  // After every style change: the list view resets its drop settings with its view mode.
+  void ViewStyleChanged();
 
  private:
   void ApplyListStyle();

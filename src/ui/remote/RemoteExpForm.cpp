@@ -31,6 +31,7 @@
 #include "ui/remote/GuardedSelectionModel.h"
 #include "ui/remote/HistoryBox.h"
 #include "ui/remote/LogPane.h"
+#include "ui/remote/RemoteDragDrop.h"
 #include "ui/remote/RemoteExpActions.h"
 #include "ui/remote/RemoteFileCommands.h"
 #include "ui/remote/RemoteFolderBrowser.h"
@@ -268,8 +269,14 @@ void TRemoteExpForm::CreateCommands() {
   window.FolderTreeActive = [this] { return m_folderTreeActive; };
   window.FileListActive = [this] { return m_fileListActive; };
   window.ErrorSound = [this] { ErrorSound(); };
+  window.DragTracking = [this] { return DragDrop->DragTracking(); };
+  window.CanCopyItems = [this] { return DragDrop->CanCopy(); };
+  window.CopyItems = [this] { DragDrop->Copy(); };
+  window.CanPasteItems = [this] { return DragDrop->CanPaste(); };
+  window.PasteItems = [this] { DragDrop->Paste(); };
   FileCommands = new TRemoteFileCommands(window, this);
   FileCommands->InstallActions(*Actions, *Commands);
+  CreateDragDrop();
   const auto idle = [this] { return !m_client->Busy; };
   const auto always = TActionList::TRule();
   // Tree commands work on the highlighted node, else the selected one.
@@ -367,6 +374,24 @@ void TRemoteExpForm::CreateTransfers() {
       c->FilePrintAction, [t] { return t->CanPrint(); }, [t] { t->Print(); });
 }
 
+void TRemoteExpForm::CreateDragDrop() {
+  TRemoteDragDrop::TWindow window;
+  window.Owner = this;
+  window.Client = m_client.get();
+  window.Tree = FolderTree;
+  window.TreeView = FolderTreeView;
+  window.Files = Files;
+  window.FileList = FileList;
+  window.SelectedNode = [this] { return SelectedNode(); };
+  window.HighlightedNode = [this] { return FileCommands->HighlightedNode(); };
+  window.SetHighlightedNode = [this](TFolderTreeNode* node) {
+    FileCommands->SetHighlightedNode(node);
+  };
+  window.FolderTreeActive = [this] { return m_folderTreeActive; };
+  window.FileListActive = [this] { return m_fileListActive; };
+  DragDrop = new TRemoteDragDrop(window, this);
+}
+
 // ---- Connection
 
 void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
@@ -384,6 +409,7 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   };
   client.OnDownloadsDone = [this](TThreadedFTPClient*) { Transfers->DownloadsDone(); };
   client.OnUploadsDone = [this](TThreadedFTPClient*) { Transfers->UploadsDone(); };
+  client.OnMoveDone = [this](TThreadedFTPClient*) { Refresh(); };
   client.OnTransferStatus = [this](TThreadedFTPClient*, qint64 position, qint64 transfered,
                                    double elapsed) {
     Transfers->TransferStatus(position, transfered, elapsed);

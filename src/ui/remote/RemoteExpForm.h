@@ -18,6 +18,7 @@ class TFolderTreeNode;
 class THistoryBox;
 class TLogPane;
 class TPaneTitleBar;
+class TRemoteDragDrop;
 class TRemoteExpActions;
 class TRemoteFileCommands;
 class TRemoteFolderBrowser;
@@ -81,6 +82,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   TRemoteFolderBrowser* Browser = nullptr;
   TRemoteTransfers* Transfers = nullptr;
   TRemoteFileCommands* FileCommands = nullptr;  // new folder, delete, rename, ...
+  TRemoteDragDrop* DragDrop = nullptr;          // drags, drops, Copy and Paste of items
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,6 +93,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void CreatePanes();
   void CreateCommands();
   void CreateTransfers();
+  void CreateDragDrop();
   void ConnectClient(const TSiteProperties& site);
   void ShowLine(const QString& line);
   void Authenticate(int kind, QString& need, bool& cancel);

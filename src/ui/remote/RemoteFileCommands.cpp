@@ -166,11 +166,16 @@ void TRemoteFileCommands::InstallActions(TActionList& actions, const TRemoteExpA
       [this] { Properties(); });
   actions.Add(
       c.EditCutAction, [this] { return Editing(); }, [this] { EditCut(); });
-  // Outside in-place editing, Copy and Paste carry remote items (drag and drop comes later).
+  // While a name is edited the three go to the edit field; otherwise Copy and Paste carry
+  // remote items.
   actions.Add(
-      c.EditCopyAction, [this] { return Editing(); }, [this] { EditCopy(); });
+      c.EditCopyAction,
+      [this] { return Editing() || (m_window.CanCopyItems && m_window.CanCopyItems()); },
+      [this] { EditCopy(); });
   actions.Add(
-      c.EditPasteAction, [this] { return Editing(); }, [this] { EditPaste(); });
+      c.EditPasteAction,
+      [this] { return Editing() || (m_window.CanPasteItems && m_window.CanPasteItems()); },
+      [this] { EditPaste(); });
   actions.Add(
       c.EditCopyURLAction,
       [this, selectedCount] {
@@ -440,11 +445,19 @@ void TRemoteFileCommands::EditCut() {
 }
 
 void TRemoteFileCommands::EditCopy() {
-  if (QLineEdit* editor = Editor()) editor->copy();
+  if (QLineEdit* editor = Editor()) {
+    editor->copy();
+  } else if (m_window.CopyItems) {
+    m_window.CopyItems();
+  }
 }
 
 void TRemoteFileCommands::EditPaste() {
-  if (QLineEdit* editor = Editor()) editor->paste();
+  if (QLineEdit* editor = Editor()) {
+    editor->paste();
+  } else if (m_window.PasteItems) {
+    m_window.PasteItems();
+  }
 }
 
 // ---- New Folder

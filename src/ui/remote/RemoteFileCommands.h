@@ -52,6 +52,11 @@ class TRemoteFileCommands : public QObject {
     std::function<void()> ErrorSound;
     // Whether a drag is being tracked; none: never.
     std::function<bool()> DragTracking;
+    // Copy and Paste of remote items, outside in-place editing; none: disabled.
+    std::function<bool()> CanCopyItems;
+    std::function<void()> CopyItems;
+    std::function<bool()> CanPasteItems;
+    std::function<void()> PasteItems;
   };
 
   explicit TRemoteFileCommands(const TWindow& window, QObject* parent = nullptr);

@@ -932,7 +932,9 @@ TEST_F(RemoteFileCommandsTest, InPlaceEditingTakesCutCopyPasteAndStopsThePaneKey
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   WAIT_UNTIL(RowOf(form, "b2.log") >= 0, kWait);
   EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/pub/b2.log"));
-  EXPECT_FALSE(Enabled(form, c->EditCopyAction));
+  // Outside the edit, Copy copies the selected items; Paste wants files or remote items on the
+  // clipboard, which holds text.
+  EXPECT_TRUE(Enabled(form, c->EditCopyAction));
   EXPECT_FALSE(Enabled(form, c->EditPasteAction));
 }
 
