@@ -63,6 +63,10 @@ class FtpSocks : public ::testing::Test {
   // Lists, downloads and uploads through the SOCKS server, whose passive data connections
   // go through it as well; "" when all went well.
   std::string Transfer(EngineRecorder& r, TFtpConnectionType type, quint16 socksPort) {
+    return Transfer(r, type, socksPort, ftp);
+  }
+  static std::string Transfer(EngineRecorder& r, TFtpConnectionType type, quint16 socksPort,
+                              testsupport::PyFtpdServer& ftp) {
     const QByteArray content(300000, 'z');
     testsupport::WriteFile(QDir(ftp.RootPath()).filePath(QStringLiteral("s.bin")), content);
     auto local = testsupport::MakeTempDir();
@@ -117,6 +121,30 @@ TEST_F(FtpSocks, PassiveTransfersGoThroughTheSocksServer) {
   r.engine.SetSocksUserCode(QStringLiteral("sockuser"));
   r.engine.SetSocksPassword(QStringLiteral("sockpass"));
   EXPECT_EQ(Transfer(r, ftpSocks5, microsocks.Port()), "") << microsocks.LogText().toStdString();
+}
+
+TEST_F(FtpSocks, TlsGoesThroughTheSocksServerToo) {
+  // Explicit TLS on the control connection and on every passive data connection, both of
+  // which go through danted.
+  testsupport::PyFtpdServer tlsServer;
+  testsupport::PyFtpdServer::Options options;
+  options.tls = true;
+  testsupport::DantedServer danted;
+  QString error;
+  ASSERT_TRUE(tlsServer.Start(options, &error)) << error.toStdString();
+  ASSERT_TRUE(danted.Start(&error)) << error.toStdString();
+  EngineRecorder r;
+  r.engine.Encryption = ftpEncryptionExplicit;
+  const QString fingerprint = tlsServer.CertificateFingerprint();
+  int checks = 0;
+  r.engine.OnCertificateCheck = [&](TCustomFtpClientEx*, const TCertificateInfo& info) {
+    ++checks;
+    return info.Fingerprint == fingerprint;
+  };
+  EXPECT_EQ(Transfer(r, ftpSocks5, danted.Port(), tlsServer), "") << danted.LogText().toStdString();
+  EXPECT_GE(checks, 1);
+  EXPECT_TRUE(r.DisplayWithPrefix(QStringLiteral("> ")).contains(QStringLiteral("> PROT P")))
+      << r.display.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(FtpSocks, DantedSocks4And5) {
