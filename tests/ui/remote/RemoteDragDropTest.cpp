@@ -17,7 +17,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "../UiTestHelpers.h"
+#include "RemoteWindowFixture.h"
 #include "core/carrier/FTPCarryItem.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
@@ -51,24 +51,7 @@ using testsupport::VsftpdServer;
 
 namespace {
 
-constexpr int kWait = 20000;
-
-QByteArray Pattern(int size, int seed) {
-  QByteArray bytes(size, Qt::Uninitialized);
-  for (int i = 0; i < size; ++i) bytes[i] = char((i * 13 + seed * 5 + i / 97) & 0xff);
-  return bytes;
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-  ASSERT_TRUE(testsupport::WriteFile(path, bytes)) << path.toStdString();
-}
-
-struct TServerLogin {
-  quint16 Port = 0;
-  QString User;
-  QString Password;
-  QString Root;
-};
+using namespace remotewindow;
 
 // Sends the drag events the platform sends to a view's viewport while the pointer moves over
 // it, with the modifiers held.
@@ -114,13 +97,11 @@ struct TDragTo {
   }
 };
 
-class RemoteDragDropTest : public ::testing::Test {
+class RemoteDragDropTest : public RemoteWindowTest {
  protected:
   void SetUp() override {
+    RemoteWindowTest::SetUp();
     temp = testsupport::MakeTempDir(QStringLiteral("dragdrop"));
-    GlobalOptions().LoggedinWav = QStringLiteral("test-loggedin.wav");
-    GlobalOptions().ErrorWav = QStringLiteral("test-error.wav");
-    DesktopServices::SetSoundPlayer([](const QString&) {});
     LocalExplorerLink().SetRemoteDropMode = [this](bool on) { dropModes << on; };
     carrier = std::make_unique<TCarrierForm>(store);
     // Queued items stay where the test reads them until it lets the queue run.
@@ -130,106 +111,23 @@ class RemoteDragDropTest : public ::testing::Test {
 
   void TearDown() override {
     TOLEDropSource::SetDragRunner({});
-    for (const QPointer<TRemoteExpForm>& form : forms) {
-      if (!form.isNull()) {
-        form->close();
-        WAIT_UNTIL(form.isNull(), kWait);
-      }
-    }
+    RemoteWindowTest::TearDown();
     carrier->Queue().ClearQueue();
     carrier->StopCarriers(5000);
     carrier.reset();
     QGuiApplication::clipboard()->clear();
-    DesktopServices::SetSoundPlayer({});
     LocalExplorerLink() = TLocalExplorerLink();
   }
 
-  TServerLogin StartPyFtpd() {
-    QString error;
-    EXPECT_TRUE(pyftpd.Start(&error)) << error.toStdString();
-    return {pyftpd.Port(), PyFtpdServer::User(), PyFtpdServer::Password(), pyftpd.RootPath()};
-  }
-
-  TServerLogin StartVsftpd() {
-    QString error;
-    EXPECT_TRUE(vsftpd.Start(&error)) << error.toStdString();
-    return {vsftpd.Port(), VsftpdServer::User(), VsftpdServer::Password(), vsftpd.RootPath()};
-  }
+  TServerLogin StartPyFtpd() { return StartServer(pyftpd); }
+  TServerLogin StartVsftpd() { return StartServer(vsftpd); }
 
   TRemoteExpForm* Open(const TServerLogin& server) {
-    auto* site = new TSiteProperties;
-    site->QuickConnect = true;
-    site->HostName = QStringLiteral("127.0.0.1");
-    site->Port = server.Port;
-    site->UserName = server.User;
-    site->Password = server.Password;
-    site->LoginRetry = 1;
-    site->ReloginDelay = 0;
+    TSiteProperties* site = QuickSite(server.Port, server.User, server.Password);
     site->TransferType = ftpTypeBinary;
-    site->Encryption = 3;
-    auto* form = new TRemoteExpForm(site);
-    forms << form;
+    TRemoteExpForm* form = RemoteWindowTest::Open(site);
     form->resize(900, 600);
-    form->show();
     return form;
-  }
-
-  static bool Idle(TRemoteExpForm* form) {
-    return form->SelectedNode() != nullptr && form->SelectedNode()->Data().Listing &&
-           !form->Client()->Busy;
-  }
-
-  static TFolderTreeNode* NodeAt(TRemoteExpForm* form, const QString& path) {
-    TFolderTreeNode* node = form->FolderTree->Root();
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-      if (node == nullptr) return nullptr;
-      node = node->FindChild(part);
-    }
-    return node;
-  }
-
-  // Opens `path` in the tree and waits for its listing.
-  static void Show(TRemoteExpForm* form, const QString& path) {
-    WAIT_UNTIL(Idle(form), kWait);
-    TFolderTreeNode* node = form->FolderTree->Root();
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-      node = node->FindChild(part);
-      ASSERT_NE(node, nullptr) << part.toStdString();
-      if (node != form->SelectedNode()) {
-        ASSERT_TRUE(form->Browser->SelectNode(node));
-      }
-      WAIT_UNTIL(Idle(form) && form->SelectedNode() == node, kWait);
-    }
-    if (node != form->SelectedNode()) {
-      ASSERT_TRUE(form->Browser->SelectNode(node));
-      WAIT_UNTIL(Idle(form) && form->SelectedNode() == node, kWait);
-    }
-  }
-
-  static void Activate(QWidget* pane) {
-    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
-    QApplication::sendEvent(pane, &focus);
-  }
-  static void ActivateTree(TRemoteExpForm* form) { Activate(form->FolderTreeView); }
-  static void ActivateList(TRemoteExpForm* form) { Activate(form->FileList->View()); }
-
-  static int RowOf(TRemoteExpForm* form, const QString& name) {
-    for (int row = 0; row < form->Files->rowCount(); ++row) {
-      if (form->Files->EntryAt(row)->Name == name) return row;
-    }
-    return -1;
-  }
-
-  static void SelectItems(TRemoteExpForm* form, const QStringList& names) {
-    QItemSelectionModel* selection = form->FileList->SelectionModel();
-    selection->clearSelection();
-    for (const QString& name : names) {
-      const int row = RowOf(form, name);
-      ASSERT_GE(row, 0) << name.toStdString();
-      selection->select(form->Files->index(row, 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    ASSERT_EQ(form->FileList->SelectedCount(), names.size());
   }
 
   static QWidget* ListViewport(TRemoteExpForm* form) { return form->FileList->View()->viewport(); }
@@ -292,22 +190,12 @@ class RemoteDragDropTest : public ::testing::Test {
     carrier->Queue().SetResumeService(false);
   }
 
-  static QStringList LogLines(TRemoteExpForm* form, const QString& prefix) {
-    QStringList lines;
-    TqrvLogDisp* log = form->LogPane->LogDisp;
-    for (int i = 0; i < log->LineCount(); ++i) {
-      if (log->Line(i).startsWith(prefix)) lines << log->Line(i);
-    }
-    return lines;
-  }
-
   std::unique_ptr<QTemporaryDir> temp;
   RegistryStore store;
   std::unique_ptr<TCarrierForm> carrier;
   PyFtpdServer pyftpd;
   VsftpdServer vsftpd;
   QList<bool> dropModes;
-  QList<QPointer<TRemoteExpForm>> forms;
 };
 
 void FillServer(const QString& root) {
@@ -473,7 +361,7 @@ TEST_F(RemoteDragDropTest, MovesWithinOneServerAndCopiesWithCtrl) {
   form->DragDrop->StartFileListDrag();
   EXPECT_EQ(drag->Answers, (QList<Qt::DropAction>{Qt::IgnoreAction, Qt::MoveAction}));
   EXPECT_EQ(drag->Result, Qt::MoveAction);
-  WAIT_UNTIL(RowOf(form, "a.txt") < 0 && Idle(form), kWait);
+  WAIT_UNTIL(RowOf(form, "a.txt") < 0 && Listed(form), kWait);
   EXPECT_EQ(ReadFile(py.Root + "/pub/sub/a.txt"), Pattern(1000, 1));
   EXPECT_EQ(ReadFile(py.Root + "/pub/sub/b.log"), Pattern(2048, 2));
   EXPECT_FALSE(QFileInfo::exists(py.Root + "/pub/a.txt"));
@@ -605,11 +493,8 @@ TEST_F(RemoteDragDropTest, RefusesMovesIntoThemselvesAndWhileBusy) {
   EXPECT_EQ(self.Text, "Destination folder is same with source folder");
 
   // Busy: a long download runs.
+  ASSERT_NO_FATAL_FAILURE(StartLongDownload(form, QStringLiteral("/big.bin")));
   TThreadedFTPClient* client = form->Client();
-  client->HostFileName = QStringLiteral("/big.bin");
-  client->LocalFileName = QStringLiteral("/dev/null");
-  client->DownloadFile();
-  ASSERT_TRUE(client->Busy);
   SelectItems(form, {"a.txt"});
   TMessageBoxSpy busy;
   busy.AnswerNext(QMessageBox::Ok);
