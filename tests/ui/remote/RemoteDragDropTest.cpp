@@ -97,6 +97,15 @@ struct TDragTo {
   }
 };
 
+void FillServer(const QString& root) {
+  Put(root + "/pub/a.txt", Pattern(1000, 1));
+  Put(root + "/pub/b.log", Pattern(2048, 2));
+  Put(root + "/pub/c.bin", Pattern(700, 3));
+  Put(root + "/pub/sub/keep.txt", Pattern(10, 4));
+  Put(root + "/pub/sub/deeper/d.txt", Pattern(20, 5));
+  Put(root + "/in/old.txt", Pattern(5, 6));
+}
+
 class RemoteDragDropTest : public RemoteWindowTest {
  protected:
   void SetUp() override {
@@ -121,6 +130,15 @@ class RemoteDragDropTest : public RemoteWindowTest {
 
   TServerLogin StartPyFtpd() { return StartServer(pyftpd); }
   TServerLogin StartVsftpd() { return StartServer(vsftpd); }
+
+  // pyftpdlib with the test tree, and a window on it that shows `path`.
+  TRemoteExpForm* OpenFilledPyFtpd(const QString& path) {
+    py = StartPyFtpd();
+    FillServer(py.Root);
+    TRemoteExpForm* form = Open(py);
+    Show(form, path);
+    return form;
+  }
 
   TRemoteExpForm* Open(const TServerLogin& server) {
     TSiteProperties* site = QuickSite(server.Port, server.User, server.Password);
@@ -181,6 +199,14 @@ class RemoteDragDropTest : public RemoteWindowTest {
     return record;
   }
 
+  // Drags the list's selection onto `point` of the same list; `box` answers the refusal.
+  void RefusedListDrag(TRemoteExpForm* form, QPoint point, TMessageBoxSpy& box) {
+    box.AnswerNext(QMessageBox::Ok);
+    DeliverNextDrag(form, ListViewport(form), {point});
+    form->DragDrop->StartFileListDrag();
+    WAIT_UNTIL(box.Count == 1, kWait);
+  }
+
   const TCarrierQueue& Queue() const { return carrier->Queue(); }
 
   // Lets the queue carry what it holds and waits until it is through.
@@ -196,16 +222,8 @@ class RemoteDragDropTest : public RemoteWindowTest {
   PyFtpdServer pyftpd;
   VsftpdServer vsftpd;
   QList<bool> dropModes;
+  TServerLogin py;
 };
-
-void FillServer(const QString& root) {
-  Put(root + "/pub/a.txt", Pattern(1000, 1));
-  Put(root + "/pub/b.log", Pattern(2048, 2));
-  Put(root + "/pub/c.bin", Pattern(700, 3));
-  Put(root + "/pub/sub/keep.txt", Pattern(10, 4));
-  Put(root + "/pub/sub/deeper/d.txt", Pattern(20, 5));
-  Put(root + "/in/old.txt", Pattern(5, 6));
-}
 
 }  // namespace
 
@@ -260,7 +278,7 @@ TEST(OLEDropSourceTest, AllowedEffectsAndTheEndOfTheDrag) {
 // Both servers run on 127.0.0.1: the port tells them apart, so this is a copy, not a move.
 TEST_F(RemoteDragDropTest, FilesDraggedToAnotherServerBecomeServerToServerItems) {
   const TServerLogin vs = StartVsftpd();
-  const TServerLogin py = StartPyFtpd();
+  py = StartPyFtpd();
   FillServer(vs.Root);
   Put(vs.Root + "/pub/huge.iso", QByteArray());
   const qint64 huge = qint64(5) * 1024 * 1024 * 1024 + 7;
@@ -341,10 +359,7 @@ TEST_F(RemoteDragDropTest, FilesDraggedToAnotherServerBecomeServerToServerItems)
 // Ctrl held it is queued as a copy; beside its own items the drag is refused; a drag that ends
 // without a drop does nothing.
 TEST_F(RemoteDragDropTest, MovesWithinOneServerAndCopiesWithCtrl) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/pub");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
   ActivateList(form);
   SelectItems(form, {"a.txt", "b.log"});
   auto drag =
@@ -394,10 +409,7 @@ TEST_F(RemoteDragDropTest, MovesWithinOneServerAndCopiesWithCtrl) {
 
 // A press on an item and a move of more than 4 pixels starts the drag; up to 4 it does not.
 TEST_F(RemoteDragDropTest, APressAndAMoveOfMoreThanFourPixelsStartTheDrag) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/pub");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
   ActivateList(form);
   SelectItems(form, {"a.txt", "b.log"});
   auto drag = DeliverNextDrag(form, ListViewport(form), {EmptyListPoint(form)});
@@ -448,7 +460,7 @@ TEST_F(RemoteDragDropTest, APressAndAMoveOfMoreThanFourPixelsStartTheDrag) {
 // Moves into the source folder itself, into a moved folder or below it, and moves while the
 // client is busy are refused with their messages; nothing is sent or queued.
 TEST_F(RemoteDragDropTest, RefusesMovesIntoThemselvesAndWhileBusy) {
-  const TServerLogin py = StartPyFtpd();
+  py = StartPyFtpd();
   FillServer(py.Root);
   Put(py.Root + "/big.bin", QByteArray());
   ASSERT_TRUE(QFile(py.Root + "/big.bin").resize(qint64(8) << 30));
@@ -486,10 +498,7 @@ TEST_F(RemoteDragDropTest, RefusesMovesIntoThemselvesAndWhileBusy) {
   ActivateList(form);
   SelectItems(form, {"sub"});
   TMessageBoxSpy self;
-  self.AnswerNext(QMessageBox::Ok);
-  DeliverNextDrag(form, ListViewport(form), {ItemPoint(form, "sub")});
-  form->DragDrop->StartFileListDrag();
-  WAIT_UNTIL(self.Count == 1, kWait);
+  ASSERT_NO_FATAL_FAILURE(RefusedListDrag(form, ItemPoint(form, "sub"), self));
   EXPECT_EQ(self.Text, "Destination folder is same with source folder");
 
   // Busy: a long download runs.
@@ -497,10 +506,7 @@ TEST_F(RemoteDragDropTest, RefusesMovesIntoThemselvesAndWhileBusy) {
   TThreadedFTPClient* client = form->Client();
   SelectItems(form, {"a.txt"});
   TMessageBoxSpy busy;
-  busy.AnswerNext(QMessageBox::Ok);
-  DeliverNextDrag(form, ListViewport(form), {ItemPoint(form, "sub")});
-  form->DragDrop->StartFileListDrag();
-  WAIT_UNTIL(busy.Count == 1, kWait);
+  ASSERT_NO_FATAL_FAILURE(RefusedListDrag(form, ItemPoint(form, "sub"), busy));
   EXPECT_EQ(busy.Text, "FTP client is busy on other processing.");
   EXPECT_EQ(busy.Caption, "Remote Explorer");
   client->Abort();
@@ -515,10 +521,7 @@ TEST_F(RemoteDragDropTest, RefusesMovesIntoThemselvesAndWhileBusy) {
 // Files from the desktop (a uri-list) dropped on a tree node become upload items into that
 // folder; a path gone by the time the queue reaches it fails alone.
 TEST_F(RemoteDragDropTest, DesktopFilesOnTheTreeBecomeUploadItems) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/");
   form->Client()->TransferType = ftpTypeAuto;
   const QString local = temp->filePath(QStringLiteral("desk"));
   Put(local + "/notes.txt", Pattern(3000, 9));
@@ -580,10 +583,7 @@ TEST_F(RemoteDragDropTest, DesktopFilesOnTheTreeBecomeUploadItems) {
 // Copy puts only a token on the clipboard; Paste into a folder of the same window queues a
 // server-to-server copy; Paste follows its enable rule.
 TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/pub");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
   form->Client()->LsOption = QStringLiteral("-la");
   TRemoteExpActions* c = form->Commands;
   ActivateList(form);
@@ -667,10 +667,7 @@ TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {
 
 // Data that is neither local files nor remote items of this process is refused everywhere.
 TEST_F(RemoteDragDropTest, ForeignDataIsRefused) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/pub");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
   QMimeData text;
   text.setText(QStringLiteral("/pub/a.txt"));
   QMimeData stranger;  // the format, with a token of another running copy

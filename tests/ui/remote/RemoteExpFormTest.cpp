@@ -280,17 +280,8 @@ TEST_F(RemoteExpFormTest, TheTreeRefusesAnotherFolderWhileBusyAndClosingStopsALo
 TEST_F(RemoteExpFormTest, LayoutRoundTripsThroughTheSiteKeyAndAForgottenSiteWritesNothing) {
   StartPyFtpd();
   RegistryStore store;
-  const QString key = RegistryPaths::SiteBookTreeKey() + QStringLiteral("\\Local");
-  store.CreateKey(key);
-  store.WriteString(key, QString(), QStringLiteral("Site"));
-  TSiteProperties site;
-  site.HostName = QStringLiteral("127.0.0.1");
-  site.Port = server.Port();
-  site.UserName = PyFtpdServer::User();
-  site.Password = PyFtpdServer::Password();
-  site.LoginRetry = 1;
-  site.ReloginDelay = 0;
-  WriteSiteProperties(site, key, store);
+  const QString key =
+      AddBookSite(store, server.Port(), PyFtpdServer::User(), PyFtpdServer::Password());
   {
     RegistryKey k(store);
     ASSERT_TRUE(k.OpenKey(key, false));

@@ -161,6 +161,15 @@ class RemoteFileCommandsTest : public RemoteWindowTest {
   TRemoteExpForm* ConnectPyFtpd() {
     return Connect(QuickSite(pyftpd.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
   }
+  // pyftpdlib's test tree in a window that shows /pub, with the list in use.
+  void ShowPubInList(TRemoteExpForm*& form, TFolderTreeNode*& pub) {
+    ASSERT_NO_FATAL_FAILURE(StartPyFtpd());
+    form = ConnectPyFtpd();
+    ASSERT_NE(form, nullptr);
+    pub = Show(form, "/pub");
+    ASSERT_NE(pub, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UseList(form));
+  }
 
   static bool Idle(TRemoteExpForm* form) { return !form->Client()->Busy; }
 
@@ -257,6 +266,21 @@ class RemoteFileCommandsTest : public RemoteWindowTest {
       dialog->StringCheckBox->click();
       dialog->StringEdit->setText(mode);
     };
+  }
+
+  // What the properties dialog of the command target showed.
+  struct TShownProperties {
+    QString Name, Path, Size, LinkTo;
+  };
+  static TShownProperties ShowProperties(TRemoteExpForm* form) {
+    auto shown = std::make_shared<TShownProperties>();
+    WhenModal<TRemotePropertiesForm>([shown](TRemotePropertiesForm* dialog) {
+      *shown = {dialog->NameLabel->text(), dialog->PathValue->text(), dialog->SizeValue->text(),
+                dialog->LinkToValue->text()};
+      dialog->accept();
+    });
+    EXPECT_TRUE(Run(form, form->Commands->FilePropertiesAction));
+    return *shown;
   }
 
   // Standing answers of a server that logs in, stands in the folder `pwdReply` names and lists
@@ -497,12 +521,9 @@ TEST_F(RemoteFileCommandsTest, NewFolderGoesIntoTheRightClickedFolderElseIntoThe
 }
 
 TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSending) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   const int sentBefore = int(Sent(form).size());
   for (const QString& bad : {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b")}) {
     AnswerInput(bad);
@@ -538,12 +559,9 @@ TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSendi
 // ---- Delete
 
 TEST_F(RemoteFileCommandsTest, DeleteFromTheListRemovesFilesFoldersAndFileLinks) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   ASSERT_NE(pub->FindChild("releases"), nullptr);
   ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a-link.txt", "b.log", "releases"}));
   TBoxAnswers answers;
@@ -567,12 +585,9 @@ TEST_F(RemoteFileCommandsTest, DeleteFromTheListRemovesFilesFoldersAndFileLinks)
 }
 
 TEST_F(RemoteFileCommandsTest, AFolderLinkInTheSelectionCancelsTheWholeDeletion) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   ASSERT_TRUE(form->Files->EntryAt(RowOf(form, "current"))->IsLink);
   ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"c.bin", "current"}));
   TBoxAnswers answers;
@@ -719,12 +734,9 @@ TEST_F(DeleteOrderTest, AFailingFolderThenFilesLeaveTheFolderWithoutSound) {
 // ---- Rename
 
 TEST_F(RemoteFileCommandsTest, RenameInTheListAcceptedRefusedAndRefusedLocally) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
 
   // A file.
   ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt"}));
@@ -826,12 +838,7 @@ TEST_F(RemoteFileCommandsTest, RenameInTheTreeFollowsThroughEntryHistoryAndPaths
   QDir(pyftpd.RootPath() + "/public/releases").removeRecursively();
   ASSERT_NO_FATAL_FAILURE(UseTree(form));
   form->FileCommands->SetHighlightedNode(releases);
-  ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
-  ASSERT_NE(form->FileCommands->Editor(), nullptr);
-  form->FileCommands->Editor()->setText(QStringLiteral("gone"));
-  QTest::keyClick(form->FileCommands->Editor(), Qt::Key_Return);
-  WAIT_UNTIL(!form->FileCommands->Editing(), 2000);
-  QCoreApplication::processEvents();  // the rename is posted once the editor has closed
+  ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("gone")));
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_EQ(ErrorSounds(), 1);
   EXPECT_EQ(releases->Text(), QStringLiteral("releases"));
@@ -849,12 +856,9 @@ TEST_F(RemoteFileCommandsTest, RenameInTheTreeFollowsThroughEntryHistoryAndPaths
 }
 
 TEST_F(RemoteFileCommandsTest, InPlaceEditingTakesCutCopyPasteAndStopsThePaneKeys) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
   ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
   QLineEdit* editor = form->FileCommands->Editor();
@@ -1091,41 +1095,24 @@ TEST_F(RemoteFileCommandsTest, CopyURLNeverCarriesThePassword) {
 }
 
 TEST_F(RemoteFileCommandsTest, PropertiesServerInformationAndRawListShowWhatTheWindowHas) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
-  QString name, path, size, linkTo;
-  WhenModal<TRemotePropertiesForm>([&](TRemotePropertiesForm* dialog) {
-    name = dialog->NameLabel->text();
-    path = dialog->PathValue->text();
-    size = dialog->SizeValue->text();
-    linkTo = dialog->LinkToValue->text();
-    dialog->accept();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FilePropertiesAction));
-  EXPECT_EQ(name, QStringLiteral("b.log"));
-  EXPECT_EQ(path, QStringLiteral("/pub/"));
-  EXPECT_EQ(size, QStringLiteral("2.0 KB (2048)"));
-  EXPECT_EQ(linkTo, QStringLiteral("Not a link"));
+  TShownProperties shown = ShowProperties(form);
+  EXPECT_EQ(shown.Name, QStringLiteral("b.log"));
+  EXPECT_EQ(shown.Path, QStringLiteral("/pub/"));
+  EXPECT_EQ(shown.Size, QStringLiteral("2.0 KB (2048)"));
+  EXPECT_EQ(shown.LinkTo, QStringLiteral("Not a link"));
 
   // A tree node without entry: the login folder's ancestors have none; here the root's child
   // pub has one, its link to the releases folder too.
   ASSERT_NO_FATAL_FAILURE(UseTree(form));
   form->FileCommands->SetHighlightedNode(pub->FindChild("current"));
-  WhenModal<TRemotePropertiesForm>([&](TRemotePropertiesForm* dialog) {
-    name = dialog->NameLabel->text();
-    path = dialog->PathValue->text();
-    linkTo = dialog->LinkToValue->text();
-    dialog->accept();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FilePropertiesAction));
-  EXPECT_EQ(name, QStringLiteral("current"));
-  EXPECT_EQ(path, QStringLiteral("/pub/"));
-  EXPECT_EQ(linkTo, QStringLiteral("releases"));
+  shown = ShowProperties(form);
+  EXPECT_EQ(shown.Name, QStringLiteral("current"));
+  EXPECT_EQ(shown.Path, QStringLiteral("/pub/"));
+  EXPECT_EQ(shown.LinkTo, QStringLiteral("releases"));
 
   QString host, port, address;
   WhenModal<TServerInfoForm>([&](TServerInfoForm* dialog) {

@@ -333,18 +333,8 @@ TEST_F(RemoteTransfersTest, DownloadToFolderIsStoredWithTheSite) {
   const TServerLogin server = StartPyFtpd();
   FillServer(server.Root);
   RegistryStore sites;
-  const QString key = RegistryPaths::SiteBookTreeKey() + QStringLiteral("\\Local");
-  sites.CreateKey(key);
-  sites.WriteString(key, QString(), QStringLiteral("Site"));
-  TSiteProperties site;
-  site.HostName = QStringLiteral("127.0.0.1");
-  site.Port = server.Port;
-  site.UserName = server.User;
-  site.Password = server.Password;
-  site.LoginRetry = 1;
-  site.ReloginDelay = 0;
-  site.TransferType = ftpTypeBinary;
-  WriteSiteProperties(site, key, sites);
+  const QString key = AddBookSite(sites, server.Port, server.User, server.Password,
+                                  [](TSiteProperties& site) { site.TransferType = ftpTypeBinary; });
   TSiteBookForm book(sites);
   RemoteExplorerFactory::SetCreator([this, &sites](QWidget*, TSiteProperties* record) {
     return static_cast<TRemoteExplorer*>(Open(record, sites));

@@ -16,10 +16,12 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTreeView>
+#include <functional>
 
 #include "../UiTestHelpers.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "support/TestPaths.h"
 #include "ui/remote/FileListModel.h"
@@ -37,7 +39,8 @@ namespace remotewindow {
 // A login and a listing on a loaded machine fit in it.
 constexpr int kWait = 20000;
 
-// TSiteProperties::Encryption of plain FTP: the test servers take no AUTH TLS.
+// TSiteProperties::Encryption of plain FTP: no refused AUTH TLS before each login on the plain
+// test servers.
 constexpr qint32 kPlain = 3;
 
 inline const QString kErrorWav = QStringLiteral("test-error.wav");
@@ -91,6 +94,26 @@ inline TSiteProperties* QuickSite(quint16 port, const QString& user, const QStri
   site->ReloginDelay = 0;
   site->Encryption = encryption;
   return site;
+}
+
+// Stores the site "Local" in the site book of `store` for a server on 127.0.0.1, with a single
+// login try and what `adjust` changes; its key.
+inline QString AddBookSite(RegistryStore& store, quint16 port, const QString& user,
+                           const QString& password,
+                           const std::function<void(TSiteProperties&)>& adjust = {}) {
+  const QString key = RegistryPaths::SiteBookTreeKey() + QStringLiteral("\\Local");
+  store.CreateKey(key);
+  store.WriteString(key, QString(), QStringLiteral("Site"));
+  TSiteProperties site;
+  site.HostName = QStringLiteral("127.0.0.1");
+  site.Port = port;
+  site.UserName = user;
+  site.Password = password;
+  site.LoginRetry = 1;
+  site.ReloginDelay = 0;
+  if (adjust) adjust(site);
+  WriteSiteProperties(site, key, store);
+  return key;
 }
 
 // The selected folder is listed and the client free for the next request.
