@@ -17,7 +17,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "../UiTestHelpers.h"
+#include "RemoteWindowFixture.h"
 #include "core/carrier/FTPCarryItem.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
@@ -51,24 +51,7 @@ using testsupport::VsftpdServer;
 
 namespace {
 
-constexpr int kWait = 20000;
-
-QByteArray Pattern(int size, int seed) {
-  QByteArray bytes(size, Qt::Uninitialized);
-  for (int i = 0; i < size; ++i) bytes[i] = char((i * 13 + seed * 5 + i / 97) & 0xff);
-  return bytes;
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-  ASSERT_TRUE(testsupport::WriteFile(path, bytes)) << path.toStdString();
-}
-
-struct TServerLogin {
-  quint16 Port = 0;
-  QString User;
-  QString Password;
-  QString Root;
-};
+using namespace remotewindow;
 
 // Sends the drag events the platform sends to a view's viewport while the pointer moves over
 // it, with the modifiers held.
@@ -114,13 +97,20 @@ struct TDragTo {
   }
 };
 
-class RemoteDragDropTest : public ::testing::Test {
+void FillServer(const QString& root) {
+  Put(root + "/pub/a.txt", Pattern(1000, 1));
+  Put(root + "/pub/b.log", Pattern(2048, 2));
+  Put(root + "/pub/c.bin", Pattern(700, 3));
+  Put(root + "/pub/sub/keep.txt", Pattern(10, 4));
+  Put(root + "/pub/sub/deeper/d.txt", Pattern(20, 5));
+  Put(root + "/in/old.txt", Pattern(5, 6));
+}
+
+class RemoteDragDropTest : public RemoteWindowTest {
  protected:
   void SetUp() override {
+    RemoteWindowTest::SetUp();
     temp = testsupport::MakeTempDir(QStringLiteral("dragdrop"));
-    GlobalOptions().LoggedinWav = QStringLiteral("test-loggedin.wav");
-    GlobalOptions().ErrorWav = QStringLiteral("test-error.wav");
-    DesktopServices::SetSoundPlayer([](const QString&) {});
     LocalExplorerLink().SetRemoteDropMode = [this](bool on) { dropModes << on; };
     carrier = std::make_unique<TCarrierForm>(store);
     // Queued items stay where the test reads them until it lets the queue run.
@@ -130,106 +120,32 @@ class RemoteDragDropTest : public ::testing::Test {
 
   void TearDown() override {
     TOLEDropSource::SetDragRunner({});
-    for (const QPointer<TRemoteExpForm>& form : forms) {
-      if (!form.isNull()) {
-        form->close();
-        WAIT_UNTIL(form.isNull(), kWait);
-      }
-    }
+    RemoteWindowTest::TearDown();
     carrier->Queue().ClearQueue();
     carrier->StopCarriers(5000);
     carrier.reset();
     QGuiApplication::clipboard()->clear();
-    DesktopServices::SetSoundPlayer({});
     LocalExplorerLink() = TLocalExplorerLink();
   }
 
-  TServerLogin StartPyFtpd() {
-    QString error;
-    EXPECT_TRUE(pyftpd.Start(&error)) << error.toStdString();
-    return {pyftpd.Port(), PyFtpdServer::User(), PyFtpdServer::Password(), pyftpd.RootPath()};
-  }
+  TServerLogin StartPyFtpd() { return StartServer(pyftpd); }
+  TServerLogin StartVsftpd() { return StartServer(vsftpd); }
 
-  TServerLogin StartVsftpd() {
-    QString error;
-    EXPECT_TRUE(vsftpd.Start(&error)) << error.toStdString();
-    return {vsftpd.Port(), VsftpdServer::User(), VsftpdServer::Password(), vsftpd.RootPath()};
-  }
-
-  TRemoteExpForm* Open(const TServerLogin& server) {
-    auto* site = new TSiteProperties;
-    site->QuickConnect = true;
-    site->HostName = QStringLiteral("127.0.0.1");
-    site->Port = server.Port;
-    site->UserName = server.User;
-    site->Password = server.Password;
-    site->LoginRetry = 1;
-    site->ReloginDelay = 0;
-    site->TransferType = ftpTypeBinary;
-    site->Encryption = 3;
-    auto* form = new TRemoteExpForm(site);
-    forms << form;
-    form->resize(900, 600);
-    form->show();
+  // pyftpdlib with the test tree, and a window on it that shows `path`.
+  TRemoteExpForm* OpenFilledPyFtpd(const QString& path) {
+    py = StartPyFtpd();
+    FillServer(py.Root);
+    TRemoteExpForm* form = Open(py);
+    Show(form, path);
     return form;
   }
 
-  static bool Idle(TRemoteExpForm* form) {
-    return form->SelectedNode() != nullptr && form->SelectedNode()->Data().Listing &&
-           !form->Client()->Busy;
-  }
-
-  static TFolderTreeNode* NodeAt(TRemoteExpForm* form, const QString& path) {
-    TFolderTreeNode* node = form->FolderTree->Root();
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-      if (node == nullptr) return nullptr;
-      node = node->FindChild(part);
-    }
-    return node;
-  }
-
-  // Opens `path` in the tree and waits for its listing.
-  static void Show(TRemoteExpForm* form, const QString& path) {
-    WAIT_UNTIL(Idle(form), kWait);
-    TFolderTreeNode* node = form->FolderTree->Root();
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-      node = node->FindChild(part);
-      ASSERT_NE(node, nullptr) << part.toStdString();
-      if (node != form->SelectedNode()) {
-        ASSERT_TRUE(form->Browser->SelectNode(node));
-      }
-      WAIT_UNTIL(Idle(form) && form->SelectedNode() == node, kWait);
-    }
-    if (node != form->SelectedNode()) {
-      ASSERT_TRUE(form->Browser->SelectNode(node));
-      WAIT_UNTIL(Idle(form) && form->SelectedNode() == node, kWait);
-    }
-  }
-
-  static void Activate(QWidget* pane) {
-    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
-    QApplication::sendEvent(pane, &focus);
-  }
-  static void ActivateTree(TRemoteExpForm* form) { Activate(form->FolderTreeView); }
-  static void ActivateList(TRemoteExpForm* form) { Activate(form->FileList->View()); }
-
-  static int RowOf(TRemoteExpForm* form, const QString& name) {
-    for (int row = 0; row < form->Files->rowCount(); ++row) {
-      if (form->Files->EntryAt(row)->Name == name) return row;
-    }
-    return -1;
-  }
-
-  static void SelectItems(TRemoteExpForm* form, const QStringList& names) {
-    QItemSelectionModel* selection = form->FileList->SelectionModel();
-    selection->clearSelection();
-    for (const QString& name : names) {
-      const int row = RowOf(form, name);
-      ASSERT_GE(row, 0) << name.toStdString();
-      selection->select(form->Files->index(row, 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    ASSERT_EQ(form->FileList->SelectedCount(), names.size());
+  TRemoteExpForm* Open(const TServerLogin& server) {
+    TSiteProperties* site = QuickSite(server.Port, server.User, server.Password);
+    site->TransferType = ftpTypeBinary;
+    TRemoteExpForm* form = RemoteWindowTest::Open(site);
+    form->resize(900, 600);
+    return form;
   }
 
   static QWidget* ListViewport(TRemoteExpForm* form) { return form->FileList->View()->viewport(); }
@@ -283,6 +199,14 @@ class RemoteDragDropTest : public ::testing::Test {
     return record;
   }
 
+  // Drags the list's selection onto `point` of the same list; `box` answers the refusal.
+  void RefusedListDrag(TRemoteExpForm* form, QPoint point, TMessageBoxSpy& box) {
+    box.AnswerNext(QMessageBox::Ok);
+    DeliverNextDrag(form, ListViewport(form), {point});
+    form->DragDrop->StartFileListDrag();
+    WAIT_UNTIL(box.Count == 1, kWait);
+  }
+
   const TCarrierQueue& Queue() const { return carrier->Queue(); }
 
   // Lets the queue carry what it holds and waits until it is through.
@@ -292,32 +216,14 @@ class RemoteDragDropTest : public ::testing::Test {
     carrier->Queue().SetResumeService(false);
   }
 
-  static QStringList LogLines(TRemoteExpForm* form, const QString& prefix) {
-    QStringList lines;
-    TqrvLogDisp* log = form->LogPane->LogDisp;
-    for (int i = 0; i < log->LineCount(); ++i) {
-      if (log->Line(i).startsWith(prefix)) lines << log->Line(i);
-    }
-    return lines;
-  }
-
   std::unique_ptr<QTemporaryDir> temp;
   RegistryStore store;
   std::unique_ptr<TCarrierForm> carrier;
   PyFtpdServer pyftpd;
   VsftpdServer vsftpd;
   QList<bool> dropModes;
-  QList<QPointer<TRemoteExpForm>> forms;
+  TServerLogin py;
 };
-
-void FillServer(const QString& root) {
-  Put(root + "/pub/a.txt", Pattern(1000, 1));
-  Put(root + "/pub/b.log", Pattern(2048, 2));
-  Put(root + "/pub/c.bin", Pattern(700, 3));
-  Put(root + "/pub/sub/keep.txt", Pattern(10, 4));
-  Put(root + "/pub/sub/deeper/d.txt", Pattern(20, 5));
-  Put(root + "/in/old.txt", Pattern(5, 6));
-}
 
 }  // namespace
 
@@ -372,7 +278,7 @@ TEST(OLEDropSourceTest, AllowedEffectsAndTheEndOfTheDrag) {
 // Both servers run on 127.0.0.1: the port tells them apart, so this is a copy, not a move.
 TEST_F(RemoteDragDropTest, FilesDraggedToAnotherServerBecomeServerToServerItems) {
   const TServerLogin vs = StartVsftpd();
-  const TServerLogin py = StartPyFtpd();
+  py = StartPyFtpd();
   FillServer(vs.Root);
   Put(vs.Root + "/pub/huge.iso", QByteArray());
   const qint64 huge = qint64(5) * 1024 * 1024 * 1024 + 7;
@@ -453,10 +359,7 @@ TEST_F(RemoteDragDropTest, FilesDraggedToAnotherServerBecomeServerToServerItems)
 // Ctrl held it is queued as a copy; beside its own items the drag is refused; a drag that ends
 // without a drop does nothing.
 TEST_F(RemoteDragDropTest, MovesWithinOneServerAndCopiesWithCtrl) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/pub");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
   ActivateList(form);
   SelectItems(form, {"a.txt", "b.log"});
   auto drag =
@@ -473,7 +376,7 @@ TEST_F(RemoteDragDropTest, MovesWithinOneServerAndCopiesWithCtrl) {
   form->DragDrop->StartFileListDrag();
   EXPECT_EQ(drag->Answers, (QList<Qt::DropAction>{Qt::IgnoreAction, Qt::MoveAction}));
   EXPECT_EQ(drag->Result, Qt::MoveAction);
-  WAIT_UNTIL(RowOf(form, "a.txt") < 0 && Idle(form), kWait);
+  WAIT_UNTIL(RowOf(form, "a.txt") < 0 && Listed(form), kWait);
   EXPECT_EQ(ReadFile(py.Root + "/pub/sub/a.txt"), Pattern(1000, 1));
   EXPECT_EQ(ReadFile(py.Root + "/pub/sub/b.log"), Pattern(2048, 2));
   EXPECT_FALSE(QFileInfo::exists(py.Root + "/pub/a.txt"));
@@ -506,10 +409,7 @@ TEST_F(RemoteDragDropTest, MovesWithinOneServerAndCopiesWithCtrl) {
 
 // A press on an item and a move of more than 4 pixels starts the drag; up to 4 it does not.
 TEST_F(RemoteDragDropTest, APressAndAMoveOfMoreThanFourPixelsStartTheDrag) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/pub");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
   ActivateList(form);
   SelectItems(form, {"a.txt", "b.log"});
   auto drag = DeliverNextDrag(form, ListViewport(form), {EmptyListPoint(form)});
@@ -560,7 +460,7 @@ TEST_F(RemoteDragDropTest, APressAndAMoveOfMoreThanFourPixelsStartTheDrag) {
 // Moves into the source folder itself, into a moved folder or below it, and moves while the
 // client is busy are refused with their messages; nothing is sent or queued.
 TEST_F(RemoteDragDropTest, RefusesMovesIntoThemselvesAndWhileBusy) {
-  const TServerLogin py = StartPyFtpd();
+  py = StartPyFtpd();
   FillServer(py.Root);
   Put(py.Root + "/big.bin", QByteArray());
   ASSERT_TRUE(QFile(py.Root + "/big.bin").resize(qint64(8) << 30));
@@ -598,24 +498,15 @@ TEST_F(RemoteDragDropTest, RefusesMovesIntoThemselvesAndWhileBusy) {
   ActivateList(form);
   SelectItems(form, {"sub"});
   TMessageBoxSpy self;
-  self.AnswerNext(QMessageBox::Ok);
-  DeliverNextDrag(form, ListViewport(form), {ItemPoint(form, "sub")});
-  form->DragDrop->StartFileListDrag();
-  WAIT_UNTIL(self.Count == 1, kWait);
+  ASSERT_NO_FATAL_FAILURE(RefusedListDrag(form, ItemPoint(form, "sub"), self));
   EXPECT_EQ(self.Text, "Destination folder is same with source folder");
 
   // Busy: a long download runs.
+  ASSERT_NO_FATAL_FAILURE(StartLongDownload(form, QStringLiteral("/big.bin")));
   TThreadedFTPClient* client = form->Client();
-  client->HostFileName = QStringLiteral("/big.bin");
-  client->LocalFileName = QStringLiteral("/dev/null");
-  client->DownloadFile();
-  ASSERT_TRUE(client->Busy);
   SelectItems(form, {"a.txt"});
   TMessageBoxSpy busy;
-  busy.AnswerNext(QMessageBox::Ok);
-  DeliverNextDrag(form, ListViewport(form), {ItemPoint(form, "sub")});
-  form->DragDrop->StartFileListDrag();
-  WAIT_UNTIL(busy.Count == 1, kWait);
+  ASSERT_NO_FATAL_FAILURE(RefusedListDrag(form, ItemPoint(form, "sub"), busy));
   EXPECT_EQ(busy.Text, "FTP client is busy on other processing.");
   EXPECT_EQ(busy.Caption, "Remote Explorer");
   client->Abort();
@@ -630,10 +521,7 @@ TEST_F(RemoteDragDropTest, RefusesMovesIntoThemselvesAndWhileBusy) {
 // Files from the desktop (a uri-list) dropped on a tree node become upload items into that
 // folder; a path gone by the time the queue reaches it fails alone.
 TEST_F(RemoteDragDropTest, DesktopFilesOnTheTreeBecomeUploadItems) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/");
   form->Client()->TransferType = ftpTypeAuto;
   const QString local = temp->filePath(QStringLiteral("desk"));
   Put(local + "/notes.txt", Pattern(3000, 9));
@@ -695,10 +583,7 @@ TEST_F(RemoteDragDropTest, DesktopFilesOnTheTreeBecomeUploadItems) {
 // Copy puts only a token on the clipboard; Paste into a folder of the same window queues a
 // server-to-server copy; Paste follows its enable rule.
 TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/pub");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
   form->Client()->LsOption = QStringLiteral("-la");
   TRemoteExpActions* c = form->Commands;
   ActivateList(form);
@@ -782,10 +667,7 @@ TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {
 
 // Data that is neither local files nor remote items of this process is refused everywhere.
 TEST_F(RemoteDragDropTest, ForeignDataIsRefused) {
-  const TServerLogin py = StartPyFtpd();
-  FillServer(py.Root);
-  TRemoteExpForm* form = Open(py);
-  Show(form, "/pub");
+  TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
   QMimeData text;
   text.setText(QStringLiteral("/pub/a.txt"));
   QMimeData stranger;  // the format, with a token of another running copy

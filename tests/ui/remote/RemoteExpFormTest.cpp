@@ -10,7 +10,7 @@
 #include <QTreeView>
 #include <memory>
 
-#include "../UiTestHelpers.h"
+#include "RemoteWindowFixture.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/Color.h"
 #include "core/settings/GlobalOptions.h"
@@ -44,22 +44,13 @@ using testsupport::VsftpdServer;
 
 namespace {
 
-constexpr int kWait = 15000;
+using namespace remotewindow;
 
-void WriteFile(const QString& path, qint64 size) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(file.resize(size));
-}
-
-// Every sound asked for, and the main bar's tab calls, recorded.
-class RemoteExpFormTest : public ::testing::Test {
+// The main bar's tab calls recorded.
+class RemoteExpFormTest : public RemoteWindowTest {
  protected:
   void SetUp() override {
-    GlobalOptions().ErrorWav = QStringLiteral("test-error.wav");
-    GlobalOptions().LoggedinWav = QStringLiteral("test-loggedin.wav");
-    DesktopServices::SetSoundPlayer([this](const QString& name) { sounds << name; });
+    RemoteWindowTest::SetUp();
     MainBarTabs().Add = [this](const QString& host, TRemoteExplorer*) { tabs << "add " + host; };
     MainBarTabs().Remove = [this](TRemoteExplorer*) { tabs << QStringLiteral("remove"); };
     MainBarTabs().Select = [this](TRemoteExplorer* e) {
@@ -67,13 +58,7 @@ class RemoteExpFormTest : public ::testing::Test {
     };
   }
   void TearDown() override {
-    for (const QPointer<TRemoteExpForm>& form : forms) {
-      if (!form.isNull()) {
-        form->close();
-        WAIT_UNTIL(form.isNull(), kWait);
-      }
-    }
-    DesktopServices::SetSoundPlayer({});
+    RemoteWindowTest::TearDown();
     MainBarTabs() = TMainBarTabs();
     RemoteExplorerFactory::SetCreator({});
   }
@@ -92,39 +77,8 @@ class RemoteExpFormTest : public ::testing::Test {
     ASSERT_TRUE(QFile::link(QStringLiteral("pub"), root + "/latest"));
   }
 
-  // A Quick Connect record (the window frees it) for the test's server.
-  TSiteProperties* QuickSite(quint16 port, const QString& user, const QString& password) {
-    auto* site = new TSiteProperties;
-    site->QuickConnect = true;
-    site->HostName = QStringLiteral("127.0.0.1");
-    site->Port = port;
-    site->UserName = user;
-    site->Password = password;
-    site->LoginRetry = 1;
-    site->ReloginDelay = 0;
-    return site;
-  }
-
-  TRemoteExpForm* Open(TSiteProperties* site, RegistryStore& store = RegistryStore::Current()) {
-    auto* form = new TRemoteExpForm(site, store);
-    forms << form;
-    form->show();
-    return form;
-  }
-
-  static bool Listed(TRemoteExpForm* form) {
-    return form->SelectedNode() != nullptr && form->SelectedNode()->Data().Listing &&
-           !form->Client()->Busy;
-  }
-
-  static TFolderTreeNode* Child(TFolderTreeNode* node, const QString& name) {
-    return node->FindChild(name);
-  }
-
   PyFtpdServer server;
-  QStringList sounds;
   QStringList tabs;
-  QList<QPointer<TRemoteExpForm>> forms;
 };
 
 TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
@@ -302,11 +256,9 @@ TEST_F(RemoteExpFormTest, TheTreeRefusesAnotherFolderWhileBusyAndClosingStopsALo
   QPointer<TRemoteExpForm> guard = form;
   WAIT_UNTIL(Listed(form), kWait);
   QTemporaryDir local;
+  ASSERT_NO_FATAL_FAILURE(StartLongDownload(form, QStringLiteral("/big.bin"),
+                                            local.filePath(QStringLiteral("big.bin"))));
   TThreadedFTPClient* client = form->Client();
-  client->HostFileName = QStringLiteral("/big.bin");
-  client->LocalFileName = local.filePath(QStringLiteral("big.bin"));
-  client->DownloadFile();
-  ASSERT_TRUE(client->Busy);
   TFolderTreeNode* pub = Child(form->FolderTree->Root(), "pub");
   EXPECT_FALSE(form->Browser->SelectNode(pub));
   EXPECT_EQ(form->SelectedNode(), form->FolderTree->Root());
@@ -328,17 +280,8 @@ TEST_F(RemoteExpFormTest, TheTreeRefusesAnotherFolderWhileBusyAndClosingStopsALo
 TEST_F(RemoteExpFormTest, LayoutRoundTripsThroughTheSiteKeyAndAForgottenSiteWritesNothing) {
   StartPyFtpd();
   RegistryStore store;
-  const QString key = RegistryPaths::SiteBookTreeKey() + QStringLiteral("\\Local");
-  store.CreateKey(key);
-  store.WriteString(key, QString(), QStringLiteral("Site"));
-  TSiteProperties site;
-  site.HostName = QStringLiteral("127.0.0.1");
-  site.Port = server.Port();
-  site.UserName = PyFtpdServer::User();
-  site.Password = PyFtpdServer::Password();
-  site.LoginRetry = 1;
-  site.ReloginDelay = 0;
-  WriteSiteProperties(site, key, store);
+  const QString key =
+      AddBookSite(store, server.Port(), PyFtpdServer::User(), PyFtpdServer::Password());
   {
     RegistryKey k(store);
     ASSERT_TRUE(k.OpenKey(key, false));

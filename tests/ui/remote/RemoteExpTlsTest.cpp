@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../UiTestHelpers.h"
+#include "RemoteWindowFixture.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/settings/CertificateTrust.h"
 #include "core/settings/GlobalOptions.h"
@@ -26,43 +26,24 @@ using testsupport::VsftpdServer;
 
 namespace {
 
-constexpr int kWait = 15000;
+using namespace remotewindow;
 
-class RemoteExpTlsTest : public ::testing::TestWithParam<VsftpdServer::Options::Tls> {
+class RemoteExpTlsTest : public RemoteWindowTest,
+                         public ::testing::WithParamInterface<VsftpdServer::Options::Tls> {
  protected:
   void SetUp() override {
-    GlobalOptions().ErrorWav = QStringLiteral("test-error.wav");
-    DesktopServices::SetSoundPlayer([this](const QString& name) { sounds << name; });
+    RemoteWindowTest::SetUp();
     VsftpdServer::Options options;
     options.tls = GetParam();
     QString error;
     ASSERT_TRUE(server.Start(options, &error)) << error.toStdString();
     QDir().mkpath(server.RootPath() + "/secret");
   }
-  void TearDown() override {
-    for (const QPointer<TRemoteExpForm>& form : forms) {
-      if (!form.isNull()) {
-        form->close();
-        WAIT_UNTIL(form.isNull(), kWait);
-      }
-    }
-    DesktopServices::SetSoundPlayer({});
-  }
 
   TRemoteExpForm* Open() {
-    auto* site = new TSiteProperties;
-    site->QuickConnect = true;
-    site->HostName = QStringLiteral("127.0.0.1");
-    site->Port = server.Port();
-    site->UserName = VsftpdServer::User();
-    site->Password = VsftpdServer::Password();
-    site->LoginRetry = 1;
-    site->ReloginDelay = 0;
-    site->Encryption = GetParam() == VsftpdServer::Options::Tls::Implicit ? 2 : 1;
-    auto* form = new TRemoteExpForm(site);
-    forms << form;
-    form->show();
-    return form;
+    return RemoteWindowTest::Open(
+        QuickSite(server.Port(), VsftpdServer::User(), VsftpdServer::Password(),
+                  GetParam() == VsftpdServer::Options::Tls::Implicit ? 2 : 1));
   }
 
   // Answers the next certificate question with the button of `objectName` (empty: Cancel) and
@@ -82,11 +63,6 @@ class RemoteExpTlsTest : public ::testing::TestWithParam<VsftpdServer::Options::
     });
   }
 
-  static bool Listed(TRemoteExpForm* form) {
-    return form->SelectedNode() != nullptr && form->SelectedNode()->Data().Listing &&
-           !form->Client()->Busy;
-  }
-
   static bool LogHas(TRemoteExpForm* form, const QString& text) {
     const TqrvLogDisp* log = form->LogPane->LogDisp;
     for (int i = 0; i < log->LineCount(); ++i) {
@@ -98,8 +74,6 @@ class RemoteExpTlsTest : public ::testing::TestWithParam<VsftpdServer::Options::
   QString Key() const { return QStringLiteral("127.0.0.1:%1").arg(server.Port()); }
 
   VsftpdServer server;
-  QList<QPointer<TRemoteExpForm>> forms;
-  QStringList sounds;
   int questions = 0;
   QString question;
 };

@@ -27,7 +27,7 @@
 #include <functional>
 #include <memory>
 
-#include "../UiTestHelpers.h"
+#include "RemoteWindowFixture.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/settings/GlobalOptions.h"
@@ -62,16 +62,7 @@ using testsupport::VsftpdServer;
 
 namespace {
 
-constexpr int kWait = 15000;
-
-const QString kErrorWav = QStringLiteral("test-error.wav");
-
-void WriteFile(const QString& path, qint64 size) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(file.resize(size));
-}
+using namespace remotewindow;
 
 // The mode bits of a file on disk.
 int ModeOf(const QString& path) {
@@ -128,24 +119,16 @@ class TBoxAnswers {
   std::shared_ptr<TSeen> m_seen = std::make_shared<TSeen>();
 };
 
-class RemoteFileCommandsTest : public ::testing::Test {
+class RemoteFileCommandsTest : public RemoteWindowTest {
  protected:
   void SetUp() override {
-    GlobalOptions().ErrorWav = kErrorWav;
-    GlobalOptions().LoggedinWav = QStringLiteral("test-loggedin.wav");
-    DesktopServices::SetSoundPlayer([this](const QString& name) { sounds << name; });
+    RemoteWindowTest::SetUp();
     MainBarTabs().Add = [](const QString&, TRemoteExplorer*) {};
     MainBarTabs().Remove = [](TRemoteExplorer*) {};
     MainBarTabs().Select = [](TRemoteExplorer*) {};
   }
   void TearDown() override {
-    for (const QPointer<TRemoteExpForm>& form : forms) {
-      if (!form.isNull()) {
-        form->close();
-        WAIT_UNTIL(form.isNull(), kWait);
-      }
-    }
-    DesktopServices::SetSoundPlayer({});
+    RemoteWindowTest::TearDown();
     MainBarTabs() = TMainBarTabs();
   }
 
@@ -164,27 +147,12 @@ class RemoteFileCommandsTest : public ::testing::Test {
     ASSERT_TRUE(QFile::link(QStringLiteral("releases"), root + "/pub/current"));
   }
 
-  TSiteProperties* QuickSite(quint16 port, const QString& user, const QString& password) {
-    auto* site = new TSiteProperties;
-    site->QuickConnect = true;
-    site->HostName = QStringLiteral("127.0.0.1");
-    site->Port = port;
-    site->UserName = user;
-    site->Password = password;
-    site->LoginRetry = 1;
-    site->ReloginDelay = 0;
-    site->Encryption = 3;  // plain servers: no AUTH TLS in the scripted dialogues
-    return site;
-  }
-
   // A window logged in and showing its login folder, active, so keys and focus work.
   TRemoteExpForm* Connect(TSiteProperties* site) {
-    auto* form = new TRemoteExpForm(site);
-    forms << form;
-    form->show();
+    TRemoteExpForm* form = Open(site);
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-    if (!QTest::qWaitFor([form] { return Listed(form); }, kWait)) {
+    if (!PumpUntil([form] { return Listed(form); }, kWait)) {
       ADD_FAILURE() << "the window did not log in and list its folder";
       return nullptr;
     }
@@ -193,28 +161,19 @@ class RemoteFileCommandsTest : public ::testing::Test {
   TRemoteExpForm* ConnectPyFtpd() {
     return Connect(QuickSite(pyftpd.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
   }
-
-  static bool Listed(TRemoteExpForm* form) {
-    return form->SelectedNode() != nullptr && form->SelectedNode()->Data().Listing &&
-           !form->Client()->Busy;
+  // pyftpdlib's test tree in a window that shows /pub, with the list in use.
+  void ShowPubInList(TRemoteExpForm*& form, TFolderTreeNode*& pub) {
+    ASSERT_NO_FATAL_FAILURE(StartPyFtpd());
+    form = ConnectPyFtpd();
+    ASSERT_NE(form, nullptr);
+    pub = Show(form, "/pub");
+    ASSERT_NE(pub, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UseList(form));
   }
+
   static bool Idle(TRemoteExpForm* form) { return !form->Client()->Busy; }
 
   static void WaitIdle(TRemoteExpForm* form) { WAIT_UNTIL(Idle(form), kWait); }
-
-  // Shows `path` ("/pub"), listing each folder on the way.
-  static TFolderTreeNode* Show(TRemoteExpForm* form, const QString& path) {
-    TFolderTreeNode* node = form->FolderTree->Root();
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-      node = node->FindChild(part);
-      if (node == nullptr) return nullptr;
-      if (form->SelectedNode() != node) form->Browser->SelectNode(node);
-      if (!QTest::qWaitFor([&] { return Listed(form) && form->SelectedNode() == node; }, kWait)) {
-        return nullptr;
-      }
-    }
-    return node;
-  }
 
   // Gives a pane the focus, as a click would (the window active first: a modal dialog that
   // has just closed may have left it inactive).
@@ -229,12 +188,6 @@ class RemoteFileCommandsTest : public ::testing::Test {
   static void UseList(TRemoteExpForm* form) { Focus(form, form->FileList->View(), false); }
   static void UseTree(TRemoteExpForm* form) { Focus(form, form->FolderTreeView, true); }
 
-  static int RowOf(TRemoteExpForm* form, const QString& name) {
-    for (int row = 0; row < form->Files->rowCount(); ++row) {
-      if (form->Files->EntryAt(row)->Name == name) return row;
-    }
-    return -1;
-  }
   static QStringList ListNames(TRemoteExpForm* form) {
     QStringList names;
     for (int row = 0; row < form->Files->rowCount(); ++row) {
@@ -255,26 +208,12 @@ class RemoteFileCommandsTest : public ::testing::Test {
     }
     return names;
   }
-  static void SelectNames(TRemoteExpForm* form, const QStringList& names) {
-    QItemSelectionModel* selection = form->FileList->SelectionModel();
-    selection->clearSelection();
-    for (const QString& name : names) {
-      const int row = RowOf(form, name);
-      ASSERT_GE(row, 0) << name.toStdString();
-      selection->select(form->Files->index(row, 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
   // The command lines the window sent, in order.
   static QStringList Sent(TRemoteExpForm* form) {
-    QStringList lines;
-    const TqrvLogDisp* log = form->LogPane->LogDisp;
-    for (int i = 0; i < log->LineCount(); ++i) {
-      if (log->Line(i).startsWith(QStringLiteral("> "))) lines << log->Line(i).mid(2);
-    }
+    QStringList lines = LogLines(form, QStringLiteral("> "));
+    for (QString& line : lines) line.remove(0, 2);
     return lines;
   }
-  static bool Run(TRemoteExpForm* form, QAction* action) { return form->Actions->Execute(action); }
   static bool Enabled(TRemoteExpForm* form, QAction* action) {
     return form->Actions->IsEnabled(action);
   }
@@ -297,10 +236,79 @@ class RemoteFileCommandsTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
+  // Types `text` into the next input dialog and confirms it.
+  static void AnswerInput(const QString& text) {
+    WhenModal<TInputForm>([text](TInputForm* dialog) {
+      dialog->InputEdit->setText(text);
+      dialog->OkButton->click();
+    });
+  }
+  // Runs `action`, whose dialog asks for `text`, and waits for its request.
+  static void RunWithInput(TRemoteExpForm* form, QAction* action, const QString& text) {
+    AnswerInput(text);
+    ASSERT_TRUE(Run(form, action));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  }
+
+  // Change Permission on what is selected, the dialog set by `fill` and confirmed; waits for the
+  // requests.
+  static void ChangePermission(TRemoteExpForm* form,
+                               const std::function<void(TChangePermForm*)>& fill) {
+    WhenModal<TChangePermForm>([fill](TChangePermForm* dialog) {
+      fill(dialog);
+      dialog->OkButton->click();
+    });
+    ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  }
+  static std::function<void(TChangePermForm*)> StringMode(const QString& mode) {
+    return [mode](TChangePermForm* dialog) {
+      dialog->StringCheckBox->click();
+      dialog->StringEdit->setText(mode);
+    };
+  }
+
+  // What the properties dialog of the command target showed.
+  struct TShownProperties {
+    QString Name, Path, Size, LinkTo;
+  };
+  static TShownProperties ShowProperties(TRemoteExpForm* form) {
+    auto shown = std::make_shared<TShownProperties>();
+    WhenModal<TRemotePropertiesForm>([shown](TRemotePropertiesForm* dialog) {
+      *shown = {dialog->NameLabel->text(), dialog->PathValue->text(), dialog->SizeValue->text(),
+                dialog->LinkToValue->text()};
+      dialog->accept();
+    });
+    EXPECT_TRUE(Run(form, form->Commands->FilePropertiesAction));
+    return *shown;
+  }
+
+  // Standing answers of a server that logs in, stands in the folder `pwdReply` names and lists
+  // `listing` in every folder. Answers added before these win over them.
+  static void ScriptBrowsing(ScriptedFtpServer& server, const char* pwdReply,
+                             const QByteArray& listing) {
+    server.AnswerLogins();
+    server.Always("PWD", pwdReply);
+    server.Always("CWD", "250 Ok.\r\n");
+    server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+    server.Always("LIST",
+                  ScriptedReply("150 Listing.\r\n").DataSend(listing).Send("226 Done.\r\n"));
+    server.Always("QUIT", "221 Bye.\r\n");
+  }
+  TRemoteExpForm* ConnectScripted(const ScriptedFtpServer& server) {
+    TSiteProperties* site = QuickSite(server.Port(), QStringLiteral("u"), QStringLiteral("p"));
+    site->ListOption.clear();
+    return Connect(site);
+  }
+
   PyFtpdServer pyftpd;
-  QStringList sounds;
-  QList<QPointer<TRemoteExpForm>> forms;
 };
+
+// Two files and a folder, as a scripted server lists them.
+const QByteArray kThreeItems =
+    "-rw-r--r--   1 u g   1000 Jan 01  2024 a.txt\r\n"
+    "-rw-r--r--   1 u g   2000 Jan 01  2024 b.txt\r\n"
+    "drwxr-xr-x   2 u g      0 Jan 01  2024 sub\r\n";
 
 // ---- Enable rules, menus and the command target
 
@@ -335,24 +343,24 @@ TEST_F(RemoteFileCommandsTest, RulesFollowThePaneTheSelectionAndTheClient) {
 
   // List: one item selected, then two, then none.
   ASSERT_NO_FATAL_FAILURE(UseList(form));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"readme.txt"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"readme.txt"}));
   for (QAction* a : {c->FileNewFolderAction, c->FileDeleteAction, c->FileRenameAction,
                      c->FileChangePermAction, c->FilePropertiesAction, c->EditCopyURLAction}) {
     EXPECT_TRUE(Enabled(form, a)) << a->objectName().toStdString();
   }
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"readme.txt", "docs"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"readme.txt", "docs"}));
   EXPECT_TRUE(Enabled(form, c->FileDeleteAction));
   EXPECT_TRUE(Enabled(form, c->FileChangePermAction));
   EXPECT_FALSE(Enabled(form, c->FileRenameAction));
   EXPECT_FALSE(Enabled(form, c->FilePropertiesAction));
   EXPECT_FALSE(Enabled(form, c->EditCopyURLAction));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {}));
   EXPECT_TRUE(Enabled(form, c->FileNewFolderAction));
   EXPECT_FALSE(Enabled(form, c->FileDeleteAction));
   EXPECT_FALSE(Enabled(form, c->FileChangePermAction));
 
   // Busy: nothing that posts a request, and triggering one from code does nothing.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"readme.txt"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"readme.txt"}));
   form->Client()->LocalFileName = QStringLiteral("NOOP");
   form->Client()->Quote();
   ASSERT_TRUE(form->Client()->Busy);
@@ -412,7 +420,7 @@ TEST_F(RemoteFileCommandsTest, MenusPopUpsAndKeysAreThoseOfThePart) {
   TFolderTreeNode* pub = Show(form, "/pub");
   ASSERT_NE(pub, nullptr);
   ASSERT_NO_FATAL_FAILURE(UseList(form));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt"}));
   TBoxAnswers answers;
   answers.Answer({QMessageBox::No});
   QTest::keyClick(form->FileList->View(), Qt::Key_Delete);
@@ -488,10 +496,7 @@ TEST_F(RemoteFileCommandsTest, NewFolderGoesIntoTheRightClickedFolderElseIntoThe
   QTimer::singleShot(200, menu, [menu] { QTest::keyClick(menu, Qt::Key_Escape); });
   Q_EMIT form->FolderTreeView->customContextMenuRequested(pointAt(pub));
   WAIT_UNTIL(form->FileCommands->HighlightedNode() == nullptr, 2000);
-  WhenModal<TInputForm>([](TInputForm* dialog) {
-    dialog->InputEdit->setText(QStringLiteral("made-at-root"));
-    dialog->OkButton->click();
-  });
+  AnswerInput(QStringLiteral("made-at-root"));
   ASSERT_NO_FATAL_FAILURE(UseTree(form));
   EXPECT_EQ(form->FileCommands->HighlightedNode(), nullptr);
   QTest::keyClick(form->FolderTreeView, Qt::Key_F11);
@@ -516,18 +521,12 @@ TEST_F(RemoteFileCommandsTest, NewFolderGoesIntoTheRightClickedFolderElseIntoThe
 }
 
 TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSending) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   const int sentBefore = int(Sent(form).size());
   for (const QString& bad : {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b")}) {
-    WhenModal<TInputForm>([bad](TInputForm* dialog) {
-      dialog->InputEdit->setText(bad);
-      dialog->OkButton->click();
-    });
+    AnswerInput(bad);
     TBoxAnswers answers;
     answers.Answer({QMessageBox::Ok});
     ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
@@ -537,12 +536,8 @@ TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSendi
   }
   EXPECT_EQ(Sent(form).size(), sentBefore);  // nothing went to the server
 
-  WhenModal<TInputForm>([](TInputForm* dialog) {
-    dialog->InputEdit->setText(QStringLiteral("fresh"));
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_NO_FATAL_FAILURE(
+      RunWithInput(form, form->Commands->FileNewFolderAction, QStringLiteral("fresh")));
   EXPECT_TRUE(Sent(form).contains(QStringLiteral("MKD /pub/fresh")));
   EXPECT_TRUE(QFileInfo(pyftpd.RootPath() + "/pub/fresh").isDir());
   ASSERT_NE(pub->FindChild("fresh"), nullptr);
@@ -555,12 +550,8 @@ TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSendi
 
   // The server refuses an existing name: the error sound, nothing changes.
   const int rows = form->Files->rowCount();
-  WhenModal<TInputForm>([](TInputForm* dialog) {
-    dialog->InputEdit->setText(QStringLiteral("releases"));
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_NO_FATAL_FAILURE(
+      RunWithInput(form, form->Commands->FileNewFolderAction, QStringLiteral("releases")));
   EXPECT_EQ(ErrorSounds(), 1);
   EXPECT_EQ(form->Files->rowCount(), rows);
 }
@@ -568,14 +559,11 @@ TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSendi
 // ---- Delete
 
 TEST_F(RemoteFileCommandsTest, DeleteFromTheListRemovesFilesFoldersAndFileLinks) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   ASSERT_NE(pub->FindChild("releases"), nullptr);
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a-link.txt", "b.log", "releases"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a-link.txt", "b.log", "releases"}));
   TBoxAnswers answers;
   answers.Answer({QMessageBox::Yes});
   ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
@@ -597,14 +585,11 @@ TEST_F(RemoteFileCommandsTest, DeleteFromTheListRemovesFilesFoldersAndFileLinks)
 }
 
 TEST_F(RemoteFileCommandsTest, AFolderLinkInTheSelectionCancelsTheWholeDeletion) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   ASSERT_TRUE(form->Files->EntryAt(RowOf(form, "current"))->IsLink);
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"c.bin", "current"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"c.bin", "current"}));
   TBoxAnswers answers;
   answers.Answer({QMessageBox::Yes, QMessageBox::Ok});
   const int sentBefore = int(Sent(form).size());
@@ -619,7 +604,7 @@ TEST_F(RemoteFileCommandsTest, AFolderLinkInTheSelectionCancelsTheWholeDeletion)
   EXPECT_TRUE(form->FileCommands->PendingItems().empty());
 
   // The next Delete sends only its own name.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
   answers.Answer({QMessageBox::Yes});
   ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
@@ -696,31 +681,20 @@ TEST_F(RemoteFileCommandsTest, DeleteFromTheTreeRemovesNodeEntryRowAndHistory) {
 class DeleteOrderTest : public RemoteFileCommandsTest {
  protected:
   void StartScripted() {
-    scripted.AnswerLogins();
-    scripted.Always("PWD", "257 \"/d\" is the current directory.\r\n");
     scripted.Always("CWD /d/sub", "550 Permission denied.\r\n");
     scripted.Always("CWD sub", "550 Permission denied.\r\n");
-    scripted.Always("CWD", "250 Ok.\r\n");
-    scripted.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-    scripted.Always("LIST", ScriptedReply("150 Listing.\r\n")
-                                .DataSend("-rw-r--r--   1 u g   1000 Jan 01  2024 a.txt\r\n"
-                                          "-rw-r--r--   1 u g   2000 Jan 01  2024 b.txt\r\n"
-                                          "drwxr-xr-x   2 u g      0 Jan 01  2024 sub\r\n")
-                                .Send("226 Done.\r\n"));
+    ScriptBrowsing(scripted, "257 \"/d\" is the current directory.\r\n", kThreeItems);
     scripted.Always("DELE", "250 Deleted.\r\n");
-    scripted.Always("QUIT", "221 Bye.\r\n");
   }
 
   // Deletes all three items with the list sorted by `sortColumn`; returns the names sent.
   void DeleteAll(int sortColumn, TRemoteExpForm*& out, QStringList& sent) {
-    TSiteProperties* site = QuickSite(scripted.Port(), QStringLiteral("u"), QStringLiteral("p"));
-    site->ListOption.clear();
-    TRemoteExpForm* form = Connect(site);
+    TRemoteExpForm* form = ConnectScripted(scripted);
     ASSERT_NE(form, nullptr);
     out = form;
     form->SetSortColumn(sortColumn);
     ASSERT_NO_FATAL_FAILURE(UseList(form));
-    ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt", "b.txt", "sub"}));
+    ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt", "b.txt", "sub"}));
     TBoxAnswers answers;
     answers.Answer({QMessageBox::Yes});
     const int before = int(scripted.Received().size());
@@ -760,15 +734,12 @@ TEST_F(DeleteOrderTest, AFailingFolderThenFilesLeaveTheFolderWithoutSound) {
 // ---- Rename
 
 TEST_F(RemoteFileCommandsTest, RenameInTheListAcceptedRefusedAndRefusedLocally) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
 
   // A file.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt"}));
   ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("alpha.txt")));
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_TRUE(Sent(form).contains(QStringLiteral("RNFR /pub/a.txt")));
@@ -784,7 +755,7 @@ TEST_F(RemoteFileCommandsTest, RenameInTheListAcceptedRefusedAndRefusedLocally) 
   ASSERT_NE(Show(form, "/pub"), nullptr);
   ASSERT_NO_FATAL_FAILURE(UseList(form));
   TFolderTreeNode* releases = pub->FindChild("releases");
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"releases"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"releases"}));
   ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("old-releases")));
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_TRUE(QFileInfo(pyftpd.RootPath() + "/pub/old-releases").isDir());
@@ -795,7 +766,7 @@ TEST_F(RemoteFileCommandsTest, RenameInTheListAcceptedRefusedAndRefusedLocally) 
 
   // Refused by the server (the file went behind the window's back): nothing changes.
   QFile::remove(pyftpd.RootPath() + "/pub/c.bin");
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"c.bin"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"c.bin"}));
   ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("d.bin")));
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_EQ(ErrorSounds(), 1);
@@ -806,7 +777,7 @@ TEST_F(RemoteFileCommandsTest, RenameInTheListAcceptedRefusedAndRefusedLocally) 
   const int sentBefore = int(Sent(form).size());
   for (const QString& bad :
        {QStringLiteral(""), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("x/y")}) {
-    ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+    ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
     TBoxAnswers answers;
     answers.Answer({QMessageBox::Ok});
     ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, bad));
@@ -814,7 +785,7 @@ TEST_F(RemoteFileCommandsTest, RenameInTheListAcceptedRefusedAndRefusedLocally) 
     EXPECT_EQ(answers.Captions().first(), QStringLiteral("Remote Explorer"));
     EXPECT_TRUE(Idle(form));
   }
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
   ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("b.log")));
   QTest::qWait(50);
   EXPECT_EQ(Sent(form).size(), sentBefore);
@@ -857,7 +828,7 @@ TEST_F(RemoteFileCommandsTest, RenameInTheTreeFollowsThroughEntryHistoryAndPaths
   ASSERT_TRUE(form->Browser->SelectNode(releases));
   WAIT_UNTIL(Listed(form) && form->SelectedNode() == releases, kWait);
   ASSERT_NO_FATAL_FAILURE(UseList(form));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"v1.tar"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"v1.tar"}));
   ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("v2.tar")));
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/public/releases/v2.tar"));
@@ -867,12 +838,7 @@ TEST_F(RemoteFileCommandsTest, RenameInTheTreeFollowsThroughEntryHistoryAndPaths
   QDir(pyftpd.RootPath() + "/public/releases").removeRecursively();
   ASSERT_NO_FATAL_FAILURE(UseTree(form));
   form->FileCommands->SetHighlightedNode(releases);
-  ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
-  ASSERT_NE(form->FileCommands->Editor(), nullptr);
-  form->FileCommands->Editor()->setText(QStringLiteral("gone"));
-  QTest::keyClick(form->FileCommands->Editor(), Qt::Key_Return);
-  WAIT_UNTIL(!form->FileCommands->Editing(), 2000);
-  QCoreApplication::processEvents();  // the rename is posted once the editor has closed
+  ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("gone")));
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_EQ(ErrorSounds(), 1);
   EXPECT_EQ(releases->Text(), QStringLiteral("releases"));
@@ -890,13 +856,10 @@ TEST_F(RemoteFileCommandsTest, RenameInTheTreeFollowsThroughEntryHistoryAndPaths
 }
 
 TEST_F(RemoteFileCommandsTest, InPlaceEditingTakesCutCopyPasteAndStopsThePaneKeys) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
   ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
   QLineEdit* editor = form->FileCommands->Editor();
   ASSERT_NE(editor, nullptr);
@@ -951,9 +914,9 @@ TEST_F(RemoteFileCommandsTest, ChangePermissionByDigitsBoxesAndStringOnDisk) {
   ASSERT_NO_FATAL_FAILURE(UseList(form));
 
   // Digits: the dialog starts from the file's permission text.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt"}));
   ASSERT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("-rw-------"));
-  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+  ASSERT_NO_FATAL_FAILURE(ChangePermission(form, [](TChangePermForm* dialog) {
     EXPECT_EQ(dialog->ModeText(), QStringLiteral("600"));
     dialog->DigitUpDowns[1]->setValue(4);
     dialog->DigitUpDowns[2]->setValue(4);
@@ -961,23 +924,17 @@ TEST_F(RemoteFileCommandsTest, ChangePermissionByDigitsBoxesAndStringOnDisk) {
     dialog->DigitUpDowns[0]->setValue(9);
     EXPECT_EQ(dialog->DigitUpDowns[0]->value(), 7);
     dialog->DigitUpDowns[0]->setValue(6);
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  }));
   EXPECT_TRUE(Sent(form).contains(QStringLiteral("SITE CHMOD 644 a.txt")));
   EXPECT_EQ(ModeOf(root + "/pub/a.txt"), 0644);
   EXPECT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("-rw-r--r--"));
 
   // Boxes, on a file and a folder at once: the folder shows "d" first.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log", "releases"}));
-  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log", "releases"}));
+  ASSERT_NO_FATAL_FAILURE(ChangePermission(form, [](TChangePermForm* dialog) {
     EXPECT_EQ(dialog->ModeText(), QStringLiteral("000"));  // two items: nothing preset
     for (int box : {0, 1, 2, 3, 5}) dialog->PermCheckBoxes[size_t(box)]->setChecked(true);
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  }));
   EXPECT_EQ(ModeOf(root + "/pub/b.log"), 0750);
   EXPECT_EQ(ModeOf(root + "/pub/releases"), 0750);
   EXPECT_EQ(PermissionShown(form, "b.log"), QStringLiteral("-rwxr-x---"));
@@ -988,16 +945,13 @@ TEST_F(RemoteFileCommandsTest, ChangePermissionByDigitsBoxesAndStringOnDisk) {
   SetMode(root + "/pub/releases/v1.tar", 0600);
   ASSERT_NO_FATAL_FAILURE(UseTree(form));
   form->FileCommands->SetHighlightedNode(pub->FindChild("releases"));
-  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+  ASSERT_NO_FATAL_FAILURE(ChangePermission(form, [](TChangePermForm* dialog) {
     EXPECT_EQ(dialog->ModeText(), QStringLiteral("750"));  // preset from the folder's entry
     dialog->DigitUpDowns[0]->setValue(7);
     dialog->DigitUpDowns[1]->setValue(5);
     dialog->DigitUpDowns[2]->setValue(5);
     dialog->RecursiveCheckBox->setChecked(true);
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  }));
   EXPECT_EQ(ModeOf(root + "/pub/releases"), 0755);
   EXPECT_EQ(ModeOf(root + "/pub/releases/v1.tar"), 0755);
   EXPECT_EQ(PermissionShown(form, "releases"), QStringLiteral("drwxr-xr-x"));
@@ -1005,14 +959,8 @@ TEST_F(RemoteFileCommandsTest, ChangePermissionByDigitsBoxesAndStringOnDisk) {
 
   // String mode: pyftpdlib takes octal modes only and refuses "a+r"; the text stays.
   ASSERT_NO_FATAL_FAILURE(UseList(form));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt"}));
-  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
-    dialog->StringCheckBox->click();
-    dialog->StringEdit->setText(QStringLiteral("a+r"));
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(ChangePermission(form, StringMode(QStringLiteral("a+r"))));
   EXPECT_TRUE(Sent(form).contains(QStringLiteral("SITE CHMOD a+r a.txt")));
   EXPECT_EQ(ErrorSounds(), 1);
   EXPECT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("-rw-r--r--"));
@@ -1020,7 +968,7 @@ TEST_F(RemoteFileCommandsTest, ChangePermissionByDigitsBoxesAndStringOnDisk) {
 
   // Links keep their text; Cancel sends nothing.
   const int sentBefore = int(Sent(form).size());
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a-link.txt"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a-link.txt"}));
   WhenModal<TChangePermForm>([](TChangePermForm* dialog) { dialog->CancelButton->click(); });
   ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
   EXPECT_EQ(Sent(form).size(), sentBefore);
@@ -1030,46 +978,25 @@ TEST_F(RemoteFileCommandsTest, ChangePermissionByDigitsBoxesAndStringOnDisk) {
 // folder, and a partial failure changes exactly the names that succeeded.
 TEST_F(RemoteFileCommandsTest, StringModeShowsQuestionMarksAndAPartialFailureKeepsTheRest) {
   ScriptedFtpServer scripted;
-  scripted.AnswerLogins();
-  scripted.Always("PWD", "257 \"/d\"\r\n");
-  scripted.Always("CWD", "250 Ok.\r\n");
-  scripted.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-  scripted.Always("LIST", ScriptedReply("150 Listing.\r\n")
-                              .DataSend("-rw-r--r--   1 u g   1000 Jan 01  2024 a.txt\r\n"
-                                        "-rw-r--r--   1 u g   2000 Jan 01  2024 b.txt\r\n"
-                                        "drwxr-xr-x   2 u g      0 Jan 01  2024 sub\r\n")
-                              .Send("226 Done.\r\n"));
+  ScriptBrowsing(scripted, "257 \"/d\"\r\n", kThreeItems);
   scripted.Always("SITE CHMOD a+r a.txt", "200 Ok.\r\n");
   scripted.Always("SITE CHMOD a+r sub", "200 Ok.\r\n");
   scripted.Always("SITE CHMOD 700 a.txt", "200 Ok.\r\n");
   scripted.Always("SITE CHMOD 700 b.txt", "550 Not allowed.\r\n");
-  scripted.Always("QUIT", "221 Bye.\r\n");
-  TSiteProperties* site = QuickSite(scripted.Port(), QStringLiteral("u"), QStringLiteral("p"));
-  site->ListOption.clear();
-  TRemoteExpForm* form = Connect(site);
+  TRemoteExpForm* form = ConnectScripted(scripted);
   ASSERT_NE(form, nullptr);
   ASSERT_NO_FATAL_FAILURE(UseList(form));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt", "sub"}));
-  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
-    dialog->StringCheckBox->click();
-    dialog->StringEdit->setText(QStringLiteral("a+r"));
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt", "sub"}));
+  ASSERT_NO_FATAL_FAILURE(ChangePermission(form, StringMode(QStringLiteral("a+r"))));
   EXPECT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("?????????"));
   EXPECT_EQ(PermissionShown(form, "sub"), QStringLiteral("d????????"));
   EXPECT_EQ(PermissionShown(form, "b.txt"), QStringLiteral("-rw-r--r--"));
   EXPECT_EQ(ErrorSounds(), 0);
 
   // a.txt, then b.txt refused: a.txt changes, b.txt keeps its text, the sound plays.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"a.txt", "b.txt"}));
-  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
-    dialog->DigitUpDowns[0]->setValue(7);
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt", "b.txt"}));
+  ASSERT_NO_FATAL_FAILURE(ChangePermission(
+      form, [](TChangePermForm* dialog) { dialog->DigitUpDowns[0]->setValue(7); }));
   EXPECT_EQ(PermissionShown(form, "a.txt"), QStringLiteral("-rwx------"));
   EXPECT_EQ(PermissionShown(form, "b.txt"), QStringLiteral("-rw-r--r--"));
   EXPECT_EQ(ErrorSounds(), 1);
@@ -1094,12 +1021,8 @@ TEST_F(RemoteFileCommandsTest, ChangeFolderToAChildAndToANameTheServerRefuses) {
   EXPECT_EQ(root->ChildCount(), children);  // the existing child, no new node
 
   form->Browser->HistoryPicked(0);
-  WhenModal<TInputForm>([](TInputForm* dialog) {
-    dialog->InputEdit->setText(QStringLiteral("nowhere"));
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangeFolderAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_NO_FATAL_FAILURE(
+      RunWithInput(form, form->Commands->FileChangeFolderAction, QStringLiteral("nowhere")));
   WAIT_UNTIL(form->SelectedNode() == root, kWait);
   EXPECT_EQ(root->FindChild("nowhere"), nullptr);
   EXPECT_FALSE(ListingNames(root).contains("nowhere"));
@@ -1148,7 +1071,7 @@ TEST_F(RemoteFileCommandsTest, CopyURLNeverCarriesThePassword) {
   ASSERT_NE(named, nullptr);
   ASSERT_NE(Show(named, "/pub"), nullptr);
   ASSERT_NO_FATAL_FAILURE(UseList(named));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(named, {"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(named, {"a.txt"}));
   ASSERT_TRUE(Run(named, named->Commands->EditCopyURLAction));
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://vornalo@127.0.0.1/pub/a.txt"));
   EXPECT_FALSE(QApplication::clipboard()->text().contains(PyFtpdServer::Password()));
@@ -1166,47 +1089,30 @@ TEST_F(RemoteFileCommandsTest, CopyURLNeverCarriesThePassword) {
   ASSERT_NE(anonymous, nullptr);
   ASSERT_NE(Show(anonymous, "/pub"), nullptr);
   ASSERT_NO_FATAL_FAILURE(UseList(anonymous));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(anonymous, {"b.log"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(anonymous, {"b.log"}));
   ASSERT_TRUE(Run(anonymous, anonymous->Commands->EditCopyURLAction));
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://127.0.0.1/pub/b.log"));
 }
 
 TEST_F(RemoteFileCommandsTest, PropertiesServerInformationAndRawListShowWhatTheWindowHas) {
-  StartPyFtpd();
-  TRemoteExpForm* form = ConnectPyFtpd();
-  ASSERT_NE(form, nullptr);
-  TFolderTreeNode* pub = Show(form, "/pub");
-  ASSERT_NE(pub, nullptr);
-  ASSERT_NO_FATAL_FAILURE(UseList(form));
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"b.log"}));
-  QString name, path, size, linkTo;
-  WhenModal<TRemotePropertiesForm>([&](TRemotePropertiesForm* dialog) {
-    name = dialog->NameLabel->text();
-    path = dialog->PathValue->text();
-    size = dialog->SizeValue->text();
-    linkTo = dialog->LinkToValue->text();
-    dialog->accept();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FilePropertiesAction));
-  EXPECT_EQ(name, QStringLiteral("b.log"));
-  EXPECT_EQ(path, QStringLiteral("/pub/"));
-  EXPECT_EQ(size, QStringLiteral("2.0 KB (2048)"));
-  EXPECT_EQ(linkTo, QStringLiteral("Not a link"));
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
+  TShownProperties shown = ShowProperties(form);
+  EXPECT_EQ(shown.Name, QStringLiteral("b.log"));
+  EXPECT_EQ(shown.Path, QStringLiteral("/pub/"));
+  EXPECT_EQ(shown.Size, QStringLiteral("2.0 KB (2048)"));
+  EXPECT_EQ(shown.LinkTo, QStringLiteral("Not a link"));
 
   // A tree node without entry: the login folder's ancestors have none; here the root's child
   // pub has one, its link to the releases folder too.
   ASSERT_NO_FATAL_FAILURE(UseTree(form));
   form->FileCommands->SetHighlightedNode(pub->FindChild("current"));
-  WhenModal<TRemotePropertiesForm>([&](TRemotePropertiesForm* dialog) {
-    name = dialog->NameLabel->text();
-    path = dialog->PathValue->text();
-    linkTo = dialog->LinkToValue->text();
-    dialog->accept();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FilePropertiesAction));
-  EXPECT_EQ(name, QStringLiteral("current"));
-  EXPECT_EQ(path, QStringLiteral("/pub/"));
-  EXPECT_EQ(linkTo, QStringLiteral("releases"));
+  shown = ShowProperties(form);
+  EXPECT_EQ(shown.Name, QStringLiteral("current"));
+  EXPECT_EQ(shown.Path, QStringLiteral("/pub/"));
+  EXPECT_EQ(shown.LinkTo, QStringLiteral("releases"));
 
   QString host, port, address;
   WhenModal<TServerInfoForm>([&](TServerInfoForm* dialog) {
@@ -1233,17 +1139,10 @@ TEST_F(RemoteFileCommandsTest, PropertiesServerInformationAndRawListShowWhatTheW
 
 TEST_F(RemoteFileCommandsTest, QuoteCommandWhileBusySendsNothingAndALineBreakNeverGoes) {
   ScriptedFtpServer scripted;
-  scripted.AnswerLogins();
-  scripted.Always("PWD", "257 \"/\"\r\n");
-  scripted.Always("CWD", "250 Ok.\r\n");
-  scripted.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-  scripted.Always("LIST", ScriptedReply("150 Listing.\r\n").DataSend("").Send("226 Done.\r\n"));
+  ScriptBrowsing(scripted, "257 \"/\"\r\n", QByteArray());
   scripted.Always("NOOP", ScriptedReply().Delay(1500).Send("200 Slowly.\r\n"));
   scripted.Always("HELP", "214 Help.\r\n");
-  scripted.Always("QUIT", "221 Bye.\r\n");
-  TSiteProperties* site = QuickSite(scripted.Port(), QStringLiteral("u"), QStringLiteral("p"));
-  site->ListOption.clear();
-  TRemoteExpForm* form = Connect(site);
+  TRemoteExpForm* form = ConnectScripted(scripted);
   ASSERT_NE(form, nullptr);
   form->Actions->Execute(form->Commands->ViewQuoteCmdPanelAction);
   QLineEdit* edit = form->LogPane->QuoteCommandEdit;
@@ -1293,29 +1192,22 @@ TEST_F(RemoteFileCommandsTest, FileActionsOnVsftpd) {
   ASSERT_NO_FATAL_FAILURE(UseList(form));
 
   // New folder and rename.
-  WhenModal<TInputForm>([](TInputForm* dialog) {
-    dialog->InputEdit->setText(QStringLiteral("new"));
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_NO_FATAL_FAILURE(
+      RunWithInput(form, form->Commands->FileNewFolderAction, QStringLiteral("new")));
   EXPECT_TRUE(QFileInfo(root + "/work/new").isDir());
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"one.txt"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"one.txt"}));
   ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("uno.txt")));
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_TRUE(QFileInfo::exists(root + "/work/uno.txt"));
   EXPECT_GE(RowOf(form, "uno.txt"), 0);
 
   // Octal permission.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"two.txt"}));
-  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"two.txt"}));
+  ASSERT_NO_FATAL_FAILURE(ChangePermission(form, [](TChangePermForm* dialog) {
     dialog->DigitUpDowns[0]->setValue(6);
     dialog->DigitUpDowns[1]->setValue(0);
     dialog->DigitUpDowns[2]->setValue(0);
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  }));
   EXPECT_EQ(ModeOf(root + "/work/two.txt"), 0600);
   EXPECT_EQ(PermissionShown(form, "two.txt"), QStringLiteral("-rw-------"));
   EXPECT_EQ(ErrorSounds(), 0);
@@ -1323,20 +1215,14 @@ TEST_F(RemoteFileCommandsTest, FileActionsOnVsftpd) {
   // String mode. Server quirk: vsftpd reads the mode of SITE CHMOD as octal digits only, so
   // "a+r" comes out as mode 0, answered "200 SITE CHMOD command ok."; the window can only show
   // that it does not know the result.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"two.txt"}));
-  WhenModal<TChangePermForm>([](TChangePermForm* dialog) {
-    dialog->StringCheckBox->click();
-    dialog->StringEdit->setText(QStringLiteral("a+r"));
-    dialog->OkButton->click();
-  });
-  ASSERT_TRUE(Run(form, form->Commands->FileChangePermAction));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"two.txt"}));
+  ASSERT_NO_FATAL_FAILURE(ChangePermission(form, StringMode(QStringLiteral("a+r"))));
   EXPECT_TRUE(Sent(form).contains(QStringLiteral("SITE CHMOD a+r two.txt")));
   EXPECT_EQ(PermissionShown(form, "two.txt"), QStringLiteral("?????????"));
   EXPECT_EQ(ErrorSounds(), 0);
 
   // Delete a file, a folder and the folder the server cannot empty: only that one stays.
-  ASSERT_NO_FATAL_FAILURE(SelectNames(form, {"uno.txt", "old", "locked"}));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"uno.txt", "old", "locked"}));
   TBoxAnswers answers;
   answers.Answer({QMessageBox::Yes});
   ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
@@ -1352,10 +1238,7 @@ TEST_F(RemoteFileCommandsTest, FileActionsOnVsftpd) {
 
   // Change Folder to a folder the listing does not show: a ghosted node that is listed and
   // survives a refresh of its parent.
-  WhenModal<TInputForm>([](TInputForm* dialog) {
-    dialog->InputEdit->setText(QStringLiteral(".hidden"));
-    dialog->OkButton->click();
-  });
+  AnswerInput(QStringLiteral(".hidden"));
   ASSERT_TRUE(Run(form, form->Commands->FileChangeFolderAction));
   WAIT_UNTIL(Listed(form) && form->SelectedNode()->Text() == ".hidden", kWait);
   TFolderTreeNode* hidden = form->SelectedNode();

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include <QTreeWidget>
-#include "../UiTestHelpers.h"
+#include "RemoteWindowFixture.h"
 #include "core/carrier/FTPCarryItem.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
@@ -53,37 +53,9 @@ using testsupport::VsftpdServer;
 
 namespace {
 
-constexpr int kWait = 20000;
+using namespace remotewindow;
+
 const QString kDone = QStringLiteral("test-done.wav");
-const QString kError = QStringLiteral("test-error.wav");
-
-// Serves events until `done` holds; false after `timeoutMs`.
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = kWait) {
-  const QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
-
-// Bytes that differ from file to file and from offset to offset.
-QByteArray Pattern(int size, int seed) {
-  QByteArray bytes(size, Qt::Uninitialized);
-  for (int i = 0; i < size; ++i) bytes[i] = char((i * 31 + seed * 7 + i / 251) & 0xff);
-  return bytes;
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-  ASSERT_TRUE(testsupport::WriteFile(path, bytes)) << path.toStdString();
-}
-
-void Sparse(const QString& path, qint64 size) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(file.resize(size));
-}
 
 // Every file below `root` with its bytes, by relative path.
 QMap<QString, QByteArray> Tree(const QString& root) {
@@ -96,30 +68,20 @@ QMap<QString, QByteArray> Tree(const QString& root) {
   return files;
 }
 
-struct TServerLogin {
-  quint16 Port = 0;
-  QString User;
-  QString Password;
-  QString Root;
-};
-
 // A remote explorer on a real server, with the local explorer's folder, the sounds, the desktop
 // verbs and a carrier window of its own.
-class RemoteTransfersTest : public ::testing::Test {
+class RemoteTransfersTest : public RemoteWindowTest {
  protected:
   void SetUp() override {
+    RemoteWindowTest::SetUp();
+    unrecordedSounds << kLoggedinWav;
     temp = testsupport::MakeTempDir(QStringLiteral("transfers"));
     local = temp->filePath(QStringLiteral("local"));
     QDir().mkpath(local);
     QDir().mkpath(temp->filePath(QStringLiteral("tmp")));
     saved = GlobalOptions().TempDownloadFolder;
     GlobalOptions().TempDownloadFolder = temp->filePath(QStringLiteral("tmp")) + QLatin1Char('/');
-    GlobalOptions().ErrorWav = kError;
     GlobalOptions().TransferDoneWav = kDone;
-    GlobalOptions().LoggedinWav = QStringLiteral("test-loggedin.wav");
-    DesktopServices::SetSoundPlayer([this](const QString& name) {
-      if (name != QLatin1String("test-loggedin.wav")) sounds << name;
-    });
     // The verb thread calls in from its own thread.
     DesktopServices::SetShellVerbRunner([this](const QString& verb, const QString& file) {
       const QByteArray bytes = ReadFile(file);
@@ -133,115 +95,24 @@ class RemoteTransfersTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const QPointer<TRemoteExpForm>& form : forms) {
-      if (!form.isNull()) {
-        form->close();
-        ASSERT_TRUE(WaitFor([&] { return form.isNull(); }));
-      }
-    }
+    RemoteWindowTest::TearDown();
     carrier->Queue().ClearQueue();
     carrier->StopCarriers(5000);
     carrier.reset();
-    DesktopServices::SetSoundPlayer({});
     DesktopServices::SetShellVerbRunner({});
     LocalExplorerLink() = TLocalExplorerLink();
     GlobalOptions().TempDownloadFolder = saved;
   }
 
-  TServerLogin StartPyFtpd() {
-    QString error;
-    EXPECT_TRUE(pyftpd.Start(&error)) << error.toStdString();
-    return {pyftpd.Port(), PyFtpdServer::User(), PyFtpdServer::Password(), pyftpd.RootPath()};
-  }
+  using RemoteWindowTest::Open;
 
-  TServerLogin StartVsftpd() {
-    QString error;
-    EXPECT_TRUE(vsftpd.Start(&error)) << error.toStdString();
-    return {vsftpd.Port(), VsftpdServer::User(), VsftpdServer::Password(), vsftpd.RootPath()};
-  }
+  TServerLogin StartPyFtpd() { return StartServer(pyftpd); }
+  TServerLogin StartVsftpd() { return StartServer(vsftpd); }
 
   TRemoteExpForm* Open(const TServerLogin& server) {
-    auto* site = new TSiteProperties;
-    site->QuickConnect = true;
-    site->HostName = QStringLiteral("127.0.0.1");
-    site->Port = server.Port;
-    site->UserName = server.User;
-    site->Password = server.Password;
-    site->LoginRetry = 1;
-    site->ReloginDelay = 0;
+    TSiteProperties* site = QuickSite(server.Port, server.User, server.Password);
     site->TransferType = ftpTypeBinary;
-    auto* form = new TRemoteExpForm(site);
-    forms << form;
-    form->show();
-    return form;
-  }
-
-  static bool Idle(TRemoteExpForm* form) {
-    return form->SelectedNode() != nullptr && form->SelectedNode()->Data().Listing &&
-           !form->Client()->Busy;
-  }
-
-  // Opens `path` ("/" or "/a/b") in the tree and waits for its listing.
-  static void Show(TRemoteExpForm* form, const QString& path) {
-    ASSERT_TRUE(WaitFor([&] { return Idle(form); }));
-    TFolderTreeNode* node = form->FolderTree->Root();
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-      node = node->FindChild(part);
-      ASSERT_NE(node, nullptr) << part.toStdString();
-      if (node != form->SelectedNode()) {
-        ASSERT_TRUE(form->Browser->SelectNode(node));
-      }
-      ASSERT_TRUE(WaitFor([&] { return Idle(form) && form->SelectedNode() == node; }));
-    }
-    if (path == QLatin1String("/") && form->SelectedNode() != node) {
-      ASSERT_TRUE(form->Browser->SelectNode(node));
-      ASSERT_TRUE(WaitFor([&] { return Idle(form) && form->SelectedNode() == node; }));
-    }
-  }
-
-  // The pane that had the focus last decides what the commands work on.
-  static void Activate(QWidget* pane) {
-    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
-    QApplication::sendEvent(pane, &focus);
-  }
-  static void ActivateTree(TRemoteExpForm* form) {
-    Activate(form->FolderTreeView);
-    ASSERT_TRUE(form->FolderTreeActive());
-  }
-  static void ActivateList(TRemoteExpForm* form) {
-    Activate(form->FileList->View());
-    ASSERT_TRUE(form->FileListActive());
-  }
-
-  static int RowOf(TRemoteExpForm* form, const QString& name) {
-    for (int row = 0; row < form->Files->rowCount(); ++row) {
-      if (form->Files->EntryAt(row)->Name == name) return row;
-    }
-    return -1;
-  }
-
-  // Selects exactly the items named, in whatever order the list shows them.
-  static void SelectItems(TRemoteExpForm* form, const QStringList& names) {
-    QItemSelectionModel* selection = form->FileList->SelectionModel();
-    selection->clearSelection();
-    for (const QString& name : names) {
-      const int row = RowOf(form, name);
-      ASSERT_GE(row, 0) << name.toStdString();
-      selection->select(form->Files->index(row, 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    ASSERT_EQ(form->FileList->SelectedCount(), names.size());
-  }
-
-  static bool Run(TRemoteExpForm* form, QAction* action) { return form->Actions->Execute(action); }
-
-  static QStringList LogLines(TRemoteExpForm* form, const QString& prefix) {
-    QStringList lines;
-    TqrvLogDisp* log = form->LogPane->LogDisp;
-    for (int i = 0; i < log->LineCount(); ++i) {
-      if (log->Line(i).startsWith(prefix)) lines << log->Line(i);
-    }
-    return lines;
+    return RemoteWindowTest::Open(site);
   }
 
   struct Verb {
@@ -277,7 +148,7 @@ class RemoteTransfersTest : public ::testing::Test {
     Show(form, QStringLiteral("/pub"));
     ActivateTree(form);
     ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
-    ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && sounds.size() == 1; }));
+    WAIT_UNTIL(!form->Client()->Busy && sounds.size() == 1, kWait);
     EXPECT_EQ(sounds, QStringList{kDone});
     EXPECT_EQ(Tree(local + QStringLiteral("/pub")), Tree(server.Root + QStringLiteral("/pub")));
     EXPECT_TRUE(Tree(local + QStringLiteral("/pub")).contains(QStringLiteral("releases/r1.bin")));
@@ -286,7 +157,7 @@ class RemoteTransfersTest : public ::testing::Test {
     ActivateList(form);
     SelectItems(form, {QStringLiteral("readme.txt"), QStringLiteral("docs")});
     ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
-    ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && sounds.size() == 2; }));
+    WAIT_UNTIL(!form->Client()->Busy && sounds.size() == 2, kWait);
     EXPECT_EQ(sounds.last(), kDone);
     EXPECT_EQ(ReadFile(local + QStringLiteral("/readme.txt")),
               ReadFile(server.Root + QStringLiteral("/readme.txt")));
@@ -301,10 +172,8 @@ class RemoteTransfersTest : public ::testing::Test {
   std::unique_ptr<TCarrierForm> carrier;
   PyFtpdServer pyftpd;
   VsftpdServer vsftpd;
-  QStringList sounds;
   QMutex verbsMutex;
   QList<Verb> verbs;
-  QList<QPointer<TRemoteExpForm>> forms;
 };
 
 void FillServer(const QString& root) {
@@ -335,7 +204,7 @@ TEST_F(RemoteTransfersTest, DownloadsATreeFolderAndAListSelectionFromVsftpd) {
 TEST_F(RemoteTransfersTest, RulesAndDownloadToWhileBusy) {
   const TServerLogin server = StartPyFtpd();
   FillServer(server.Root);
-  Sparse(server.Root + "/big.bin", qint64(40) * 1024 * 1024 * 1024);
+  WriteFile(server.Root + "/big.bin", qint64(40) * 1024 * 1024 * 1024);
   carrier->Queue().SetResumeService(false);  // queued items stay where the test sees them
   TRemoteExpForm* form = Open(server);
   Show(form, QStringLiteral("/"));
@@ -360,11 +229,8 @@ TEST_F(RemoteTransfersTest, RulesAndDownloadToWhileBusy) {
   LocalExplorerLink().DownloadFolder = [this] { return local; };
 
   // A long download keeps the client busy.
+  ASSERT_NO_FATAL_FAILURE(StartLongDownload(form, QStringLiteral("/big.bin")));
   TThreadedFTPClient* client = form->Client();
-  client->HostFileName = QStringLiteral("/big.bin");
-  client->LocalFileName = QStringLiteral("/dev/null");
-  client->DownloadFile();
-  ASSERT_TRUE(client->Busy);
   EXPECT_EQ(Enabled(form), QStringLiteral("-TQ---"));
 
   const QString target = temp->filePath(QStringLiteral("chosen"));
@@ -404,19 +270,19 @@ TEST_F(RemoteTransfersTest, RulesAndDownloadToWhileBusy) {
   EXPECT_TRUE(carrier->isVisible());
 
   ASSERT_TRUE(Run(form, form->Commands->ToolAbortAction));
-  ASSERT_TRUE(WaitFor([&] { return !client->Busy; }));
+  WAIT_UNTIL(!client->Busy, kWait);
   EXPECT_EQ(sounds, QStringList{});  // a single download has no sound of the batch kind
 
   // Not busy: Download to downloads at once, without a question.
   SelectItems(form, {QStringLiteral("a.txt"), QStringLiteral("releases")});
   chooseTarget(QMessageBox::Yes);
   ASSERT_TRUE(Run(form, form->Commands->FileDownloadtoAction));
-  ASSERT_TRUE(WaitFor([&] { return !client->Busy && sounds.size() == 1; }));
+  WAIT_UNTIL(!client->Busy && sounds.size() == 1, kWait);
   EXPECT_EQ(question.Count, 2);
   EXPECT_EQ(sounds, QStringList{kDone});
   EXPECT_EQ(ReadFile(target + "/a.txt"), Pattern(1000, 1));
   EXPECT_EQ(Tree(target + "/releases"), Tree(server.Root + "/pub/releases"));
-  ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+  WAIT_UNTIL(QApplication::activeModalWidget() == nullptr, kWait);
 }
 
 // Download to from the folder tree's pop-up menu works on the folder that was right-clicked,
@@ -428,7 +294,7 @@ TEST_F(RemoteTransfersTest, TreeMenuDownloadToTakesTheRightClickedFolder) {
   Show(form, QStringLiteral("/docs"));
   ActivateTree(form);
   form->activateWindow();
-  ASSERT_TRUE(WaitFor([&] { return form->isActiveWindow(); }));
+  WAIT_UNTIL(form->isActiveWindow(), kWait);
   TFolderTreeNode* pub = form->FolderTree->Root()->FindChild(QStringLiteral("pub"));
   ASSERT_NE(pub, nullptr);
   const QPoint at = form->FolderTreeView->visualRect(form->FolderTree->IndexOf(pub)).center();
@@ -438,7 +304,7 @@ TEST_F(RemoteTransfersTest, TreeMenuDownloadToTakesTheRightClickedFolder) {
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     // What a window manager does with a new dialog.
     dialog->activateWindow();
-    WaitFor([&] { return !form->isActiveWindow(); }, 2000);
+    PumpUntil([&] { return !form->isActiveWindow(); }, 2000);
     windowActiveDuringDialog = form->isActiveWindow();
     dialog->setDirectory(target);
     QMetaObject::invokeMethod(dialog, "accept");
@@ -453,7 +319,7 @@ TEST_F(RemoteTransfersTest, TreeMenuDownloadToTakesTheRightClickedFolder) {
   QTest::mouseRelease(form->FolderTreeView->viewport(), Qt::RightButton, {}, at);
   Q_EMIT form->FolderTreeView->customContextMenuRequested(
       form->FolderTreeView->viewport()->mapFromParent(at));
-  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && !sounds.isEmpty(); }));
+  WAIT_UNTIL(!form->Client()->Busy && !sounds.isEmpty(), kWait);
   EXPECT_FALSE(windowActiveDuringDialog);
   EXPECT_EQ(sounds, QStringList{kDone});
   EXPECT_EQ(Tree(target + "/pub"), Tree(server.Root + "/pub"));
@@ -467,24 +333,11 @@ TEST_F(RemoteTransfersTest, DownloadToFolderIsStoredWithTheSite) {
   const TServerLogin server = StartPyFtpd();
   FillServer(server.Root);
   RegistryStore sites;
-  const QString key = RegistryPaths::SiteBookTreeKey() + QStringLiteral("\\Local");
-  sites.CreateKey(key);
-  sites.WriteString(key, QString(), QStringLiteral("Site"));
-  TSiteProperties site;
-  site.HostName = QStringLiteral("127.0.0.1");
-  site.Port = server.Port;
-  site.UserName = server.User;
-  site.Password = server.Password;
-  site.LoginRetry = 1;
-  site.ReloginDelay = 0;
-  site.TransferType = ftpTypeBinary;
-  WriteSiteProperties(site, key, sites);
+  const QString key = AddBookSite(sites, server.Port, server.User, server.Password,
+                                  [](TSiteProperties& site) { site.TransferType = ftpTypeBinary; });
   TSiteBookForm book(sites);
   RemoteExplorerFactory::SetCreator([this, &sites](QWidget*, TSiteProperties* record) {
-    auto* form = new TRemoteExpForm(record, sites);
-    forms << form;
-    form->show();
-    return static_cast<TRemoteExplorer*>(form);
+    return static_cast<TRemoteExplorer*>(Open(record, sites));
   });
   const QList<QTreeWidgetItem*> found = book.SiteBookTreeView->findItems(
       QStringLiteral("Local"), Qt::MatchExactly | Qt::MatchRecursive);
@@ -509,9 +362,9 @@ TEST_F(RemoteTransfersTest, DownloadToFolderIsStoredWithTheSite) {
     SelectItems(form, {QStringLiteral("a.txt")});
     choose(round == 0);
     ASSERT_TRUE(Run(form, form->Commands->FileDownloadtoAction));
-    ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy; }));
+    WAIT_UNTIL(!form->Client()->Busy, kWait);
     form->close();
-    ASSERT_TRUE(WaitFor([&] { return form.isNull(); }));
+    WAIT_UNTIL(form.isNull(), kWait);
   }
   RemoteExplorerFactory::SetCreator({});
   EXPECT_EQ(startFolders, (QStringList{QDir::currentPath(), QFileInfo(target).absoluteFilePath()}));
@@ -530,7 +383,7 @@ TEST_F(RemoteTransfersTest, DownloadInQueueFillsTheItemsInListOrder) {
   const TServerLogin server = StartPyFtpd();
   FillServer(server.Root);
   const qint64 huge = qint64(5) * 1024 * 1024 * 1024 + 7;  // the low 32 bits alone say 7 + 1 GiB
-  Sparse(server.Root + "/pub/huge.iso", huge);
+  WriteFile(server.Root + "/pub/huge.iso", huge);
   carrier->Queue().SetResumeService(false);
   TRemoteExpForm* form = Open(server);
   Show(form, QStringLiteral("/pub"));
@@ -582,11 +435,8 @@ TEST_F(RemoteTransfersTest, DownloadInQueueFillsTheItemsInListOrder) {
 
   // The client is not used: the queue takes items while it is busy.
   carrier->Queue().ClearQueue();
-  client->HostFileName = QStringLiteral("/pub/huge.iso");
-  client->LocalFileName = QStringLiteral("/dev/null");
   client->ResumeTransfer = false;
-  client->DownloadFile();
-  ASSERT_TRUE(client->Busy);
+  ASSERT_NO_FATAL_FAILURE(StartLongDownload(form, QStringLiteral("/pub/huge.iso")));
   ActivateTree(form);
   ASSERT_TRUE(Run(form, form->Commands->FileDownloadinQueueAction));
   ASSERT_EQ(queue.size(), 1u);
@@ -598,7 +448,7 @@ TEST_F(RemoteTransfersTest, DownloadInQueueFillsTheItemsInListOrder) {
   EXPECT_EQ(folder.ImageIndex, ShellIcons().FolderIcon());
   EXPECT_EQ(folder.TypeName, ShellIcons().FolderTypeName());
   ASSERT_TRUE(Run(form, form->Commands->ToolAbortAction));
-  ASSERT_TRUE(WaitFor([&] { return !client->Busy; }));
+  WAIT_UNTIL(!client->Busy, kWait);
 }
 
 // The queue carries the items on its own connections: the first starts at once, the others
@@ -619,7 +469,7 @@ TEST_F(RemoteTransfersTest, DownloadInQueueRunsOnTheCarriersOfVsftpd) {
   ASSERT_EQ(queue.Queue().size(), 2u);
   EXPECT_EQ(queue.Queue()[0]->FileName, QStringLiteral("a.txt"));
   EXPECT_EQ(queue.Queue()[1]->FileName, QStringLiteral("releases"));
-  ASSERT_TRUE(WaitFor([&] { return queue.Running().empty() && queue.Queue().empty(); }));
+  WAIT_UNTIL(queue.Running().empty() && queue.Queue().empty(), kWait);
   EXPECT_TRUE(queue.Fail().empty());
   EXPECT_EQ(ReadFile(local + "/a.txt"), Pattern(1000, 1));
   EXPECT_EQ(ReadFile(local + "/c.bin"), Pattern(70000, 3));
@@ -651,7 +501,7 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
   const QString tmp = GlobalOptions().TempDownloadFolder;
   SelectItems(form, {QStringLiteral("a.txt")});
   ASSERT_TRUE(Run(form, form->Commands->FileOpenAction));
-  ASSERT_TRUE(WaitFor([&] { return Verbs().size() == 1; }));
+  WAIT_UNTIL(Verbs().size() == 1, kWait);
   EXPECT_EQ(Verbs()[0].Name, QStringLiteral("open"));
   EXPECT_EQ(QFileInfo(Verbs()[0].File).absoluteFilePath(),
             QFileInfo(tmp + "a.txt").absoluteFilePath());
@@ -661,9 +511,9 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
   // The server's file changed and is shorter: Print replaces the copy, resume or not.
   form->Client()->ResumeTransfer = true;
   Put(server.Root + "/pub/a.txt", Pattern(600, 9));
-  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy; }));
+  WAIT_UNTIL(!form->Client()->Busy, kWait);
   ASSERT_TRUE(Run(form, form->Commands->FilePrintAction));
-  ASSERT_TRUE(WaitFor([&] { return Verbs().size() == 2; }));
+  WAIT_UNTIL(Verbs().size() == 2, kWait);
   EXPECT_EQ(Verbs()[1].Name, QStringLiteral("print"));
   EXPECT_EQ(Verbs()[1].Bytes, Pattern(600, 9));
   EXPECT_TRUE(Verbs()[1].OnUiThread);
@@ -671,10 +521,10 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
   // Enter in the list opens the selected item.
   SelectItems(form, {QStringLiteral("b.log")});
   QTest::keyClick(form->FileList->View(), Qt::Key_Return);
-  ASSERT_TRUE(WaitFor([&] { return Verbs().size() == 3; }));
+  WAIT_UNTIL(Verbs().size() == 3, kWait);
   EXPECT_EQ(QFileInfo(Verbs()[2].File).fileName(), QStringLiteral("b.log"));
   EXPECT_EQ(Verbs()[2].Bytes, Pattern(2048, 2));
-  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy; }));
+  WAIT_UNTIL(!form->Client()->Busy, kWait);
 
   // A double click opens; with Alt held it edits online.
   QAbstractItemView* view = form->FileList->View();
@@ -686,15 +536,15 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, modifiers, at);
   };
   doubleClick(QStringLiteral("c.bin"), Qt::NoModifier);
-  ASSERT_TRUE(WaitFor([&] { return Verbs().size() == 4; }));
+  WAIT_UNTIL(Verbs().size() == 4, kWait);
   EXPECT_EQ(Verbs()[3].Bytes, Pattern(70000, 3));
-  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy; }));
+  WAIT_UNTIL(!form->Client()->Busy, kWait);
   // The key goes through the window system, as a real one would, so the application knows Alt
   // is down.
   QTest::keyPress(form->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
   doubleClick(QStringLiteral("b.log"), Qt::AltModifier);
   QTest::keyRelease(form->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
-  ASSERT_TRUE(WaitFor([&] { return editor.FileCount() == 1; }));
+  WAIT_UNTIL(editor.FileCount() == 1, kWait);
   EXPECT_EQ(editor.File(0)->FileName, QStringLiteral("b.log"));
   EXPECT_EQ(Verbs().size(), 4);
   EXPECT_EQ(sounds, QStringList{});
@@ -716,8 +566,8 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   ASSERT_TRUE(QFile::remove(server.Root + "/pub/gone.txt"));
   SelectItems(form, {QStringLiteral("gone.txt")});
   ASSERT_TRUE(Run(form, form->Commands->FileOnlineEditAction));
-  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && sounds.size() == 1; }));
-  EXPECT_EQ(sounds, QStringList{kError});
+  WAIT_UNTIL(!form->Client()->Busy && sounds.size() == 1, kWait);
+  EXPECT_EQ(sounds, QStringList{kErrorWav});
   EXPECT_EQ(editor.FileCount(), 0);
   EXPECT_TRUE(tmp.entryList(QDir::Files).isEmpty());
 
@@ -726,7 +576,7 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   form->Client()->TransferType = ftpTypeASCII;
   SelectItems(form, {QStringLiteral("edit.txt")});
   ASSERT_TRUE(Run(form, form->Commands->FileOnlineEditAction));
-  ASSERT_TRUE(WaitFor([&] { return editor.FileCount() == 1; }));
+  WAIT_UNTIL(editor.FileCount() == 1, kWait);
   const TRemoteEditFile* file = editor.File(0);
   EXPECT_EQ(file->FileName, QStringLiteral("edit.txt"));
   EXPECT_EQ(file->HostDirName, QStringLiteral("/pub/"));
@@ -742,9 +592,8 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   // Back to the server through the editor's own connection.
   editor.Editor->setText(QStringLiteral("line one\nchanged\n"));
   ASSERT_TRUE(editor.Actions->Execute(editor.FileUpdateAction));
-  ASSERT_TRUE(
-      WaitFor([&] { return ReadFile(server.Root + "/pub/edit.txt") == "line one\nchanged\n"; }));
-  ASSERT_TRUE(WaitFor([&] { return !editor.FTPClient()->Busy; }));
+  WAIT_UNTIL(ReadFile(server.Root + "/pub/edit.txt") == "line one\nchanged\n", kWait);
+  WAIT_UNTIL(!editor.FTPClient()->Busy, kWait);
 }
 
 // Names that are no single safe local name are never downloaded for Open, Print or Online
@@ -767,7 +616,7 @@ TEST_F(RemoteTransfersTest, UnsafeNamesAndUnwritableFoldersFailClearly) {
   EXPECT_EQ(
       LogLines(form, QStringLiteral("! Unsafe file name from the server skipped: [..]")).size(), 3);
   EXPECT_TRUE(LogLines(form, QStringLiteral("> RETR")).isEmpty());
-  EXPECT_EQ(sounds, (QStringList{kError, kError, kError}));
+  EXPECT_EQ(sounds, (QStringList{kErrorWav, kErrorWav, kErrorWav}));
   EXPECT_TRUE(Verbs().isEmpty());
   EXPECT_EQ(editor.FileCount(), 0);
 
@@ -775,8 +624,8 @@ TEST_F(RemoteTransfersTest, UnsafeNamesAndUnwritableFoldersFailClearly) {
   sounds.clear();
   SelectItems(form, {QStringLiteral(".."), QStringLiteral("b.log")});
   ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
-  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && !sounds.isEmpty(); }));
-  EXPECT_EQ(sounds, QStringList{kError});
+  WAIT_UNTIL(!form->Client()->Busy && !sounds.isEmpty(), kWait);
+  EXPECT_EQ(sounds, QStringList{kErrorWav});
   EXPECT_EQ(LogLines(form, QStringLiteral("! Unsafe file name")).size(), 4);
   EXPECT_EQ(QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("b.log")});
@@ -791,12 +640,12 @@ TEST_F(RemoteTransfersTest, UnsafeNamesAndUnwritableFoldersFailClearly) {
   ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
   EXPECT_FALSE(form->Client()->Busy);
   ASSERT_TRUE(Run(form, form->Commands->FileDownloadinQueueAction));
-  EXPECT_EQ(sounds, (QStringList{kError, kError}));
+  EXPECT_EQ(sounds, (QStringList{kErrorWav, kErrorWav}));
   EXPECT_EQ(LogLines(form, QStringLiteral("! Cannot download into [/proc]: ")).size(), 2);
   EXPECT_EQ(LogLines(form, QStringLiteral("> RETR")).size(), retrs);
   EXPECT_TRUE(carrier->Queue().Queue().empty() && carrier->Queue().Running().empty());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_TRUE(Idle(form));
+  EXPECT_TRUE(Listed(form));
 }
 
 // Progress of a resumed download: the position counts from the start of the file, the rate
@@ -823,7 +672,7 @@ TEST_F(RemoteTransfersTest, ProgressPanelsOfAResumedDownload) {
   ActivateList(form);
   SelectItems(form, {QStringLiteral("big.dat")});
   ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
-  ASSERT_TRUE(WaitFor([&] { return !form->Client()->Busy && !sounds.isEmpty(); }));
+  WAIT_UNTIL(!form->Client()->Busy && !sounds.isEmpty(), kWait);
   EXPECT_EQ(sounds, QStringList{kDone});
   EXPECT_EQ(ReadFile(local + "/big.dat"), bytes);
   ASSERT_FALSE(reports.isEmpty());
@@ -907,7 +756,7 @@ TEST_F(RemoteTransfersTest, UploadsDoneRefreshesTheView) {
   client->HostFileNames.Add(QStringLiteral("/pub/new.txt"));
   client->LocalFileNames.Add(local + "/new.txt");
   client->Uploads();
-  ASSERT_TRUE(WaitFor([&] { return RowOf(form, QStringLiteral("new.txt")) >= 0 && Idle(form); }));
+  WAIT_UNTIL(RowOf(form, QStringLiteral("new.txt")) >= 0 && Listed(form), kWait);
   EXPECT_EQ(sounds, QStringList{kDone});
   EXPECT_EQ(ReadFile(server.Root + "/pub/new.txt"), Pattern(123, 12));
 }
@@ -938,10 +787,10 @@ TEST(DesktopVerbsTest, OpenAndPrintStartTheDesktopPrograms) {
   Put(file, "x");
 
   TShExeThread::Start(QStringLiteral("open"), file);
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(seen) == "open|" + file.toUtf8() + "|"; }))
+  EXPECT_TRUE(PumpUntil([&] { return ReadFile(seen) == "open|" + file.toUtf8() + "|"; }, kWait))
       << ReadFile(seen).toStdString();
   EXPECT_TRUE(DesktopServices::ShellExecute(QStringLiteral("print"), file));
-  EXPECT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
+  EXPECT_TRUE(PumpUntil([&] { return !reported.isEmpty(); }, kWait));
   EXPECT_EQ(ReadFile(seen), "open|" + file.toUtf8() + "|print|--|" + file.toUtf8() + "|");
   EXPECT_EQ(reported,
             QStringList{QStringLiteral(
