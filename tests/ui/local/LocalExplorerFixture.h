@@ -15,6 +15,7 @@
 
 #include "core/settings/RegistryStore.h"
 #include "support/TestPaths.h"
+#include "ui/UiTestHelpers.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/local/LocalFileListView.h"
 #include "ui/local/LocalFolderTreeModel.h"
