@@ -18,7 +18,7 @@
 #include <QUrl>
 
 #include "core/common/PathHelpers.h"
-#include "ui/local/LocalClipboard.h"
+#include "ui/widgets/LocalClipboard.h"
 #include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalExplorerForm.h"

@@ -11,22 +11,21 @@
 #include "core/common/Masks.h"
 #include "ui/local/LocalFileModel.h"
 #include "ui/local/LocalItemDelegate.h"
+#include "ui/widgets/FileViewStyle.h"
 
 TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent) {
   m_iconView = new QListView(this);
   m_iconView->setObjectName(QStringLiteral("FileListIconView"));
   m_detailsView = new QTreeView(this);
   m_detailsView->setObjectName(QStringLiteral("FileListDetailsView"));
+  FileViewStyle::SetUpViews(m_iconView, m_detailsView);
   InstallModel();
   m_plainDelegate = new QStyledItemDelegate(this);
   m_delegate =
       new TLocalItemDelegate([this](const QModelIndex& index) { return PathOf(index); }, this);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_iconView),
                                   static_cast<QAbstractItemView*>(m_detailsView)}) {
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::EditKeyPressed);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setDragEnabled(true);
     view->setAcceptDrops(true);
     view->setDropIndicatorShown(true);
@@ -39,18 +38,7 @@ TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent)
     addWidget(view);
   }
   connect(m_delegate, &TLocalItemDelegate::Changed, this, [this] { View()->viewport()->update(); });
-  m_iconView->setUniformItemSizes(true);
-  m_iconView->setLayoutMode(QListView::Batched);
-  m_iconView->setBatchSize(2000);
-  m_detailsView->setRootIsDecorated(false);
-  m_detailsView->setItemsExpandable(false);
-  m_detailsView->setUniformRowHeights(true);
-  m_detailsView->setAllColumnsShowFocus(true);
-  m_detailsView->setSortingEnabled(false);
   QHeaderView* header = m_detailsView->header();
-  header->setSectionsClickable(true);
-  header->setStretchLastSection(false);
-  header->setSectionsMovable(false);
   header->resizeSection(0, 180);
   header->resizeSection(1, 80);
   header->resizeSection(2, 120);
@@ -157,35 +145,7 @@ void TLocalFileListView::SetViewStyle(int style) {
 }
 
 void TLocalFileListView::ApplyListStyle() {
-  const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
-  const int large = style()->pixelMetric(QStyle::PM_LargeIconSize);
-  switch (m_style) {
-    case vsIcon:
-      m_iconView->setViewMode(QListView::IconMode);
-      m_iconView->setFlow(QListView::LeftToRight);
-      m_iconView->setIconSize(QSize(large, large));
-      m_iconView->setGridSize(QSize(large * 3, large + fontMetrics().height() * 2 + 8));
-      m_iconView->setWordWrap(true);
-      break;
-    case vsSmallIcon:
-      m_iconView->setViewMode(QListView::ListMode);
-      m_iconView->setFlow(QListView::LeftToRight);
-      m_iconView->setIconSize(QSize(small, small));
-      m_iconView->setGridSize(QSize());
-      m_iconView->setWordWrap(false);
-      break;
-    default:
-      m_iconView->setViewMode(QListView::ListMode);
-      m_iconView->setFlow(QListView::TopToBottom);
-      m_iconView->setIconSize(QSize(small, small));
-      m_iconView->setGridSize(QSize());
-      m_iconView->setWordWrap(false);
-      break;
-  }
-  m_iconView->setWrapping(true);
-  m_iconView->setMovement(QListView::Static);
-  m_iconView->setResizeMode(QListView::Adjust);
-  m_iconView->setSpacing(m_style == vsIcon ? 0 : 1);
+  FileViewStyle::ApplyListStyle(m_iconView, m_style);
   // The icon mode turns dragging into moving icons around; the list keeps carrying files.
   m_iconView->setDragDropMode(QAbstractItemView::DragDrop);
 }

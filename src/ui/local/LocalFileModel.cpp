@@ -2,7 +2,7 @@
 
 #include <QMimeData>
 
-#include "ui/local/LocalClipboard.h"
+#include "ui/widgets/LocalClipboard.h"
 #include "ui/local/LocalFileOperations.h"
 
 TLocalFileModel::TLocalFileModel(QObject* parent) : QFileSystemModel(parent) {}

@@ -1,7 +1,7 @@
 #include "ui/local/LocalFolderTreeModel.h"
 
 #include <QMimeData>
-#include "ui/local/LocalClipboard.h"
+#include "ui/widgets/LocalClipboard.h"
 #include "ui/local/LocalFileOperations.h"
 
 #include <QCollator>

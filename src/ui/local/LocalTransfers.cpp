@@ -90,26 +90,9 @@ int TLocalTransfers::UploadInQueue(const std::vector<TLocalItem>& items) {
 
 std::unique_ptr<TFTPCarryItem> TLocalTransfers::DownloadItem(const TFTPFileDataObject& payload,
                                                              int name, const QString& localFolder) {
-  const TFTPFileDataObject::TName& source = payload.Names[static_cast<std::size_t>(name)];
-  auto item = std::make_unique<TFTPCarryItem>();
-  // A link whose target is a folder has been listed as a folder and is explored like one.
-  item->IsFolder = source.Entry.IsFile ? 0 : 1;
+  auto item = CarryItemFrom(payload, payload.Names[static_cast<std::size_t>(name)]);
   item->Direction = carryDownload;
-  item->FileName = source.Name;
-  item->SrcHostName = payload.HostName;
-  item->SrcPort = payload.Port;
-  item->SrcUserName = payload.UserName;
-  item->SrcPassword = payload.Password;
-  item->SrcPath = payload.SourceFolder;
-  item->SrcTransferType = payload.TransferType;
-  item->SrcLsOption = payload.LsOption;
-  item->SrcEncryption = payload.Encryption;
   item->DestPath = WithTrailingBackslash(localFolder);
-  item->ResumeTransfer = payload.ResumeTransfer;
-  item->PassiveMode = payload.PassiveMode;
-  item->FileSize = source.Entry.IsFile ? source.Entry.Size : -1;
-  item->ImageIndex = source.Entry.IconIndex;
-  item->TypeName = source.Entry.TypeName;
   return item;
 }
 

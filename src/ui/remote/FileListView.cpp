@@ -8,6 +8,7 @@
 
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/RemoteItemDelegate.h"
+#include "ui/widgets/FileViewStyle.h"
 
 TFileListView::TFileListView(TFileListModel* model, QWidget* parent)
     : QStackedWidget(parent), m_model(model) {
@@ -15,6 +16,7 @@ TFileListView::TFileListView(TFileListModel* model, QWidget* parent)
   m_iconView->setObjectName(QStringLiteral("FileListIconView"));
   m_detailsView = new QTreeView(this);
   m_detailsView->setObjectName(QStringLiteral("FileListDetailsView"));
+  FileViewStyle::SetUpViews(m_iconView, m_detailsView);
   m_iconView->setModel(model);
   m_detailsView->setModel(model);
   // One selection, whichever style shows it.
@@ -23,28 +25,15 @@ TFileListView::TFileListView(TFileListModel* model, QWidget* parent)
       new TRemoteItemDelegate(TFileListModel::LinkOverlayRole, TFileListModel::GhostedRole, this);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_iconView),
                                   static_cast<QAbstractItemView*>(m_detailsView)}) {
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setItemDelegate(delegate);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setDragEnabled(false);
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
       Q_EMIT ContextMenuRequested(view->viewport()->mapToGlobal(pos), false);
     });
     addWidget(view);
   }
-  m_iconView->setUniformItemSizes(true);  // large folders lay out in time
-  m_iconView->setLayoutMode(QListView::Batched);
-  m_iconView->setBatchSize(2000);
-  m_detailsView->setRootIsDecorated(false);
-  m_detailsView->setUniformRowHeights(true);
-  m_detailsView->setAllColumnsShowFocus(true);
-  m_detailsView->setSortingEnabled(false);
   QHeaderView* header = m_detailsView->header();
-  header->setSectionsClickable(true);
-  header->setStretchLastSection(false);
-  header->setSectionsMovable(false);
   for (int c = 0; c < TFileListModel::ColumnCount; ++c) {
     header->resizeSection(c, TFileListModel::ColumnWidth(c));
   }
@@ -77,37 +66,7 @@ void TFileListView::SetViewStyle(int style) {
 }
 
 void TFileListView::ApplyListStyle() {
-  const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
-  const int large = style()->pixelMetric(QStyle::PM_LargeIconSize);
-  switch (m_style) {
-    case vsIcon:
-      m_iconView->setViewMode(QListView::IconMode);
-      m_iconView->setFlow(QListView::LeftToRight);
-      m_iconView->setWrapping(true);
-      m_iconView->setIconSize(QSize(large, large));
-      m_iconView->setGridSize(QSize(large * 3, large + fontMetrics().height() * 2 + 8));
-      m_iconView->setWordWrap(true);
-      break;
-    case vsSmallIcon:
-      m_iconView->setViewMode(QListView::ListMode);
-      m_iconView->setFlow(QListView::LeftToRight);
-      m_iconView->setWrapping(true);
-      m_iconView->setIconSize(QSize(small, small));
-      m_iconView->setGridSize(QSize());
-      m_iconView->setWordWrap(false);
-      break;
-    default:
-      m_iconView->setViewMode(QListView::ListMode);
-      m_iconView->setFlow(QListView::TopToBottom);
-      m_iconView->setWrapping(true);
-      m_iconView->setIconSize(QSize(small, small));
-      m_iconView->setGridSize(QSize());
-      m_iconView->setWordWrap(false);
-      break;
-  }
-  m_iconView->setMovement(QListView::Static);
-  m_iconView->setResizeMode(QListView::Adjust);  // automatic arrangement
-  m_iconView->setSpacing(m_style == vsIcon ? 0 : 1);
+  FileViewStyle::ApplyListStyle(m_iconView, m_style);
 }
 
 void TFileListView::ShowSortMark() {

@@ -20,7 +20,7 @@
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"
 #include "ui/remote/RemoteItemDelegate.h"
-#include "ui/widgets/FileDropList.h"
+#include "ui/widgets/LocalClipboard.h"
 #include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/OLEDropSource.h"
 #include "ui/widgets/OLEDropTarget.h"
@@ -131,7 +131,7 @@ void TRemoteDragDrop::SetListHighlight(const QModelIndex& index) {
 }
 
 Qt::DropAction TRemoteDragDrop::DropEffectFor(int key, const QMimeData* data) const {
-  if (HasFileDrop(data)) return Qt::CopyAction;
+  if (TLocalClipboard::HasFileDrop(data)) return Qt::CopyAction;
   if (HasOwnClipboardFormat(data)) {
     // A token of another running copy of the program carries nothing this one can read.
     const std::shared_ptr<const TFTPFileDataObject> payload = GetOwnClipboardData(data);
@@ -220,7 +220,7 @@ QString TRemoteDragDrop::FolderTreeTarget() const {
 
 TRemoteDragDrop::TDropped TRemoteDragDrop::ReadDropped(const QMimeData* data) {
   TDropped dropped;
-  dropped.Files = GetDroppedFiles(data);
+  dropped.Files = TLocalClipboard::ReadData(data).Paths;
   if (dropped.Files.isEmpty()) dropped.Payload = GetOwnClipboardData(data);
   return dropped;
 }
@@ -331,27 +331,10 @@ bool TRemoteDragDrop::EnqueueDroppedItems(const TDropped& dropped, const QString
   const TFTPFileDataObject& payload = *dropped.Payload;
   if (SameServer(payload) && !CheckMoveTarget(payload, target)) return false;
   for (const TFTPFileDataObject::TName& name : payload.Names) {
-    const TFTPListItem& entry = name.Entry;
-    auto item = std::make_unique<TFTPCarryItem>();
-    item->IsFolder = entry.IsFile ? 0 : 1;
+    auto item = CarryItemFrom(payload, name);
     item->Direction = carryServerToServer;
-    item->FileName = name.Name;
-    item->SrcHostName = payload.HostName;
-    item->SrcPort = payload.Port;
-    item->SrcUserName = payload.UserName;
-    item->SrcPassword = payload.Password;
-    item->SrcLsOption = payload.LsOption;
-    item->SrcTransferType = payload.TransferType;
-    item->SrcEncryption = payload.Encryption;
-    item->SrcPath = payload.SourceFolder;
     destination(*item);
     item->ResumeTransfer = client.ResumeTransfer || payload.ResumeTransfer;
-    // Exploring a folder lists it on the source: in the source window's mode, which is known
-    // to work there.
-    item->PassiveMode = payload.PassiveMode;
-    item->ImageIndex = entry.IconIndex;
-    item->TypeName = entry.TypeName;
-    item->FileSize = entry.IsFile ? entry.Size : -1;
     carrier->AddItem(std::move(item));
   }
   return true;

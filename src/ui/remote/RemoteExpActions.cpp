@@ -11,167 +11,163 @@
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ActionList.h"
 
-namespace {
-
-QIcon Icon(const char* theme, QStyle::StandardPixmap fallback) {
-  return ActionIcon(QString::fromLatin1(theme), fallback);
-}
-
-void AddAll(QMenu* menu, std::initializer_list<QAction*> actions) {
-  for (QAction* action : actions) {
-    if (action == nullptr) {
-      menu->addSeparator();
-    } else {
-      menu->addAction(action);
-    }
-  }
-}
-
-}  // namespace
-
 TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_window(window) {
-  auto make = [window](const char* name, const QString& caption, const QString& hint,
-                       const QIcon& icon = QIcon(), const QKeySequence& key = QKeySequence()) {
-    QAction* action = NewAction(window, name, caption, hint, icon);
-    if (!key.isEmpty()) action->setShortcut(key);
-    // Shortcuts work in every pane of the window, not only in the focused widget.
-    action->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(action);
-    return action;
-  };
-  FileDownloadAction = make("FileDownloadAction", QStringLiteral("Down&load"),
-                            QStringLiteral("Download|Download Selected Items"),
-                            Icon("go-down", QStyle::SP_ArrowDown), Qt::Key_F6);
-  FileDownloadtoAction = make("FileDownloadtoAction", QStringLiteral("Download &to..."),
-                              QStringLiteral("Download to...|Download Selected Items to..."),
-                              Icon("document-save-as", QStyle::SP_DialogSaveButton), Qt::Key_F7);
+  FileDownloadAction = NewWindowAction(window, "FileDownloadAction", QStringLiteral("Down&load"),
+                                       QStringLiteral("Download|Download Selected Items"),
+                                       ActionIcon("go-down", QStyle::SP_ArrowDown), Qt::Key_F6);
+  FileDownloadtoAction =
+      NewWindowAction(window, "FileDownloadtoAction", QStringLiteral("Download &to..."),
+                      QStringLiteral("Download to...|Download Selected Items to..."),
+                      ActionIcon("document-save-as", QStyle::SP_DialogSaveButton), Qt::Key_F7);
   FileDownloadinQueueAction =
-      make("FileDownloadinQueueAction", QStringLiteral("Download in &Queue"),
-           QStringLiteral("Download in Queue|Download Selected Items in Queue"),
-           Icon("go-bottom", QStyle::SP_ArrowDown), Qt::Key_F8);
-  FileOpenAction = make("FileOpenAction", QStringLiteral("&Open..."),
-                        QStringLiteral("Open...|Open Selected Item..."),
-                        Icon("document-open", QStyle::SP_DialogOpenButton));
-  FileOnlineEditAction = make("FileOnlineEditAction", QStringLiteral("Online &Edit..."),
-                              QStringLiteral("Online Edit...|Online Edit Selected Item..."),
-                              Icon("accessories-text-editor", QStyle::SP_FileIcon), Qt::Key_F9);
-  FilePrintAction = make("FilePrintAction", QStringLiteral("&Print..."),
-                         QStringLiteral("Print...|Print Selected Item..."),
-                         Icon("document-print", QStyle::SP_FileIcon));
-  FileUpOneLevelAction = make("FileUpOneLevelAction", QStringLiteral("&Up One Level"),
-                              QStringLiteral("Up One Level|Go up One Level"),
-                              Icon("go-up", QStyle::SP_FileDialogToParent));
-  FileNewFolderAction = make("FileNewFolderAction", QStringLiteral("New &Folder..."),
-                             QStringLiteral("New Folder...|Create New Folder..."),
-                             Icon("folder-new", QStyle::SP_FileDialogNewFolder), Qt::Key_F11);
-  FileChangeFolderAction = make("FileChangeFolderAction", QStringLiteral("C&hange Folder..."),
-                                QStringLiteral("Change Folder..."),
-                                Icon("folder-open", QStyle::SP_DirOpenIcon), Qt::Key_F12);
-  FileDeleteAction = make("FileDeleteAction", QStringLiteral("&Delete"),
-                          QStringLiteral("Delete|Delete Selected Items"),
-                          Icon("edit-delete", QStyle::SP_TrashIcon));
-  FileRenameAction = make("FileRenameAction", QStringLiteral("Rena&me"),
-                          QStringLiteral("Rename|Rename Selected Item"), QIcon(), Qt::Key_F2);
+      NewWindowAction(window, "FileDownloadinQueueAction", QStringLiteral("Download in &Queue"),
+                      QStringLiteral("Download in Queue|Download Selected Items in Queue"),
+                      ActionIcon("go-bottom", QStyle::SP_ArrowDown), Qt::Key_F8);
+  FileOpenAction = NewWindowAction(window, "FileOpenAction", QStringLiteral("&Open..."),
+                                   QStringLiteral("Open...|Open Selected Item..."),
+                                   ActionIcon("document-open", QStyle::SP_DialogOpenButton));
+  FileOnlineEditAction =
+      NewWindowAction(window, "FileOnlineEditAction", QStringLiteral("Online &Edit..."),
+                      QStringLiteral("Online Edit...|Online Edit Selected Item..."),
+                      ActionIcon("accessories-text-editor", QStyle::SP_FileIcon), Qt::Key_F9);
+  FilePrintAction = NewWindowAction(window, "FilePrintAction", QStringLiteral("&Print..."),
+                                    QStringLiteral("Print...|Print Selected Item..."),
+                                    ActionIcon("document-print", QStyle::SP_FileIcon));
+  FileUpOneLevelAction =
+      NewWindowAction(window, "FileUpOneLevelAction", QStringLiteral("&Up One Level"),
+                      QStringLiteral("Up One Level|Go up One Level"),
+                      ActionIcon("go-up", QStyle::SP_FileDialogToParent));
+  FileNewFolderAction =
+      NewWindowAction(window, "FileNewFolderAction", QStringLiteral("New &Folder..."),
+                      QStringLiteral("New Folder...|Create New Folder..."),
+                      ActionIcon("folder-new", QStyle::SP_FileDialogNewFolder), Qt::Key_F11);
+  FileChangeFolderAction =
+      NewWindowAction(window, "FileChangeFolderAction", QStringLiteral("C&hange Folder..."),
+                      QStringLiteral("Change Folder..."),
+                      ActionIcon("folder-open", QStyle::SP_DirOpenIcon), Qt::Key_F12);
+  FileDeleteAction = NewWindowAction(window, "FileDeleteAction", QStringLiteral("&Delete"),
+                                     QStringLiteral("Delete|Delete Selected Items"),
+                                     ActionIcon("edit-delete", QStyle::SP_TrashIcon));
+  FileRenameAction =
+      NewWindowAction(window, "FileRenameAction", QStringLiteral("Rena&me"),
+                      QStringLiteral("Rename|Rename Selected Item"), QIcon(), Qt::Key_F2);
   FileChangePermAction =
-      make("FileChangePermAction", QStringLiteral("Change Per&mission..."),
-           QStringLiteral("Permission...|Change Permissions of Selected Items..."),
-           Icon("dialog-password", QStyle::SP_DialogApplyButton));
-  FileFilteringAction = make("FileFilteringAction", QStringLiteral("&Filtering..."),
-                             QStringLiteral("Filtering...|Filtering Files..."),
-                             Icon("edit-find", QStyle::SP_FileDialogContentsView),
-                             QKeySequence(Qt::CTRL | Qt::Key_F));
-  FilePropertiesAction = make("FilePropertiesAction", QStringLiteral("P&roperties..."),
-                              QStringLiteral("Properties..."),
-                              Icon("document-properties", QStyle::SP_FileDialogDetailedView));
-  FileCloseAction = make("FileCloseAction", QStringLiteral("&Close"), QStringLiteral("Close"),
-                         Icon("window-close", QStyle::SP_DialogCloseButton));
-  EditCutAction =
-      make("EditCutAction", QStringLiteral("Cu&t"), QStringLiteral("Cut"),
-           Icon("edit-cut", QStyle::SP_DialogDiscardButton), QKeySequence(Qt::CTRL | Qt::Key_X));
-  EditCopyAction =
-      make("EditCopyAction", QStringLiteral("&Copy"),
-           QStringLiteral("Copy|Copy Selected Items to Clipboard"),
-           Icon("edit-copy", QStyle::SP_FileLinkIcon), QKeySequence(Qt::CTRL | Qt::Key_C));
-  EditPasteAction = make(
-      "EditPasteAction", QStringLiteral("&Paste"), QStringLiteral("Paste|Paste from Clipboard"),
-      Icon("edit-paste", QStyle::SP_DialogOkButton), QKeySequence(Qt::CTRL | Qt::Key_V));
-  EditCopyURLAction =
-      make("EditCopyURLAction", QStringLiteral("Copy &URL"),
-           QStringLiteral("Copy URL|Copy Selected Item's URL to Clipboard"),
-           Icon("insert-link", QStyle::SP_FileLinkIcon), QKeySequence(Qt::CTRL | Qt::Key_U));
-  EditSelectAllAction =
-      make("EditSelectAllAction", QStringLiteral("Select &All"), QStringLiteral("Select All"),
-           Icon("edit-select-all", QStyle::SP_CustomBase), QKeySequence(Qt::CTRL | Qt::Key_A));
-  EditInvertSelectionAction = make("EditInvertSelectionAction", QStringLiteral("&Invert Selection"),
-                                   QStringLiteral("Invert Selection"));
-  ViewLogPanelAction = make("ViewLogPanelAction", QStringLiteral("Log &Panel"),
-                            QStringLiteral("Log Panel|Toggle Log Panel Visibility"));
+      NewWindowAction(window, "FileChangePermAction", QStringLiteral("Change Per&mission..."),
+                      QStringLiteral("Permission...|Change Permissions of Selected Items..."),
+                      ActionIcon("dialog-password", QStyle::SP_DialogApplyButton));
+  FileFilteringAction =
+      NewWindowAction(window, "FileFilteringAction", QStringLiteral("&Filtering..."),
+                      QStringLiteral("Filtering...|Filtering Files..."),
+                      ActionIcon("edit-find", QStyle::SP_FileDialogContentsView),
+                      QKeySequence(Qt::CTRL | Qt::Key_F));
+  FilePropertiesAction =
+      NewWindowAction(window, "FilePropertiesAction", QStringLiteral("P&roperties..."),
+                      QStringLiteral("Properties..."),
+                      ActionIcon("document-properties", QStyle::SP_FileDialogDetailedView));
+  FileCloseAction =
+      NewWindowAction(window, "FileCloseAction", QStringLiteral("&Close"), QStringLiteral("Close"),
+                      ActionIcon("window-close", QStyle::SP_DialogCloseButton));
+  EditCutAction = NewWindowAction(
+      window, "EditCutAction", QStringLiteral("Cu&t"), QStringLiteral("Cut"),
+      ActionIcon("edit-cut", QStyle::SP_DialogDiscardButton), QKeySequence(Qt::CTRL | Qt::Key_X));
+  EditCopyAction = NewWindowAction(window, "EditCopyAction", QStringLiteral("&Copy"),
+                                   QStringLiteral("Copy|Copy Selected Items to Clipboard"),
+                                   ActionIcon("edit-copy", QStyle::SP_FileLinkIcon),
+                                   QKeySequence(Qt::CTRL | Qt::Key_C));
+  EditPasteAction = NewWindowAction(window, "EditPasteAction", QStringLiteral("&Paste"),
+                                    QStringLiteral("Paste|Paste from Clipboard"),
+                                    ActionIcon("edit-paste", QStyle::SP_DialogOkButton),
+                                    QKeySequence(Qt::CTRL | Qt::Key_V));
+  EditCopyURLAction = NewWindowAction(
+      window, "EditCopyURLAction", QStringLiteral("Copy &URL"),
+      QStringLiteral("Copy URL|Copy Selected Item's URL to Clipboard"),
+      ActionIcon("insert-link", QStyle::SP_FileLinkIcon), QKeySequence(Qt::CTRL | Qt::Key_U));
+  EditSelectAllAction = NewWindowAction(
+      window, "EditSelectAllAction", QStringLiteral("Select &All"), QStringLiteral("Select All"),
+      ActionIcon("edit-select-all", QStyle::SP_CustomBase), QKeySequence(Qt::CTRL | Qt::Key_A));
+  EditInvertSelectionAction =
+      NewWindowAction(window, "EditInvertSelectionAction", QStringLiteral("&Invert Selection"),
+                      QStringLiteral("Invert Selection"));
+  ViewLogPanelAction = NewWindowAction(window, "ViewLogPanelAction", QStringLiteral("Log &Panel"),
+                                       QStringLiteral("Log Panel|Toggle Log Panel Visibility"));
   ViewQuoteCmdPanelAction =
-      make("ViewQuoteCmdPanelAction", QStringLiteral("&Quote Command Panel"),
-           QStringLiteral("Quote Command Panel|Toggle Quote Command Panel Visibility"));
-  ViewLargeIconsAction = make("ViewLargeIconsAction", QStringLiteral("Lar&ge Icons"),
-                              QStringLiteral("Large Icons|View File List with Large Icons Style"),
-                              Icon("view-list-icons", QStyle::SP_FileDialogContentsView));
-  ViewSmallIconsAction = make("ViewSmallIconsAction", QStringLiteral("S&mall Icons"),
-                              QStringLiteral("Small Icons|View File List with Small Icons Style"),
-                              Icon("view-list-compact", QStyle::SP_FileDialogListView));
-  ViewListAction = make("ViewListAction", QStringLiteral("&List"),
-                        QStringLiteral("List|View File List with List Style"),
-                        Icon("view-list-text", QStyle::SP_FileDialogListView));
-  ViewDetailsAction = make("ViewDetailsAction", QStringLiteral("&Details"),
-                           QStringLiteral("Details|View File List with Details Style"),
-                           Icon("view-list-details", QStyle::SP_FileDialogDetailedView));
+      NewWindowAction(window, "ViewQuoteCmdPanelAction", QStringLiteral("&Quote Command Panel"),
+                      QStringLiteral("Quote Command Panel|Toggle Quote Command Panel Visibility"));
+  ViewLargeIconsAction =
+      NewWindowAction(window, "ViewLargeIconsAction", QStringLiteral("Lar&ge Icons"),
+                      QStringLiteral("Large Icons|View File List with Large Icons Style"),
+                      ActionIcon("view-list-icons", QStyle::SP_FileDialogContentsView));
+  ViewSmallIconsAction =
+      NewWindowAction(window, "ViewSmallIconsAction", QStringLiteral("S&mall Icons"),
+                      QStringLiteral("Small Icons|View File List with Small Icons Style"),
+                      ActionIcon("view-list-compact", QStyle::SP_FileDialogListView));
+  ViewListAction = NewWindowAction(window, "ViewListAction", QStringLiteral("&List"),
+                                   QStringLiteral("List|View File List with List Style"),
+                                   ActionIcon("view-list-text", QStyle::SP_FileDialogListView));
+  ViewDetailsAction =
+      NewWindowAction(window, "ViewDetailsAction", QStringLiteral("&Details"),
+                      QStringLiteral("Details|View File List with Details Style"),
+                      ActionIcon("view-list-details", QStyle::SP_FileDialogDetailedView));
   ViewToolbarButtonAction =
-      make("ViewToolbarButtonAction", QStringLiteral("View Style"),
-           QStringLiteral("View Style|View File List with"), ViewListAction->icon());
-  ViewArrangeIconsbyNameAction = make("ViewArrangeIconsbyNameAction", QStringLiteral("by &Name"),
-                                      QStringLiteral("Name|Arrange Icons by Name"));
-  ViewArrangeIconsbyTypeAction = make("ViewArrangeIconsbyTypeAction", QStringLiteral("by &Type"),
-                                      QStringLiteral("Type|Arrange Icons by Type"));
-  ViewArrangeIconsbySizeAction = make("ViewArrangeIconsbySizeAction", QStringLiteral("by Si&ze"),
-                                      QStringLiteral("Size|Arrange Icons by Size"));
-  ViewArrangeIconsbyDateAction = make("ViewArrangeIconsbyDateAction", QStringLiteral("by &Date"),
-                                      QStringLiteral("Date|Arrange Icons by Date"));
-  ViewArrangeIconsbyPermissionAction =
-      make("ViewArrangeIconsbyPermissionAction", QStringLiteral("by &Permission"),
-           QStringLiteral("Permission|Arrange Icons by Permission"));
-  ViewArrangeIconsToolbarButtonAction =
-      make("ViewArrangeIconsToolbarButtonAction", QStringLiteral("Arrange Icons"),
-           QStringLiteral("Arrange Icons"), Icon("view-sort-ascending", QStyle::SP_ArrowUp));
-  ViewRefreshAction = make("ViewRefreshAction", QStringLiteral("&Refresh"),
-                           QStringLiteral("Refresh|Refresh Folder Tree and File List"),
-                           Icon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
+      NewWindowAction(window, "ViewToolbarButtonAction", QStringLiteral("View Style"),
+                      QStringLiteral("View Style|View File List with"), ViewListAction->icon());
+  ViewArrangeIconsbyNameAction =
+      NewWindowAction(window, "ViewArrangeIconsbyNameAction", QStringLiteral("by &Name"),
+                      QStringLiteral("Name|Arrange Icons by Name"));
+  ViewArrangeIconsbyTypeAction =
+      NewWindowAction(window, "ViewArrangeIconsbyTypeAction", QStringLiteral("by &Type"),
+                      QStringLiteral("Type|Arrange Icons by Type"));
+  ViewArrangeIconsbySizeAction =
+      NewWindowAction(window, "ViewArrangeIconsbySizeAction", QStringLiteral("by Si&ze"),
+                      QStringLiteral("Size|Arrange Icons by Size"));
+  ViewArrangeIconsbyDateAction =
+      NewWindowAction(window, "ViewArrangeIconsbyDateAction", QStringLiteral("by &Date"),
+                      QStringLiteral("Date|Arrange Icons by Date"));
+  ViewArrangeIconsbyPermissionAction = NewWindowAction(
+      window, "ViewArrangeIconsbyPermissionAction", QStringLiteral("by &Permission"),
+      QStringLiteral("Permission|Arrange Icons by Permission"));
+  ViewArrangeIconsToolbarButtonAction = NewWindowAction(
+      window, "ViewArrangeIconsToolbarButtonAction", QStringLiteral("Arrange Icons"),
+      QStringLiteral("Arrange Icons"), ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  ViewRefreshAction =
+      NewWindowAction(window, "ViewRefreshAction", QStringLiteral("&Refresh"),
+                      QStringLiteral("Refresh|Refresh Folder Tree and File List"),
+                      ActionIcon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
   ViewServerInfoAction =
-      make("ViewServerInfoAction", QStringLiteral("Server &Information..."),
-           QStringLiteral("Server Information...|View Server Information Dialog Box"),
-           Icon("dialog-information", QStyle::SP_MessageBoxInformation));
-  ViewFtpRawListAction = make("ViewFtpRawListAction", QStringLiteral("FTP Ra&w List..."),
-                              QStringLiteral("FTP Raw List..."));
-  ToolAbortAction = make("ToolAbortAction", QStringLiteral("&Abort"),
-                         QStringLiteral("Abort|Abort Current FTP Command Processing"),
-                         Icon("process-stop", QStyle::SP_BrowserStop));
+      NewWindowAction(window, "ViewServerInfoAction", QStringLiteral("Server &Information..."),
+                      QStringLiteral("Server Information...|View Server Information Dialog Box"),
+                      ActionIcon("dialog-information", QStyle::SP_MessageBoxInformation));
+  ViewFtpRawListAction =
+      NewWindowAction(window, "ViewFtpRawListAction", QStringLiteral("FTP Ra&w List..."),
+                      QStringLiteral("FTP Raw List..."));
+  ToolAbortAction = NewWindowAction(window, "ToolAbortAction", QStringLiteral("&Abort"),
+                                    QStringLiteral("Abort|Abort Current FTP Command Processing"),
+                                    ActionIcon("process-stop", QStyle::SP_BrowserStop));
   ToolResumingTransferAction =
-      make("ToolResumingTransferAction", QStringLiteral("Resuming Transfer"),
-           QStringLiteral("Resuming|Resuming Transfer"),
-           Icon("media-seek-forward", QStyle::SP_MediaSeekForward));
-  ToolTransferTypeASCIIAction = make("ToolTransferTypeASCIIAction", QStringLiteral("AS&CII"),
-                                     QStringLiteral("ASCII|ASCII Transfer Type"),
-                                     Icon("text-x-generic", QStyle::SP_FileIcon));
-  ToolTransferTypeBinaryAction = make("ToolTransferTypeBinaryAction", QStringLiteral("&Binary"),
-                                      QStringLiteral("Binary|Binary Transfer Type"),
-                                      Icon("application-x-executable", QStyle::SP_DriveHDIcon));
-  ToolTransferTypeAutoAction = make("ToolTransferTypeAutoAction", QStringLiteral("Au&to"),
-                                    QStringLiteral("Auto|Auto Transfer Type"),
-                                    Icon("emblem-system", QStyle::SP_DialogApplyButton));
-  ToolTransferTypeToolbarButtonAction =
-      make("ToolTransferTypeToolbarButtonAction", QStringLiteral("Transfer Type"),
-           QStringLiteral("Transfer Type"), ToolTransferTypeAutoAction->icon());
-  ToolTelnetAction = make("ToolTelnetAction", QStringLiteral("&Telnet..."),
-                          QStringLiteral("Telnet...|Telnet to FTP Server"),
-                          Icon("utilities-terminal", QStyle::SP_ComputerIcon));
-  LogDispCopyAction = make("LogDispCopyAction", QStringLiteral("&Copy Log"),
-                           QStringLiteral("Copy Log|Copy Log to Clipboard"),
-                           Icon("edit-copy", QStyle::SP_FileLinkIcon));
+      NewWindowAction(window, "ToolResumingTransferAction", QStringLiteral("Resuming Transfer"),
+                      QStringLiteral("Resuming|Resuming Transfer"),
+                      ActionIcon("media-seek-forward", QStyle::SP_MediaSeekForward));
+  ToolTransferTypeASCIIAction =
+      NewWindowAction(window, "ToolTransferTypeASCIIAction", QStringLiteral("AS&CII"),
+                      QStringLiteral("ASCII|ASCII Transfer Type"),
+                      ActionIcon("text-x-generic", QStyle::SP_FileIcon));
+  ToolTransferTypeBinaryAction =
+      NewWindowAction(window, "ToolTransferTypeBinaryAction", QStringLiteral("&Binary"),
+                      QStringLiteral("Binary|Binary Transfer Type"),
+                      ActionIcon("application-x-executable", QStyle::SP_DriveHDIcon));
+  ToolTransferTypeAutoAction =
+      NewWindowAction(window, "ToolTransferTypeAutoAction", QStringLiteral("Au&to"),
+                      QStringLiteral("Auto|Auto Transfer Type"),
+                      ActionIcon("emblem-system", QStyle::SP_DialogApplyButton));
+  ToolTransferTypeToolbarButtonAction = NewWindowAction(
+      window, "ToolTransferTypeToolbarButtonAction", QStringLiteral("Transfer Type"),
+      QStringLiteral("Transfer Type"), ToolTransferTypeAutoAction->icon());
+  ToolTelnetAction = NewWindowAction(window, "ToolTelnetAction", QStringLiteral("&Telnet..."),
+                                     QStringLiteral("Telnet...|Telnet to FTP Server"),
+                                     ActionIcon("utilities-terminal", QStyle::SP_ComputerIcon));
+  LogDispCopyAction = NewWindowAction(window, "LogDispCopyAction", QStringLiteral("&Copy Log"),
+                                      QStringLiteral("Copy Log|Copy Log to Clipboard"),
+                                      ActionIcon("edit-copy", QStyle::SP_FileLinkIcon));
 
   for (QAction* a :
        {ViewLogPanelAction, ViewQuoteCmdPanelAction, ViewLargeIconsAction, ViewSmallIconsAction,
@@ -189,66 +185,68 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
 
   FileMenu = new QMenu(QStringLiteral("&File"), window);
   FileMenu->setObjectName(QStringLiteral("FileMenu"));
-  AddAll(FileMenu, {FileDownloadAction, FileDownloadtoAction, FileDownloadinQueueAction, nullptr,
-                    FileOpenAction, FileOnlineEditAction, FilePrintAction, nullptr,
-                    FileUpOneLevelAction, FileNewFolderAction, FileChangeFolderAction, nullptr,
-                    FileDeleteAction, FileRenameAction, FileChangePermAction, FileFilteringAction,
-                    FilePropertiesAction, nullptr, FileCloseAction});
+  AddActions(FileMenu, {FileDownloadAction, FileDownloadtoAction, FileDownloadinQueueAction,
+                        nullptr, FileOpenAction, FileOnlineEditAction, FilePrintAction, nullptr,
+                        FileUpOneLevelAction, FileNewFolderAction, FileChangeFolderAction, nullptr,
+                        FileDeleteAction, FileRenameAction, FileChangePermAction,
+                        FileFilteringAction, FilePropertiesAction, nullptr, FileCloseAction});
   EditMenu = new QMenu(QStringLiteral("&Edit"), window);
   EditMenu->setObjectName(QStringLiteral("EditMenu"));
-  AddAll(EditMenu, {EditCopyAction, EditPasteAction, EditCopyURLAction, nullptr,
-                    EditSelectAllAction, EditInvertSelectionAction});
+  AddActions(EditMenu, {EditCopyAction, EditPasteAction, EditCopyURLAction, nullptr,
+                        EditSelectAllAction, EditInvertSelectionAction});
   ArrangeIconsMenu = new QMenu(QStringLiteral("Arrange &Icons"), window);
   ArrangeIconsMenu->setObjectName(QStringLiteral("ArrangeIconsMenu"));
-  AddAll(ArrangeIconsMenu,
-         {ViewArrangeIconsbyNameAction, ViewArrangeIconsbyTypeAction, ViewArrangeIconsbySizeAction,
-          ViewArrangeIconsbyDateAction, ViewArrangeIconsbyPermissionAction});
+  AddActions(ArrangeIconsMenu, {ViewArrangeIconsbyNameAction, ViewArrangeIconsbyTypeAction,
+                                ViewArrangeIconsbySizeAction, ViewArrangeIconsbyDateAction,
+                                ViewArrangeIconsbyPermissionAction});
   ViewMenu = new QMenu(QStringLiteral("&View"), window);
   ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
-  AddAll(ViewMenu, {ViewLogPanelAction, ViewQuoteCmdPanelAction, nullptr, ViewLargeIconsAction,
-                    ViewSmallIconsAction, ViewListAction, ViewDetailsAction, nullptr});
+  AddActions(ViewMenu, {ViewLogPanelAction, ViewQuoteCmdPanelAction, nullptr, ViewLargeIconsAction,
+                        ViewSmallIconsAction, ViewListAction, ViewDetailsAction, nullptr});
   ViewMenu->addMenu(ArrangeIconsMenu);
-  AddAll(ViewMenu,
-         {nullptr, ViewRefreshAction, nullptr, ViewServerInfoAction, ViewFtpRawListAction});
+  AddActions(ViewMenu,
+             {nullptr, ViewRefreshAction, nullptr, ViewServerInfoAction, ViewFtpRawListAction});
   ToolsMenu = new QMenu(QStringLiteral("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-  AddAll(ToolsMenu, {ToolAbortAction, nullptr, ToolResumingTransferAction, nullptr,
-                     ToolTransferTypeASCIIAction, ToolTransferTypeBinaryAction,
-                     ToolTransferTypeAutoAction, nullptr, ToolTelnetAction});
+  AddActions(ToolsMenu, {ToolAbortAction, nullptr, ToolResumingTransferAction, nullptr,
+                         ToolTransferTypeASCIIAction, ToolTransferTypeBinaryAction,
+                         ToolTransferTypeAutoAction, nullptr, ToolTelnetAction});
 
   ViewStyleMenu = new QMenu(window);
   ViewStyleMenu->setObjectName(QStringLiteral("ViewStyleMenu"));
-  AddAll(ViewStyleMenu,
-         {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction});
+  AddActions(ViewStyleMenu,
+             {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction});
   TransferTypeMenu = new QMenu(window);
   TransferTypeMenu->setObjectName(QStringLiteral("TransferTypeMenu"));
-  AddAll(TransferTypeMenu,
-         {ToolTransferTypeASCIIAction, ToolTransferTypeBinaryAction, ToolTransferTypeAutoAction});
+  AddActions(TransferTypeMenu, {ToolTransferTypeASCIIAction, ToolTransferTypeBinaryAction,
+                                ToolTransferTypeAutoAction});
 
   FileListItemsPopupMenu = new QMenu(window);
   FileListItemsPopupMenu->setObjectName(QStringLiteral("FileListItemsPopupMenu"));
-  AddAll(FileListItemsPopupMenu,
-         {FileDownloadAction, FileDownloadtoAction, FileDownloadinQueueAction, nullptr,
-          FileOpenAction, FileOnlineEditAction, FilePrintAction, nullptr, EditCopyAction,
-          EditPasteAction, EditCopyURLAction, nullptr, FileDeleteAction, FileRenameAction,
-          FileChangePermAction, FilePropertiesAction});
+  AddActions(FileListItemsPopupMenu,
+             {FileDownloadAction, FileDownloadtoAction, FileDownloadinQueueAction, nullptr,
+              FileOpenAction, FileOnlineEditAction, FilePrintAction, nullptr, EditCopyAction,
+              EditPasteAction, EditCopyURLAction, nullptr, FileDeleteAction, FileRenameAction,
+              FileChangePermAction, FilePropertiesAction});
   FileListPopupMenu = new QMenu(window);
   FileListPopupMenu->setObjectName(QStringLiteral("FileListPopupMenu"));
-  AddAll(FileListPopupMenu,
-         {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction, nullptr});
+  AddActions(FileListPopupMenu, {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction,
+                                 ViewDetailsAction, nullptr});
   FileListPopupMenu->addMenu(ArrangeIconsMenu);
-  AddAll(FileListPopupMenu,
-         {nullptr, EditPasteAction, nullptr, FileUpOneLevelAction, FileNewFolderAction,
-          FileChangeFolderAction, nullptr, FileFilteringAction, nullptr, ViewRefreshAction});
+  AddActions(FileListPopupMenu,
+             {nullptr, EditPasteAction, nullptr, FileUpOneLevelAction, FileNewFolderAction,
+              FileChangeFolderAction, nullptr, FileFilteringAction, nullptr, ViewRefreshAction});
   FolderTreePopupMenu = new QMenu(window);
   FolderTreePopupMenu->setObjectName(QStringLiteral("FolderTreePopupMenu"));
-  AddAll(FolderTreePopupMenu, {FileDownloadAction, FileDownloadtoAction, FileDownloadinQueueAction,
-                               nullptr, EditCopyAction, EditPasteAction, EditCopyURLAction, nullptr,
-                               FileDeleteAction, FileRenameAction, FileChangePermAction,
-                               FilePropertiesAction, nullptr, FileNewFolderAction});
+  AddActions(
+      FolderTreePopupMenu,
+      {FileDownloadAction, FileDownloadtoAction, FileDownloadinQueueAction, nullptr, EditCopyAction,
+       EditPasteAction, EditCopyURLAction, nullptr, FileDeleteAction, FileRenameAction,
+       FileChangePermAction, FilePropertiesAction, nullptr, FileNewFolderAction});
   LogPopupMenu = new QMenu(window);
   LogPopupMenu->setObjectName(QStringLiteral("LogPopupMenu"));
-  AddAll(LogPopupMenu, {LogDispCopyAction, nullptr, ViewLogPanelAction, ViewQuoteCmdPanelAction});
+  AddActions(LogPopupMenu,
+             {LogDispCopyAction, nullptr, ViewLogPanelAction, ViewQuoteCmdPanelAction});
 }
 
 QAction* TRemoteExpActions::ViewStyleAction(int style) const {

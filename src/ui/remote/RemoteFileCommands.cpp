@@ -403,15 +403,23 @@ void TRemoteFileCommands::RenameListItem(TFTPListItem* entry, const QString& tex
   client->Rename();
 }
 
-void TRemoteFileCommands::FTPClientRenameDoneInFolderTree() {
-  m_window.Client->OnRenameDone = nullptr;
-  if (m_window.Client->LastResult != ftpResultOk) {
-    Failed();
-    m_targetNode = nullptr;
-    return;
-  }
+TFolderTreeNode* TRemoteFileCommands::TakeTreeTarget() {
   TFolderTreeNode* node = m_targetNode != nullptr ? m_targetNode : SelectedNode();
   m_targetNode = nullptr;
+  if (m_window.Client->LastResult == ftpResultOk) return node;
+  Failed();
+  return nullptr;
+}
+
+QSet<QString> TRemoteFileCommands::NamesLeft() const {
+  // What the client still lists failed or was not tried.
+  const QStringList names = m_window.Client->HostFileNames.ToStringList();
+  return QSet<QString>(names.begin(), names.end());
+}
+
+void TRemoteFileCommands::FTPClientRenameDoneInFolderTree() {
+  m_window.Client->OnRenameDone = nullptr;
+  TFolderTreeNode* node = TakeTreeTarget();
   if (node == nullptr) return;
   m_window.Tree->RenameNode(node, NewTreeName);
   if (TFTPListItem* entry = node->Data().Entry) {
@@ -505,13 +513,7 @@ void TRemoteFileCommands::NewFolder() {
 
 void TRemoteFileCommands::FTPClientMakeFolderDoneInFolderTree() {
   m_window.Client->OnMakeFolderDone = nullptr;
-  if (m_window.Client->LastResult != ftpResultOk) {
-    Failed();
-    m_targetNode = nullptr;
-    return;
-  }
-  TFolderTreeNode* parent = m_targetNode != nullptr ? m_targetNode : SelectedNode();
-  m_targetNode = nullptr;
+  TFolderTreeNode* parent = TakeTreeTarget();
   if (parent == nullptr) return;
   if (TFTPListItems* listing = parent->Data().Listing.get()) {
     TFTPListItem* entry = NewFolderEntry(NewFolderName, QString());
@@ -604,13 +606,7 @@ void TRemoteFileCommands::Delete() {
 
 void TRemoteFileCommands::FTPClientRemoveDoneInFolderTree() {
   m_window.Client->OnRemoveDone = nullptr;
-  if (m_window.Client->LastResult != ftpResultOk) {
-    Failed();
-    m_targetNode = nullptr;
-    return;
-  }
-  TFolderTreeNode* node = m_targetNode != nullptr ? m_targetNode : SelectedNode();
-  m_targetNode = nullptr;
+  TFolderTreeNode* node = TakeTreeTarget();
   if (node == nullptr || node->Parent() == nullptr) return;
   TFolderTreeNode* parent = node->Parent();
   if (TFTPListItem* entry = node->Data().Entry; entry != nullptr && parent == SelectedNode()) {
@@ -629,9 +625,8 @@ void TRemoteFileCommands::FTPClientRemoveDoneInFileList() {
   client->OnRemoveDone = nullptr;
   m_targetNode = nullptr;
   if (client->LastResult != ftpResultOk) Failed();
-  // What the client still lists failed or was not tried; everything else is gone.
-  const QStringList leftNames = client->HostFileNames.ToStringList();
-  const QSet<QString> left(leftNames.begin(), leftNames.end());
+  // Everything the client no longer lists is gone.
+  const QSet<QString> left = NamesLeft();
   std::vector<TFTPListItem*> removed;
   for (TFTPListItem* entry : m_pendingItems) {
     if (!left.contains(entry->Name)) removed.push_back(entry);
@@ -718,13 +713,7 @@ void TRemoteFileCommands::ChangePermission() {
 
 void TRemoteFileCommands::FTPClientChangePermsDoneInFolderTree() {
   m_window.Client->OnChangePermsDone = nullptr;
-  if (m_window.Client->LastResult != ftpResultOk) {
-    Failed();
-    m_targetNode = nullptr;
-    return;
-  }
-  TFolderTreeNode* node = m_targetNode != nullptr ? m_targetNode : SelectedNode();
-  m_targetNode = nullptr;
+  TFolderTreeNode* node = TakeTreeTarget();
   if (node == nullptr) return;
   TFTPListItem* entry = node->Data().Entry;
   if (entry == nullptr || entry->IsLink) return;
@@ -739,8 +728,7 @@ void TRemoteFileCommands::FTPClientChangePermsDoneInFileList() {
   client->OnChangePermsDone = nullptr;
   m_targetNode = nullptr;
   if (client->LastResult != ftpResultOk) Failed();
-  const QStringList leftNames = client->HostFileNames.ToStringList();
-  const QSet<QString> left(leftNames.begin(), leftNames.end());
+  const QSet<QString> left = NamesLeft();
   for (TFTPListItem* entry : m_pendingItems) {
     if (left.contains(entry->Name) || entry->IsLink) continue;
     entry->Permissions = entry->IsFile ? NewPermission : FolderPermission(NewPermission);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -139,6 +140,11 @@ class TRemoteFileCommands : public QObject {
   bool AcceptName(const QString& name);
   void NodeAboutToBeDeleted(TFolderTreeNode* node);
   void Failed();
+  // The node a tree request worked on (TargetNode, else the selected node), taken when its
+  // done event came; null after the error sound when the request failed.
+  TFolderTreeNode* TakeTreeTarget();
+  // The names of a batch the client still holds: they failed or were not tried.
+  QSet<QString> NamesLeft() const;
   // Clears the list when it shows a listing inside `node`'s subtree, which is about to go.
   void ForgetListingsBelow(TFolderTreeNode* node);
   // A new folder's entry as the completion handlers make it.

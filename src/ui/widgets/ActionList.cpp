@@ -1,5 +1,7 @@
 #include "ui/widgets/ActionList.h"
 
+#include <QWidget>
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCoreApplication>
@@ -82,4 +84,25 @@ QAction* NewAction(QObject* parent, const char* name, const QString& caption, co
   action->setToolTip(bar < 0 ? hint : hint.left(bar));
   action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
   return action;
+}
+
+QAction* NewWindowAction(QWidget* window, const char* name, const QString& caption,
+                         const QString& hint, const QIcon& icon, const QKeySequence& key) {
+  QAction* action = NewAction(window, name, caption, hint, icon);
+  if (!key.isEmpty()) action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  window->addAction(action);
+  return action;
+}
+
+void AddActions(QWidget* menu, std::initializer_list<QAction*> actions) {
+  for (QAction* action : actions) {
+    if (action == nullptr) {
+      auto* separator = new QAction(menu);
+      separator->setSeparator(true);
+      menu->addAction(separator);
+    } else {
+      menu->addAction(action);
+    }
+  }
 }

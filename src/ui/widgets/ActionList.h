@@ -1,17 +1,26 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <vector>
 
 class QAction;
+class QWidget;
 
 // A window's command: `name` becomes the object name tests find it by; `hint` holds the short
 // and the long part separated by "|" (tool tip and status bar text).
 QAction* NewAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
                    const QIcon& icon = QIcon());
+// As NewAction, added to `window` so that `key` works in every pane of it, not only in the
+// focused widget.
+QAction* NewWindowAction(QWidget* window, const char* name, const QString& caption,
+                         const QString& hint, const QIcon& icon = QIcon(),
+                         const QKeySequence& key = QKeySequence());
+// Adds `actions` to a menu or a tool bar in order; a null entry is a separator.
+void AddActions(QWidget* menu, std::initializer_list<QAction*> actions);
 
 // The commands of one window with their enable rules. Every rule is evaluated when the event
 // loop is about to wait for input and again right before its command runs, so a command whose

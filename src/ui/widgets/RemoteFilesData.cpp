@@ -1,5 +1,7 @@
 #include "ui/widgets/RemoteFilesData.h"
 
+#include "core/carrier/FTPCarryItem.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QMimeData>
@@ -56,4 +58,29 @@ std::shared_ptr<const TFTPFileDataObject> GetOwnClipboardData(const QMimeData* d
   const quint64 id = token.mid(colon + 1).toULongLong(&ok);
   if (!ok) return nullptr;
   return Payloads().value(id);
+}
+
+std::unique_ptr<TFTPCarryItem> CarryItemFrom(const TFTPFileDataObject& payload,
+                                             const TFTPFileDataObject::TName& name) {
+  const TFTPListItem& entry = name.Entry;
+  auto item = std::make_unique<TFTPCarryItem>();
+  // A link whose target is a folder has been listed as a folder and is explored like one.
+  item->IsFolder = entry.IsFile ? 0 : 1;
+  item->FileName = name.Name;
+  item->SrcHostName = payload.HostName;
+  item->SrcPort = payload.Port;
+  item->SrcUserName = payload.UserName;
+  item->SrcPassword = payload.Password;
+  item->SrcPath = payload.SourceFolder;
+  item->SrcTransferType = payload.TransferType;
+  item->SrcLsOption = payload.LsOption;
+  item->SrcEncryption = payload.Encryption;
+  item->ResumeTransfer = payload.ResumeTransfer;
+  // Exploring a folder lists it on the source: in the source window's mode, which is known
+  // to work there.
+  item->PassiveMode = payload.PassiveMode;
+  item->FileSize = entry.IsFile ? entry.Size : -1;
+  item->ImageIndex = entry.IconIndex;
+  item->TypeName = entry.TypeName;
+  return item;
 }

@@ -9,6 +9,7 @@
 #include "core/ftp/FTPListItem.h"
 
 class QMimeData;
+struct TFTPCarryItem;
 
 // Remote items on their way from a remote explorer to another window by drag and drop or by
 // the clipboard: the server they come from, how it was used, and a copy of each entry. The
@@ -47,3 +48,9 @@ bool HasOwnClipboardFormat(const QMimeData* data);
 // The payload behind the token in `data`; null when there is none, when the token comes from
 // another process, or when the QMimeData that carried it is gone.
 std::shared_ptr<const TFTPFileDataObject> GetOwnClipboardData(const QMimeData* data);
+
+// A queue item carrying `name` from the payload's server: its source side, kind, size, icon
+// and the payload's resume and passive settings. The caller sets the direction and the
+// destination.
+std::unique_ptr<TFTPCarryItem> CarryItemFrom(const TFTPFileDataObject& payload,
+                                             const TFTPFileDataObject::TName& name);

@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "LocalExplorerFixture.h"
-#include "ui/local/LocalClipboard.h"
+#include "ui/widgets/LocalClipboard.h"
 #include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalFileOperations.h"

@@ -1,5 +1,6 @@
-#include "ui/local/LocalClipboard.h"
+#include "ui/widgets/LocalClipboard.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 
@@ -43,7 +44,8 @@ TLocalClipboard::TFiles TLocalClipboard::ReadData(const QMimeData* data) {
   }
   if (data->hasFormat(kKdeCutFormat)) files.Cut = data->data(kKdeCutFormat).startsWith('1');
   for (const QUrl& url : urls) {
-    if (url.isLocalFile()) files.Paths << url.toLocalFile();
+    // "file:///tmp/dir/" names the folder itself.
+    if (url.isLocalFile()) files.Paths << QDir::cleanPath(url.toLocalFile());
   }
   return files;
 }
