@@ -146,6 +146,9 @@ void TLocalFileListView::SetViewStyle(int style) {
 
 void TLocalFileListView::ApplyListStyle() {
   FileViewStyle::ApplyListStyle(m_iconView, m_style);
+  // Names differ in width, and a local folder is small enough to measure each one: with the
+  // first item's size for all, longer names were cut short in the list styles.
+  m_iconView->setUniformItemSizes(m_style == vsIcon);
   // The icon mode turns dragging into moving icons around; the list keeps carrying files.
   m_iconView->setDragDropMode(QAbstractItemView::DragDrop);
 }

@@ -510,4 +510,25 @@ TEST_F(LocalExplorerInputTest, MenusKeysPathComboAndTitleBars) {
   EXPECT_EQ(form->SelectedFolderPath(), QFileInfo(QDir::homePath()).absolutePath());
 }
 
+TEST_F(LocalExplorerFormTest, ListStylesShowLongNamesWhole) {
+  // One long name among short ones: no item may take a short one's width.
+  const QStringList names{"b", "c", "d", "e", "f", "a-much-longer-name-than-the-others.txt"};
+  for (const QString& name : names) Write(At(name), 1);
+  OpenAt(root);
+  for (int style : {int(TLocalFileListView::vsSmallIcon), int(TLocalFileListView::vsList)}) {
+    SCOPED_TRACE(style);
+    form->FileList->SetViewStyle(TLocalFileListView::vsIcon);
+    QCoreApplication::processEvents();
+    form->FileList->SetViewStyle(style);
+    QAbstractItemView* view = form->FileList->View();
+    for (const QString& name : names) {
+      const QModelIndex item = form->FileList->ItemOfPath(At(name));
+      ASSERT_TRUE(item.isValid()) << name.toStdString();
+      WAIT_UNTIL(view->visualRect(item).isValid(), kWait);
+      EXPECT_GT(view->visualRect(item).width(), view->fontMetrics().horizontalAdvance(name))
+          << name.toStdString();
+    }
+  }
+}
+
 }  // namespace
