@@ -98,8 +98,7 @@ void TFTPClientThread::DownloadOne(qint64 listedSize) {
     if (Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
     m_owner->FileSize = Result() == ftpResultOk ? e.SizeResult : -1;
   }
-  Run(m_in.ResumeTransfer && m_resumeSupported ? &TFtpClientEx::RestGetAsync
-                                               : &TFtpClientEx::GetAsync);
+  m_session->Retrieve(m_in.ResumeTransfer && m_resumeSupported, m_owner->FileSize);
 }
 
 void TFTPClientThread::UploadOne() {

@@ -10,6 +10,7 @@
 #include "core/ftp/DecodeFTPListFile.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
+#include "core/ftp/FtpReplyResults.h"
 #include "core/settings/CertificateTrust.h"
 
 TFtpSession::TFtpSession(TEngineWorker& worker, TLogStyle style, TDisplay display,
@@ -491,5 +492,29 @@ quint8 TFtpSession::Store(bool resume) {
   }
   Run(append ? &TFtpClientEx::AppendAsync : &TFtpClientEx::PutAsync);
   e.ResumeAt = 0;
+  return Result;
+}
+
+quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
+  TFtpClientEx& e = *m_engine;
+  e.ExpectedSize = expectedSize;
+  Run(resume ? &TFtpClientEx::RestGetAsync : &TFtpClientEx::GetAsync);
+  e.ExpectedSize = -1;
+  return Result;
+}
+
+quint8 TFtpSession::RemoteFileFacts(const QString& path, TTargetFileFacts& facts) {
+  TFtpClientEx& e = *m_engine;
+  facts = TTargetFileFacts();
+  e.HostFileName = path;
+  if (Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return Result;
+  const bool sized = Result == ftpResultOk;
+  if (sized) facts.Size = e.SizeResult;
+  // A raw MDTM: its refusal (no such file, or no MDTM) is no failure of the session.
+  if (Quote(QStringLiteral("MDTM ") + path) == ftpResultAborted) return Result;
+  const QString reply = e.LastResponse;
+  if (reply.startsWith(QLatin1String("213"))) facts.Modified = ParseMdtmResult(reply);
+  Result = sized || facts.Modified.isValid() ? ftpResultOk : ftpResultFailed;
+  if (Result == ftpResultFailed) Error = reply;
   return Result;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/client/FTPConsts.h"
+#include "core/common/TargetExists.h"
 #include "core/ftp/CertificateInfo.h"
 #include "core/ftp/FtpTypes.h"
 
@@ -84,6 +85,13 @@ class TFtpSession {
   // Sends the engine's local file to its HostFileName; with `resume`, appends to what SIZE
   // reports of the remote copy.
   quint8 Store(bool resume);
+  // Fetches the engine's HostFileName into its LocalFileName; `expectedSize` is the size the
+  // file must arrive with (-1 when unknown).
+  quint8 Retrieve(bool resume, qint64 expectedSize);
+  // Size and modification time of a remote file, from SIZE and MDTM; -1 and an invalid time
+  // where the server cannot tell. Result is ftpResultFailed when the server knows neither
+  // (no such file), ftpResultAborted on an abort. The engine's HostFileName is changed.
+  quint8 RemoteFileFacts(const QString& path, TTargetFileFacts& facts);
 
   // "K text" with the carrier's tag after the kind: "! [h]: text".
   QString Line(const char* kind, const QString& text) const;

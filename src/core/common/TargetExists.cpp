@@ -33,8 +33,8 @@ TTargetDecision Decision(TTargetAction action, const QString& reason = QString()
 }  // namespace
 
 QString FreeTargetName(const QString& path, const std::function<bool(const QString&)>& taken) {
-  const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                   path.lastIndexOf(QLatin1Char('\\')));
+  const qsizetype slash =
+      std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
   const QString folder = path.left(slash + 1);
   const QString name = path.mid(slash + 1);
   qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

@@ -114,6 +114,9 @@ class TCustomFtpClientEx {
   QString DirResult;
   QString ResolvedAddr;
   qint64 ResumeAt = 0;
+  // The size the finished download must have, -1 when unknown; set by the caller before a
+  // download, back to -1 after every transfer.
+  qint64 ExpectedSize = -1;
   qint64 ByteCount = 0;
   QIODevice* LocalStream = nullptr;
   QString PasvReply;

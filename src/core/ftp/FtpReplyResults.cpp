@@ -1,6 +1,20 @@
 #include "core/ftp/FtpReplyResults.h"
 
 #include <QStringList>
+#include <QTimeZone>
+
+QDateTime ParseMdtmResult(const QString& reply) {
+  const QStringList parts = reply.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (parts.size() < 2 || parts[0] != QLatin1String("213")) return QDateTime();
+  const QString stamp = parts[1].section(QLatin1Char('.'), 0, 0);
+  if (stamp.size() != 14) return QDateTime();
+  for (const QChar c : stamp)
+    if (!c.isDigit()) return QDateTime();
+  QDateTime at = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHHmmss"));
+  if (!at.isValid()) return QDateTime();
+  at.setTimeZone(QTimeZone::UTC);
+  return at;
+}
 
 QStringList SplitCommaText(const QString& text) {
   QStringList items;

@@ -10,8 +10,8 @@ QDateTime At(int hour) {
   return QDateTime(QDate(2026, 5, 1), QTime(hour, 0), QTimeZone::UTC);
 }
 
-TTargetExistsQuestion Question(qint64 srcSize, QDateTime srcTime, qint64 dstSize,
-                               QDateTime dstTime, bool canResume = true) {
+TTargetExistsQuestion Question(qint64 srcSize, QDateTime srcTime, qint64 dstSize, QDateTime dstTime,
+                               bool canResume = true) {
   TTargetExistsQuestion q;
   q.Source = QStringLiteral("/pub/a.txt");
   q.Target = QStringLiteral("/home/u/a.txt");
@@ -85,8 +85,8 @@ TEST(TargetExists, RenameFindsTheFirstFreeNameKeepingTheExtension) {
 }
 
 TEST(TargetExists, WordsRoundTripAndUnknownWordsAreRefused) {
-  for (const char* word : {"ask", "overwrite", "newer", "different", "resume", "rename", "skip",
-                           "fail"}) {
+  for (const char* word :
+       {"ask", "overwrite", "newer", "different", "resume", "rename", "skip", "fail"}) {
     const auto choice = TargetExistsChoiceFromWord(QString::fromLatin1(word));
     ASSERT_TRUE(choice.has_value()) << word;
     EXPECT_EQ(TargetExistsChoiceWord(*choice), QString::fromLatin1(word));

@@ -1,6 +1,8 @@
 // Single commands, compound requests and connection types against the scripted server.
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include "core/ftp/EngineRecorder.h"
 #include "core/ftp/FtpReplyResults.h"
 #include "support/ScriptedFtpServer.h"
@@ -102,6 +104,12 @@ TEST(FtpReplyResults, Parsing) {
   EXPECT_EQ(ParseDirResult(QStringLiteral("250 \"/x y\"")), QStringLiteral("/x y"));
   EXPECT_EQ(ParseDirResult(QStringLiteral("250 ok")), QString());
   EXPECT_EQ(ParseDirResult(QStringLiteral("257 \"unterminated")), QStringLiteral("unterminated"));
+  const QDateTime utc(QDate(2026, 5, 1), QTime(12, 30, 5), QTimeZone::UTC);
+  EXPECT_EQ(ParseMdtmResult(QStringLiteral("213 20260501123005")), utc);
+  EXPECT_EQ(ParseMdtmResult(QStringLiteral("213 20260501123005.123")), utc);
+  for (const char* bad :
+       {"550 no such file", "213 2026050112300", "213 2026x501123005", "213 20261399123005", "213"})
+    EXPECT_FALSE(ParseMdtmResult(QString::fromLatin1(bad)).isValid()) << bad;
 }
 
 TEST(FtpCommands, EmptyArgumentsAreRefusedBeforeAnythingIsSent) {
