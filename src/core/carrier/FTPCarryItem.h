@@ -43,6 +43,9 @@ class TFTPCarryItem {
   // TFtpEncryption of each side; plain unless the item's maker chose TLS.
   quint8 SrcEncryption = 3;
   quint8 DestEncryption = 3;
+  // TTargetExistsChoice: what the carrier does when the target exists; Ask makes the item wait
+  // for an answer in the queue instead of carrying it.
+  quint8 IfExists = 0;
   ICarrier* Carrier = nullptr;  // set while a carrier runs the item; not owned
   // Set by an explore for an entry that must never be carried (a server name that is not a
   // safe single name): the queue lists the item as failed with this text.

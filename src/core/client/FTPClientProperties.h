@@ -7,6 +7,7 @@
 #include "core/client/FTPConsts.h"
 #include "core/client/FTPNameList.h"
 #include "core/common/AsciiExtensionList.h"
+#include "core/common/TargetExists.h"
 #include "core/ftp/FtpTypes.h"
 
 class TFTPListItems;
@@ -36,6 +37,9 @@ struct TFTPClientProperties {
   TFtpEncryption Encryption = ftpEncryptionNone;
   // Fingerprints ("SHA256:...") of certificates to accept without a question.
   QStringList TrustedFingerprints;
+  // What a transfer does with a target that exists: Ask runs OnTargetExists (without a
+  // handler the file fails); any other choice is the standing answer for the request.
+  TTargetExistsChoice IfExists = TTargetExistsChoice::Ask;
 
   TFTPListItems* ListItems = nullptr;  // the caller's, filled by GetListItems
   TFTPNameList HostFileNames;

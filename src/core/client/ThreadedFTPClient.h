@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "core/client/FTPClientProperties.h"
@@ -41,6 +42,9 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // Asked during a login, through the same hand-over as OnAuthenticate; without a handler an
   // untrusted certificate is refused.
   TFTPCertificateQuestionEvent OnCertificateQuestion;
+  // Asked through the same hand-over when a transfer's target exists and IfExists is Ask; an
+  // answer with ApplyToAll holds for the rest of the request.
+  std::function<TTargetExistsAnswer(const TTargetExistsQuestion& question)> OnTargetExists;
   TFTPNotifyEvent OnEndThread;
   TFTPNotifyEvent OnConnectDone;
   TFTPNotifyEvent OnChangeFolderDone;

@@ -12,7 +12,7 @@ QDateTime ParseMdtmResult(const QString& reply) {
     if (!c.isDigit()) return QDateTime();
   QDateTime at = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHHmmss"));
   if (!at.isValid()) return QDateTime();
-  at.setTimeZone(QTimeZone::UTC);
+  at.setTimeSpec(Qt::UTC);
   return at;
 }
 

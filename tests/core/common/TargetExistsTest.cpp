@@ -7,7 +7,7 @@
 namespace {
 
 QDateTime At(int hour) {
-  return QDateTime(QDate(2026, 5, 1), QTime(hour, 0), QTimeZone::UTC);
+  return QDateTime(QDate(2026, 5, 1), QTime(hour, 0), Qt::UTC);
 }
 
 TTargetExistsQuestion Question(qint64 srcSize, QDateTime srcTime, qint64 dstSize, QDateTime dstTime,
@@ -64,8 +64,9 @@ TEST(TargetExists, EachChoiceDecidesFromTheFactsAndNeverGuesses) {
   for (const Case& c : cases) {
     const TTargetDecision d = DecideTarget(c.choice, c.question, none);
     EXPECT_EQ(d.Action, c.expected) << c.what;
-    if (d.Action == TTargetAction::Skip || d.Action == TTargetAction::Fail)
+    if (d.Action == TTargetAction::Skip || d.Action == TTargetAction::Fail) {
       EXPECT_FALSE(d.Reason.isEmpty()) << c.what;
+    }
   }
 }
 

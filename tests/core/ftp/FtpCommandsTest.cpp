@@ -104,7 +104,7 @@ TEST(FtpReplyResults, Parsing) {
   EXPECT_EQ(ParseDirResult(QStringLiteral("250 \"/x y\"")), QStringLiteral("/x y"));
   EXPECT_EQ(ParseDirResult(QStringLiteral("250 ok")), QString());
   EXPECT_EQ(ParseDirResult(QStringLiteral("257 \"unterminated")), QStringLiteral("unterminated"));
-  const QDateTime utc(QDate(2026, 5, 1), QTime(12, 30, 5), QTimeZone::UTC);
+  const QDateTime utc(QDate(2026, 5, 1), QTime(12, 30, 5), Qt::UTC);
   EXPECT_EQ(ParseMdtmResult(QStringLiteral("213 20260501123005")), utc);
   EXPECT_EQ(ParseMdtmResult(QStringLiteral("213 20260501123005.123")), utc);
   for (const char* bad :
