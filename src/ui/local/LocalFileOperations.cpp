@@ -178,7 +178,9 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
       }
       const TTargetDecision decision = DecideTarget(choice, question, Taken);
       action = decision.Action;
-      if (action == TTargetAction::Rename) destination = decision.NewName;
+      // The explorer's own free names ("archive (2).tar.gz").
+      if (action == TTargetAction::Rename)
+        destination = Join(target, FreeName(target, info.fileName()));
       if (action == TTargetAction::Skip) continue;
       if (action == TTargetAction::Cancel) break;
       if (action == TTargetAction::Fail) {

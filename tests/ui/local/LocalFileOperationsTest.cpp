@@ -144,3 +144,52 @@ TEST(LocalFileOperationsTargets, FoldersAndCopiesIntoTheirOwnFolderKeepBoth) {
 }
 
 }  // namespace
+
+// ---- The window: Paste onto a file of the same name asks over the explorer
+
+#include "LocalExplorerFixture.h"
+#include "core/settings/GlobalOptions.h"
+#include "ui/TargetQuestionSpy.h"
+#include "ui/local/LocalExpActions.h"
+
+namespace {
+
+class LocalPasteTargets : public LocalExplorerFixture {
+ protected:
+  void SetUp() override {
+    LocalExplorerFixture::SetUp();
+    saved = GlobalOptions().TargetExists;
+    GlobalOptions().TargetExists = TTargetExistsChoice::Ask;
+    Write(At("a.txt"), 100);
+    Write(At("sub/a.txt"), 5);
+  }
+  void TearDown() override {
+    GlobalOptions().TargetExists = saved;
+    LocalExplorerFixture::TearDown();
+  }
+  TTargetExistsChoice saved = TTargetExistsChoice::Ask;
+};
+
+TEST_F(LocalPasteTargets, PasteOntoAFileOfItsNameAsksFirst) {
+  OpenAt(root);
+  FocusFiles();
+  SelectFiles({"a.txt"});
+  ASSERT_TRUE(Run(form->Commands->EditCopyAction));
+  SelectFiles({"sub"});
+  TTargetQuestionSpy spy;
+  spy.AnswerNext(Qt::Key_Return);  // Skip, the default
+  ASSERT_TRUE(Run(form->Commands->EditPasteAction));
+  EXPECT_EQ(spy.Count, 1);
+  EXPECT_TRUE(spy.Text.contains(At("sub/a.txt"))) << spy.Text.toStdString();
+  EXPECT_EQ(QFileInfo(At("sub/a.txt")).size(), 5);
+  EXPECT_EQ(QDir(At("sub")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+
+  SelectFiles({"sub"});
+  spy.AnswerNext(Qt::Key_O, Qt::AltModifier);  // Overwrite
+  ASSERT_TRUE(Run(form->Commands->EditPasteAction));
+  EXPECT_EQ(spy.Count, 2);
+  EXPECT_EQ(QFileInfo(At("sub/a.txt")).size(), 100);
+  EXPECT_EQ(QDir(At("sub")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+}
+
+}  // namespace

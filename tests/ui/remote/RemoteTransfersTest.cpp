@@ -30,6 +30,7 @@
 #include "support/PyFtpdServer.h"
 #include "support/TestPaths.h"
 #include "support/VsftpdServer.h"
+#include "ui/TargetQuestionSpy.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/remote/FileListModel.h"
@@ -47,7 +48,6 @@
 #include "ui/widgets/QrvLogDisp.h"
 #include "ui/widgets/RemoteExplorerFactory.h"
 #include "ui/widgets/ShExeThread.h"
-#include "ui/widgets/TargetExistsForm.h"
 
 using testsupport::PyFtpdServer;
 using testsupport::ReadFile;
@@ -688,34 +688,6 @@ TEST_F(RemoteTransfersTest, ProgressPanelsOfAResumedDownload) {
   EXPECT_EQ(bar->Panel(4)->text(), QStringLiteral("100 %"));
   form->Client()->OnTransferStatus = shown;
 }
-
-// Answers the next target-exists question, found among the top-level windows, by a key sent
-// to the widget that has the focus; records what it asked.
-struct TTargetQuestionSpy {
-  QString Text;
-  int Count = 0;
-
-  void AnswerNext(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [this, timer, tries, key, modifiers] {
-      TTargetExistsForm* form = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* f = qobject_cast<TTargetExistsForm*>(w); f != nullptr && f->isVisible()) form = f;
-      }
-      if (form == nullptr && ++*tries < 1000) return;
-      timer->stop();
-      timer->deleteLater();
-      if (form == nullptr) return;
-      ++Count;
-      for (QLabel* label : form->findChildren<QLabel*>()) Text += label->text() + QLatin1Char('\n');
-      QWidget* focus = QApplication::focusWidget();
-      QTest::keyClick(focus != nullptr && form->isAncestorOf(focus) ? focus : form, key, modifiers);
-    });
-    timer->start();
-  }
-};
 
 // Download onto a local file that exists asks first: Skip (the default, on Enter) keeps it,
 // Overwrite replaces it; nothing is asked for a file that is not there.
