@@ -1,8 +1,8 @@
 #include "ui/local/LocalFolderTreeModel.h"
 
 #include <QMimeData>
-#include "ui/widgets/LocalClipboard.h"
 #include "ui/local/LocalFileOperations.h"
+#include "ui/widgets/LocalClipboard.h"
 
 #include <QCollator>
 #include <QDir>
