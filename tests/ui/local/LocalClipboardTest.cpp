@@ -4,10 +4,11 @@
 #include <QUrl>
 
 #include "LocalExplorerFixture.h"
-#include "ui/widgets/LocalClipboard.h"
+#include "core/settings/GlobalOptions.h"
 #include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalFileOperations.h"
+#include "ui/widgets/LocalClipboard.h"
 
 namespace {
 
@@ -148,12 +149,17 @@ TEST_F(LocalClipboardTest, FilesDroppedOnTheTreeOrTheListAreCopiedOrMovedWhole) 
   ASSERT_NE(dragged, nullptr);
   EXPECT_EQ(dragged->urls(), QList<QUrl>{QUrl::fromLocalFile(At("sub"))});
 
-  // On a folder item of the list: moved, and a taken name gets a free one.
+  // On a folder item of the list: moved, and with the options' Rename a taken name gets a
+  // free one (the question of Ask: LocalFileOperationsTest).
   Write(At("other/a.txt"), 7);
   const std::unique_ptr<QMimeData> file(TLocalClipboard::MakeData({At("other/a.txt")}, false));
   QFileSystemModel* model = form->FileList->Model();
   const QModelIndex rootItem = model->index(root);
-  ASSERT_TRUE(model->dropMimeData(file.get(), Qt::MoveAction, -1, -1, rootItem));
+  const TTargetExistsChoice saved = GlobalOptions().TargetExists;
+  GlobalOptions().TargetExists = TTargetExistsChoice::Rename;
+  const bool dropped = model->dropMimeData(file.get(), Qt::MoveAction, -1, -1, rootItem);
+  GlobalOptions().TargetExists = saved;
+  ASSERT_TRUE(dropped);
   EXPECT_EQ(QFileInfo(At("a (2).txt")).size(), 7);
   EXPECT_FALSE(QFileInfo::exists(At("other/a.txt")));
   EXPECT_EQ(QFileInfo(At("a.txt")).size(), 100);

@@ -72,7 +72,7 @@ TEST(LocalFileOperationsTargets, EveryChoiceOnAFileOfTheSameName) {
     const QStringList made = TLocalFileOperations::CopyInto({from}, into, c.move, errors, rule);
     EXPECT_EQ(ReadFile(into + "/a.txt"), c.after);
     QStringList expected{"a.txt"};
-    if (c.extra) expected << c.extra;
+    if (c.extra) expected.prepend(c.extra);  // " (" sorts before "."
     EXPECT_EQ(Names(into), expected) << "no part file stays behind";
     if (c.extra) {
       EXPECT_EQ(ReadFile(into + "/" + c.extra), source);
