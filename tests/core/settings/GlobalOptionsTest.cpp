@@ -128,8 +128,10 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
             QStringList({"FontName", "FontSize", "ActiveBarColor", "InactiveBarColor", "Email",
                          "ASCIIFileExts", "TempDownloadFolder", "LoggedinWav", "ErrorWav",
                          "TransferDoneWav", "PingApp", "TelnetApp", "FTPProxyType",
-                         "FTPProxyServer", "FTPProxyPort", "Timeout", "CheckForUpdates"}));
+                         "FTPProxyServer", "FTPProxyPort", "Timeout", "CheckForUpdates",
+                         "TargetExists"}));
   EXPECT_EQ(store.ReadString(kKey, "ASCIIFileExts"), QString(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
+  EXPECT_EQ(store.ReadString(kKey, "TargetExists"), QString("ask"));
   EXPECT_EQ(store.ReadInteger(kKey, "ActiveBarColor"), -16777214);
   for (const char* integer : {"FontSize", "ActiveBarColor", "InactiveBarColor", "FTPProxyType",
                               "FTPProxyPort", "Timeout", "CheckForUpdates"}) {
