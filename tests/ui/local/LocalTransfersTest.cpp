@@ -8,6 +8,7 @@
 #include "../UiTestHelpers.h"
 #include "LocalExplorerFixture.h"
 #include "core/carrier/CarrierQueue.h"
+#include "core/settings/GlobalOptions.h"
 #include "support/PyFtpdServer.h"
 #include "support/VsftpdServer.h"
 #include "ui/carrier/CarrierForm.h"
@@ -218,6 +219,37 @@ TEST_F(LocalTransfersTest, UploadSendsTheItemsThroughTheCurrentRemoteExplorer) {
   ASSERT_TRUE(ClientHarness::Pump(
       [&] { return explorer->harness.doneCount > again && !client->Busy; }, kWait));
   EXPECT_EQ(QFileInfo(server.RootPath() + "/inner/deep.txt").size(), 300);
+}
+
+// Upload onto a file the server has: the client takes the options' choice.
+TEST_F(LocalTransfersTest, UploadOntoAnExistingFileTakesTheOptionsChoice) {
+  StartServer();
+  const QString remote = server.RootPath() + "/up/a.txt";
+  {
+    QFile file(remote);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+  }
+  OpenAt(root);
+  FocusFiles();
+  TThreadedFTPClient* client = explorer->harness.client.get();
+  const TTargetExistsChoice saved = GlobalOptions().TargetExists;
+  struct Case {
+    TTargetExistsChoice choice;
+    qint64 size;  // of the server's file afterwards
+  } cases[] = {{TTargetExistsChoice::Skip, 4}, {TTargetExistsChoice::Overwrite, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TargetExistsChoiceWord(c.choice).toStdString());
+    GlobalOptions().TargetExists = c.choice;
+    SelectFiles({"a.txt"});
+    const int before = explorer->harness.doneCount;
+    ASSERT_TRUE(Run(form->Commands->FileUploadAction));
+    ASSERT_TRUE(ClientHarness::Pump(
+        [&] { return explorer->harness.doneCount > before && !client->Busy; }, kWait));
+    EXPECT_EQ(client->LastResult, ftpResultOk) << client->LastError.toStdString();
+    EXPECT_EQ(QFileInfo(remote).size(), c.size);
+  }
+  GlobalOptions().TargetExists = saved;
 }
 
 TEST_F(LocalTransfersTest, UploadInQueueCarriesEachItemAndAMissingFileFailsAlone) {
