@@ -55,6 +55,7 @@ class HandCarrier : public ICarrier {
     Name = item.FileName;
     Size = item.FileSize;
     Path = item.SrcPath;
+    Choice = static_cast<TTargetExistsChoice>(item.IfExists);
   }
   void Start(TCarryRequest request) override {
     Request = request;
@@ -68,6 +69,7 @@ class HandCarrier : public ICarrier {
   }
   int CarryResult() const override { return m_result; }
   QString CarryError() const override { return m_error; }
+  TTargetExistsQuestion CarryQuestion() const override { return Question; }
   qint64 CarryFileSize() const override { return Size; }
   std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override {
     return std::move(Explored);
@@ -86,8 +88,19 @@ class HandCarrier : public ICarrier {
     if (!explore && OnCarryDone) OnCarryDone();
   }
 
+  // Ends the item as one whose target exists while its choice is Ask.
+  void AskAbout(const QString& target) {
+    Question.Target = target;
+    Question.Source = QStringLiteral("ftp.example.com") + Path + Name;
+    Question.SourceFacts.Size = Size;
+    Question.TargetFacts.Size = 1;
+    Finish(ICarrier::kCarryNeedsAnswer);
+  }
+
   QString Name;
   QString Path;
+  TTargetExistsChoice Choice = TTargetExistsChoice::Ask;
+  TTargetExistsQuestion Question;
   qint64 Size = -1;
   TCarryRequest Request = TCarryRequest::CarryDownload;
   std::vector<std::unique_ptr<TFTPCarryItem>> Explored;
