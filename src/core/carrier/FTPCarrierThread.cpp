@@ -730,10 +730,6 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
 void TFTPCarrierThread::ExploreDownload() {
   const QString local = LocalTarget();
   if (local.isEmpty()) return;
-  if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
-    Fail(QStringLiteral("%1: cannot create folder %2").arg(m_in.SrcPath + m_in.FileName, local));
-    return;
-  }
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
   const QString remote = m_in.SrcPath + m_in.FileName;
@@ -741,6 +737,11 @@ void TFTPCarrierThread::ExploreDownload() {
   if (m_src->ListFolder(remote, items, true) != ftpResultOk) return;
   const QString here = ServerFolder(remote);
   if (Result() == ftpResultAborted || !EnterWalk(*m_src, here, remote)) return;
+  // Made once the folder is known to be walked, so a link not followed leaves no trace.
+  if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
+    Fail(QStringLiteral("cannot create folder %1").arg(local));
+    return;
+  }
   AddListedItems(items, carryDownload, remote + QLatin1Char('/'), LocalFolderPath(local), here);
 }
 

@@ -149,6 +149,52 @@ TEST(CarrierTargets, FolderLinkLoopsAreWalkedOnceWithThreeCarriers) {
   });
 }
 
+TEST(CarryOperation, TopClaimsAndWhatLiesAbove) {
+  TCarryOperation op;
+  EXPECT_FALSE(op.AboveTop("/"));  // no top yet
+  op.SetTop("/srv/L");
+  op.SetTop("/elsewhere");  // the first one stays
+  EXPECT_EQ(op.Top(), "/srv/L");
+  struct Case {
+    const char* path;
+    bool above;
+  } cases[] = {{"/srv/L", true}, {"/srv", true},          {"/", true},
+               {"/srv/", true},  {"/srv/L/a", false},     {"/srv/Lx", false},
+               {"/sr", false},   {"/other/srv/L", false}, {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(op.AboveTop(c.path), c.above) << c.path;
+  EXPECT_TRUE(op.Claim("/srv/L/a"));
+  EXPECT_FALSE(op.Claim("/srv/L/a"));
+  EXPECT_TRUE(op.Walked("/srv/L/a"));
+  EXPECT_FALSE(op.Walked("/srv/L/b"));
+}
+
+TEST(CarrierTargets, FoldersDeeperThanTheLimitAreNotExplored) {
+  PyFtpdServer py;
+  QString error;
+  ASSERT_TRUE(py.Start(&error)) << error.toStdString();
+  const Peer peer{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
+                  PyFtpdServer::Password()};
+  // A file at every level of a chain 70 folders deep below the top.
+  QString path = "deep";
+  for (int level = 0; level <= 70; ++level) {
+    ASSERT_TRUE(peer.Put(path + "/f.txt", QByteArray::number(level)));
+    path += "/d";
+  }
+  auto local = MakeTempDir("carrier-deep");
+  LoggedQueue q(3);
+  q.queue.AddItem(Download(peer, "/", "deep", local->path(), -1, true));
+  ASSERT_TRUE(q.Drain(60000)) << q.Log();
+  EXPECT_TRUE(q.queue.Fail().empty()) << q.Failures();
+  // The top and 64 levels below it are walked, the 65th is not.
+  QString levelPath = local->filePath("deep");
+  for (int level = 0; level <= TCarryOperation::kMaxDepth; ++level) {
+    ASSERT_EQ(ReadFile(levelPath + "/f.txt"), QByteArray::number(level)) << level;
+    levelPath += "/d";
+  }
+  EXPECT_FALSE(QFileInfo::exists(levelPath)) << levelPath.toStdString();
+  EXPECT_EQ(q.lines.filter("folders deep; not followed.").size(), 1) << q.Log();
+}
+
 TEST(CarrierTargets, UploadExploreCarriesHiddenEntriesAndNoLocalLinkLoops) {
   ForEachServer([](const Peer& peer) {
     auto local = MakeTempDir("carrier-hidden");
