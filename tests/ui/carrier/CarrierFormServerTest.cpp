@@ -32,7 +32,7 @@ std::unique_ptr<TFTPCarryItem> RealItem(const QString& path, const QString& name
   item->SrcPath = path;
   item->DestPath = localFolder + QDir::separator();
   item->SrcTransferType = ftpTypeBinary;
-  item->FileSize = folder ? -1 : 0;
+  item->FileSize = -1;  // unknown: the carrier asks SIZE
   return item;
 }
 
