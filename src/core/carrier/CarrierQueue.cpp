@@ -284,6 +284,8 @@ void TCarrierQueue::ResubmitItems(const std::vector<const TFTPCarryItem*>& faile
   auto it = m_fail.begin();
   while (it != m_fail.end()) {
     if (IsListed(failed, it->Item.get())) {
+      // Sent again by hand, a canceled item starts an operation of its own.
+      if (IsCanceled(*it->Item)) it->Item->Operation = std::make_shared<TCarryOperation>();
       m_queue.push_back(std::move(it->Item));
       it = m_fail.erase(it);
     } else {

@@ -386,6 +386,11 @@ TEST_F(CarrierQueueTest, CancelEndsTheWholeOperationAsCanceled) {
   EXPECT_EQ(q.Fail()[0].Item->FileName, "x");
   EXPECT_EQ(q.Fail()[1].Item->FileName, "z");
   for (const auto& row : q.Fail()) EXPECT_TRUE(row.ErrorMessage.endsWith(": canceled"));
+  // Sent again by hand, a canceled item runs (and asks again).
+  q.SetResumeService(true);
+  q.ResubmitItems({q.Fail()[1].Item.get()});
+  ASSERT_NE(LiveNamed("z"), nullptr);
+  EXPECT_EQ(log.choices["z"], TTargetExistsChoice::Ask);
   ProcessEvents();
 }
 
