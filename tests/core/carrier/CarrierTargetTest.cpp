@@ -195,6 +195,65 @@ TEST(CarrierTargets, FoldersDeeperThanTheLimitAreNotExplored) {
   EXPECT_EQ(q.lines.filter("folders deep; not followed.").size(), 1) << q.Log();
 }
 
+TEST(CarrierTargets, ServerToServerWalkStopsAtLoopsAndAsksAboutExistingTargets) {
+  PyFtpdServer::Options options;
+  options.permitForeignAddresses = true;
+  PyFtpdServer a, b;
+  QString error;
+  ASSERT_TRUE(a.Start(options, &error)) << error.toStdString();
+  ASSERT_TRUE(b.Start(options, &error)) << error.toStdString();
+  const Peer src{"a", a.Port(), a.RootPath(), PyFtpdServer::User(), PyFtpdServer::Password()};
+  const Peer dest{"b", b.Port(), b.RootPath(), PyFtpdServer::User(), PyFtpdServer::Password()};
+  const QByteArray f1 = Pattern(3000, 31);
+  ASSERT_TRUE(src.Put("L/f1.bin", f1));
+  ASSERT_TRUE(src.Put("L/a/b/f3.bin", Pattern(1000, 32)));
+  ASSERT_TRUE(Link("..", src.root + "/L/a/loop"));
+  ASSERT_TRUE(Link("../..", src.root + "/L/a/b/up"));
+  const auto copy = [&] {
+    auto item = std::make_unique<TFTPCarryItem>();
+    item->IsFolder = 1;
+    item->Direction = carryServerToServer;
+    item->FileName = "L";
+    item->SrcHostName = item->DestHostName = "127.0.0.1";
+    item->SrcPort = QString::number(src.port);
+    item->DestPort = QString::number(dest.port);
+    item->SrcUserName = item->DestUserName = PyFtpdServer::User();
+    item->SrcPassword = item->DestPassword = PyFtpdServer::Password();
+    item->SrcPath = item->DestPath = "/";
+    item->SrcTransferType = item->DestTransferType = ftpTypeBinary;
+    return item;
+  };
+  LoggedQueue q(3);
+  q.queue.AddItem(copy());
+  ASSERT_TRUE(q.Drain()) << q.Log();
+  EXPECT_TRUE(q.queue.Fail().empty()) << q.Failures();
+  EXPECT_EQ(TreeOf(dest.root),
+            (std::set<QString>{"L/", "L/f1.bin", "L/a/", "L/a/b/", "L/a/b/f3.bin"}))
+      << q.Log();
+  EXPECT_TRUE(ReadFile(dest.root + "/L/f1.bin") == f1);
+  EXPECT_EQ(q.lines.filter("the walk's top or above it; not followed.").size(), 2) << q.Log();
+
+  // Again onto the copy: both files wait with the destination's facts.
+  q.queue.AddItem(copy());
+  ASSERT_TRUE(q.Drain()) << q.Log();
+  ASSERT_EQ(q.queue.Waiting().size(), 2u) << q.Failures();
+  for (const auto& row : q.queue.Waiting()) {
+    EXPECT_TRUE(row.Question.TargetIsRemote);
+    EXPECT_TRUE(row.Question.Target.startsWith("/L/")) << row.Question.Target.toStdString();
+    EXPECT_EQ(row.Question.TargetFacts.Size, row.Question.SourceFacts.Size);
+  }
+  ASSERT_TRUE(WriteFile(dest.root + "/L/f1.bin", "changed"));
+  q.queue.AnswerItems({}, {TTargetExistsChoice::OverwriteIfSizeDiffers, true});
+  ASSERT_TRUE(q.Drain()) << q.Log();
+  EXPECT_TRUE(q.queue.Waiting().empty());
+  EXPECT_TRUE(q.queue.Fail().empty()) << q.Failures();
+  EXPECT_TRUE(ReadFile(dest.root + "/L/f1.bin") == f1);
+  EXPECT_TRUE(
+      q.lines.contains("~ [127.0.0.1]: /L/a/b/f3.bin: skipped: target exists (the target "
+                       "has the same size)"))
+      << q.Log();
+}
+
 TEST(CarrierTargets, UploadExploreCarriesHiddenEntriesAndNoLocalLinkLoops) {
   ForEachServer([](const Peer& peer) {
     auto local = MakeTempDir("carrier-hidden");
