@@ -41,6 +41,25 @@ QString LinkedFolder(const QString& folder, const TFTPListItem& entry) {
   return QDir::cleanPath(target);
 }
 
+// FTP commands end at a line break: a path holding one would end its command early and send
+// the rest as another.
+bool HoldsLineBreak(const QString& path) {
+  return path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n'));
+}
+
+// A path as one log line, its line breaks shown as \r and \n.
+QString OneLine(QString path) {
+  return path.replace(QLatin1Char('\r'), QLatin1String("\\r"))
+      .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+QString LineBreakText(const QString& path) {
+  return QStringLiteral(
+             "%1: the name holds a line break, which no FTP command can carry; not "
+             "carried")
+      .arg(OneLine(path));
+}
+
 // The address between the first "(" and the first ")" of a PASV reply.
 QString PassiveAddress(const QString& reply) {
   const qsizetype open = reply.indexOf(QLatin1Char('('));
@@ -162,12 +181,17 @@ void TFTPCarrierThread::Dispatch(int request) {
   // Uploads are named by their local file, everything else by the server's.
   const bool upload = request == TThreadedFTPCarrier::rqCarryUpload ||
                       request == TThreadedFTPCarrier::rqExploreUpload;
-  NameFailure(upload ? *m_dest : *m_src, m_in.SrcPath + m_in.FileName);
+  NameFailure(upload ? *m_dest : *m_src, OneLine(m_in.SrcPath + m_in.FileName));
   FireDone(request);
   m_inRequest = false;
 }
 
 void TFTPCarrierThread::RunRequest(int request) {
+  for (const QString& path : {m_in.SrcPath + m_in.FileName, m_in.DestPath + m_in.FileName}) {
+    if (!HoldsLineBreak(path)) continue;
+    Fail(LineBreakText(path));
+    return;
+  }
   switch (request) {
     case TThreadedFTPCarrier::rqCarryDownload:
       return CarryDownload();
@@ -770,6 +794,12 @@ void TFTPCarrierThread::ExploreUpload() {
     item->SrcPath = LocalFolderPath(local);
     item->DestPath = remote + QLatin1Char('/');
     const QString shown = item->SrcPath + item->FileName;
+    if (HoldsLineBreak(entry.fileName())) {
+      item->Refusal = LineBreakText(shown);
+      m_dest->Display(m_dest->Line("!", item->Refusal));
+      m_explored.push_back(std::move(item));
+      continue;
+    }
     if (entry.isSymLink() && entry.isDir()) {
       m_dest->Display(m_dest->Line(
           "~", QStringLiteral("Folder link [%1] not followed: local links go as files only.")

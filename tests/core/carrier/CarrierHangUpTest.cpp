@@ -160,6 +160,38 @@ TEST(CarrierHangUp, HostileNamesBecomeFailedItemsAndNothingLeavesTheFolder) {
   EXPECT_FALSE(QFile::exists(root.filePath("escape.bin")));
 }
 
+TEST(CarrierHangUp, NamesWithLineBreaksNeverReachTheServer) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString hostile = "a.txt\r\nDELE keep.txt";
+  {
+    QFile up(dir.filePath(hostile));
+    ASSERT_TRUE(up.open(QIODevice::WriteOnly));
+    up.write("x");
+  }
+  for (const TCarryRequest request :
+       {TCarryRequest::CarryUpload, TCarryRequest::CarryDownload, TCarryRequest::ExploreUpload}) {
+    ScriptedFtpServer server;
+    StandingAnswers(server);
+    CarrierRun run;
+    Point(run.carrier, server, dir.path());
+    run.carrier.FileName = hostile;
+    if (request != TCarryRequest::CarryDownload) {
+      run.carrier.SrcPath = dir.path() + QDir::separator();
+      run.carrier.DestPath = "/pub/";
+    }
+    ASSERT_TRUE(run.Run(request, 10000));
+    EXPECT_EQ(run.carrier.LastResult, 1);
+    EXPECT_TRUE(run.carrier.LastError.endsWith(
+        "a.txt\\r\\nDELE keep.txt: the name holds a line break, which no FTP command can carry; "
+        "not carried"))
+        << run.carrier.LastError.toStdString();
+    EXPECT_TRUE(server.Received().filter("DELE").isEmpty())
+        << server.Received().join('|').toStdString();
+    EXPECT_EQ(server.ConnectionCount(), 0);
+  }
+}
+
 }  // namespace
 
 namespace {

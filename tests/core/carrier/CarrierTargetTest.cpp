@@ -271,6 +271,8 @@ TEST(CarrierTargets, UploadExploreCarriesHiddenEntriesAndNoLocalLinkLoops) {
     ASSERT_TRUE(Link("../elsewhere/e.txt", up + "/filelink"));
     ASSERT_TRUE(Link("nothing-here", up + "/broken"));
     ASSERT_EQ(::mkfifo((up + "/pipe").toLocal8Bit().constData(), 0600), 0);
+    // A name that would end its STOR early and send the rest as a command of its own.
+    ASSERT_TRUE(WriteFile(up + "/x\r\nDELE plain.txt", "hostile"));
     QDir(peer.root).mkdir("in");
     QFile::setPermissions(peer.root + "/in", QFile::Permissions(0x7777));
 
@@ -284,12 +286,16 @@ TEST(CarrierTargets, UploadExploreCarriesHiddenEntriesAndNoLocalLinkLoops) {
       EXPECT_TRUE(ReadFile(peer.root + "/in/up/" + path) == bytes) << path.toStdString();
     }
     EXPECT_EQ(ReadFile(peer.root + "/in/up/filelink"), "elsewhere");
-    // The pipe and the broken link are named as not carried; nothing else failed.
+    // The pipe, the broken link and the name with a line break are named as not carried;
+    // nothing else failed, and plain.txt is still there.
     QStringList failed;
     for (const auto& row : q.queue.Fail()) failed << row.ErrorMessage;
     failed.sort();
-    EXPECT_EQ(failed, (QStringList{Slash(up) + "broken: broken link; not carried",
-                                   Slash(up) + "pipe: not a regular file; not carried"}));
+    EXPECT_EQ(failed,
+              (QStringList{Slash(up) + "broken: broken link; not carried",
+                           Slash(up) + "pipe: not a regular file; not carried",
+                           Slash(up) + "x\\r\\nDELE plain.txt: the name holds a line break, which "
+                                       "no FTP command can carry; not carried"}));
     for (const char* link : {"dirlink", "sub/back"}) {
       EXPECT_TRUE(q.lines.contains(QString("~ [127.0.0.1]: Folder link [%1] not followed: local "
                                            "links go as files only.")
