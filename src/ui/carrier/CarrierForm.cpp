@@ -60,6 +60,12 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
   m_queue->OnRunningRowChanged = [this](const TFTPCarryItem* item) {
     m_statusModel->RunningRowChanged(item);
   };
+  m_queue->OnNeedsAnswer = [this](const TFTPCarryItem*) {
+    // A hidden window would leave the item waiting unseen: show the question's list.
+    if (isVisible() && !isMinimized()) return;
+    MakeVisible();
+    PageControl->setCurrentWidget(WaitingListView);
+  };
   SyncLists();
   m_actions->UpdateActions();
   resize(640, 360);
@@ -71,6 +77,7 @@ TCarrierForm::~TCarrierForm() {
   SaveSettings();
   m_queue->OnListsChanged = nullptr;
   m_queue->OnRunningRowChanged = nullptr;
+  m_queue->OnNeedsAnswer = nullptr;
   // The views go with the window; the queue (and any carrier still running) before them.
   for (QTreeView* view :
        {QueueListView, StatusListView, SuccessListView, FailListView, WaitingListView}) {

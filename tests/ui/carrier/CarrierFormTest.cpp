@@ -565,3 +565,20 @@ TEST(CarrierForm, StandingAnswerIsChosenStoredAndMakesNothingWait) {
     EXPECT_EQ(form.Queue().StandingAnswer(), TTargetExistsChoice::Ask);
   }
 }
+
+TEST(CarrierForm, AHiddenWindowShowsItselfWhenAnItemNeedsAnAnswer) {
+  HandWindow w;
+  w.Queue(2);
+  w.form.RunQueue();
+  ASSERT_FALSE(w.form.isVisible());
+  w.board.Find("f0")->AskAbout(QStringLiteral("/tmp/down/f0"));
+  ASSERT_TRUE(PumpUntil([&] { return w.form.isVisible(); }, 2000));
+  auto* tabs = w.form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  EXPECT_EQ(tabs->currentWidget(), w.ui.View("WaitingListView"));
+  // Shown already, the window keeps the list the user looks at.
+  tabs->setCurrentIndex(0);
+  w.board.Find("f1")->AskAbout(QStringLiteral("/tmp/down/f1"));
+  Settle();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(w.ui.Rows("WaitingListView"), 2);
+}
