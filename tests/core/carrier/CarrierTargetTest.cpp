@@ -111,7 +111,7 @@ bool Link(const QString& target, const QString& path) {
   return ::symlink(target.toLocal8Bit().constData(), path.toLocal8Bit().constData()) == 0;
 }
 
-TEST(CarrierTargets, FolderLinkLoopsAreWalkedOnceWithThreeCarriers) {
+TEST(CarrierTargetsRealServers, FolderLinkLoopsAreWalkedOnceWithThreeCarriers) {
   ForEachServer([](const Peer& peer) {
     const QByteArray f1 = Pattern(3000, 1);
     ASSERT_TRUE(peer.Put("L/f1.bin", f1));
@@ -168,7 +168,7 @@ TEST(CarryOperation, TopClaimsAndWhatLiesAbove) {
   EXPECT_FALSE(op.Walked("/srv/L/b"));
 }
 
-TEST(CarrierTargets, FoldersDeeperThanTheLimitAreNotExplored) {
+TEST(CarrierTargetsRealServers, FoldersDeeperThanTheLimitAreNotExplored) {
   PyFtpdServer py;
   QString error;
   ASSERT_TRUE(py.Start(&error)) << error.toStdString();
@@ -195,7 +195,7 @@ TEST(CarrierTargets, FoldersDeeperThanTheLimitAreNotExplored) {
   EXPECT_EQ(q.lines.filter("folders deep; not followed.").size(), 1) << q.Log();
 }
 
-TEST(CarrierTargets, ServerToServerWalkStopsAtLoopsAndAsksAboutExistingTargets) {
+TEST(CarrierTargetsRealServers, ServerToServerWalkStopsAtLoopsAndAsksAboutExistingTargets) {
   PyFtpdServer::Options options;
   options.permitForeignAddresses = true;
   PyFtpdServer a, b;
@@ -254,7 +254,7 @@ TEST(CarrierTargets, ServerToServerWalkStopsAtLoopsAndAsksAboutExistingTargets) 
       << q.Log();
 }
 
-TEST(CarrierTargets, UploadExploreCarriesHiddenEntriesAndNoLocalLinkLoops) {
+TEST(CarrierTargetsRealServers, UploadExploreCarriesHiddenEntriesAndNoLocalLinkLoops) {
   ForEachServer([](const Peer& peer) {
     auto local = MakeTempDir("carrier-hidden");
     const QString up = local->filePath("up");
@@ -306,7 +306,7 @@ TEST(CarrierTargets, UploadExploreCarriesHiddenEntriesAndNoLocalLinkLoops) {
   });
 }
 
-TEST(CarrierTargets, ExistingLocalTargetsWaitAndAnswersDoWhatTheySay) {
+TEST(CarrierTargetsRealServers, ExistingLocalTargetsWaitAndAnswersDoWhatTheySay) {
   ForEachServer([](const Peer& peer) {
     auto local = MakeTempDir("carrier-exists");
     const QStringList names{"a.bin", "b.bin", "c.bin", "d.bin", "e.bin", "f.bin"};
@@ -372,7 +372,7 @@ TEST(CarrierTargets, ExistingLocalTargetsWaitAndAnswersDoWhatTheySay) {
   });
 }
 
-TEST(CarrierTargets, StandingAnswerMakesNoItemWaitAndUploadsAskAboutRemoteTargets) {
+TEST(CarrierTargetsRealServers, StandingAnswerMakesNoItemWaitAndUploadsAskAboutRemoteTargets) {
   PyFtpdServer py;
   QString error;
   ASSERT_TRUE(py.Start(&error)) << error.toStdString();
