@@ -14,19 +14,10 @@
 #include <vector>
 
 #include "core/carrier/Carrier.h"
+#include "ui/UiTestHelpers.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/ElidedLabel.h"
-
-// Pumps the user-interface thread until `done` holds; false after `timeoutMs`.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  const QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 inline void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
