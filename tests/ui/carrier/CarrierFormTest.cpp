@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include "CarrierTestSupport.h"
 #include "core/settings/RegistryKey.h"
@@ -416,26 +415,10 @@ void Activate(HandWindow& w, const char* view) {
                                       : std::string("no focus"));
 }
 
-// Runs `act` on the target-exists question once it is the modal window; gives up after about
-// two seconds, so a missing dialog fails the test instead of hanging it.
-void WhenQuestion(std::function<void(TTargetExistsForm*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-    auto* form = qobject_cast<TTargetExistsForm*>(QApplication::activeModalWidget());
-    if (form == nullptr && ++*tries < 400) return;
-    timer->stop();
-    timer->deleteLater();
-    if (form != nullptr) act(form);
-  });
-  timer->start();
-}
-
 // Clicks `choice` in the next target-exists question, with "apply to all" as given, and
 // records what it asked.
 void AnswerNextQuestion(TTargetExistsChoice choice, bool applyToAll, QString* asked, bool* shown) {
-  WhenQuestion([=](TTargetExistsForm* form) {
+  WhenModal<TTargetExistsForm>([=](TTargetExistsForm* form) {
     *shown = true;
     QStringList texts;
     for (const QLabel* label : form->findChildren<QLabel*>()) texts << label->text();
