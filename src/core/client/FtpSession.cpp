@@ -1,6 +1,9 @@
 #include "core/client/FtpSession.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <exception>
 
@@ -11,6 +14,8 @@
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
 #include "core/ftp/FtpReplyResults.h"
+#include "core/ftp/PartFile.h"
+#include "core/ftp/TextLineEnds.h"
 #include "core/settings/CertificateTrust.h"
 
 TFtpSession::TFtpSession(TEngineWorker& worker, TLogStyle style, TDisplay display,
@@ -186,7 +191,9 @@ quint8 TFtpSession::Cwd(const QString& folder, bool skipWhenThere) {
 
 quint8 TFtpSession::SetType(bool binary, bool force) {
   m_engine->SetBinary(binary);
-  if (!force && m_typeKnown && m_lastBinary == binary) {
+  // The engine knows the type the server accepted last (raw TYPE commands included).
+  const QChar wanted = binary ? QLatin1Char('I') : QLatin1Char('A');
+  if (!force && m_typeKnown && m_lastBinary == binary && m_engine->TypeInForce() == wanted) {
     Result = ftpResultOk;
     return Result;
   }
@@ -482,6 +489,10 @@ bool TFtpSession::MarkLinksHiddenByMlsd(TFTPListItems& items) {
 
 quint8 TFtpSession::Store(bool resume) {
   TFtpClientEx& e = *m_engine;
+  if (resume && e.TypeInForce() == QLatin1Char('A')) {
+    Display(Line("!", QString::fromLatin1(kTextNoResumeText)));
+    resume = false;
+  }
   bool append = false;
   if (resume) {
     if (Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return Result;
@@ -497,9 +508,57 @@ quint8 TFtpSession::Store(bool resume) {
 
 quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
   TFtpClientEx& e = *m_engine;
+  const QString target = e.LocalFileName();
+  if (target.isEmpty()) {  // the caller's stream: nothing on disk to protect
+    e.ExpectedSize = expectedSize;
+    Run(resume ? &TFtpClientEx::RestGetAsync : &TFtpClientEx::GetAsync);
+    e.ExpectedSize = -1;
+    return Result;
+  }
+  const QString targetPath = QDir::current().absoluteFilePath(target);
+  if (resume && e.TypeInForce() == QLatin1Char('A')) {
+    Display(Line("!", QString::fromLatin1(kTextNoResumeText)));
+    resume = false;
+  }
+  // The file arrives under a marked name and takes the target's place only once it is known
+  // to be complete; until then the target stays as it was.
+  const QString part = PartFileName(targetPath);
+  bool partFromTarget = false;
+  if (resume && !QFileInfo::exists(part) && QFileInfo(targetPath).isFile()) {
+    // "Resume" on an existing file: it is the partial download.
+    QString reason;
+    if (!ReplaceFile(targetPath, part, &reason)) {
+      SetFailed(QStringLiteral("Unable to rename %1 to %2: %3").arg(targetPath, part, reason));
+      Display(Line("!", Error));
+      return Result;
+    }
+    partFromTarget = true;
+  }
+  if (resume && expectedSize >= 0 && QFileInfo(part).size() > expectedSize) {
+    // More than the file has: not a beginning of it.
+    resume = false;
+  }
+  e.SetLocalFileName(part);
   e.ExpectedSize = expectedSize;
   Run(resume ? &TFtpClientEx::RestGetAsync : &TFtpClientEx::GetAsync);
   e.ExpectedSize = -1;
+  e.SetLocalFileName(target);
+  if (Result == ftpResultOk) {
+    QString reason;
+    if (!ReplaceFile(part, targetPath, &reason)) {
+      SetFailed(QStringLiteral("Unable to rename %1 to %2: %3").arg(part, targetPath, reason));
+      Display(Line("!", Error));
+    }
+    return Result;
+  }
+  // Failed: what arrived stays for the next resume; a resumed target goes back to its name.
+  const QFileInfo left(part);
+  if (left.exists()) {
+    if (partFromTarget && !QFileInfo::exists(targetPath))
+      ReplaceFile(part, targetPath, nullptr);
+    else if (left.size() == 0)
+      QFile::remove(part);
+  }
   return Result;
 }
 

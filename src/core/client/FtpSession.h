@@ -86,7 +86,10 @@ class TFtpSession {
   // reports of the remote copy.
   quint8 Store(bool resume);
   // Fetches the engine's HostFileName into its LocalFileName; `expectedSize` is the size the
-  // file must arrive with (-1 when unknown).
+  // file must arrive with (-1 when unknown). The bytes go to "<name>.part" (PartFileName)
+  // which replaces the target only after a verified success; a failure leaves the target as
+  // it was and keeps the .part (when it holds bytes) for the next resume. With `resume` (in
+  // binary) an existing .part is continued, or else the existing target itself.
   quint8 Retrieve(bool resume, qint64 expectedSize);
   // Size and modification time of a remote file, from SIZE and MDTM; -1 and an invalid time
   // where the server cannot tell. Result is ftpResultFailed when the server knows neither
