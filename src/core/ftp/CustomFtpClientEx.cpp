@@ -303,7 +303,8 @@ void TCustomFtpClientEx::NoteTypeAccepted() {
   const QString kind = words.value(0);
   if (kind == QLatin1String("A"))
     m_typeInForce = QLatin1Char('A');
-  else if (kind == QLatin1String("I") || (kind == QLatin1String("L") && words.value(1) == QLatin1String("8")))
+  else if (kind == QLatin1String("I") ||
+           (kind == QLatin1String("L") && words.value(1) == QLatin1String("8")))
     m_typeInForce = QLatin1Char('I');
   else
     m_typeInForce = QChar();  // EBCDIC or a byte size we do not speak: no conversion known

@@ -1,6 +1,7 @@
 // The engine's data side: the Port step (PASV or PORT), REST, and the transfers RETR, LIST,
 // NLST, STOR and APPE over the data socket, with progress, the per-second transfer state and
 // the statistics line.
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "core/common/WireText.h"
 #include "core/ftp/CustomFtpClientEx.h"
@@ -214,7 +214,7 @@ void TCustomFtpClientEx::RestAsync() {
       !Options.testFlag(ftpNoAutoResumeAt)) {
     ResumeAt = LocalFileSize(LocalFileName());
   }
-  if (ResumeAt > 0 && m_typeInForce == QLatin1Char('A')) {
+  if (ResumeAt > 0 && m_typeInForce == QLatin1Char('A') && !m_callerStream) {
     // Offsets in converted text cannot be matched up: the whole file goes again.
     DoDisplay(QStringLiteral("! ") + QString::fromLatin1(kTextNoResumeText));
     ResumeAt = 0;
@@ -481,8 +481,9 @@ void TCustomFtpClientEx::StartDownload(DataVerb verb) {
   m_dataCloseError = 0;
   m_startTick = NowTick();
   m_counter.Start();
-  // Listings are parsed as they come; only a file's text changes its line ends.
-  m_textTransfer = verb == DataVerb::Retr && m_typeInForce == QLatin1Char('A');
+  // Listings are parsed as they come, a caller's stream gets the bytes as they travel: only
+  // a file's text changes its line ends.
+  m_textTransfer = verb == DataVerb::Retr && m_typeInForce == QLatin1Char('A') && !m_callerStream;
   m_lineEnds.Reset();
   m_sendingStarted = false;
   m_announcedSize = -1;
@@ -586,8 +587,9 @@ void TCustomFtpClientEx::OpenDownloadTarget() {
   m_openOnReply = false;
   auto file = std::make_unique<QFile>(LocalPath());
   const bool opened =
-      ResumeAt > 0 ? file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->seek(ResumeAt)
-                   : file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+      ResumeAt > 0
+          ? file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->seek(ResumeAt)
+          : file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
   if (!opened) {
     NoteTransferFailure(550,
                         QStringLiteral("Unable to open local file ") + LocalFileName() +
@@ -791,7 +793,7 @@ void TCustomFtpClientEx::StartUpload(bool append) {
   }
   m_currentStep = append ? ftpStepAppend : ftpStepPut;
   SetRequestTypeAlone(append ? ftpAppendAsync : ftpPutAsync);
-  m_textTransfer = m_typeInForce == QLatin1Char('A');
+  m_textTransfer = m_typeInForce == QLatin1Char('A') && !m_callerStream;
   if (m_textTransfer && ResumeAt > 0) {
     // Offsets in converted text cannot be matched up: the whole file goes again.
     DoDisplay(QStringLiteral("! ") + QString::fromLatin1(kTextNoResumeText));
@@ -1014,7 +1016,8 @@ qint64 TCustomFtpClientEx::SendBlock() {
   const int error = data->LastError();
   DoDisplay(QStringLiteral("! Error #%1 sending data").arg(error));
   NoteTransferFailure(
-      426, QStringLiteral("Error sending data: %1 (error #%2)").arg(WSocketErrorDesc(error)).arg(error),
+      426,
+      QStringLiteral("Error sending data: %1 (error #%2)").arg(WSocketErrorDesc(error)).arg(error),
       true, false);
   data->Close();
   return -1;
@@ -1038,9 +1041,10 @@ qint64 TCustomFtpClientEx::FinishSending() {
 
 qint64 TCustomFtpClientEx::FailSourceSize() {
   const bool shrank = m_localRead < m_uploadExpected;
-  NoteTransferFailure(426, SizeMismatch(m_localRead, m_uploadExpected) +
-                               (shrank ? QStringLiteral(" (the local file shrank while it was sent)")
-                                       : QStringLiteral(" (the local file grew while it was sent)")));
+  NoteTransferFailure(426,
+                      SizeMismatch(m_localRead, m_uploadExpected) +
+                          (shrank ? QStringLiteral(" (the local file shrank while it was sent)")
+                                  : QStringLiteral(" (the local file grew while it was sent)")));
   // A reset, so that the server does not take the cut file for a complete one.
   DropDataConnection();
   return -1;

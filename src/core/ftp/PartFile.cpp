@@ -1,12 +1,12 @@
 #include "core/ftp/PartFile.h"
 
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -24,8 +24,7 @@ QString PartFileName(const QString& target) {
   const QString name = info.fileName();
   const QString folder = info.path();
   const QString plain = name + QStringLiteral(".part");
-  if (QFile::encodeName(plain).size() <= NameMax(folder))
-    return folder + QLatin1Char('/') + plain;
+  if (QFile::encodeName(plain).size() <= NameMax(folder)) return folder + QLatin1Char('/') + plain;
   const QByteArray hash =
       QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha256).toHex();
   return folder + QStringLiteral("/.") + QString::fromLatin1(hash.left(24)) +

@@ -2,6 +2,7 @@
 // success; a failure leaves the target as it was and the .part for the next resume.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <sys/resource.h>
 
 #include "core/client/EngineWorker.h"
 #include "core/client/FtpSession.h"
@@ -166,9 +166,9 @@ TEST_F(SessionTransfer, ASuccessReplacesTheTargetOnlyAtTheEnd) {
   // While the bytes come, they are in the .part and the target is still the old file.
   QByteArray targetMeanwhile;
   bool partMeanwhile = false;
-  ExpectRetr(QStringLiteral("f.bin"), ScriptedReply("150 Opening.\r\n")
-                                          .DataSendSplit(content, 50000, 300)
-                                          .Send("226 Done.\r\n"));
+  ExpectRetr(
+      QStringLiteral("f.bin"),
+      ScriptedReply("150 Opening.\r\n").DataSendSplit(content, 50000, 300).Send("226 Done.\r\n"));
   std::atomic<bool> stop{false};
   std::thread watcher([&] {
     while (!stop) {
@@ -229,8 +229,7 @@ TEST_F(SessionTransfer, FailuresKeepTheTargetAndThePartForTheResume) {
     ASSERT_TRUE(testsupport::WriteFile(target, "old"));
     QFile::remove(part);
     ExpectRetr(QStringLiteral("f.bin"), c.reply);
-    EXPECT_EQ(runner.Retrieve(QStringLiteral("f.bin"), target, false, c.expected),
-              ftpResultFailed)
+    EXPECT_EQ(runner.Retrieve(QStringLiteral("f.bin"), target, false, c.expected), ftpResultFailed)
         << runner.Log();
     EXPECT_TRUE(runner.error.contains(c.error)) << runner.error.toStdString();
     EXPECT_EQ(testsupport::ReadFile(target), QByteArray("old"));
@@ -241,11 +240,10 @@ TEST_F(SessionTransfer, FailuresKeepTheTargetAndThePartForTheResume) {
     // The resume continues the .part and renames it over the target.
     server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
     server.Expect(QStringLiteral("REST %1").arg(c.arrived), "350 Restarting.\r\n");
-    server.Expect(QStringLiteral("RETR f.bin"), ScriptedReply("150 Opening.\r\n")
-                                                    .DataSend(content.mid(c.arrived))
-                                                    .Send("226 Done.\r\n"));
-    EXPECT_EQ(runner.Retrieve(QStringLiteral("f.bin"), target, true, content.size()),
-              ftpResultOk)
+    server.Expect(
+        QStringLiteral("RETR f.bin"),
+        ScriptedReply("150 Opening.\r\n").DataSend(content.mid(c.arrived)).Send("226 Done.\r\n"));
+    EXPECT_EQ(runner.Retrieve(QStringLiteral("f.bin"), target, true, content.size()), ftpResultOk)
         << runner.Log();
     EXPECT_EQ(testsupport::ReadFile(target), content);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("f.bin")});
@@ -293,9 +291,9 @@ TEST_F(SessionTransfer, AResumedTargetIsContinuedInPlace) {
 
   server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
   server.Expect(QStringLiteral("REST 22345"), "350 Restarting.\r\n");
-  server.Expect(QStringLiteral("RETR f.bin"), ScriptedReply("150 Opening.\r\n")
-                                                  .DataSend(content.mid(22345))
-                                                  .Send("226 Done.\r\n"));
+  server.Expect(
+      QStringLiteral("RETR f.bin"),
+      ScriptedReply("150 Opening.\r\n").DataSend(content.mid(22345)).Send("226 Done.\r\n"));
   EXPECT_EQ(runner.Retrieve(QStringLiteral("f.bin"), target, true, content.size()), ftpResultOk)
       << runner.Log();
   EXPECT_EQ(testsupport::ReadFile(target), content);
@@ -308,7 +306,8 @@ TEST_F(SessionTransfer, ALongNameDownloadsThroughAHiddenPart) {
   const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".bin");
   const QString target = LocalPath(name);
   const QByteArray content = Pattern(30000);
-  ExpectRetr(name, ScriptedReply("150 Opening.\r\n").DataSend(content.left(100)).Send("226 Ok\r\n"));
+  ExpectRetr(name,
+             ScriptedReply("150 Opening.\r\n").DataSend(content.left(100)).Send("226 Ok\r\n"));
   EXPECT_EQ(runner.Retrieve(name, target, false, content.size()), ftpResultFailed);
   const QString part = PartFileName(target);
   EXPECT_EQ(Files(), QStringList{QFileInfo(part).fileName()});

@@ -137,7 +137,9 @@ TEST_F(PyFtpdText, TextIsStoredWithTheServersLineEnds) {
     const QByteArray back = testsupport::ReadFile(down);
     EXPECT_TRUE(back == Local(PyftpdlibSends(stored)));
     // A file with LF line ends only comes back as it went.
-    if (!file.local.contains('\r')) EXPECT_TRUE(back == file.local);
+    if (!file.local.contains('\r')) {
+      EXPECT_TRUE(back == file.local);
+    }
   }
 }
 

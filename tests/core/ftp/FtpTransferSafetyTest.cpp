@@ -102,15 +102,17 @@ TEST_F(FtpTransferSafety, TextDownloadConvertsLineEndsAcrossBlocks) {
     int chunk;  // the server sends in pieces of this size: a CR and its LF may come apart
     qsizetype size;
   };
-  for (const Case& c : {Case{1, 200}, Case{3, 300}, Case{4096, wire.size()},
-                        Case{65536, wire.size()}}) {
+  for (const Case& c :
+       {Case{1, 200}, Case{3, 300}, Case{4096, wire.size()}, Case{65536, wire.size()}}) {
     SCOPED_TRACE(c.chunk);
     const QByteArray sent = wire.left(c.size);
     QByteArray expected;
     TTextLineEnds ends;
     ends.ToLocal(sent.constData(), sent.size(), expected);
     ends.FinishToLocal(expected);
-    if (c.size == wire.size()) ASSERT_EQ(expected, local);
+    if (c.size == wire.size()) {
+      ASSERT_EQ(expected, local);
+    }
     r.display.clear();
     server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
     // A text size announced by the server is not checked: text changes its size.
@@ -146,6 +148,18 @@ TEST_F(FtpTransferSafety, TextDownloadConvertsLineEndsAcrossBlocks) {
   r.engine.SetLocalStream(nullptr);
   EXPECT_EQ(buffer.data(), listing);
 
+  // A caller's stream gets the bytes as they travel, in any type.
+  server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
+  server.Expect(QStringLiteral("RETR t.txt"),
+                ScriptedReply("150 Opening.\r\n").DataSend(wire).Send("226 Done.\r\n"));
+  QBuffer stream;
+  stream.open(QIODevice::ReadWrite);
+  r.engine.HostFileName = QStringLiteral("t.txt");
+  r.engine.SetLocalStream(&stream);
+  ASSERT_EQ(RunRequest(r, &TCustomFtpClientEx::GetAsync), 0) << Log();
+  r.engine.SetLocalStream(nullptr);
+  EXPECT_TRUE(stream.data() == wire);
+
   // The same bytes in binary arrive as they are.
   SetType("I");
   server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
@@ -180,8 +194,7 @@ TEST_F(FtpTransferSafety, TextUploadSendsEveryLineFeedAsCrLf) {
   EXPECT_EQ(r.engine.ByteCount, local.size());
   ASSERT_FALSE(counts.isEmpty());
   EXPECT_LE(counts.last(), local.size());
-  EXPECT_EQ(r.DisplayWithPrefix(QStringLiteral("! %1 bytes").arg(local.size())).size(), 1)
-      << Log();
+  EXPECT_EQ(r.DisplayWithPrefix(QStringLiteral("! %1 bytes").arg(local.size())).size(), 1) << Log();
   ExpectNoSurprises();
 }
 
@@ -227,9 +240,9 @@ TEST_F(FtpTransferSafety, ARefusedDownloadTouchesNothingLocal) {
       server.Expect(QStringLiteral("RETR"), "550 No such file.\r\n");
       r.engine.HostFileName = QStringLiteral("gone.bin");
       r.engine.SetLocalFileName(path);
-      EXPECT_EQ(RunRequest(r, resume ? &TCustomFtpClientEx::RestGetAsync
-                                     : &TCustomFtpClientEx::GetAsync),
-                550);
+      EXPECT_EQ(
+          RunRequest(r, resume ? &TCustomFtpClientEx::RestGetAsync : &TCustomFtpClientEx::GetAsync),
+          550);
       EXPECT_EQ(r.engine.ErrorMessage(), QStringLiteral("550 No such file."));
     }
   }
@@ -307,8 +320,8 @@ TEST_F(FtpTransferSafety, ASizeThatDoesNotMatchFailsTheDownload) {
            .Send("226 Done.\r\n"),
        426, QStringLiteral("426 transfer too long: ")},
       {"reset", -1,
-       ScriptedReply("150 Opening.\r\n").DataReset(content.left(500)).Send("226 Done.\r\n"),
-       10054, QStringLiteral("426 Data connection failed: Connection reset by peer")},
+       ScriptedReply("150 Opening.\r\n").DataReset(content.left(500)).Send("226 Done.\r\n"), 10054,
+       QStringLiteral("426 Data connection failed: Connection reset by peer")},
       {"exact", 1000,
        ScriptedReply("150 Opening (1000 bytes).\r\n").DataSend(content).Send("226 Done.\r\n"), 0,
        QString()},
@@ -360,8 +373,8 @@ TEST_F(FtpTransferSafety, LocalFailuresCarryTheSystemsReason) {
   server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
   r.engine.SetLocalFileName(missing);
   EXPECT_EQ(RunRequest(r, &TCustomFtpClientEx::GetAsync), 550);
-  EXPECT_EQ(r.engine.ErrorMessage(), QStringLiteral("Unable to open local file ") + missing +
-                                         ": No such file or directory");
+  EXPECT_EQ(r.engine.ErrorMessage(),
+            QStringLiteral("Unable to open local file ") + missing + ": No such file or directory");
 
   // A full disk, also when the server reports success.
   server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
@@ -447,9 +460,9 @@ TEST_F(FtpTransferSafety, AnUploadDrainingSlowlyIsNotTakenForASilentServer) {
   ASSERT_TRUE(testsupport::WriteFile(path, content));
   r.engine.InactivityTimeout = 1;
   server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
-  server.Expect(QStringLiteral("STOR up.bin"), ScriptedReply("150 Go ahead.\r\n")
-                                                   .DataReceiveSlowly(64 * 1024, 25)
-                                                   .Send("226 Stored.\r\n"));
+  server.Expect(
+      QStringLiteral("STOR up.bin"),
+      ScriptedReply("150 Go ahead.\r\n").DataReceiveSlowly(64 * 1024, 25).Send("226 Stored.\r\n"));
   r.engine.HostFileName = QStringLiteral("up.bin");
   r.engine.SetLocalFileName(path);
   ASSERT_EQ(RunRequest(r, &TCustomFtpClientEx::PutAsync, 60000), 0) << Log();

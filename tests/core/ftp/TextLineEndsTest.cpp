@@ -43,7 +43,7 @@ TEST(TextLineEnds, WireToLocalInEveryBlockSplit) {
       {"lone\rcr", "lone\rcr"},
       {"ends in cr\r", "ends in cr\r"},
       {"\r", "\r"},
-      {"\r\r\n", "\r\n"},        // a local CR LF as it travels
+      {"\r\r\n", "\r\n"},  // a local CR LF as it travels
       {"\r\r\r\n\r", "\r\r\n\r"},
       {"bare\nlf", "bare\nlf"},  // a server that sends LF alone: kept
       {"x\n\r\ny", "x\n\ny"},
@@ -56,9 +56,13 @@ TEST(TextLineEnds, WireToLocalInEveryBlockSplit) {
 }
 
 TEST(TextLineEnds, LocalToWireAndBackIsExact) {
-  const QList<QByteArray> texts{
-      "", "a\nb\n", "dos\r\nfile\r\n", "lone\rcr\r", "\n\n\r\r\n", "mixed\r\nunix\nold mac\rend",
-      QByteArray("\0\n\0", 3)};
+  const QList<QByteArray> texts{"",
+                                "a\nb\n",
+                                "dos\r\nfile\r\n",
+                                "lone\rcr\r",
+                                "\n\n\r\r\n",
+                                "mixed\r\nunix\nold mac\rend",
+                                QByteArray("\0\n\0", 3)};
   for (const QByteArray& text : texts) {
     SCOPED_TRACE(text.toStdString());
     QByteArray wire;
