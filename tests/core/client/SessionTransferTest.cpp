@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -362,6 +363,57 @@ TEST_F(SessionTransfer, TextDownloadsStartAgainInsteadOfResuming) {
       << runner.Log();
   EXPECT_EQ(Files(), QStringList{QStringLiteral("t.txt")});
   ExpectNoSurprises();
+}
+
+// With VerifyHashes the server's checksum must match the file before it takes its place.
+TEST(SessionHash, DownloadsAreComparedWithTheServersChecksum) {
+  ScriptedFtpServer server;
+  server.AnswerLogins();
+  server.Expect(QStringLiteral("FEAT"),
+                "211-Features:\r\n EPSV\r\n HASH SHA-256*;SHA-1;MD5\r\n XMD5\r\n211 End\r\n");
+  SessionRunner runner;
+  ASSERT_TRUE(runner.Login(server.Port(), QStringLiteral("bob"), QStringLiteral("pw"), true))
+      << runner.Log();
+  ASSERT_TRUE(runner.Run([](TFtpSession& s) {
+    s.VerifyHashes = true;
+    s.Engine().UseEpsv = false;
+  }));
+  auto dir = testsupport::MakeTempDir();
+  const QString target = dir->filePath(QStringLiteral("f.bin"));
+  const QByteArray content = Pattern(10000);
+  const QByteArray sum = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+  struct Case {
+    const char* name;
+    QByteArray sent;
+    QByteArray hashReply;
+    quint8 result;
+    QByteArray after;
+  };
+  const QList<Case> cases{
+      {"matches", content, "213 SHA-256 0-9999 " + sum + " f.bin\r\n", ftpResultOk, content},
+      {"differs", Pattern(10001).right(10000), "213 SHA-256 0-9999 " + sum + " f.bin\r\n",
+       ftpResultFailed, "old"},
+      {"refused", content, "502 Not now.\r\n", ftpResultOk, content},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testsupport::WriteFile(target, "old"));
+    server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
+    server.Expect(QStringLiteral("RETR f.bin"),
+                  ScriptedReply("150 Opening.\r\n").DataSend(c.sent).Send("226 Done.\r\n"));
+    server.Expect(QStringLiteral("OPTS HASH SHA-256"), "200 SHA-256 selected.\r\n");
+    server.Expect(QStringLiteral("HASH f.bin"), c.hashReply);
+    EXPECT_EQ(runner.Retrieve(QStringLiteral("f.bin"), target, false, content.size()), c.result)
+        << runner.Log();
+    EXPECT_EQ(testsupport::ReadFile(target), c.after);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+    if (c.result == ftpResultFailed) {
+      EXPECT_TRUE(runner.error.startsWith(QStringLiteral("Checksum mismatch for f.bin: SHA-256")))
+          << runner.error.toStdString();
+    }
+  }
+  EXPECT_TRUE(server.Unexpected().isEmpty())
+      << server.Unexpected().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
