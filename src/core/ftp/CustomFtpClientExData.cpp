@@ -821,7 +821,8 @@ void TCustomFtpClientEx::StartUpload(bool append) {
     FailTransfer(426, QStringLiteral("426 Transmit cancelled by application"), true);
     return;
   }
-  m_dataSocket->DetectReset = true;
+  // A peer that resets an upload shows it as a send error or a close before the end.
+  m_dataSocket->DetectReset = false;
   m_dataSocket->OnSessionAvailable = [this](TWSocket*, int) { UploadAccept(); };
 
   CloseLocalStream();

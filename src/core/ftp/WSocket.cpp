@@ -360,6 +360,7 @@ void TWSocket::DetachSocket() {
 }
 
 void TWSocket::KeepShadowHandle() {
+  m_sendShutDown = false;
 #ifdef Q_OS_LINUX
   DropShadowHandle();
   if (!DetectReset || !m_socket) return;
@@ -377,7 +378,8 @@ void TWSocket::DropShadowHandle() {
 
 int TWSocket::CloseErrorOf(int error) const {
 #ifdef Q_OS_LINUX
-  if (error != 0 || m_shadowHandle < 0) return error;
+  // After our own FIN the socket also ends closed (its time-wait lives elsewhere).
+  if (error != 0 || m_shadowHandle < 0 || m_sendShutDown) return error;
   // Qt reads a reset as an end of data. Our handle still holds the socket: after an orderly
   // close it waits for our side to close too; after a reset it is closed already.
   tcp_info info{};
@@ -630,6 +632,7 @@ void TWSocket::ShutDown(int how) {
   m_socket->flush();
   const qintptr fd = m_socket->socketDescriptor();
   if (fd >= 0) ::shutdown(static_cast<int>(fd), how);
+  if (how != 0) m_sendShutDown = true;
 }
 
 void TWSocket::Listen() {

@@ -161,6 +161,7 @@ class TWSocket : public QObject {
   bool RemoteClosing() const { return m_remoteClosing; }
   // Tell a reset by the peer from an orderly close: the closed event then carries 10054
   // (Linux; elsewhere both read as an orderly close). Set before the connection is made.
+  // Only while our side still sends: after ShutDown of the sending side both look alike.
   bool DetectReset = false;
   QString GetXAddr() const;  // local address
   QString GetXPort() const;  // local port
@@ -235,4 +236,5 @@ class TWSocket : public QObject {
   // A duplicate of the connection's handle: it keeps the system's socket after Qt has closed
   // its own at the peer's close, so the way it ended can still be read.
   int m_shadowHandle = -1;
+  bool m_sendShutDown = false;  // ShutDown ended our sending side
 };
