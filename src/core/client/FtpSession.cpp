@@ -603,7 +603,10 @@ quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
     e.ExpectedSize = -1;
     return Result;
   }
-  const QString targetPath = QDir::current().absoluteFilePath(target);
+  QString targetPath = QDir::current().absoluteFilePath(target);
+  // A link is followed as writing into it would: the file it names gets the new content.
+  if (const QFileInfo link(targetPath); link.isSymLink() && !link.canonicalFilePath().isEmpty())
+    targetPath = link.canonicalFilePath();
   if (resume && e.TypeInForce() == QLatin1Char('A')) {
     Display(Line("!", QString::fromLatin1(kTextNoResumeText)));
     resume = false;
@@ -638,6 +641,8 @@ quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
     e.HostFileName = remote;
   }
   if (Result == ftpResultOk) {
+    // The new file keeps the old one's permissions (an executable stays one).
+    if (QFileInfo::exists(targetPath)) QFile::setPermissions(part, QFile::permissions(targetPath));
     QString reason;
     if (!ReplaceFile(part, targetPath, &reason)) {
       SetFailed(QStringLiteral("Unable to rename %1 to %2: %3").arg(part, targetPath, reason));
