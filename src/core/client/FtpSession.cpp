@@ -510,6 +510,7 @@ quint8 TFtpSession::Store(bool resume) {
   const QString remote = e.HostFileName;
   Run(append ? &TFtpClientEx::AppendAsync : &TFtpClientEx::PutAsync);
   e.ResumeAt = 0;
+  ShowTransferFailure();
   if (Result == ftpResultOk && VerifyHashes && e.TypeInForce() != QLatin1Char('A') &&
       !local.isEmpty()) {
     VerifyHash(QDir::current().absoluteFilePath(local), remote);
@@ -594,6 +595,12 @@ TFtpSession::THashCheck TFtpSession::VerifyHash(const QString& localPath,
   return THashCheck::Differs;
 }
 
+void TFtpSession::ShowTransferFailure() {
+  // A cause found on this side (a size, a reset, the disk) is in no reply the log showed.
+  if (Result == ftpResultFailed && !Error.isEmpty() && Error != LastReply)
+    Display(Line("!", Error));
+}
+
 quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
   TFtpClientEx& e = *m_engine;
   const QString target = e.LocalFileName();
@@ -634,6 +641,7 @@ quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
   Run(resume ? &TFtpClientEx::RestGetAsync : &TFtpClientEx::GetAsync);
   e.ExpectedSize = -1;
   e.SetLocalFileName(target);
+  ShowTransferFailure();
   bool corrupt = false;
   if (Result == ftpResultOk && VerifyHashes && e.TypeInForce() != QLatin1Char('A')) {
     const QString remote = e.HostFileName;

@@ -249,6 +249,8 @@ TEST_F(SessionTransfer, FailuresKeepTheTargetAndThePartForTheResume) {
     EXPECT_EQ(runner.Retrieve(QStringLiteral("f.bin"), target, false, c.expected), ftpResultFailed)
         << runner.Log();
     EXPECT_TRUE(runner.error.contains(c.error)) << runner.error.toStdString();
+    // The reason is in the log once: as the server's reply, or as a line of its own.
+    EXPECT_EQ(runner.Lines().filter(c.error).size(), 1) << runner.Log();
     EXPECT_EQ(testsupport::ReadFile(target), QByteArray("old"));
     ASSERT_TRUE(QFileInfo::exists(part));
     EXPECT_EQ(testsupport::ReadFile(part), content.left(c.arrived));
