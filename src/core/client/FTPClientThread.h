@@ -9,6 +9,7 @@
 #include "core/client/FTPClientProperties.h"
 #include "core/client/FTPConsts.h"
 #include "core/client/FTPNameList.h"
+#include "core/client/FailedTransfer.h"
 #include "core/client/FtpSession.h"
 #include "core/common/AsciiExtensionList.h"
 #include "core/ftp/FtpTypes.h"
@@ -106,4 +107,6 @@ class TFTPClientThread : public TEngineWorker {
   std::set<QString> m_visitedFolders;
   int m_linkDepth = 0;
   QString m_skippedNames;
+  // The files this request failed, published as FailedFiles in the done hand-over.
+  TFailedTransfers m_failedFiles;
 };
