@@ -1,10 +1,13 @@
 #include "cli/CliQueueRun.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QHash>
 #include <QTextStream>
 #include <QTimer>
 
+#include "cli/FailedFiles.h"
+#include "cli/TargetExistsPrompt.h"
 #include "core/carrier/CarrierQueue.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "core/settings/GlobalOptions.h"
@@ -16,10 +19,43 @@ QString ItemText(const QString& command, const QString& fileName, const QString&
   return QStringLiteral("%1 %2%3 -> %4").arg(command, source, fileName, destination);
 }
 
+QString DirectionWord(const TFTPCarryItem& item) {
+  switch (item.Direction) {
+    case carryDownload:
+      return QStringLiteral("download");
+    case carryUpload:
+      return QStringLiteral("upload");
+    default:
+      return QStringLiteral("copy");
+  }
+}
+
+// How long the aborted carriers get to unwind before the run ends without them.
+constexpr int kStopWaitMs = 600;
+
 }  // namespace
 
-TCliQueueRun::TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out)
-    : m_carriers(carriers), m_timeout(timeout), m_quiet(quiet), m_out(out) {}
+TCliQueueRun::TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out,
+                           TTargetExistsPrompt& prompt)
+    : m_carriers(carriers), m_timeout(timeout), m_quiet(quiet), m_out(out), m_prompt(prompt) {}
+
+void TCliQueueRun::Interrupt() {
+  m_stopRequested = true;
+  // From the event loop, never inside one of the queue's own calls.
+  if (m_stopTimer != nullptr) m_stopTimer->start(0);
+}
+
+QStringList TCliQueueRun::IncompleteLines() const {
+  QStringList lines;
+  for (const Unfinished& u : m_unfinished) {
+    lines << (u.LocalTarget.isEmpty()
+                  ? QStringLiteral("incomplete: %1").arg(u.Text)
+                  : QStringLiteral("incomplete: %1; %2").arg(u.Text,
+                                                              PartialDownloadNote(u.LocalTarget)));
+  }
+  if (m_notStarted > 0) lines << QStringLiteral("%1 item(s) not started").arg(m_notStarted);
+  return lines;
+}
 
 int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   // The command line's limit for this run only; the stored options stay as they are. The copy
@@ -27,11 +63,16 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   TGlobalOptions options = GlobalOptions();
   options.Timeout = m_timeout;
   TCarrierQueue queue([] { return std::make_unique<TThreadedFTPCarrier>(); }, options);
+  queue.SetStandingAnswer(m_prompt.Asks() ? TTargetExistsChoice::Ask : m_prompt.Mode());
   QTextStream out(stdout);
   QEventLoop loop;
   size_t successShown = 0;
   size_t failShown = 0;
   QHash<const TFTPCarryItem*, QString> lastLine;
+  const auto finished = [&] {
+    return queue.RunningCount() == 0 &&
+           (m_stopped || (queue.Queue().empty() && queue.Waiting().empty()));
+  };
   const auto report = [&] {
     for (; successShown < queue.Success().size(); ++successShown) {
       const auto& row = queue.Success()[successShown];
@@ -44,7 +85,24 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
           << ": " << queue.Fail()[failShown].ErrorMessage << '\n';
     }
     out.flush();
-    if (queue.RunningCount() == 0 && queue.Queue().empty()) loop.quit();
+    if (finished()) loop.quit();
+  };
+  const auto stop = [&] {
+    if (m_stopped) return;
+    m_stopped = true;
+    for (const auto& row : queue.Running()) {
+      const TFTPCarryItem& item = *row.Item;
+      m_unfinished.push_back(
+          {ItemText(item.CommandText(), item.FileName, item.SourceText(), item.DestinationText()),
+           item.Direction == carryDownload && !item.IsFolder
+               ? QDir::fromNativeSeparators(item.DestinationPath())
+               : QString()});
+    }
+    m_notStarted = int(queue.Queue().size() + queue.Waiting().size());
+    queue.ClearQueue();
+    // Aborts the carriers and serves their last events while they unwind.
+    queue.Shutdown(kStopWaitMs);
+    loop.quit();
   };
   queue.OnListsChanged = report;
   queue.OnRunningRowChanged = [&](const TFTPCarryItem* item) {
@@ -57,28 +115,42 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
       }
     }
   };
-  QTimer interrupt;
-  QObject::connect(&interrupt, &QTimer::timeout, [&] {
-    if (!m_interrupted) return;
-    m_interrupted = false;
-    queue.ClearQueue();
-    std::vector<const TFTPCarryItem*> running;
-    for (const auto& row : queue.Running()) running.push_back(row.Item.get());
-    queue.AbortItems(running);
-  });
-  interrupt.start(100);
+  queue.OnNeedsAnswer = [&](const TFTPCarryItem* item) {
+    if (m_stopped) return;
+    const TTargetExistsQuestion* question = nullptr;
+    for (const auto& row : queue.Waiting()) {
+      if (row.Item.get() == item) question = &row.Question;
+    }
+    if (question == nullptr) return;
+    const TTargetExistsAnswer answer = m_prompt.Answer(*question);
+    if (answer.Choice == TTargetExistsChoice::Cancel || m_prompt.Canceled()) {
+      Interrupt();
+      return;
+    }
+    // An "all" answer covers every later item of the run, not only this item's operation.
+    if (answer.ApplyToAll) queue.SetStandingAnswer(answer.Choice);
+    queue.AnswerItems({item}, answer);
+  };
+  QTimer stopTimer;
+  stopTimer.setSingleShot(true);
+  QObject::connect(&stopTimer, &QTimer::timeout, stop);
+  m_stopTimer = &stopTimer;
 
   for (auto& item : items) queue.AddItem(std::move(item));
+  if (m_stopRequested) stopTimer.start(0);
   queue.SetMaxCarrier(m_carriers);
-  if (queue.RunningCount() > 0 || !queue.Queue().empty()) loop.exec();
+  if (!finished()) loop.exec();
+  m_stopTimer = nullptr;
+  queue.OnNeedsAnswer = nullptr;
   report();
+  int status = 0;
   if (!queue.Fail().empty()) {
     m_out.Error(QStringLiteral("%1 item(s) failed:").arg(queue.Fail().size()));
     for (const auto& row : queue.Fail()) {
-      m_out.Error(QStringLiteral("  %1%2: %3")
-                      .arg(row.Item->SrcPath, row.Item->FileName, row.ErrorMessage));
+      m_out.Error(FailedFileLine(DirectionWord(*row.Item), row.Item->SourcePath(),
+                                 row.ErrorMessage));
     }
-    return 1;
+    status = 1;
   }
-  return 0;
+  return m_stopped || m_prompt.Canceled() ? 2 : status;
 }
