@@ -48,10 +48,9 @@ void TCliQueueRun::Interrupt() {
 QStringList TCliQueueRun::IncompleteLines() const {
   QStringList lines;
   for (const Unfinished& u : m_unfinished) {
-    lines << (u.LocalTarget.isEmpty()
-                  ? QStringLiteral("incomplete: %1").arg(u.Text)
-                  : QStringLiteral("incomplete: %1; %2").arg(u.Text,
-                                                              PartialDownloadNote(u.LocalTarget)));
+    lines << (u.LocalTarget.isEmpty() ? QStringLiteral("incomplete: %1").arg(u.Text)
+                                      : QStringLiteral("incomplete: %1; %2")
+                                            .arg(u.Text, PartialDownloadNote(u.LocalTarget)));
   }
   if (m_notStarted > 0) lines << QStringLiteral("%1 item(s) not started").arg(m_notStarted);
   return lines;
@@ -147,8 +146,8 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   if (!queue.Fail().empty()) {
     m_out.Error(QStringLiteral("%1 item(s) failed:").arg(queue.Fail().size()));
     for (const auto& row : queue.Fail()) {
-      m_out.Error(FailedFileLine(DirectionWord(*row.Item), row.Item->SourcePath(),
-                                 row.ErrorMessage));
+      m_out.Error(
+          FailedFileLine(DirectionWord(*row.Item), row.Item->SourcePath(), row.ErrorMessage));
     }
     status = 1;
   }

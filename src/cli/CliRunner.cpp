@@ -1,13 +1,13 @@
 #include "cli/CliRunner.h"
 
+#include <poll.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
-#include <poll.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -85,9 +85,9 @@ void TCliRunner::ReportInterrupted() {
                     .arg(m_activity, m_currentLocal, m_currentRemote));
     return;
   }
-  m_out.Error(QStringLiteral("interrupted during %1; the download of %2 to %3 may be incomplete: %4")
-                  .arg(m_activity, m_currentRemote, m_currentLocal,
-                       PartialDownloadNote(m_currentLocal)));
+  m_out.Error(
+      QStringLiteral("interrupted during %1; the download of %2 to %3 may be incomplete: %4")
+          .arg(m_activity, m_currentRemote, m_currentLocal, PartialDownloadNote(m_currentLocal)));
 }
 
 quint8 TCliRunner::Call(void (TThreadedFTPClient::*request)(),
@@ -123,8 +123,7 @@ int TCliRunner::Run() {
   c.InitialFolder = m_args.Url.Folder;
   c.PassiveMode = !m_args.Active;
   c.TransferType = m_args.Type;
-  const TTargetExistsChoice ifExists =
-      EffectiveIfExists(m_args, TTerminalOutput::CanAsk());
+  const TTargetExistsChoice ifExists = EffectiveIfExists(m_args, TTerminalOutput::CanAsk());
   m_prompt = std::make_unique<TTargetExistsPrompt>(ifExists, m_interruptFd, m_out);
   // Ask and fail both come to the prompt: it asks, or fails the file naming the option.
   c.IfExists = m_prompt->Asks() ? TTargetExistsChoice::Ask : ifExists;

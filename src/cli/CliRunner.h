@@ -64,8 +64,8 @@ class TCliRunner {
   int m_interruptFd;
   TTerminalOutput m_out;
   std::unique_ptr<TTargetExistsPrompt> m_prompt;
-  QString m_activity;         // "logging in to HOST", "get", ... for the interruption report
-  QString m_currentRemote;    // the transfer last in progress
+  QString m_activity;       // "logging in to HOST", "get", ... for the interruption report
+  QString m_currentRemote;  // the transfer last in progress
   QString m_currentLocal;
   bool m_uploading = false;
   bool m_reported = false;

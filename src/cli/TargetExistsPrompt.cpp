@@ -42,14 +42,16 @@ QString TargetExistsFactsText(const TTargetExistsQuestion& question) {
 
 QString TargetExistsPromptText(const TTargetExistsQuestion& question) {
   return TargetExistsFactsText(question) +
-         QStringLiteral("\n  [o]verwrite, [n]ewer, [d]ifferent size, %1r[e]name, [s]kip, "
-                        "[c]ancel (capital letter: all files) [s] ")
+         QStringLiteral(
+             "\n  [o]verwrite, [n]ewer, [d]ifferent size, %1r[e]name, [s]kip, "
+             "[c]ancel (capital letter: all files) [s] ")
              .arg(question.CanResume ? QStringLiteral("[r]esume, ") : QString());
 }
 
 QString TargetExistsFailText(const TTargetExistsQuestion& question) {
-  return QStringLiteral("%1 file %2 exists; use --if-exists "
-                        "overwrite|newer|different|resume|rename|skip to choose")
+  return QStringLiteral(
+             "%1 file %2 exists; use --if-exists "
+             "overwrite|newer|different|resume|rename|skip to choose")
       .arg(question.TargetIsRemote ? QStringLiteral("remote") : QStringLiteral("local"),
            question.Target);
 }
@@ -93,8 +95,8 @@ TTargetExistsAnswer TTargetExistsPrompt::Answer(const TTargetExistsQuestion& que
   m_out.EndProgress();
   for (;;) {
     QString line;
-    switch (TTerminalOutput::ReadLine(TargetExistsPromptText(question), true, m_interruptFd,
-                                      line)) {
+    switch (
+        TTerminalOutput::ReadLine(TargetExistsPromptText(question), true, m_interruptFd, line)) {
       case TTerminalOutput::TRead::NoTerminal:
         m_out.Error(QStringLiteral("%1: no terminal to ask").arg(TargetExistsFailText(question)));
         return {TTargetExistsChoice::Fail, false};

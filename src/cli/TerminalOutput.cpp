@@ -90,8 +90,8 @@ bool TTerminalOutput::CanAsk() {
   return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
 }
 
-TTerminalOutput::TRead TTerminalOutput::ReadLine(const QString& prompt, bool echo,
-                                                  int interruptFd, QString& line) {
+TTerminalOutput::TRead TTerminalOutput::ReadLine(const QString& prompt, bool echo, int interruptFd,
+                                                 QString& line) {
   line.clear();
   const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return TRead::NoTerminal;

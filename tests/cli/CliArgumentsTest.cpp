@@ -166,8 +166,8 @@ TEST(CliArguments, IfExistsTakesTheChoiceWordsAndResumeIsOneOfThem) {
     SCOPED_TRACE(c.options.join(' ').toStdString());
     TCliArguments args;
     QString error;
-    const bool ok = ParseCliArguments(c.options + QStringList{"ftp://h", "get", "a", "."}, args,
-                                      &error);
+    const bool ok =
+        ParseCliArguments(c.options + QStringList{"ftp://h", "get", "a", "."}, args, &error);
     ASSERT_EQ(ok, c.expected.has_value()) << error.toStdString();
     if (ok) {
       EXPECT_EQ(EffectiveIfExists(args, true), *c.expected);

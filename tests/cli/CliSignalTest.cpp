@@ -94,8 +94,7 @@ TEST_P(CliSignal, EndsSoonWithStatusTwo) {
   process.setProcessEnvironment(env);
   process.start(VORNALO_FTP_EXE,
                 QStringList{"--quiet", "--timeout", "120"} + c.arguments +
-                    QStringList{QString("ftp://u@127.0.0.1:%1/pub").arg(server.Port())} +
-                    command);
+                    QStringList{QString("ftp://u@127.0.0.1:%1/pub").arg(server.Port())} + command);
   ASSERT_TRUE(process.waitForStarted(10000));
   ASSERT_TRUE(server.WaitUntil(
       [&] {
@@ -131,8 +130,14 @@ TEST_P(CliSignal, EndsSoonWithStatusTwo) {
 }
 
 const SignalCase kCases[] = {
-    {"login retries", ScriptSlowLogin, {"--retries", "5", "--delay", "10"}, {"pwd"}, "PASS", 1,
-     SIGTERM, false},
+    {"login retries",
+     ScriptSlowLogin,
+     {"--retries", "5", "--delay", "10"},
+     {"pwd"},
+     "PASS",
+     1,
+     SIGTERM,
+     false},
     {"login retries, queue",
      ScriptSlowCarrierLogin,
      {"--retries", "5", "--delay", "10", "--parallel", "2"},
@@ -142,11 +147,23 @@ const SignalCase kCases[] = {
      SIGINT,
      false},
     {"walk", ScriptSlowListing, {}, {"get", "tree", "DIR"}, "LIST", 1, SIGINT, false},
-    {"walk, queue", ScriptSlowListing, {"--parallel", "2"}, {"get", "tree", "DIR"}, "LIST", 1,
-     SIGTERM, false},
+    {"walk, queue",
+     ScriptSlowListing,
+     {"--parallel", "2"},
+     {"get", "tree", "DIR"},
+     "LIST",
+     1,
+     SIGTERM,
+     false},
     {"transfer", ScriptSlowDownload, {}, {"get", "big.bin", "DIR"}, "RETR", 1, SIGTERM, true},
-    {"transfer, queue", ScriptSlowDownload, {"--parallel", "2"}, {"get", "big.bin", "DIR"}, "RETR",
-     1, SIGINT, true},
+    {"transfer, queue",
+     ScriptSlowDownload,
+     {"--parallel", "2"},
+     {"get", "big.bin", "DIR"},
+     "RETR",
+     1,
+     SIGINT,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, CliSignal, ::testing::ValuesIn(kCases),

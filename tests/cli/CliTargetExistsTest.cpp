@@ -26,11 +26,11 @@ bool SetModified(const QString& path, const QDateTime& when) {
 }
 
 struct PolicyCase {
-  const char* word;      // nullptr: no --if-exists at all
-  QByteArray existing;   // the target's bytes before
-  int targetAgeDays;     // the target's age; the source is a day old
-  QByteArray expected;   // the target's bytes after
-  bool renamed;          // the new copy arrived as "name (2).txt"
+  const char* word;     // nullptr: no --if-exists at all
+  QByteArray existing;  // the target's bytes before
+  int targetAgeDays;    // the target's age; the source is a day old
+  QByteArray expected;  // the target's bytes after
+  bool renamed;         // the new copy arrived as "name (2).txt"
   int exitCode;
 };
 
@@ -73,7 +73,9 @@ class CliTargetExists : public PyFtpdFixture {
       ASSERT_TRUE(SetModified(target, now.addDays(-c.targetAgeDays)));
       QStringList args{"--quiet"};
       if (c.word != nullptr) args << "--if-exists" << c.word;
-      if (parallel) args << "--parallel" << "1";
+      if (parallel)
+        args << "--parallel"
+             << "1";
       args << Address();
       if (upload) {
         args << "put" << localPath << "/";
@@ -117,7 +119,9 @@ class CliAsks : public PyFtpdFixture, public ::testing::WithParamInterface<bool>
 TEST_P(CliAsks, KeyForOneFileCapitalForTheRest) {
   auto local = MakeTempDir("cli-ask");
   QStringList args{"--quiet"};
-  if (GetParam()) args << "--parallel" << "1";
+  if (GetParam())
+    args << "--parallel"
+         << "1";
   args << QString("ftp://%1@127.0.0.1:%2/").arg(PyFtpdServer::User()).arg(server.Port()) << "get";
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
     ASSERT_TRUE(WriteFile(server.RootPath() + "/" + name, kNew));
@@ -149,7 +153,9 @@ TEST_P(CliAsks, CtrlCAtTheQuestionStopsAndKeepsTheFile) {
   const QString target = QDir(local->path()).filePath("a.txt");
   ASSERT_TRUE(WriteFile(target, "old"));
   QStringList args{"--quiet"};
-  if (GetParam()) args << "--parallel" << "1";
+  if (GetParam())
+    args << "--parallel"
+         << "1";
   args << QString("ftp://%1@127.0.0.1:%2/").arg(PyFtpdServer::User()).arg(server.Port()) << "get"
        << "a.txt" << local->path();
   CliOnTerminal cli(args, PyFtpdServer::Password());
@@ -164,15 +170,17 @@ TEST_P(CliAsks, CtrlCAtTheQuestionStopsAndKeepsTheFile) {
 TEST_P(CliAsks, CtrlCAtThePasswordPromptStops) {
   auto local = MakeTempDir("cli-ask");
   QStringList args{"--quiet"};
-  if (GetParam()) args << "--parallel" << "1";
+  if (GetParam())
+    args << "--parallel"
+         << "1";
   args << QString("ftp://%1@127.0.0.1:%2/").arg(PyFtpdServer::User()).arg(server.Port()) << "get"
        << "a.txt" << local->path();
   CliOnTerminal cli(args, QString());
   ASSERT_TRUE(cli.Started());
   ASSERT_TRUE(cli.WaitForShown("Password for", 1, 20000)) << cli.Shown().toStdString();
   cli.Signal(SIGINT);
-  ASSERT_TRUE(cli.WaitForExit(5000)) << "still prompting after Ctrl+C: "
-                                     << cli.Shown().toStdString();
+  ASSERT_TRUE(cli.WaitForExit(5000))
+      << "still prompting after Ctrl+C: " << cli.Shown().toStdString();
   EXPECT_EQ(cli.ExitCode(), 2) << cli.Shown().toStdString();
 }
 
