@@ -88,7 +88,9 @@ class CliTargetExists : public PyFtpdFixture {
       EXPECT_EQ(ReadFile(source), kNew);
       const QString renamed = QFileInfo(target).dir().filePath(renamedName);
       EXPECT_EQ(QFileInfo::exists(renamed), c.renamed);
-      if (c.renamed) EXPECT_EQ(ReadFile(renamed), kNew);
+      if (c.renamed) {
+        EXPECT_EQ(ReadFile(renamed), kNew);
+      }
       if (c.exitCode != 0) {
         EXPECT_TRUE(r.err.contains("--if-exists")) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(name)) << r.err.toStdString();
