@@ -171,6 +171,8 @@ void TFTPClientThread::RunRequest(int request) {
   m_currentRequest = request;
   TakeInput();
   m_failedFiles.clear();
+  m_walkError.clear();
+  m_ifExists = TTargetExistsMemory(m_in.IfExists);
   Display(StatusLine(request));
   switch (request) {
     case rqConnect:
