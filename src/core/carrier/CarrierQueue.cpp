@@ -114,6 +114,7 @@ void TCarrierQueue::StartCarrier(std::unique_ptr<TFTPCarryItem> item) {
   raw->OnDisplay = [this, raw](const QString& line) {
     if (RunningRow* row = RowOf(raw)) {
       row->Response = line;
+      if (OnLogLine) OnLogLine(row->Item.get(), line);
       if (OnRunningRowChanged) OnRunningRowChanged(row->Item.get());
     }
   };
@@ -159,6 +160,9 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
     if (explored) {
       for (auto& found : carrier->TakeExploredItems()) {
         if (!found) continue;
+        // What was found belongs to the folder's operation and follows its own choice.
+        found->Operation = row.Item->Operation;
+        found->IfExists = row.Item->IfExists;
         if (found->Refusal.isEmpty()) {
           m_queue.push_back(std::move(found));
         } else {
@@ -280,6 +284,8 @@ void TCarrierQueue::ResubmitItems(const std::vector<const TFTPCarryItem*>& faile
   auto it = m_fail.begin();
   while (it != m_fail.end()) {
     if (IsListed(failed, it->Item.get())) {
+      // Sent again by hand, a canceled item starts an operation of its own.
+      if (IsCanceled(*it->Item)) it->Item->Operation = std::make_shared<TCarryOperation>();
       m_queue.push_back(std::move(it->Item));
       it = m_fail.erase(it);
     } else {

@@ -104,6 +104,8 @@ class TCarrierQueue : public QObject {
   // Change notifications for whoever shows the lists.
   std::function<void()> OnListsChanged;
   std::function<void(const TFTPCarryItem* item)> OnRunningRowChanged;
+  // Every line a carrier logs for the item it runs.
+  std::function<void(const TFTPCarryItem* item, const QString& line)> OnLogLine;
   // An item joined the waiting ones (called after the row is added, from the event loop,
   // never inside a carrier's event; the item may be answered at once).
   std::function<void(const TFTPCarryItem* item)> OnNeedsAnswer;
