@@ -47,10 +47,11 @@ void TCliQueueRun::Interrupt() {
 
 QStringList TCliQueueRun::IncompleteLines() const {
   QStringList lines;
-  for (const Unfinished& u : m_unfinished) {
-    lines << (u.LocalTarget.isEmpty() ? QStringLiteral("incomplete: %1").arg(u.Text)
-                                      : QStringLiteral("incomplete: %1; %2")
-                                            .arg(u.Text, PartialDownloadNote(u.LocalTarget)));
+  for (const QString& text : m_unfinished) lines << QStringLiteral("incomplete: %1").arg(text);
+  for (const QString& folder : m_partialFolders) {
+    for (const QString& part : PartialDownloads(folder, false, m_started)) {
+      lines << PartialDownloadLine(part);
+    }
   }
   if (m_notStarted > 0) lines << QStringLiteral("%1 item(s) not started").arg(m_notStarted);
   return lines;
@@ -59,6 +60,8 @@ QStringList TCliQueueRun::IncompleteLines() const {
 int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   // The command line's limit for this run only; the stored options stay as they are. The copy
   // shares the options' extension list.
+  // Seconds are all some file systems keep.
+  m_started = QDateTime::currentDateTimeUtc().addSecs(-2);
   TGlobalOptions options = GlobalOptions();
   options.Timeout = m_timeout;
   TCarrierQueue queue([] { return std::make_unique<TThreadedFTPCarrier>(); }, options);
@@ -91,11 +94,12 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
     m_stopped = true;
     for (const auto& row : queue.Running()) {
       const TFTPCarryItem& item = *row.Item;
-      m_unfinished.push_back(
-          {ItemText(item.CommandText(), item.FileName, item.SourceText(), item.DestinationText()),
-           item.Direction == carryDownload && !item.IsFolder
-               ? QDir::fromNativeSeparators(item.DestinationPath())
-               : QString()});
+      m_unfinished << ItemText(item.CommandText(), item.FileName, item.SourceText(),
+                               item.DestinationText());
+      if (item.Direction == carryDownload && !item.IsFolder &&
+          !m_partialFolders.contains(item.DestPath)) {
+        m_partialFolders << item.DestPath;
+      }
     }
     m_notStarted = int(queue.Queue().size() + queue.Waiting().size());
     queue.ClearQueue();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -28,11 +29,6 @@ class TCliQueueRun {
   QStringList IncompleteLines() const;
 
  private:
-  struct Unfinished {
-    QString Text;
-    QString LocalTarget;  // downloads: where the file was going
-  };
-
   int m_carriers;
   int m_timeout;
   bool m_quiet;
@@ -41,6 +37,8 @@ class TCliQueueRun {
   bool m_stopRequested = false;
   bool m_stopped = false;
   QTimer* m_stopTimer = nullptr;  // while Run runs
-  std::vector<Unfinished> m_unfinished;
+  QDateTime m_started;
+  QStringList m_unfinished;      // the items running when the run was stopped
+  QStringList m_partialFolders;  // where those of them that downloaded were writing
   int m_notStarted = 0;
 };

@@ -76,18 +76,19 @@ void TCliRunner::ReportInterrupted() {
     for (const QString& line : lines) m_out.Error(line);
     return;
   }
-  if (m_currentRemote.isEmpty()) {
-    m_out.Error(QStringLiteral("interrupted during %1").arg(m_activity));
-    return;
+  m_out.Error(QStringLiteral("interrupted during %1").arg(m_activity));
+  if (m_uploading && !m_currentLocal.isEmpty()) {
+    m_out.Error(QStringLiteral("the upload of %1 to %2 may be incomplete")
+                    .arg(m_currentLocal, m_currentRemote));
   }
-  if (m_uploading) {
-    m_out.Error(QStringLiteral("interrupted during %1; the upload of %2 to %3 may be incomplete")
-                    .arg(m_activity, m_currentLocal, m_currentRemote));
-    return;
+  if (m_downloadFolders.isEmpty()) return;
+  QStringList parts;
+  for (const auto& [folder, recursive] : m_downloadFolders) {
+    parts << PartialDownloads(folder, recursive, m_started);
   }
-  m_out.Error(
-      QStringLiteral("interrupted during %1; the download of %2 to %3 may be incomplete: %4")
-          .arg(m_activity, m_currentRemote, m_currentLocal, PartialDownloadNote(m_currentLocal)));
+  parts.removeDuplicates();
+  for (const QString& part : parts) m_out.Error(PartialDownloadLine(part));
+  if (parts.isEmpty()) m_out.Error(QStringLiteral("no partial download was kept"));
 }
 
 quint8 TCliRunner::Call(void (TThreadedFTPClient::*request)(),
@@ -184,6 +185,8 @@ int TCliRunner::Run() {
         QStringLiteral("Password for %1@%2: ").arg(c.UserName, c.HostName), m_interruptFd);
   }
   m_activity = QStringLiteral("logging in to %1").arg(c.HostName);
+  // Seconds are all some file systems keep.
+  m_started = QDateTime::currentDateTimeUtc().addSecs(-2);
   c.StartThread();
 
   TFtpClientEx* engine = c.Engine();
@@ -274,9 +277,12 @@ int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& w
   });
   // Every failed file with its reason; a name left over that none of them explains (a folder
   // that could not be listed, say) gets a line of its own.
+  // After an interruption the names left are what it stopped, not failures: the report of
+  // the interruption tells.
   for (const TFailedTransfer& file : failed) {
     m_out.Error(FailedFileLine(what, file.Path, file.Reason));
   }
+  if (result == ftpResultAborted) left.clear();
   for (const QString& name : left) {
     const bool explained = std::any_of(failed.cbegin(), failed.cend(), [&](const auto& file) {
       return file.Path == name || file.Path.startsWith(name + QLatin1Char('/'));
@@ -324,6 +330,8 @@ int TCliRunner::Get() {
   }
   std::vector<std::unique_ptr<TFTPCarryItem>> items;
   bool unsafe = false;
+  // The queue reports its own; this connection's downloads land here.
+  if (m_args.Parallel == 0) m_downloadFolders.append({localDir, false});
   for (const QString& name : remotes) {
     const QString path = Remote(name);
     // "..", "/" and the like name no file to write into the folder.
@@ -345,6 +353,7 @@ int TCliRunner::Get() {
     }
     c.HostFileNames.Add(path, *folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
     c.LocalFileNames.Add(local);
+    if (*folder) m_downloadFolders.append({local, true});
   }
   const int status = m_args.Parallel > 0
                          ? RunQueue(std::move(items))

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -65,8 +68,11 @@ class TCliRunner {
   TTerminalOutput m_out;
   std::unique_ptr<TTargetExistsPrompt> m_prompt;
   QString m_activity;       // "logging in to HOST", "get", ... for the interruption report
-  QString m_currentRemote;  // the transfer last in progress
+  QString m_currentRemote;  // the transfer last reported in progress
   QString m_currentLocal;
+  QDateTime m_started;
+  // Where downloads write: folders to look into for partial files, and whether below them.
+  QList<QPair<QString, bool>> m_downloadFolders;
   bool m_uploading = false;
   bool m_reported = false;
   QTimer m_deadline;

@@ -1,6 +1,7 @@
 #include "cli/FailedFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 QString FailedFileLine(const QString& what, const QString& path, const QString& reason) {
@@ -11,13 +12,23 @@ QString FailedFileLine(const QString& what, const QString& path, const QString& 
   return QStringLiteral("%1 failed: %2: %3").arg(what, path, why);
 }
 
-QString PartialDownloadNote(const QString& localTarget) {
-  static const QLatin1String kPart(".part");
-  const QString part = localTarget.endsWith(kPart) ? localTarget : localTarget + kPart;
-  const QFileInfo info(part);
-  if (info.isFile() && info.size() > 0) {
-    return QStringLiteral("the partial download stays in %1 (--if-exists resume continues it)")
-        .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+QStringList PartialDownloads(const QString& folder, bool recursive, const QDateTime& since) {
+  QStringList found;
+  // Hidden too: a name too long for ".part" is kept as ".<hash>.part".
+  QDirIterator it(folder, {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden | QDir::System,
+                  recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    if (info.size() > 0 && info.lastModified() >= since) {
+      found << QDir::toNativeSeparators(info.absoluteFilePath());
+    }
   }
-  return QStringLiteral("nothing of it was kept");
+  found.sort();
+  return found;
+}
+
+QString PartialDownloadLine(const QString& partPath) {
+  return QStringLiteral("partial download kept: %1 (--if-exists resume continues it)")
+      .arg(partPath);
 }

@@ -273,18 +273,29 @@ TEST(CliFailedFiles, LinesNameFileAndReasonOnce) {
   }
 }
 
-TEST(CliFailedFiles, PartialDownloadNoteNamesTheKeptPartFile) {
+TEST(CliFailedFiles, PartialDownloadsAreTheNonEmptyPartFilesOfThisRun) {
   auto dir = testsupport::MakeTempDir("cli-part");
-  const QString target = QDir(dir->path()).filePath("big.bin");
-  EXPECT_EQ(PartialDownloadNote(target), "nothing of it was kept");
-  ASSERT_TRUE(testsupport::WriteFile(target + ".part", ""));
-  EXPECT_EQ(PartialDownloadNote(target), "nothing of it was kept");  // empty: nothing to resume
-  ASSERT_TRUE(testsupport::WriteFile(target + ".part", "abc"));
-  for (const QString& name : {target, target + ".part"}) {
-    const QString note = PartialDownloadNote(name);
-    EXPECT_TRUE(note.contains(target + ".part")) << note.toStdString();
-    EXPECT_TRUE(note.contains("--if-exists resume")) << note.toStdString();
+  const QDir root(dir->path());
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("big.bin.part"), "abc"));
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath(".0123abcd.part"), "abc"));  // long name
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("empty.part"), ""));
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("old.part"), "abc"));
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("done.bin"), "abc"));
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("sub/deep.part"), "abc"));
+  {
+    QFile old(root.filePath("old.part"));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC),
+                                QFileDevice::FileModificationTime));
   }
+  const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-60);
+  EXPECT_EQ(PartialDownloads(root.path(), false, since),
+            QStringList({root.filePath(".0123abcd.part"), root.filePath("big.bin.part")}));
+  EXPECT_EQ(PartialDownloads(root.path(), true, since),
+            QStringList({root.filePath(".0123abcd.part"), root.filePath("big.bin.part"),
+                         root.filePath("sub/deep.part")}));
+  EXPECT_TRUE(PartialDownloads(root.filePath("missing"), true, since).isEmpty());
+  EXPECT_TRUE(PartialDownloadLine("/d/big.bin.part").contains("--if-exists resume"));
 }
 
 }  // namespace
