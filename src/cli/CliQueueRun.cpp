@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTextStream>
 #include <QTimer>
+#include <set>
 
 #include "cli/FailedFiles.h"
 #include "cli/TargetExistsPrompt.h"
@@ -71,6 +72,8 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   size_t successShown = 0;
   size_t failShown = 0;
   QHash<const TFTPCarryItem*, QString> lastLine;
+  // The items an interruption aborted: incomplete, not failed.
+  std::set<const TFTPCarryItem*> stopped;
   const auto finished = [&] {
     return queue.RunningCount() == 0 &&
            (m_stopped || (queue.Queue().empty() && queue.Waiting().empty()));
@@ -82,6 +85,7 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
     }
     for (; failShown < queue.Fail().size(); ++failShown) {
       const TFTPCarryItem& item = *queue.Fail()[failShown].Item;
+      if (stopped.count(&item) != 0) continue;
       out << "FAILED "
           << ItemText(item.CommandText(), item.FileName, item.SourceText(), item.DestinationText())
           << ": " << queue.Fail()[failShown].ErrorMessage << '\n';
@@ -94,6 +98,7 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
     m_stopped = true;
     for (const auto& row : queue.Running()) {
       const TFTPCarryItem& item = *row.Item;
+      stopped.insert(&item);
       m_unfinished << ItemText(item.CommandText(), item.FileName, item.SourceText(),
                                item.DestinationText());
       if (item.Direction == carryDownload && !item.IsFolder &&
@@ -147,11 +152,15 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   queue.OnNeedsAnswer = nullptr;
   report();
   int status = 0;
-  if (!queue.Fail().empty()) {
-    m_out.Error(QStringLiteral("%1 item(s) failed:").arg(queue.Fail().size()));
-    for (const auto& row : queue.Fail()) {
+  std::vector<const TCarrierQueue::FailRow*> failed;
+  for (const auto& row : queue.Fail()) {
+    if (stopped.count(row.Item.get()) == 0) failed.push_back(&row);
+  }
+  if (!failed.empty()) {
+    m_out.Error(QStringLiteral("%1 item(s) failed:").arg(failed.size()));
+    for (const TCarrierQueue::FailRow* row : failed) {
       m_out.Error(
-          FailedFileLine(DirectionWord(*row.Item), row.Item->SourcePath(), row.ErrorMessage));
+          FailedFileLine(DirectionWord(*row->Item), row->Item->SourcePath(), row->ErrorMessage));
     }
     status = 1;
   }

@@ -121,6 +121,8 @@ TEST_P(CliSignal, EndsSoonWithStatusTwo) {
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
   EXPECT_TRUE(err.contains("interrupted during")) << err.toStdString();
+  // What the signal stopped is incomplete, not failed.
+  EXPECT_FALSE(err.contains("failed")) << err.toStdString();
   if (c.partial) {
     const QString part = QDir(local->path()).filePath("big.bin.part");
     EXPECT_TRUE(QFileInfo(part).size() > 0);
