@@ -722,19 +722,28 @@ bool TCustomFtpClientEx::StoreReceived(const char* data, qint64 size) {
 
 bool TCustomFtpClientEx::WriteLocal(const char* data, qint64 size) {
   if (size <= 0) return true;
-  if (LocalStream && LocalStream->write(data, size) != size) {
-    NoteTransferFailure(426, QStringLiteral("Error writing local file ") + LocalFileName() +
-                                 QStringLiteral(": ") + LocalStream->errorString());
-    // Closing rather than a mere shutdown: the server learns at once that nobody reads.
-    TWSocket* socket = m_dataSocket.get();
-    if (socket->State() == wsConnected) {
-      socket->ShutDown(2);
-      socket->Close();
+  qint64 written = size;
+  if (LocalStream) {
+    // A short write (a file size limit, a disk filling up) is followed by one that fails with
+    // the system's reason.
+    written = 0;
+    while (written < size) {
+      const qint64 count = LocalStream->write(data + written, size - written);
+      if (count <= 0) break;
+      written += count;
     }
-    return false;
   }
-  ByteCount += size;
-  return true;
+  ByteCount += written;
+  if (written == size) return true;
+  NoteTransferFailure(426, QStringLiteral("Error writing local file ") + LocalFileName() +
+                               QStringLiteral(": ") + LocalStream->errorString());
+  // Closing rather than a mere shutdown: the server learns at once that nobody reads.
+  TWSocket* socket = m_dataSocket.get();
+  if (socket->State() == wsConnected) {
+    socket->ShutDown(2);
+    socket->Close();
+  }
+  return false;
 }
 
 void TCustomFtpClientEx::FinishLocalTarget() {
@@ -849,8 +858,9 @@ void TCustomFtpClientEx::StartUpload(bool append) {
   }
   // The size at the start is what must arrive: a source that shrinks or grows meanwhile
   // gives a file nobody has.
-  m_uploadExpected =
-      LocalStream->isSequential() ? -1 : qMax<qint64>(0, LocalStream->size() - ResumeAt);
+  m_uploadExpected = LocalStream->isSequential()
+                         ? -1
+                         : qMax<qint64>(0, LocalStream->size() - LocalStream->pos());
   m_localRead = 0;
   m_blockLocal = 0;
   m_sendBuffer.clear();
