@@ -37,6 +37,18 @@ bool NeedsFacts(TTargetExistsChoice choice) {
 
 }  // namespace
 
+quint8 TFTPClientThread::RemoteFacts(const QString& path, TTargetFileFacts& facts, QString* reply) {
+  // The facts are asked with the engine's own names; the file in hand keeps its names.
+  TFtpClientEx& e = m_session->Engine();
+  const QString host = e.HostFileName;
+  const QString local = e.LocalFileName();
+  const quint8 result = m_session->RemoteFileFacts(path, facts);
+  if (reply != nullptr) *reply = e.LastResponse;
+  e.HostFileName = host;
+  e.SetLocalFileName(local);
+  return result;
+}
+
 TTargetExistsAnswer TFTPClientThread::AskOwner(const TTargetExistsQuestion& question) {
   TThreadedFTPClient* o = m_owner;
   TTargetExistsAnswer answer;
@@ -128,10 +140,8 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
   question.TargetIsRemote = false;
   question.CanResume = m_resumeSupported && m_binaryTransfer;
   if (NeedsFacts(m_ifExists.Current())) {
-    const QString host = e.HostFileName;
-    if (m_session->RemoteFileFacts(host, question.SourceFacts) == ftpResultAborted)
+    if (RemoteFacts(e.HostFileName, question.SourceFacts) == ftpResultAborted)
       return TTargetStep::Done;
-    e.HostFileName = host;
     if (question.SourceFacts.Size < 0) question.SourceFacts.Size = listedSize;
   }
   return Settle(question, LocalTaken, [&e](const QString& name) {
@@ -152,10 +162,8 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString
   question.SourceFacts = LocalFacts(QFileInfo(e.LocalFileName()));
   question.TargetIsRemote = true;
   question.CanResume = m_resumeSupported && m_binaryTransfer;
-  if (m_session->RemoteFileFacts(host, question.TargetFacts) == ftpResultAborted)
-    return TTargetStep::Done;
-  const QString reply = e.LastResponse;
-  e.HostFileName = host;
+  QString reply;
+  if (RemoteFacts(host, question.TargetFacts, &reply) == ftpResultAborted) return TTargetStep::Done;
   if (Result() != ftpResultOk) {
     m_session->Result = ftpResultOk;
     if (SaysNoSuchFile(reply)) return TTargetStep::Write;
@@ -170,9 +178,10 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString
   const auto taken = [this, hostPath, &cannotTell](const QString& candidate) {
     if (Result() == ftpResultAborted || cannotTell) return false;
     TTargetFileFacts facts;
-    if (m_session->RemoteFileFacts(hostPath(candidate), facts) == ftpResultAborted) return false;
+    QString reply;
+    if (RemoteFacts(hostPath(candidate), facts, &reply) == ftpResultAborted) return false;
     const bool exists = Result() == ftpResultOk;
-    if (!exists && !SaysNoSuchFile(m_session->Engine().LastResponse)) cannotTell = true;
+    if (!exists && !SaysNoSuchFile(reply)) cannotTell = true;
     m_session->Result = ftpResultOk;
     return exists;
   };

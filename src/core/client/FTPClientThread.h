@@ -89,6 +89,8 @@ class TFTPClientThread : public TEngineWorker {
                      const std::function<bool(const QString&)>& taken,
                      const std::function<bool(const QString&)>& rename);
   TTargetExistsAnswer AskOwner(const TTargetExistsQuestion& question);
+  // SIZE and MDTM of `path`, the engine's names kept; `reply` gets the last reply.
+  quint8 RemoteFacts(const QString& path, TTargetFileFacts& facts, QString* reply = nullptr);
   // Ends the current file as failed: its name before the reason, and into FailedFiles.
   void FileFailed(const QString& path);
 

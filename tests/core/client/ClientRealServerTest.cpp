@@ -250,6 +250,8 @@ TYPED_TEST(ClientRealServer, UploadsDownloadsAndRemovesAFolderTree) {
   WriteFile(src + "/sub1/deep/two.txt", "two");
   QDir().mkpath(src + "/sub2");
   WriteFile(this->Local("single.txt"), "single");
+  // vsftpd lists dot files only when asked to; the tree holds one.
+  this->h->client->LsOption = "-a";
   this->Connect();
 
   this->h->client->HostFileNames.Add("/tree", TFTPNameList::kFolder);

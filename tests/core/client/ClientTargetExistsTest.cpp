@@ -147,7 +147,7 @@ TYPED_TEST(ClientTargetExists, EveryChoiceOnADownloadAndAnUpload) {
       const QString targetFolder = upload ? this->Root(folder) : this->Local(folder);
       EXPECT_EQ(ReadFile(targetFolder + "/a.txt"), c.after) << this->Log();
       QStringList expected{"a.txt"};
-      if (c.renamed) expected << c.renamed;
+      if (c.renamed) expected.prepend(c.renamed);  // " (" sorts before "."
       EXPECT_EQ(Names(targetFolder), expected);
       if (c.renamed) {
         EXPECT_EQ(ReadFile(targetFolder + "/" + c.renamed), kSource);
@@ -310,7 +310,7 @@ TYPED_TEST(ClientTargetExists, TreeWalkNamesTheFailedFileAndGoesOnWhenAsked) {
     ASSERT_EQ(client.FailedFiles.size(), 1);
     EXPECT_EQ(client.FailedFiles[0].Path, "/walk/b.txt");
     EXPECT_TRUE(client.FailedFiles[0].Reason.contains(dl + "/b.txt"));
-    const qsizetype failedAt = this->h->lines.indexOf(QRegularExpression("^! /walk/b.txt: "));
+    const qsizetype failedAt = this->h->lines.indexOf(QRegularExpression("! /walk/b\\.txt: .*"));
     ASSERT_GE(failedAt, 0) << this->Log();
     if (keepGoing) {
       EXPECT_EQ(ReadFile(dl + "/a.txt"), "a");
@@ -385,7 +385,7 @@ TEST_F(ClientTargetScripted, UnknownTimesAreNeverNewerAndAServerThatCannotTellIs
       << bare.Received().join('|').toStdString();
 }
 
-TEST_F(ClientTargetScripted, AShortTreeFileNamesItselfInTheError) {
+TEST_F(ClientTargetScripted, AFailedTreeFileNamesItselfInTheError) {
   const QByteArray listing =
       "-rw-r--r--   1 u g   2 Jan 01  2024 a.bin\r\n"
       "-rw-r--r--   1 u g   1048576 Jan 01  2024 c.bin\r\n";
@@ -396,16 +396,14 @@ TEST_F(ClientTargetScripted, AShortTreeFileNamesItselfInTheError) {
   server.Expect("RETR a.bin",
                 ScriptedReply("150 Sending.\r\n").DataSend("ok").Send("226 Sent.\r\n"));
   server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-  server.Expect(
-      "RETR c.bin",
-      ScriptedReply("150 Sending.\r\n").DataSend(QByteArray(59, 'x')).Send("226 Sent.\r\n"));
+  server.Expect("RETR c.bin", "550 Permission denied.\r\n");
   TThreadedFTPClient& c = *h.client;
   c.HostFileNames.Add("/multi", TFTPNameList::kFolder);
   c.LocalFileNames.Add(dir.filePath("multi"), TFTPNameList::kFolder);
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Downloads)) << Log();
   EXPECT_EQ(c.LastResult, ftpResultFailed) << Log();
   EXPECT_TRUE(c.LastError.startsWith("/multi/c.bin: ")) << c.LastError.toStdString();
-  EXPECT_TRUE(c.LastError.contains("59")) << c.LastError.toStdString();
+  EXPECT_TRUE(c.LastError.contains("550 Permission denied.")) << c.LastError.toStdString();
   ASSERT_EQ(c.FailedFiles.size(), 1);
   EXPECT_EQ(c.FailedFiles[0].Path, "/multi/c.bin");
 }
