@@ -276,19 +276,19 @@ int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& w
     failed = c.FailedFiles;
   });
   // Every failed file with its reason; a name left over that none of them explains (a folder
-  // that could not be listed, say) gets a line of its own.
-  // After an interruption the names left are what it stopped, not failures: the report of
-  // the interruption tells.
-  for (const TFailedTransfer& file : failed) {
-    m_out.Error(FailedFileLine(what, file.Path, file.Reason));
-  }
+  // that could not be listed, say) gets a line of its own. After an interruption the names
+  // left are what it stopped, not failures: the report of the interruption tells.
   if (result == ftpResultAborted) left.clear();
+  QStringList lines;
+  for (const TFailedTransfer& file : failed) lines << FailedFileLine(what, file.Path, file.Reason);
   for (const QString& name : left) {
     const bool explained = std::any_of(failed.cbegin(), failed.cend(), [&](const auto& file) {
       return file.Path == name || file.Path.startsWith(name + QLatin1Char('/'));
     });
-    if (!explained) m_out.Error(QStringLiteral("%1 failed: %2").arg(what, name));
+    if (!explained) lines << QStringLiteral("%1 failed: %2").arg(what, name);
   }
+  if (lines.size() > 1) m_out.Error(QStringLiteral("%1 files failed:").arg(lines.size()));
+  for (const QString& line : lines) m_out.Error(line);
   if (result == ftpResultAborted) return 2;
   return failed.isEmpty() && left.isEmpty() ? 0 : 1;
 }

@@ -26,7 +26,7 @@ bool SetModified(const QString& path, const QDateTime& when) {
 }
 
 struct PolicyCase {
-  const char* word;     // nullptr: no --if-exists at all
+  const char* word;     // the --if-exists word, an option of its own ("--x"), or nullptr
   QByteArray existing;  // the target's bytes before
   int targetAgeDays;    // the target's age; the source is a day old
   QByteArray expected;  // the target's bytes after
@@ -42,6 +42,7 @@ const PolicyCase kPolicyCases[] = {
     {"different", "THE NEW CONTENT, 30 BYTES OK.\n", 10, "THE NEW CONTENT, 30 BYTES OK.\n", false,
      0},  // same size: left alone
     {"resume", "the new con", 0, kNew, false, 0},
+    {"--resume", "the new con", 0, kNew, false, 0},
     {"rename", "old", 0, "old", true, 0},
     {"skip", "old", 0, "old", false, 0},
     {"fail", "old", 0, "old", false, 1},
@@ -72,7 +73,11 @@ class CliTargetExists : public PyFtpdFixture {
       ASSERT_TRUE(SetModified(source, now.addDays(-1)));
       ASSERT_TRUE(SetModified(target, now.addDays(-c.targetAgeDays)));
       QStringList args{"--quiet"};
-      if (c.word != nullptr) args << "--if-exists" << c.word;
+      if (c.word != nullptr && QByteArray(c.word).startsWith("--")) {
+        args << c.word;
+      } else if (c.word != nullptr) {
+        args << "--if-exists" << c.word;
+      }
       if (parallel)
         args << "--parallel"
              << "1";
