@@ -154,6 +154,35 @@ TEST_P(CliAsks, KeyForOneFileCapitalForTheRest) {
   EXPECT_EQ(ReadFile(dir.filePath("c.txt")), kNew);
 }
 
+TEST_P(CliAsks, UnclearRepliesAskAgainEnterSkipsAndEndOfInputCancels) {
+  auto local = MakeTempDir("cli-ask");
+  QStringList args{"--quiet"};
+  if (GetParam()) args << "--parallel" << "1";
+  args << QString("ftp://%1@127.0.0.1:%2/").arg(PyFtpdServer::User()).arg(server.Port()) << "get";
+  for (const char* name : {"a.txt", "b.txt"}) {
+    ASSERT_TRUE(WriteFile(server.RootPath() + "/" + name, kNew));
+    ASSERT_TRUE(WriteFile(QDir(local->path()).filePath(name), "old"));
+    args << name;
+  }
+  args << local->path();
+  CliOnTerminal cli(args, PyFtpdServer::Password());
+  ASSERT_TRUE(cli.Started());
+  ASSERT_TRUE(cli.WaitForShown("[s] ", 1, 20000)) << cli.Shown().toStdString();
+  cli.Type("yes please\n");
+  ASSERT_TRUE(cli.WaitForShown("[s] ", 2, 20000)) << cli.Shown().toStdString();
+  EXPECT_TRUE(cli.Shown().contains("\"yes please\" is none of the keys"))
+      << cli.Shown().toStdString();
+  cli.Type("\n");  // Enter: skip a.txt
+  ASSERT_TRUE(cli.WaitForShown("b.txt exists", 1, 20000)) << cli.Shown().toStdString();
+  ASSERT_TRUE(cli.WaitForShown("[s] ", 3, 20000)) << cli.Shown().toStdString();
+  cli.Type("\x04");  // Ctrl+D at the start of a line: the end of input
+  ASSERT_TRUE(cli.WaitForExit(10000)) << cli.Shown().toStdString();
+  EXPECT_EQ(cli.ExitCode(), 2) << cli.Shown().toStdString();
+  EXPECT_TRUE(cli.Shown().contains("canceled")) << cli.Shown().toStdString();
+  EXPECT_EQ(ReadFile(QDir(local->path()).filePath("a.txt")), "old");
+  EXPECT_EQ(ReadFile(QDir(local->path()).filePath("b.txt")), "old");
+}
+
 TEST_P(CliAsks, CtrlCAtTheQuestionStopsAndKeepsTheFile) {
   auto local = MakeTempDir("cli-ask");
   ASSERT_TRUE(WriteFile(server.RootPath() + "/a.txt", kNew));
