@@ -510,6 +510,7 @@ quint8 TFtpSession::Store(bool resume) {
   const QString remote = e.HostFileName;
   Run(append ? &TFtpClientEx::AppendAsync : &TFtpClientEx::PutAsync);
   e.ResumeAt = 0;
+  ShowTransferFailure();
   if (Result == ftpResultOk && VerifyHashes && e.TypeInForce() != QLatin1Char('A') &&
       !local.isEmpty()) {
     VerifyHash(QDir::current().absoluteFilePath(local), remote);
@@ -594,6 +595,12 @@ TFtpSession::THashCheck TFtpSession::VerifyHash(const QString& localPath,
   return THashCheck::Differs;
 }
 
+void TFtpSession::ShowTransferFailure() {
+  // A cause found on this side (a size, a reset, the disk) is in no reply the log showed.
+  if (Result == ftpResultFailed && !Error.isEmpty() && Error != LastReply)
+    Display(Line("!", Error));
+}
+
 quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
   TFtpClientEx& e = *m_engine;
   const QString target = e.LocalFileName();
@@ -603,7 +610,10 @@ quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
     e.ExpectedSize = -1;
     return Result;
   }
-  const QString targetPath = QDir::current().absoluteFilePath(target);
+  QString targetPath = QDir::current().absoluteFilePath(target);
+  // A link is followed as writing into it would: the file it names gets the new content.
+  if (const QFileInfo link(targetPath); link.isSymLink() && !link.canonicalFilePath().isEmpty())
+    targetPath = link.canonicalFilePath();
   if (resume && e.TypeInForce() == QLatin1Char('A')) {
     Display(Line("!", QString::fromLatin1(kTextNoResumeText)));
     resume = false;
@@ -631,6 +641,7 @@ quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
   Run(resume ? &TFtpClientEx::RestGetAsync : &TFtpClientEx::GetAsync);
   e.ExpectedSize = -1;
   e.SetLocalFileName(target);
+  ShowTransferFailure();
   bool corrupt = false;
   if (Result == ftpResultOk && VerifyHashes && e.TypeInForce() != QLatin1Char('A')) {
     const QString remote = e.HostFileName;
@@ -638,6 +649,8 @@ quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
     e.HostFileName = remote;
   }
   if (Result == ftpResultOk) {
+    // The new file keeps the old one's permissions (an executable stays one).
+    if (QFileInfo::exists(targetPath)) QFile::setPermissions(part, QFile::permissions(targetPath));
     QString reason;
     if (!ReplaceFile(part, targetPath, &reason)) {
       SetFailed(QStringLiteral("Unable to rename %1 to %2: %3").arg(part, targetPath, reason));

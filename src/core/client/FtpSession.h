@@ -158,6 +158,8 @@ class TFtpSession {
   // FEAT once after a login, OPTS UTF8 ON when listed; false only when aborted.
   bool LearnFeatures();
   bool SwitchToUtf8();
+  // A failed transfer's reason as a "! " line unless it is the reply just shown.
+  void ShowTransferFailure();
 
   TEngineWorker& m_worker;
   const TLogStyle m_style;

@@ -858,9 +858,8 @@ void TCustomFtpClientEx::StartUpload(bool append) {
   }
   // The size at the start is what must arrive: a source that shrinks or grows meanwhile
   // gives a file nobody has.
-  m_uploadExpected = LocalStream->isSequential()
-                         ? -1
-                         : qMax<qint64>(0, LocalStream->size() - LocalStream->pos());
+  m_uploadExpected =
+      LocalStream->isSequential() ? -1 : qMax<qint64>(0, LocalStream->size() - LocalStream->pos());
   m_localRead = 0;
   m_blockLocal = 0;
   m_sendBuffer.clear();

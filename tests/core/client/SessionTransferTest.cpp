@@ -193,6 +193,22 @@ TEST_F(SessionTransfer, ASuccessReplacesTheTargetOnlyAtTheEnd) {
   ExpectNoSurprises();
 }
 
+// A target that is a link gets its file replaced, not the link; the permissions stay.
+TEST_F(SessionTransfer, ALinkedOrExecutableTargetStaysWhatItWas) {
+  const QString real = LocalPath(QStringLiteral("real.sh"));
+  const QString link = LocalPath(QStringLiteral("link.sh"));
+  ASSERT_TRUE(testsupport::WriteFile(real, "old"));
+  ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(QFile::link(real, link));
+  ExpectRetr(QStringLiteral("s.sh"),
+             ScriptedReply("150 Opening.\r\n").DataSend("#!/bin/sh\n").Send("226 Done.\r\n"));
+  EXPECT_EQ(runner.Retrieve(QStringLiteral("s.sh"), link, false, 10), ftpResultOk) << runner.Log();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(testsupport::ReadFile(real), QByteArray("#!/bin/sh\n"));
+  EXPECT_TRUE(QFile::permissions(real).testFlag(QFile::ExeOwner));
+  ExpectNoSurprises();
+}
+
 // Each failure leaves the target as it was and what arrived in the .part; a resume then
 // completes it and puts it in place.
 TEST_F(SessionTransfer, FailuresKeepTheTargetAndThePartForTheResume) {
@@ -233,6 +249,8 @@ TEST_F(SessionTransfer, FailuresKeepTheTargetAndThePartForTheResume) {
     EXPECT_EQ(runner.Retrieve(QStringLiteral("f.bin"), target, false, c.expected), ftpResultFailed)
         << runner.Log();
     EXPECT_TRUE(runner.error.contains(c.error)) << runner.error.toStdString();
+    // The reason is in the log once: as the server's reply, or as a line of its own.
+    EXPECT_EQ(runner.Lines().filter(c.error).size(), 1) << runner.Log();
     EXPECT_EQ(testsupport::ReadFile(target), QByteArray("old"));
     ASSERT_TRUE(QFileInfo::exists(part));
     EXPECT_EQ(testsupport::ReadFile(part), content.left(c.arrived));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/ftp/EngineRecorder.h"
 #include "core/ftp/TextLineEnds.h"
@@ -448,7 +449,12 @@ TEST_F(FtpTransferSafety, AnUploadCutByTheServerFails) {
   const int error = RunRequest(r, &TCustomFtpClientEx::PutAsync, 20000);
   EXPECT_NE(error, 0) << Log();
   EXPECT_NE(error, -1) << Log();
-  EXPECT_FALSE(r.engine.ErrorMessage().startsWith(QStringLiteral("226"))) << Log();
+  // Cut before the first byte or while sending: either way the text says so.
+  static const QRegularExpression said(
+      QStringLiteral("^426 (transfer incomplete: \\d+ of 20000000 bytes|Error sending data: )"));
+  EXPECT_TRUE(said.match(r.engine.ErrorMessage()).hasMatch())
+      << r.engine.ErrorMessage().toStdString() << "\n"
+      << Log();
   ExpectNoSurprises();
 }
 
