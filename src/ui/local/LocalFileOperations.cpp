@@ -140,7 +140,8 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
   QStringList made;
   const QString target = QDir::cleanPath(folder);
   bool stopped = false;
-  TTargetExistsMemory memory(progress.IfExists);
+  // The standing choice, replaced by an answer given for all.
+  TTargetExistsChoice standing = progress.IfExists;
   for (const QString& path : paths) {
     if (stopped) break;
     const QFileInfo info(path);
@@ -168,11 +169,11 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
       question.Target = destination;
       question.SourceFacts = FactsOf(info);
       question.TargetFacts = FactsOf(existing);
-      TTargetExistsChoice choice = memory.Current();
+      TTargetExistsChoice choice = standing;
       if (choice == TTargetExistsChoice::Ask) {
         TTargetExistsAnswer answer{TTargetExistsChoice::Rename, false};
         if (progress.Ask) answer = progress.Ask(question);
-        memory.Remember(answer);
+        if (answer.ApplyToAll) standing = answer.Choice;
         choice =
             answer.Choice == TTargetExistsChoice::Ask ? TTargetExistsChoice::Cancel : answer.Choice;
       }
