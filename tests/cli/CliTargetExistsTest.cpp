@@ -120,6 +120,29 @@ TEST_F(CliTargetExists, EveryChoiceOnAnUploadThroughTheQueue) {
   RunTable(true, true);
 }
 
+// A folder where a file is to land is never replaced, whatever the choice: that file fails
+// with the reason, the rest of the tree arrives.
+TEST_F(CliTargetExists, AFolderInTheWayOfAFileIsLeftAlone) {
+  ASSERT_TRUE(WriteFile(server.RootPath() + "/tree/a.txt", kNew));
+  ASSERT_TRUE(WriteFile(server.RootPath() + "/tree/b.txt", kNew));
+  auto local = MakeTempDir("cli-exists");
+  const QDir dir(local->path());
+  ASSERT_TRUE(WriteFile(dir.filePath("tree/a.txt/keep.me"), "mine"));
+  for (const char* word : {"overwrite", "rename", "resume"}) {
+    for (const QStringList& parallel : {QStringList(), QStringList{"--parallel", "2"}}) {
+      SCOPED_TRACE(word + parallel.join(' ').toStdString());
+      const Result r = RunCli(QStringList{"--quiet", "--if-exists", word} + parallel +
+                                  QStringList{Address(), "get", "tree", dir.path()},
+                              PyFtpdServer::Password());
+      EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+      EXPECT_EQ(ReadFile(dir.filePath("tree/a.txt/keep.me")), "mine");
+      EXPECT_EQ(ReadFile(dir.filePath("tree/b.txt")), kNew);
+      EXPECT_TRUE(r.err.contains("download failed: /tree/a.txt: ")) << r.err.toStdString();
+      ASSERT_TRUE(QFile::remove(dir.filePath("tree/b.txt")));
+    }
+  }
+}
+
 // At a terminal the default is to ask: a key answers one file, a capital letter the rest.
 class CliAsks : public PyFtpdFixture, public ::testing::WithParamInterface<bool> {};
 
@@ -157,7 +180,9 @@ TEST_P(CliAsks, KeyForOneFileCapitalForTheRest) {
 TEST_P(CliAsks, UnclearRepliesAskAgainEnterSkipsAndEndOfInputCancels) {
   auto local = MakeTempDir("cli-ask");
   QStringList args{"--quiet"};
-  if (GetParam()) args << "--parallel" << "1";
+  if (GetParam())
+    args << "--parallel"
+         << "1";
   args << QString("ftp://%1@127.0.0.1:%2/").arg(PyFtpdServer::User()).arg(server.Port()) << "get";
   for (const char* name : {"a.txt", "b.txt"}) {
     ASSERT_TRUE(WriteFile(server.RootPath() + "/" + name, kNew));
