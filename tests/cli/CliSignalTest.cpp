@@ -131,6 +131,41 @@ TEST_P(CliSignal, EndsSoonWithStatusTwo) {
   }
 }
 
+// Two signals that arrive together (held back while the process was stopped): the second
+// ends the program at once, without the orderly unwinding of the first.
+TEST(CliSecondSignal, EndsAtOnce) {
+  ScriptedFtpServer server;
+  ScriptSlowDownload(server);
+  auto local = MakeTempDir("cli-signal");
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VORNALO_PASSWORD", "secret");
+  auto config = MakeTempDir("cli-config");
+  env.insert("VORNALO_CONFIG_HOME", config->path());
+  process.setProcessEnvironment(env);
+  process.start(VORNALO_FTP_EXE, {"--quiet", QString("ftp://u@127.0.0.1:%1/pub").arg(server.Port()),
+                                  "get", "big.bin", local->path()});
+  ASSERT_TRUE(process.waitForStarted(10000));
+  ASSERT_TRUE(server.WaitUntil(
+      [&] { return !server.Received().filter(QRegularExpression("^RETR ")).isEmpty(); }, 20000))
+      << server.Received().join(';').toStdString();
+  const pid_t pid = pid_t(process.processId());
+  ::kill(pid, SIGSTOP);
+  ::kill(pid, SIGINT);
+  ::kill(pid, SIGTERM);
+  ::kill(pid, SIGCONT);
+  const bool ended = process.waitForFinished(kEndsWithinMs);
+  if (!ended) {
+    process.kill();
+    process.waitForFinished();
+  }
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  ASSERT_TRUE(ended) << err.toStdString();
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+  EXPECT_TRUE(err.contains("stopped at once")) << err.toStdString();
+}
+
 const SignalCase kCases[] = {
     {"login retries",
      ScriptSlowLogin,
