@@ -212,8 +212,7 @@ QString CliUsage() {
       "                              skip       leave it, the file counts as done\n"
       "                              fail       leave it, the file counts as failed\n"
       "                            Newer and different skip when the server cannot tell.\n"
-      "  --resume                  the same as --if-exists resume; a partial download kept\n"
-      "                            as NAME.part is continued\n"
+      "  --resume                  the same as --if-exists resume\n"
       "  --retries N               login attempts (default 3)\n"
       "  --delay SECONDS           pause between login attempts (default 1)\n"
       "  --timeout SECONDS         give up a request after this long without any data\n"
@@ -244,7 +243,7 @@ QString CliUsage() {
       "and every failed file is listed with its reason at the end.\n"
       "Ctrl+C (SIGINT) or SIGTERM stops at once whatever runs (logging in, listing,\n"
       "transferring), says what is incomplete and exits with 2 (not 130 or 143); a partial\n"
-      "download stays as NAME.part for --if-exists resume. A second signal ends at once.\n"
+      "download stays as NAME.part beside its target. A second signal ends at once.\n"
       "\n"
       "Exit status: 0 success, 1 failure, 2 interrupted or canceled.\n");
 }

@@ -29,6 +29,5 @@ QStringList PartialDownloads(const QString& folder, bool recursive, const QDateT
 }
 
 QString PartialDownloadLine(const QString& partPath) {
-  return QStringLiteral("partial download kept: %1 (--if-exists resume continues it)")
-      .arg(partPath);
+  return QStringLiteral("partial download kept: %1").arg(partPath);
 }

@@ -11,5 +11,5 @@ QString FailedFileLine(const QString& what, const QString& path, const QString& 
 // The partial downloads an interrupted run left for a resume: the non-empty ".part" files in
 // `folder` (and below it with `recursive`) written since `since`.
 QStringList PartialDownloads(const QString& folder, bool recursive, const QDateTime& since);
-// "partial download kept: PATH (--if-exists resume continues it)"
+// "partial download kept: PATH"
 QString PartialDownloadLine(const QString& partPath);

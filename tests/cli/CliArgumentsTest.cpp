@@ -295,7 +295,7 @@ TEST(CliFailedFiles, PartialDownloadsAreTheNonEmptyPartFilesOfThisRun) {
             QStringList({root.filePath(".0123abcd.part"), root.filePath("big.bin.part"),
                          root.filePath("sub/deep.part")}));
   EXPECT_TRUE(PartialDownloads(root.filePath("missing"), true, since).isEmpty());
-  EXPECT_TRUE(PartialDownloadLine("/d/big.bin.part").contains("--if-exists resume"));
+  EXPECT_EQ(PartialDownloadLine("/d/big.bin.part"), "partial download kept: /d/big.bin.part");
 }
 
 }  // namespace
