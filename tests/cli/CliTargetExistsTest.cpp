@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <csignal>
+#include <tuple>
+#include <utility>
 
 #include "CliProcess.h"
 #include "CliTerminal.h"
@@ -118,6 +121,45 @@ TEST_F(CliTargetExists, EveryChoiceOnADownloadThroughTheQueue) {
 
 TEST_F(CliTargetExists, EveryChoiceOnAnUploadThroughTheQueue) {
   RunTable(true, true);
+}
+
+// Server to server: the destination's file is the target.
+TEST(CliTargetExistsCopy, TheDestinationServersFileIsAskedAbout) {
+  PyFtpdServer::Options options;
+  options.permitForeignAddresses = true;
+  PyFtpdServer source, dest;
+  QString error;
+  ASSERT_TRUE(source.Start(options, &error)) << error.toStdString();
+  ASSERT_TRUE(dest.Start(options, &error)) << error.toStdString();
+  ASSERT_TRUE(WriteFile(source.RootPath() + "/one.txt", kNew));
+  ASSERT_TRUE(WriteFile(dest.RootPath() + "/one.txt", "old"));
+  const QString from =
+      QString("ftp://%1@127.0.0.1:%2/").arg(PyFtpdServer::User()).arg(source.Port());
+  const QString to = QString("ftp://%1@127.0.0.1:%2/").arg(PyFtpdServer::User()).arg(dest.Port());
+  const auto copy = [&](const QStringList& options) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORNALO_PASSWORD", PyFtpdServer::Password());
+    env.insert("VORNALO_DEST_PASSWORD", PyFtpdServer::Password());
+    auto config = MakeTempDir("cli-config");
+    env.insert("VORNALO_CONFIG_HOME", config->path());
+    process.setProcessEnvironment(env);
+    process.start(VORNALO_FTP_EXE, QStringList{"--quiet", "--parallel", "1"} + options +
+                                       QStringList{from, "copy", "one.txt", to});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAllStandardError()));
+  };
+  auto [code, err] = copy({});
+  EXPECT_EQ(code, 1) << err.toStdString();
+  EXPECT_TRUE(err.contains("remote file /one.txt exists; use --if-exists")) << err.toStdString();
+  EXPECT_EQ(ReadFile(dest.RootPath() + "/one.txt"), "old");
+  std::tie(code, err) = copy({"--if-exists", "rename"});
+  EXPECT_EQ(code, 0) << err.toStdString();
+  EXPECT_EQ(ReadFile(dest.RootPath() + "/one.txt"), "old");
+  EXPECT_EQ(ReadFile(dest.RootPath() + "/one (2).txt"), kNew);
+  std::tie(code, err) = copy({"--if-exists", "overwrite"});
+  EXPECT_EQ(code, 0) << err.toStdString();
+  EXPECT_EQ(ReadFile(dest.RootPath() + "/one.txt"), kNew);
 }
 
 // A folder where a file is to land is never replaced, whatever the choice: that file fails
