@@ -111,18 +111,28 @@ void TFTPClientThread::RemoveTree(const QString& folder) {
   Run(&TFtpClientEx::RmdAsync);
 }
 
+bool TFTPClientThread::WalkGoesOn() {
+  if (Result() == ftpResultOk) return true;
+  if (Result() != ftpResultFailed || !m_in.KeepGoing) return false;
+  if (m_walkError.isEmpty()) m_walkError = m_session->Error;
+  m_session->Result = ftpResultOk;
+  return true;
+}
+
 void TFTPClientThread::TransferEach(bool upload) {
-  AdvancingLoop(&m_in.LocalFileNames, [this, upload](int i) {
+  QString firstError;
+  AdvancingLoop(&m_in.LocalFileNames, [this, upload, &firstError](int i) {
     const QString remote = m_in.HostFileNames.Names(i);
     const QString local = m_in.LocalFileNames.Names(i);
     TFtpClientEx& e = m_session->Engine();
     e.HostFileName = remote;
     e.SetLocalFileName(local);
+    m_walkError.clear();
     // Uploads take the kind from the local list, downloads from the remote one.
     const bool folder = (upload ? m_in.LocalFileNames.Kinds(i) : m_in.HostFileNames.Kinds(i)) ==
                         TFTPNameList::kFolder;
     if (!folder) {
-      upload ? UploadOne() : DownloadOne();
+      upload ? UploadOne(remote) : DownloadOne(remote);
     } else if (upload) {
       UploadTree(remote, local);
     } else {
@@ -131,7 +141,12 @@ void TFTPClientThread::TransferEach(bool upload) {
       // The rest of the tree came; the entry still counts as failed.
       if (Result() == ftpResultOk && !m_skippedNames.isEmpty()) Fail(m_skippedNames);
     }
+    // A walk that went on past failures ends its entry with the first of them.
+    if (Result() == ftpResultOk && !m_walkError.isEmpty()) Fail(m_walkError);
+    if (Result() == ftpResultFailed && firstError.isEmpty()) firstError = m_session->Error;
   });
+  // An entry that failed fails the request, whichever entry came last.
+  if (Result() == ftpResultOk && !firstError.isEmpty()) Fail(firstError);
 }
 
 void TFTPClientThread::DoDownloads() {
@@ -145,10 +160,12 @@ void TFTPClientThread::DoDownloads() {
 void TFTPClientThread::DownloadTree(const QString& remote, const QString& local) {
   if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
     Fail(QStringLiteral("500 Cannot create folder [%1].").arg(local));
-    Display(m_session->Error);
+    FileFailed(remote);
+    Display(QStringLiteral("! ") + m_session->Error);
     return;
   }
   std::unique_ptr<TFTPListItems> listing = ListInto(remote);
+  if (Result() == ftpResultFailed) FileFailed(remote);
   if (Result() != ftpResultOk) return;
   TFtpClientEx& e = m_session->Engine();
   // A folder link may lead back into the tree: every folder is fetched once per request,
@@ -181,8 +198,8 @@ void TFTPClientThread::DownloadTree(const QString& remote, const QString& local)
     e.HostFileName = entry->Name;
     e.SetLocalFileName(locals[size_t(i)]);
     // A link's listed size is the link's own, not its target's.
-    DownloadOne(entry->IsLink ? -1 : entry->Size);
-    if (Result() != ftpResultOk) return;
+    DownloadOne(remote + QLatin1Char('/') + entry->Name, entry->IsLink ? -1 : entry->Size);
+    if (!WalkGoesOn()) return;
   }
   for (int i = 0; i < listing->Count(); ++i) {
     const TFTPListItem* entry = listing->Items(i);
@@ -204,7 +221,7 @@ void TFTPClientThread::DownloadTree(const QString& remote, const QString& local)
     }
     DownloadTree(subfolder, locals[size_t(i)]);
     if (entry->IsLink) --m_linkDepth;
-    if (Result() != ftpResultOk) return;
+    if (!WalkGoesOn()) return;
   }
   m_session->Result = ftpResultOk;
 }
@@ -216,27 +233,68 @@ void TFTPClientThread::DoUploads() {
 }
 
 void TFTPClientThread::UploadTree(const QString& remote, const QString& local) {
+  m_enteredLocalFolders.clear();
+  UploadTreeLevel(remote, local);
+}
+
+bool TFTPClientThread::LeadsIntoWalk(const QString& canonical) const {
+  // A folder entered already, or one above any of them (the top's parent, the root).
+  if (m_enteredLocalFolders.count(canonical) != 0) return true;
+  const QString above =
+      canonical.endsWith(QLatin1Char('/')) ? canonical : canonical + QLatin1Char('/');
+  for (const QString& entered : m_enteredLocalFolders)
+    if (entered.startsWith(above)) return true;
+  return false;
+}
+
+void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& local) {
+  const QFileInfo top(local);
+  const QDir dir(local);
+  if (!top.isDir() || !dir.isReadable()) {
+    Fail(QStringLiteral("cannot read the folder [%1]").arg(local));
+    FileFailed(local);
+    Display(QStringLiteral("! ") + m_session->Error);
+    return;
+  }
+  m_enteredLocalFolders.insert(top.canonicalFilePath());
   if (Cwd(remote) == ftpResultAborted) return;
   TFtpClientEx& e = m_session->Engine();
+  // A folder this walk makes is empty: nothing in it needs a look before it is written.
+  bool made = false;
   if (Result() == ftpResultFailed) {
     e.HostFileName = remote;
-    if (Run(&TFtpClientEx::MkdAsync) != ftpResultOk) return;
-    if (Cwd(remote) != ftpResultOk) return;
+    if (Run(&TFtpClientEx::MkdAsync) != ftpResultOk || Cwd(remote) != ftpResultOk) {
+      if (Result() == ftpResultFailed) FileFailed(local);
+      return;
+    }
+    made = true;
   }
-  const QDir dir(local);
-  const QFileInfoList entries = dir.entryInfoList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+  // Everything `ls -A` shows; links to files are sent as files.
+  const QFileInfoList entries =
+      dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDir::Name | QDir::DirsLast);
   for (const QFileInfo& entry : entries) {
-    if (entry.fileName().startsWith(QLatin1Char('.')) || entry.isDir()) continue;
+    if (entry.isDir()) continue;
+    const QString path = LocalJoin(local, entry.fileName());
+    if (entry.exists() && !entry.isFile()) {
+      // A pipe or a device would be read for ever.
+      Display(QStringLiteral("~ [%1] is no regular file; not sent.").arg(path));
+      continue;
+    }
     e.HostFileName = entry.fileName();
-    e.SetLocalFileName(LocalJoin(local, entry.fileName()));
-    UploadOne();
-    if (Result() != ftpResultOk) return;
+    e.SetLocalFileName(path);
+    UploadOne(remote + QLatin1Char('/') + entry.fileName(), made);
+    if (!WalkGoesOn()) return;
   }
   for (const QFileInfo& entry : entries) {
-    if (entry.fileName().startsWith(QLatin1Char('.')) || !entry.isDir()) continue;
-    UploadTree(remote + QLatin1Char('/') + entry.fileName(), LocalJoin(local, entry.fileName()));
-    if (Result() != ftpResultOk) return;
+    if (!entry.isDir()) continue;
+    const QString path = LocalJoin(local, entry.fileName());
+    if (LeadsIntoWalk(entry.canonicalFilePath())) {
+      Display(QStringLiteral("~ [%1] not followed: link loop.").arg(path));
+      continue;
+    }
+    UploadTreeLevel(remote + QLatin1Char('/') + entry.fileName(), path);
+    if (!WalkGoesOn()) return;
   }
   m_session->Result = ftpResultOk;
 }

@@ -62,7 +62,7 @@ void TFTPClientThread::DoDownloadFile() {
   TFtpClientEx& e = m_session->Engine();
   e.HostFileName = m_in.HostFileName;
   e.SetLocalFileName(m_in.LocalFileName);
-  DownloadOne();
+  DownloadOne(m_in.HostFileName);
 }
 
 void TFTPClientThread::DoUploadFile() {
@@ -71,7 +71,7 @@ void TFTPClientThread::DoUploadFile() {
   TFtpClientEx& e = m_session->Engine();
   e.HostFileName = m_in.HostFileName;
   e.SetLocalFileName(m_in.LocalFileName);
-  UploadOne();
+  UploadOne(m_in.HostFileName);
 }
 
 void TFTPClientThread::ChooseTransferType() {
@@ -79,7 +79,8 @@ void TFTPClientThread::ChooseTransferType() {
   QStringList exts;
   if (type == ftpTypeAuto && m_in.ASCIIExts) exts = *m_in.ASCIIExts->Get();
   const TFtpClientEx& e = m_session->Engine();
-  m_session->SetType(TransferTypeForFile(e.LocalFileName(), type, exts) != ftpTypeASCII);
+  m_binaryTransfer = TransferTypeForFile(e.LocalFileName(), type, exts) != ftpTypeASCII;
+  m_session->SetType(m_binaryTransfer);
 }
 
 void TFTPClientThread::ListFolder(const QString& folder, TFTPListItems& items,
@@ -88,9 +89,12 @@ void TFTPClientThread::ListFolder(const QString& folder, TFTPListItems& items,
   m_session->ListFolder(folder, items, skipCwdWhenThere);
 }
 
-void TFTPClientThread::DownloadOne(qint64 listedSize) {
+void TFTPClientThread::DownloadOne(const QString& source, qint64 listedSize) {
   ChooseTransferType();
+  if (Result() == ftpResultFailed) FileFailed(source);
   if (Result() != ftpResultOk) return;
+  const TTargetStep step = SettleLocalTarget(source, listedSize);
+  if (step == TTargetStep::Done) return;
   TFtpClientEx& e = m_session->Engine();
   if (listedSize >= 0) {
     m_owner->FileSize = listedSize;  // a tree walk has it from the listing: no SIZE
@@ -98,13 +102,20 @@ void TFTPClientThread::DownloadOne(qint64 listedSize) {
     if (Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
     m_owner->FileSize = Result() == ftpResultOk ? e.SizeResult : -1;
   }
-  m_session->Retrieve(m_in.ResumeTransfer && m_resumeSupported, m_owner->FileSize);
+  m_session->Retrieve(step == TTargetStep::Resume, m_owner->FileSize);
+  if (Result() == ftpResultFailed) FileFailed(source);
 }
 
-void TFTPClientThread::UploadOne() {
+void TFTPClientThread::UploadOne(const QString& target, bool targetIsNew) {
   ChooseTransferType();
+  const QString local = m_session->Engine().LocalFileName();
+  if (Result() == ftpResultFailed) FileFailed(local);
   if (Result() != ftpResultOk) return;
-  const QFileInfo local(m_session->Engine().LocalFileName());
-  m_owner->FileSize = local.exists() && local.isFile() ? local.size() : -1;
-  m_session->Store(m_in.ResumeTransfer && m_resumeSupported);
+  TTargetStep step = TTargetStep::Write;
+  if (!targetIsNew) step = SettleRemoteTarget(target, local);
+  if (step == TTargetStep::Done) return;
+  const QFileInfo info(local);
+  m_owner->FileSize = info.exists() && info.isFile() ? info.size() : -1;
+  m_session->Store(step == TTargetStep::Resume);
+  if (Result() == ftpResultFailed) FileFailed(local);
 }

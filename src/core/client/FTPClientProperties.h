@@ -40,6 +40,9 @@ struct TFTPClientProperties {
   // What a transfer does with a target that exists: Ask runs OnTargetExists (without a
   // handler the file fails); any other choice is the standing answer for the request.
   TTargetExistsChoice IfExists = TTargetExistsChoice::Ask;
+  // Tree and list transfers go on past a failed file (each lands in FailedFiles); without it
+  // a tree walk stops at its first failure.
+  bool KeepGoing = false;
 
   TFTPListItems* ListItems = nullptr;  // the caller's, filled by GetListItems
   TFTPNameList HostFileNames;

@@ -170,6 +170,9 @@ void TFTPClientThread::TakeInput() {
 void TFTPClientThread::RunRequest(int request) {
   m_currentRequest = request;
   TakeInput();
+  m_failedFiles.clear();
+  m_walkError.clear();
+  m_ifExists = TTargetExistsMemory(m_in.IfExists);
   Display(StatusLine(request));
   switch (request) {
     case rqConnect:
@@ -243,6 +246,7 @@ void TFTPClientThread::FinishRequest(int request) {
     o->LastError = error;
     o->SystemType = m_systemType;
     o->ResumeSupported = m_resumeSupported;
+    o->FailedFiles = m_failedFiles;
     o->m_serverAddress = address;
     o->m_serverFolder = folder;
     if (KeepsNames(request)) {

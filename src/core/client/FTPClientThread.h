@@ -9,6 +9,7 @@
 #include "core/client/FTPClientProperties.h"
 #include "core/client/FTPConsts.h"
 #include "core/client/FTPNameList.h"
+#include "core/client/FailedTransfer.h"
 #include "core/client/FtpSession.h"
 #include "core/common/AsciiExtensionList.h"
 #include "core/ftp/FtpTypes.h"
@@ -68,11 +69,35 @@ class TFTPClientThread : public TEngineWorker {
   void DoUploadFile();
   void ChooseTransferType();
   void ListFolder(const QString& folder, TFTPListItems& items, bool skipCwdWhenThere = false);
-  // Downloads the engine's HostFileName; a size known from a listing (0 or more) spares SIZE.
-  void DownloadOne(qint64 listedSize = -1);
-  void UploadOne();
+  // Downloads the engine's HostFileName (shown as `source`, a server path) into its
+  // LocalFileName, asking first when that exists; a size known from a listing (0 or more)
+  // spares SIZE. A failure names the file and joins FailedFiles.
+  void DownloadOne(const QString& source, qint64 listedSize = -1);
+  // Uploads the engine's LocalFileName to its HostFileName (shown as `target`), asking first
+  // when that exists unless `targetIsNew` (a folder this request made).
+  void UploadOne(const QString& target, bool targetIsNew = false);
+
+  // ---- Targets that exist (FTPClientTargets.cpp)
+  enum class TTargetStep { Write, Resume, Done };  // Done: skipped, failed or canceled
+  // Looks at the engine's LocalFileName; may move it to a free name.
+  TTargetStep SettleLocalTarget(const QString& source, qint64 listedSize);
+  // Looks at the engine's HostFileName; may move it to a free name.
+  TTargetStep SettleRemoteTarget(const QString& target, const QString& source);
+  // Decides on a target known to exist; Done has set Result (Ok for a skip). `rename` moves
+  // the target to a free name, false when it cannot.
+  TTargetStep Settle(const TTargetExistsQuestion& question,
+                     const std::function<bool(const QString&)>& taken,
+                     const std::function<bool(const QString&)>& rename);
+  TTargetExistsAnswer AskOwner(const TTargetExistsQuestion& question);
+  // SIZE and MDTM of `path`, the engine's names kept; `reply` gets the last reply.
+  quint8 RemoteFacts(const QString& path, TTargetFileFacts& facts, QString* reply = nullptr);
+  // Ends the current file as failed: its name before the reason, and into FailedFiles.
+  void FileFailed(const QString& path);
 
   // ---- Batches and trees
+  // Whether a tree walk goes on after the current Result: Ok always; a failed file only with
+  // KeepGoing (Result is then Ok again and the walk ends as failed); an abort never.
+  bool WalkGoesOn();
   void DoRemove();
   void DoDownloads();
   void DoUploads();
@@ -85,6 +110,9 @@ class TFTPClientThread : public TEngineWorker {
   void RemoveTree(const QString& folder);
   void DownloadTree(const QString& remote, const QString& local);
   void UploadTree(const QString& remote, const QString& local);
+  void UploadTreeLevel(const QString& remote, const QString& local);
+  // Whether a local folder is one the upload walk entered already or lies above one.
+  bool LeadsIntoWalk(const QString& canonical) const;
   void ChmodTree(const QString& folder);
   void ChmodOne(const QString& name);
   // Back into HostDirName after a walk failed below it; false when that was aborted.
@@ -106,4 +134,13 @@ class TFTPClientThread : public TEngineWorker {
   std::set<QString> m_visitedFolders;
   int m_linkDepth = 0;
   QString m_skippedNames;
+  // The files this request failed, published as FailedFiles in the done hand-over.
+  TFailedTransfers m_failedFiles;
+  // The first failure a KeepGoing walk went on past; the walk's entry ends with it.
+  QString m_walkError;
+  // Targets that exist: the request's standing answer and any "apply to all" given.
+  TTargetExistsMemory m_ifExists;
+  bool m_binaryTransfer = true;  // the type ChooseTransferType chose for the current file
+  // UploadTree's guard against link loops: canonical paths of the local folders entered.
+  std::set<QString> m_enteredLocalFolders;
 };

@@ -20,6 +20,8 @@ TThreadedFTPClient::~TThreadedFTPClient() {
     OnDisplay = nullptr;
     OnTransferStatus = nullptr;
     OnAuthenticate = nullptr;
+    OnCertificateQuestion = nullptr;
+    OnTargetExists = nullptr;
     for (auto event : DoneEvents()) this->*event = nullptr;
     thread->AbortRequested = true;
     thread->PostRequest(rqAbort);

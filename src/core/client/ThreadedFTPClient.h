@@ -10,6 +10,7 @@
 #include "core/client/FTPClientProperties.h"
 #include "core/client/FTPConsts.h"
 #include "core/client/FTPNameList.h"
+#include "core/client/FailedTransfer.h"
 #include "core/common/AsciiExtensionList.h"
 
 class TFTPClientThread;
@@ -38,6 +39,9 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   QString SystemType;
   std::atomic<bool> ResumeSupported{false};
   std::atomic<qint64> FileSize{-1};
+  // The files the last transfer request failed, in the order they failed (written in the
+  // done hand-over like LastResult).
+  TFailedTransfers FailedFiles;
 
   // ---- Events (run on this object's thread)
   TFTPDisplayEvent OnDisplay;

@@ -76,6 +76,10 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
   key.ReadInteger(QStringLiteral("Timeout"), Timeout);
   key.ReadBool(QStringLiteral("CheckForUpdates"), CheckForUpdates);
   key.ReadString(QStringLiteral("UpdateURL"), UpdateURL);
+  // A word this version does not know keeps the question.
+  if (key.ReadString(QStringLiteral("TargetExists"), text)) {
+    TargetExists = TargetExistsChoiceFromWord(text).value_or(TTargetExistsChoice::Ask);
+  }
   key.CloseKey();
   if (FontSize > kMaxFontSize) FontSize = kMaxFontSize;
   Timeout = qBound(0, Timeout, kMaxTimeout);
@@ -102,6 +106,7 @@ void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
   key.WriteInteger(QStringLiteral("Timeout"), Timeout);
   key.WriteBool(QStringLiteral("CheckForUpdates"), CheckForUpdates);
   if (!UpdateURL.isEmpty()) key.WriteString(QStringLiteral("UpdateURL"), UpdateURL);
+  key.WriteString(QStringLiteral("TargetExists"), TargetExistsChoiceWord(TargetExists));
   key.CloseKey();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/common/AsciiExtensionList.h"
 #include "core/common/Color.h"
+#include "core/common/TargetExists.h"
 #include "core/settings/RegistryStore.h"
 
 // The settings not tied to one site. One instance, GlobalOptions(), exists for the whole run.
@@ -37,6 +38,8 @@ class TGlobalOptions {
   // Where the version document is; empty: the program's own address. Written only when set,
   // so the built-in address is never pinned in the settings.
   QString UpdateURL;
+  // What the windows' transfers do when a target exists; stored as its word ("ask", ...).
+  TTargetExistsChoice TargetExists = TTargetExistsChoice::Ask;
 
   // Workers read the list while the options dialog may replace it; they share this holder,
   // not a copy, so a change takes effect on the next transfer.

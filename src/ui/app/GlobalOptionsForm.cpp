@@ -111,6 +111,18 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
     transferLayout->addWidget(ASCIIFileExtsEdit);
     transferLayout->addWidget(new QLabel(QStringLiteral("Temporary Download Folder:")));
     transferLayout->addWidget(Row(transfer, {TempDownloadFolderEdit, TempDownloadFolderButton}));
+    TargetExistsBox = new QComboBox(transfer);
+    TargetExistsBox->setObjectName(QStringLiteral("TargetExistsBox"));
+    for (const TTargetExistsChoice choice :
+         {TTargetExistsChoice::Ask, TTargetExistsChoice::Overwrite,
+          TTargetExistsChoice::OverwriteIfNewer, TTargetExistsChoice::OverwriteIfSizeDiffers,
+          TTargetExistsChoice::Resume, TTargetExistsChoice::Rename, TTargetExistsChoice::Skip}) {
+      TargetExistsBox->addItem(TargetExistsChoiceText(choice), int(choice));
+    }
+    auto* targetExistsLabel = new QLabel(QStringLiteral("When the target &exists:"), transfer);
+    targetExistsLabel->setBuddy(TargetExistsBox);
+    transferLayout->addWidget(targetExistsLabel);
+    transferLayout->addWidget(TargetExistsBox);
     auto* connection = new QGroupBox(QStringLiteral("Connection"));
     auto* connectionForm = new QFormLayout(connection);
     TimeoutSpinBox = new QSpinBox(connection);
@@ -228,6 +240,8 @@ void TGlobalOptionsForm::FillFromOptions() {
   ASCIIFileExtsEdit->setText(m_options.ASCIIFileExtsText());
   TempDownloadFolderEdit->setText(m_options.TempDownloadFolder);
   TimeoutSpinBox->setValue(m_options.Timeout);
+  // A choice the box does not offer (Fail, from the command line's words) shows as Ask.
+  TargetExistsBox->setCurrentIndex(qMax(0, TargetExistsBox->findData(int(m_options.TargetExists))));
   CheckForUpdatesCheckBox->setChecked(m_options.CheckForUpdates);
   LoggedinWavEdit->setText(m_options.LoggedinWav);
   ErrorWavEdit->setText(m_options.ErrorWav);
@@ -301,6 +315,7 @@ void TGlobalOptionsForm::OkButtonClick() {
   m_options.SetASCIIFileExts(TGlobalOptions::ParseASCIIFileExts(ASCIIFileExtsEdit->text()));
   m_options.TempDownloadFolder = TempDownloadFolderEdit->text();
   m_options.Timeout = TimeoutSpinBox->value();
+  m_options.TargetExists = TTargetExistsChoice(TargetExistsBox->currentData().toInt());
   m_options.CheckForUpdates = CheckForUpdatesCheckBox->isChecked();
   m_options.LoggedinWav = LoggedinWavEdit->text();
   m_options.ErrorWav = ErrorWavEdit->text();

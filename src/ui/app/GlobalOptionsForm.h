@@ -30,6 +30,7 @@ class TGlobalOptionsForm : public QDialog {
   QLineEdit* ASCIIFileExtsEdit;
   QLineEdit* TempDownloadFolderEdit;
   QPushButton* TempDownloadFolderButton;
+  QComboBox* TargetExistsBox;
   QSpinBox* TimeoutSpinBox;
   QCheckBox* CheckForUpdatesCheckBox;
   QLineEdit* LoggedinWavEdit;

@@ -86,6 +86,7 @@ void TOnlineEditorForm::Update(TRemoteEditFile* file) {
   c->LocalFileName = file->LocalFileName;
   c->TransferType = file->TransferType;
   c->ResumeTransfer = false;
+  c->IfExists = TTargetExistsChoice::Overwrite;  // the update replaces the file it was read from
   c->PassiveMode = file->PassiveMode;
   c->Encryption = TFtpEncryption(qBound(0, file->Encryption, 3));
   c->LoginRetry = file->LoginRetry;

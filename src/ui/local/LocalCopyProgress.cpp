@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
+#include "core/settings/GlobalOptions.h"
+#include "ui/widgets/TargetExistsForm.h"
+
 namespace {
 
 constexpr int kShowAfterMs = 500;
@@ -17,7 +20,14 @@ TLocalCopyProgress::~TLocalCopyProgress() = default;
 
 TLocalFileOperations::TProgress TLocalCopyProgress::For(QWidget* owner, bool move) {
   auto progress = std::make_shared<TLocalCopyProgress>(owner, move);
-  return [progress](const QString& fileName) { return progress->Step(fileName); };
+  TLocalFileOperations::TProgress hooks;
+  hooks.Step = [progress](const QString& fileName) { return progress->Step(fileName); };
+  // A file onto one of its name: the options' choice, asked over the window.
+  hooks.IfExists = GlobalOptions().TargetExists;
+  hooks.Ask = [owner = QPointer<QWidget>(owner)](const TTargetExistsQuestion& question) {
+    return TTargetExistsForm::Ask(owner, question);
+  };
+  return hooks;
 }
 
 bool TLocalCopyProgress::Step(const QString& fileName) {

@@ -18,7 +18,6 @@
 #include <QUrl>
 
 #include "core/common/PathHelpers.h"
-#include "ui/widgets/LocalClipboard.h"
 #include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalExplorerForm.h"
@@ -29,6 +28,7 @@
 #include "ui/local/LocalPropertiesForm.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/InputForm.h"
+#include "ui/widgets/LocalClipboard.h"
 #include "ui/widgets/PaneTitleBar.h"
 #include "ui/widgets/RemoteFilesData.h"
 

@@ -2,8 +2,8 @@
 
 #include <QMimeData>
 
-#include "ui/widgets/LocalClipboard.h"
 #include "ui/local/LocalFileOperations.h"
+#include "ui/widgets/LocalClipboard.h"
 
 TLocalFileModel::TLocalFileModel(QObject* parent) : QFileSystemModel(parent) {}
 

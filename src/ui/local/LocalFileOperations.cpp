@@ -3,11 +3,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 QString Join(const QString& folder, const QString& name) {
   return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool Taken(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+TTargetFileFacts FactsOf(const QFileInfo& info) {
+  TTargetFileFacts facts;
+  facts.Size = info.size();
+  facts.Modified = info.lastModified().toUTC();
+  return facts;
 }
 
 }  // namespace
@@ -38,7 +53,7 @@ bool TLocalFileOperations::CopyTree(const QString& source, const QString& destin
                                     const TProgress& progress, bool& stopped) {
   if (stopped) return false;
   const QFileInfo info(source);
-  if (progress && !progress(info.fileName())) {
+  if (progress.Step && !progress.Step(info.fileName())) {
     stopped = true;
     return false;
   }
@@ -54,12 +69,79 @@ bool TLocalFileOperations::CopyTree(const QString& source, const QString& destin
   return ok;
 }
 
+bool TLocalFileOperations::Replace(const QString& source, const QString& destination, bool move,
+                                   QString& error) {
+  // The new copy is made beside the old one under a name of its own, then renamed over it in
+  // one step: a copy that fails half-way leaves the old file as it was.
+  const QFileInfo target(destination);
+  const QString part =
+      Join(target.absolutePath(),
+           FreeName(target.absolutePath(),
+                    QStringLiteral(".") + target.fileName() + QStringLiteral(".part")));
+  bool made = move && QFile::rename(source, part);
+  const bool renamed = made;
+  if (!made) {
+    QFile in(source);
+    made = in.copy(part);
+    if (!made) error = in.errorString();
+  }
+  if (made && std::rename(QFile::encodeName(part).constData(),
+                          QFile::encodeName(destination).constData()) != 0) {
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    // Back where it came from, or away.
+    if (renamed) {
+      QFile::rename(part, source);
+    } else {
+      QFile::remove(part);
+    }
+    return false;
+  }
+  if (made && move && !renamed) QFile::remove(source);
+  return made;
+}
+
+bool TLocalFileOperations::AppendRest(const QString& source, const QString& destination,
+                                      QString& error) {
+  QFile in(source);
+  QFile out(destination);
+  if (!in.open(QIODevice::ReadOnly)) {
+    error = in.errorString();
+    return false;
+  }
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    error = out.errorString();
+    return false;
+  }
+  if (!in.seek(out.size())) {
+    error = in.errorString();
+    return false;
+  }
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+      error = in.errorString();
+      return false;
+    }
+    if (out.write(chunk) != chunk.size()) {
+      error = out.errorString();
+      return false;
+    }
+  }
+  if (!out.flush()) {
+    error = out.errorString();
+    return false;
+  }
+  return true;
+}
+
 QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QString& folder,
                                            bool move, QStringList& errors,
                                            const TProgress& progress) {
   QStringList made;
   const QString target = QDir::cleanPath(folder);
   bool stopped = false;
+  // The standing choice, replaced by an answer given for all.
+  TTargetExistsChoice standing = progress.IfExists;
   for (const QString& path : paths) {
     if (stopped) break;
     const QFileInfo info(path);
@@ -73,9 +155,54 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
       continue;
     }
     if (move && info.absolutePath() == target) continue;  // already there
-    const QString destination = Join(target, FreeName(target, info.fileName()));
+    QString destination = Join(target, info.fileName());
+    // A file onto another file of its name is the user's choice; anything else (a copy into
+    // its own folder, a folder on either side) keeps both under a free name.
+    const QFileInfo existing(destination);
+    const bool choose = Taken(destination) && info.absolutePath() != target && info.isFile() &&
+                        !info.isSymLink() && existing.isFile() && !existing.isSymLink() &&
+                        info.canonicalFilePath() != existing.canonicalFilePath();
+    TTargetAction action = TTargetAction::Rename;
+    if (choose) {
+      TTargetExistsQuestion question;
+      question.Source = source;
+      question.Target = destination;
+      question.SourceFacts = FactsOf(info);
+      question.TargetFacts = FactsOf(existing);
+      TTargetExistsChoice choice = standing;
+      if (choice == TTargetExistsChoice::Ask) {
+        TTargetExistsAnswer answer{TTargetExistsChoice::Rename, false};
+        if (progress.Ask) answer = progress.Ask(question);
+        if (answer.ApplyToAll) standing = answer.Choice;
+        choice =
+            answer.Choice == TTargetExistsChoice::Ask ? TTargetExistsChoice::Cancel : answer.Choice;
+      }
+      const TTargetDecision decision = DecideTarget(choice, question, Taken);
+      action = decision.Action;
+      // The explorer's own free names ("archive (2).tar.gz").
+      if (action == TTargetAction::Rename)
+        destination = Join(target, FreeName(target, info.fileName()));
+      if (action == TTargetAction::Skip) continue;
+      if (action == TTargetAction::Cancel) break;
+      if (action == TTargetAction::Fail) {
+        errors << QStringLiteral("\"%1\" was not copied: %2 in \"%3\".")
+                      .arg(path, decision.Reason, target);
+        continue;
+      }
+    } else if (Taken(destination)) {
+      destination = Join(target, FreeName(target, info.fileName()));
+    }
     bool ok = false;
-    if (move) {
+    QString reason;
+    if (action == TTargetAction::Write || action == TTargetAction::Resume) {
+      if (progress.Step && !progress.Step(info.fileName())) {
+        stopped = true;
+      } else if (action == TTargetAction::Write) {
+        ok = Replace(source, destination, move, reason);
+      } else {
+        ok = AppendRest(source, destination, reason) && (!move || QFile::remove(source));
+      }
+    } else if (move) {
       ok = QFile::rename(source, destination);
       // Another file system: copy, then remove the original only when the copy is whole.
       if (!ok && CopyTree(source, destination, progress, stopped)) {
@@ -89,6 +216,10 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
       made << destination;
     } else if (stopped) {
       errors << QStringLiteral("Stopped before \"%1\" was complete.").arg(path);
+    } else if (!reason.isEmpty()) {
+      errors << QStringLiteral("Cannot %1 \"%2\" to \"%3\": %4")
+                    .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), path, target,
+                         reason);
     } else {
       errors << QStringLiteral("Cannot %1 \"%2\" to \"%3\".")
                     .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), path, target);

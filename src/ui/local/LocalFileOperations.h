@@ -3,14 +3,34 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
-// The local file work behind the explorer's commands. Nothing is ever overwritten: a name
-// that is taken in the destination gets a free one ("name (2).ext").
+#include "core/common/TargetExists.h"
+
+// What a local copy tells and asks its window (TLocalFileOperations::TProgress).
+struct TLocalCopyHooks {
+  TLocalCopyHooks() = default;
+  template <class F, std::enable_if_t<std::is_invocable_r_v<bool, F, const QString&>, int> = 0>
+  TLocalCopyHooks(F step) : Step(std::move(step)) {}  // NOLINT: a bare step is a progress
+
+  // Told of each file before it is copied; false stops the work (the file and those after
+  // it are left alone).
+  std::function<bool(const QString& fileName)> Step;
+  // A file onto a file of the same name: the standing choice; Ask runs Ask (without it a
+  // free name is taken). An "apply to all" answer holds for the rest of the copy.
+  TTargetExistsChoice IfExists = TTargetExistsChoice::Rename;
+  std::function<TTargetExistsAnswer(const TTargetExistsQuestion&)> Ask;
+};
+
+// The local file work behind the explorer's commands. Nothing is overwritten without a choice:
+// a file whose name is taken in the destination is settled by the copy's target rule (by
+// default it gets a free name, "name (2).ext"); folders, and items copied into their own
+// folder, always get a free name.
 class TLocalFileOperations {
  public:
-  // Told of each file before it is copied; false stops the work (the file and those after it
-  // are left alone).
-  using TProgress = std::function<bool(const QString& fileName)>;
+  // What a copy tells and asks its window.
+  using TProgress = TLocalCopyHooks;
 
   // Copies (recursively) or moves each path into `folder`; returns the new paths. Failures
   // are collected in `errors`, one line per item, and the other items go on.
@@ -28,4 +48,8 @@ class TLocalFileOperations {
  private:
   static bool CopyTree(const QString& source, const QString& destination, const TProgress& progress,
                        bool& stopped);
+  // Copies or moves one file over an existing one, which stays whole until the new copy is.
+  static bool Replace(const QString& source, const QString& destination, bool move, QString& error);
+  // Appends what `destination` lacks of `source`.
+  static bool AppendRest(const QString& source, const QString& destination, QString& error);
 };

@@ -5,6 +5,7 @@
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/PathHelpers.h"
 #include "core/common/ShellIcons.h"
+#include "core/settings/GlobalOptions.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/widgets/RemoteExpList.h"
@@ -40,6 +41,7 @@ bool TLocalTransfers::Upload(const std::vector<TLocalItem>& items) {
     client->HostFileNames.Add(folder + QFileInfo(item.Path).fileName(), kind);
     client->LocalFileNames.Add(item.Path, kind);
   }
+  client->IfExists = GlobalOptions().TargetExists;
   client->Uploads();
   return true;
 }
@@ -62,6 +64,7 @@ std::unique_ptr<TFTPCarryItem> TLocalTransfers::UploadItem(const TThreadedFTPCli
   item->DestLsOption = client.LsOption;
   item->DestEncryption = static_cast<quint8>(client.Encryption);
   item->ResumeTransfer = client.ResumeTransfer;
+  item->IfExists = quint8(GlobalOptions().TargetExists);
   item->PassiveMode = client.PassiveMode;
   if (info.isDir()) {
     item->FileSize = -1;
@@ -93,6 +96,7 @@ std::unique_ptr<TFTPCarryItem> TLocalTransfers::DownloadItem(const TFTPFileDataO
   auto item = CarryItemFrom(payload, payload.Names[static_cast<std::size_t>(name)]);
   item->Direction = carryDownload;
   item->DestPath = WithTrailingBackslash(localFolder);
+  item->IfExists = quint8(GlobalOptions().TargetExists);
   return item;
 }
 

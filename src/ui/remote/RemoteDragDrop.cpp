@@ -14,6 +14,7 @@
 #include "core/common/PathHelpers.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItem.h"
+#include "core/settings/GlobalOptions.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/remote/FileListModel.h"
@@ -297,6 +298,7 @@ bool TRemoteDragDrop::EnqueueDroppedItems(const TDropped& dropped, const QString
     item.DestTransferType = static_cast<quint8>(client.TransferType);
     item.DestEncryption = static_cast<quint8>(client.Encryption);
     item.DestPath = target;
+    item.IfExists = quint8(GlobalOptions().TargetExists);
   };
   if (!dropped.Files.isEmpty()) {
     int queued = 0;

@@ -47,6 +47,7 @@
 #include "ui/widgets/PaneTitleBar.h"
 #include "ui/widgets/QrvLogDisp.h"
 #include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/TargetExistsForm.h"
 #include "ui/widgets/WindowPlacement.h"
 
 namespace {
@@ -112,6 +113,7 @@ TRemoteExpForm::~TRemoteExpForm() {
   m_client->OnDisplay = nullptr;
   m_client->OnTransferStatus = nullptr;
   m_client->OnAuthenticate = nullptr;
+  m_client->OnTargetExists = nullptr;
   m_client->OnEndThread = nullptr;
   m_client.reset();
 }
@@ -410,6 +412,9 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.OnDownloadsDone = [this](TThreadedFTPClient*) { Transfers->DownloadsDone(); };
   client.OnUploadsDone = [this](TThreadedFTPClient*) { Transfers->UploadsDone(); };
   client.OnMoveDone = [this](TThreadedFTPClient*) { Refresh(); };
+  client.OnTargetExists = [this](const TTargetExistsQuestion& question) {
+    return TTargetExistsForm::Ask(this, question);
+  };
   client.OnTransferStatus = [this](TThreadedFTPClient*, qint64 position, qint64 transfered,
                                    double elapsed) {
     Transfers->TransferStatus(position, transfered, elapsed);

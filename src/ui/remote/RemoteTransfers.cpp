@@ -203,6 +203,7 @@ void TRemoteTransfers::DownloadInto(const QString& folder, const std::vector<TTa
     ErrorSound();
     return;
   }
+  client.IfExists = GlobalOptions().TargetExists;
   client.Downloads();
 }
 
@@ -226,6 +227,7 @@ std::unique_ptr<TFTPCarryItem> TRemoteTransfers::NewQueueItem(const TTarget& tar
   // A site reached over TLS stays encrypted on the queue's own connections.
   item->SrcEncryption = static_cast<quint8>(client.Encryption);
   item->ResumeTransfer = client.ResumeTransfer;
+  item->IfExists = quint8(GlobalOptions().TargetExists);
   item->PassiveMode = client.PassiveMode;
   item->DestPath = destPath;
   return item;
@@ -325,6 +327,8 @@ void TRemoteTransfers::DownloadSelectedFile(TAfterDownload after) {
     client.TransferType = ftpTypeBinary;
   }
   m_pending = std::move(pending);
+  // The target is this window's own temporary copy, emptied or made just now.
+  client.IfExists = TTargetExistsChoice::Overwrite;
   client.OnDownloadFileDone = [this](TThreadedFTPClient*) { DownloadFileDone(); };
   client.DownloadFile();
 }
@@ -389,12 +393,23 @@ void TRemoteTransfers::HandToEditor(std::unique_ptr<TRemoteEditFile> record) {
 
 void TRemoteTransfers::DownloadsDone() {
   const bool skipped = std::exchange(m_namesSkipped, false);
+  ReportFailure(QStringLiteral("Download"));
   BatchSound(!skipped && m_window.Client->LastResult == ftpResultOk);
 }
 
 void TRemoteTransfers::UploadsDone() {
+  ReportFailure(QStringLiteral("Upload"));
   BatchSound(m_window.Client->LastResult == ftpResultOk);
   if (m_window.Refresh) m_window.Refresh();
+}
+
+void TRemoteTransfers::ReportFailure(const QString& what) const {
+  // The error names the file that failed (the walk stops there) and why.
+  const TThreadedFTPClient& client = *m_window.Client;
+  if (client.LastResult != ftpResultFailed || client.LastError.isEmpty()) return;
+  QString error = client.LastError;
+  if (error.startsWith(QLatin1String("! "))) error = error.mid(2);
+  m_window.Log(QStringLiteral("! %1 failed: %2").arg(what, error));
 }
 
 void TRemoteTransfers::BatchSound(bool succeeded) const {

@@ -121,6 +121,8 @@ TEST(ClientHangUp, EveryCutEndsTheRequestOnceAndTheNextOneReconnects) {
     ClientHarness h;
     h.PointAt(server.Port());
     h.client->LoginRetry = 2;
+    // The cuts are about the transfer, not its target: no look at what exists.
+    h.client->IfExists = TTargetExistsChoice::Overwrite;
     if (c.request != Request::Connect) {
       StandingAnswers(server);
       ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));

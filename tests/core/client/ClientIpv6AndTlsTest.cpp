@@ -36,6 +36,8 @@ void RoundTrip(ClientHarness& h, const QString& remoteFolder) {
   }
   TThreadedFTPClient& c = *h.client;
   c.TransferType = ftpTypeBinary;
+  // Each round replaces the last one's file.
+  c.IfExists = TTargetExistsChoice::Overwrite;
   c.LocalFileName = local.filePath("up.bin");
   c.HostFileName = remoteFolder + "round.bin";
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::UploadFile, 20000));

@@ -250,6 +250,8 @@ TYPED_TEST(ClientRealServer, UploadsDownloadsAndRemovesAFolderTree) {
   WriteFile(src + "/sub1/deep/two.txt", "two");
   QDir().mkpath(src + "/sub2");
   WriteFile(this->Local("single.txt"), "single");
+  // vsftpd lists dot files only when asked to; the tree holds one.
+  this->h->client->LsOption = "-a";
   this->Connect();
 
   this->h->client->HostFileNames.Add("/tree", TFTPNameList::kFolder);
@@ -262,15 +264,17 @@ TYPED_TEST(ClientRealServer, UploadsDownloadsAndRemovesAFolderTree) {
   });
   this->Expect(&TThreadedFTPClient::Uploads, ftpResultOk);
   EXPECT_EQ(leftAtDone, 0);
-  EXPECT_EQ(FilesBelow(this->Root("tree")), "sub1/deep/two.txt,sub1/one.bin,top.txt")
-      << ".htaccess stays behind";
+  // Hidden files go too, as `ls -A` shows them.
+  EXPECT_EQ(FilesBelow(this->Root("tree")), ".htaccess,sub1/deep/two.txt,sub1/one.bin,top.txt");
   EXPECT_TRUE(QFileInfo(this->Root("tree/sub2")).isDir());
   EXPECT_EQ(ReadFile(this->Root("tree/sub1/one.bin")), Binary(5000));
   EXPECT_EQ(ReadFile(this->Root("single.txt")), "single");
 
-  // Uploading into the existing folder sends no MKD for it.
+  // Uploading into the existing folder sends no MKD for it; its files are there already.
   this->h->lines.clear();
+  this->h->client->IfExists = TTargetExistsChoice::Overwrite;
   this->UploadTree(src, "/tree");
+  this->h->client->IfExists = TTargetExistsChoice::Ask;
   EXPECT_FALSE(this->h->lines.join('\n').contains("> MKD /tree\n")) << this->Log();
 
   QDir().mkpath(this->Local("dl"));
@@ -280,7 +284,7 @@ TYPED_TEST(ClientRealServer, UploadsDownloadsAndRemovesAFolderTree) {
   this->h->client->LocalFileNames.Add(this->Local("dl/single.txt"), TFTPNameList::kFile);
   this->Expect(&TThreadedFTPClient::Downloads, ftpResultOk);
   EXPECT_EQ(FilesBelow(this->Local("dl")),
-            "single.txt,tree/sub1/deep/two.txt,tree/sub1/one.bin,tree/top.txt");
+            "single.txt,tree/.htaccess,tree/sub1/deep/two.txt,tree/sub1/one.bin,tree/top.txt");
   EXPECT_TRUE(QFileInfo(this->Local("dl/tree/sub2")).isDir());
   EXPECT_EQ(ReadFile(this->Local("dl/tree/sub1/one.bin")), Binary(5000));
 

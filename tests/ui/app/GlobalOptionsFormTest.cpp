@@ -174,3 +174,49 @@ TEST(GlobalOptionsForm, FolderChooserFillsTheFieldWithATrailingDelimiter) {
   EXPECT_EQ(form.TempDownloadFolderEdit->text(), folder + QLatin1Char('/'));
   QDir(folder).removeRecursively();
 }
+
+TEST(GlobalOptionsForm, TargetExistsChoiceOnItsKeySavedAndReadBack) {
+  RegistryStore store;
+  TGlobalOptions options;
+  EXPECT_EQ(options.TargetExists, TTargetExistsChoice::Ask);
+  TGlobalOptionsForm form(nullptr, options, store);
+  ASSERT_EQ(form.findChild<QComboBox*>(QStringLiteral("TargetExistsBox")), form.TargetExistsBox);
+  EXPECT_TRUE(form.PageControl->widget(1)->isAncestorOf(form.TargetExistsBox));
+  QStringList offered;
+  for (int i = 0; i < form.TargetExistsBox->count(); ++i)
+    offered << form.TargetExistsBox->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"Ask", "Overwrite", "Overwrite if newer",
+                                  "Overwrite if size differs", "Resume", "Rename", "Skip"}));
+  EXPECT_EQ(form.TargetExistsBox->currentText(), "Ask");
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.PageControl->setCurrentIndex(1);
+  // Alt+E reaches the box; two steps down is "Overwrite if newer".
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), form.TargetExistsBox);
+  QTest::keyClick(form.TargetExistsBox, Qt::Key_Down);
+  QTest::keyClick(form.TargetExistsBox, Qt::Key_Down);
+  EXPECT_EQ(form.TargetExistsBox->currentText(), "Overwrite if newer");
+  form.OkButton->click();
+  EXPECT_EQ(options.TargetExists, TTargetExistsChoice::OverwriteIfNewer);
+  EXPECT_EQ(store.ReadString(RegistryPaths::GlobalOptionsKey(), QStringLiteral("TargetExists")),
+            QStringLiteral("newer"));
+  TGlobalOptions reread;
+  reread.LoadGlobalOptions(store);
+  EXPECT_EQ(reread.TargetExists, TTargetExistsChoice::OverwriteIfNewer);
+  TGlobalOptionsForm again(nullptr, reread, store);
+  EXPECT_EQ(again.TargetExistsBox->currentText(), "Overwrite if newer");
+
+  // A word nobody knows, or one the box does not offer, means the question.
+  for (const char* word : {"clobber", "", "fail"}) {
+    SCOPED_TRACE(word);
+    store.WriteString(RegistryPaths::GlobalOptionsKey(), QStringLiteral("TargetExists"),
+                      QString::fromLatin1(word));
+    TGlobalOptions odd;
+    odd.LoadGlobalOptions(store);
+    TGlobalOptionsForm shown(nullptr, odd, store);
+    EXPECT_EQ(shown.TargetExistsBox->currentText(), "Ask");
+    EXPECT_EQ(odd.TargetExists == TTargetExistsChoice::Fail, QByteArray(word) == "fail");
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +30,7 @@
 #include "support/PyFtpdServer.h"
 #include "support/TestPaths.h"
 #include "support/VsftpdServer.h"
+#include "ui/TargetQuestionSpy.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/remote/FileListModel.h"
@@ -685,6 +687,66 @@ TEST_F(RemoteTransfersTest, ProgressPanelsOfAResumedDownload) {
   EXPECT_EQ(bar->Panel(3)->text(), QStringLiteral("00:00:00"));
   EXPECT_EQ(bar->Panel(4)->text(), QStringLiteral("100 %"));
   form->Client()->OnTransferStatus = shown;
+}
+
+// Download onto a local file that exists asks first: Skip (the default, on Enter) keeps it,
+// Overwrite replaces it; nothing is asked for a file that is not there.
+TEST_F(RemoteTransfersTest, DownloadOntoAnExistingFileAsksFirst) {
+  const TTargetExistsChoice savedChoice = GlobalOptions().TargetExists;
+  GlobalOptions().TargetExists = TTargetExistsChoice::Ask;
+  const TServerLogin server = StartPyFtpd();
+  Put(server.Root + "/a.txt", "from the server");
+  Put(local + "/a.txt", "mine");
+  TRemoteExpForm* form = Open(server);
+  Show(form, QStringLiteral("/"));
+  ActivateList(form);
+  SelectItems(form, {QStringLiteral("a.txt")});
+
+  TTargetQuestionSpy spy;
+  spy.AnswerNext(Qt::Key_Return);
+  ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
+  WAIT_UNTIL(!form->Client()->Busy && sounds.size() == 1, kWait);
+  EXPECT_EQ(spy.Count, 1);
+  EXPECT_TRUE(spy.Text.contains(QStringLiteral("/a.txt"))) << spy.Text.toStdString();
+  EXPECT_EQ(ReadFile(local + "/a.txt"), "mine");
+  EXPECT_EQ(LogLines(form, QStringLiteral("~ Skipped [")).size(), 1);
+  EXPECT_TRUE(LogLines(form, QStringLiteral("> RETR")).isEmpty());
+
+  spy.AnswerNext(Qt::Key_O, Qt::AltModifier);
+  ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
+  WAIT_UNTIL(!form->Client()->Busy && sounds.size() == 2, kWait);
+  EXPECT_EQ(spy.Count, 2);
+  EXPECT_EQ(ReadFile(local + "/a.txt"), "from the server");
+  EXPECT_EQ(sounds.last(), kDone);
+
+  // The standing option asks nothing.
+  GlobalOptions().TargetExists = TTargetExistsChoice::Skip;
+  Put(local + "/a.txt", "mine again");
+  ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
+  WAIT_UNTIL(!form->Client()->Busy && sounds.size() == 3, kWait);
+  EXPECT_EQ(spy.Count, 2);
+  EXPECT_EQ(ReadFile(local + "/a.txt"), "mine again");
+  GlobalOptions().TargetExists = savedChoice;
+}
+
+// A tree download stops at its first failure and says which file failed and why.
+TEST_F(RemoteTransfersTest, AFailedTreeDownloadNamesTheFile) {
+  const TServerLogin server = StartPyFtpd();
+  Put(server.Root + "/walk/a.txt", "a");
+  Put(server.Root + "/walk/b.txt", "b");
+  ASSERT_TRUE(QDir().mkpath(local + "/walk/b.txt"));  // a folder where the file should go
+  TRemoteExpForm* form = Open(server);
+  Show(form, QStringLiteral("/"));
+  ActivateList(form);
+  SelectItems(form, {QStringLiteral("walk")});
+  ASSERT_TRUE(Run(form, form->Commands->FileDownloadAction));
+  WAIT_UNTIL(!form->Client()->Busy && sounds.size() == 1, kWait);
+  EXPECT_EQ(sounds.last(), kErrorWav);
+  const QStringList failed = LogLines(form, QStringLiteral("! Download failed: "));
+  ASSERT_EQ(failed.size(), 1);
+  EXPECT_TRUE(failed[0].startsWith(QStringLiteral("! Download failed: /walk/b.txt: ")))
+      << failed[0].toStdString();
+  EXPECT_TRUE(failed[0].contains(local + "/walk/b.txt")) << failed[0].toStdString();
 }
 
 TEST(RemoteStatusBarTest, ProgressPanelTexts) {

@@ -1,0 +1,197 @@
+// What a transfer does with a target that exists: the facts of both sides, then the
+// request's standing or remembered answer, else the owner's.
+#include <QFileInfo>
+
+#include "core/client/FTPClientThread.h"
+#include "core/client/ThreadedFTPClient.h"
+#include "core/ftp/FtpClientEx.h"
+
+namespace {
+
+TTargetFileFacts LocalFacts(const QFileInfo& info) {
+  TTargetFileFacts facts;
+  if (info.isFile()) {
+    facts.Size = info.size();
+    facts.Modified = info.lastModified().toUTC();
+  }
+  return facts;
+}
+
+bool LocalTaken(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();  // a dangling link is a name in use too
+}
+
+// A server that says the file is not there, as against one that cannot tell (no SIZE, no
+// MDTM): only the first lets a file be written without a question.
+bool SaysNoSuchFile(const QString& reply) {
+  return reply.startsWith(QLatin1String("550")) || reply.startsWith(QLatin1String("450"));
+}
+
+// The choices that compare the two sides need their facts; the others do not.
+bool NeedsFacts(TTargetExistsChoice choice) {
+  return choice == TTargetExistsChoice::Ask || choice == TTargetExistsChoice::OverwriteIfNewer ||
+         choice == TTargetExistsChoice::OverwriteIfSizeDiffers ||
+         choice == TTargetExistsChoice::Resume;
+}
+
+}  // namespace
+
+quint8 TFTPClientThread::RemoteFacts(const QString& path, TTargetFileFacts& facts, QString* reply) {
+  // The facts are asked with the engine's own names; the file in hand keeps its names.
+  TFtpClientEx& e = m_session->Engine();
+  const QString host = e.HostFileName;
+  const QString local = e.LocalFileName();
+  const quint8 result = m_session->RemoteFileFacts(path, facts);
+  if (reply != nullptr) *reply = e.LastResponse;
+  e.HostFileName = host;
+  e.SetLocalFileName(local);
+  return result;
+}
+
+TTargetExistsAnswer TFTPClientThread::AskOwner(const TTargetExistsQuestion& question) {
+  TThreadedFTPClient* o = m_owner;
+  TTargetExistsAnswer answer;
+  bool asked = false;
+  Sync([o, &question, &answer, &asked] {
+    if (!o->OnTargetExists) return;
+    // Copied first: the handler may replace itself.
+    const auto handler = o->OnTargetExists;
+    answer = handler(question);
+    asked = true;
+  });
+  // Nobody to ask: never a silent overwrite.
+  if (!asked) return {TTargetExistsChoice::Fail, false};
+  if (answer.Choice == TTargetExistsChoice::Ask) answer.Choice = TTargetExistsChoice::Cancel;
+  return answer;
+}
+
+void TFTPClientThread::FileFailed(const QString& path) {
+  QString& error = m_session->Error;
+  const QString prefix = path + QStringLiteral(": ");
+  const QString reason = error.startsWith(prefix) ? error.mid(prefix.size()) : error;
+  error = prefix + reason;
+  m_failedFiles.append({path, reason});
+}
+
+TFTPClientThread::TTargetStep TFTPClientThread::Settle(
+    const TTargetExistsQuestion& question, const std::function<bool(const QString&)>& taken,
+    const std::function<bool(const QString&)>& rename) {
+  TTargetExistsChoice choice = m_ifExists.Current();
+  // The older switch: resume where that can be done, ask otherwise.
+  if (choice == TTargetExistsChoice::Ask && m_in.ResumeTransfer && question.CanResume)
+    choice = TTargetExistsChoice::Resume;
+  if (choice == TTargetExistsChoice::Ask) {
+    const TTargetExistsAnswer answer = AskOwner(question);
+    m_ifExists.Remember(answer);
+    choice = answer.Choice;
+  }
+  m_session->Result = ftpResultOk;
+  const TTargetDecision decision = DecideTarget(choice, question, taken);
+  if (Result() == ftpResultAborted) return TTargetStep::Done;  // while looking for a free name
+  const QString& target = question.Target;
+  switch (decision.Action) {
+    case TTargetAction::Write:
+      if (!decision.Reason.isEmpty())
+        Display(QStringLiteral("~ [%1]: %2").arg(target, decision.Reason));
+      return TTargetStep::Write;
+    case TTargetAction::Resume:
+      return TTargetStep::Resume;
+    case TTargetAction::Rename:
+      if (!rename(decision.NewName)) break;
+      Display(QStringLiteral("~ [%1] exists; writing [%2].").arg(target, decision.NewName));
+      return TTargetStep::Write;
+    case TTargetAction::Skip:
+      Display(QStringLiteral("~ Skipped [%1]: %2.").arg(target, decision.Reason));
+      m_session->Result = ftpResultOk;
+      return TTargetStep::Done;
+    case TTargetAction::Fail:
+      Fail(QStringLiteral("%1 [%2]").arg(decision.Reason, target));
+      break;
+    case TTargetAction::Cancel:
+      m_session->Result = ftpResultAborted;
+      m_session->Error = QStringLiteral("Canceled: [%1] exists.").arg(target);
+      Display(QStringLiteral("! ") + m_session->Error);
+      return TTargetStep::Done;
+  }
+  FileFailed(question.Source);
+  Display(QStringLiteral("! ") + m_session->Error);
+  return TTargetStep::Done;
+}
+
+TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString& source,
+                                                                  qint64 listedSize) {
+  TFtpClientEx& e = m_session->Engine();
+  const QString local = e.LocalFileName();
+  const QFileInfo info(local);
+  if (!LocalTaken(local)) return TTargetStep::Write;
+  // A device or a pipe takes the bytes as they come: there is no file to lose.
+  if (info.exists() && !info.isFile() && !info.isDir()) return TTargetStep::Write;
+  if (info.isDir()) {
+    Fail(QStringLiteral("the target is a folder [%1]").arg(local));
+    FileFailed(source);
+    Display(QStringLiteral("! ") + m_session->Error);
+    return TTargetStep::Done;
+  }
+  TTargetExistsQuestion question;
+  question.Source = source;
+  question.Target = local;
+  question.TargetFacts = LocalFacts(info);
+  question.TargetIsRemote = false;
+  question.CanResume = m_resumeSupported && m_binaryTransfer;
+  if (NeedsFacts(m_ifExists.Current())) {
+    if (RemoteFacts(e.HostFileName, question.SourceFacts) == ftpResultAborted)
+      return TTargetStep::Done;
+    if (question.SourceFacts.Size < 0) question.SourceFacts.Size = listedSize;
+  }
+  return Settle(question, LocalTaken, [&e](const QString& name) {
+    e.SetLocalFileName(name);
+    return true;
+  });
+}
+
+TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString& target,
+                                                                   const QString& source) {
+  // A standing overwrite needs no round trip.
+  if (m_ifExists.Current() == TTargetExistsChoice::Overwrite) return TTargetStep::Write;
+  TFtpClientEx& e = m_session->Engine();
+  const QString host = e.HostFileName;
+  TTargetExistsQuestion question;
+  question.Source = source;
+  question.Target = target;
+  question.SourceFacts = LocalFacts(QFileInfo(e.LocalFileName()));
+  question.TargetIsRemote = true;
+  question.CanResume = m_resumeSupported && m_binaryTransfer;
+  QString reply;
+  if (RemoteFacts(host, question.TargetFacts, &reply) == ftpResultAborted) return TTargetStep::Done;
+  if (Result() != ftpResultOk) {
+    m_session->Result = ftpResultOk;
+    if (SaysNoSuchFile(reply)) return TTargetStep::Write;
+    Display(QStringLiteral("~ The server cannot tell whether [%1] exists.").arg(target));
+  }
+  // Free names are looked for beside the target, by the path the engine uses for it.
+  const QString folder = host.left(host.lastIndexOf(QLatin1Char('/')) + 1);
+  const auto hostPath = [folder](const QString& candidate) {
+    return folder + candidate.mid(candidate.lastIndexOf(QLatin1Char('/')) + 1);
+  };
+  bool cannotTell = false;
+  const auto taken = [this, hostPath, &cannotTell](const QString& candidate) {
+    if (Result() == ftpResultAborted || cannotTell) return false;
+    TTargetFileFacts facts;
+    QString reply;
+    if (RemoteFacts(hostPath(candidate), facts, &reply) == ftpResultAborted) return false;
+    const bool exists = Result() == ftpResultOk;
+    if (!exists && !SaysNoSuchFile(reply)) cannotTell = true;
+    m_session->Result = ftpResultOk;
+    return exists;
+  };
+  const auto rename = [this, &e, hostPath, &cannotTell](const QString& name) {
+    if (cannotTell) {
+      Fail(QStringLiteral("the server cannot tell which names are free"));
+      return false;
+    }
+    e.HostFileName = hostPath(name);
+    return true;
+  };
+  return Settle(question, taken, rename);
+}
