@@ -11,6 +11,7 @@
 #include "core/common/TransferTypeRule.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
+#include "core/ftp/PartFile.h"
 
 namespace {
 
@@ -438,6 +439,15 @@ void TFTPCarrierThread::CarryDownload() {
     if (Result() == ftpResultOk) expected = e.SizeResult;
     if (Lost(*m_src)) return;
     m_outcome = TFtpSession::TOutcome();
+  }
+  // What an earlier try of this download left is continued where the server can restart,
+  // unless the user chose to start again.
+  const QString part = PartFileName(local);
+  if (!resume && !existing.exists() && m_sourceResumes && binary &&
+      m_in.IfExists != TTargetExistsChoice::Overwrite && QFileInfo(part).isFile()) {
+    resume = true;
+    m_src->Display(m_src->Line(
+        "~", QStringLiteral("%1: continuing the partial download an earlier try left").arg(part)));
   }
   // Raw commands travel in the local file name: set the names after the probe.
   e.HostFileName = remote;

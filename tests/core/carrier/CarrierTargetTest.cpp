@@ -443,7 +443,36 @@ TEST(CarrierTargets, ShortTransferFailsTheItemWithTheFileNamed) {
   // The log's last word on the item names it too.
   EXPECT_TRUE(q.lines.contains("! [127.0.0.1]: " + text)) << q.Log();
   EXPECT_TRUE(q.queue.Success().empty());
-  EXPECT_NE(ReadFile(local->filePath("c.bin")).size(), 59);
+  // Nothing under the real name; the partial data waits in the ".part" file.
+  EXPECT_FALSE(QFileInfo::exists(local->filePath("c.bin")));
+  EXPECT_EQ(ReadFile(local->filePath("c.bin.part")), QByteArray(59, 'x'));
+
+  // The next try continues it where the server can restart, and only then the name appears.
+  ScriptedFtpServer again;
+  again.AnswerLogins();
+  again.Always("CWD", "250 Ok.\r\n");
+  again.Always("QUIT", "221 Bye.\r\n");
+  again.Always("SIZE", "213 100\r\n");
+  again.Always("REST", "350 Restarting.\r\n");
+  again.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  again.Always("RETR",
+               ScriptedReply("150 Sending.\r\n").DataSend(QByteArray(41, 'y')).Send("226 Ok.\r\n"));
+  auto retry = std::make_unique<TFTPCarryItem>();
+  retry->FileName = "c.bin";
+  retry->SrcHostName = "127.0.0.1";
+  retry->SrcPort = QString::number(again.Port());
+  retry->SrcUserName = "u";
+  retry->SrcPassword = "p";
+  retry->SrcPath = "/multi/b/";
+  retry->DestPath = Slash(local->path());
+  retry->SrcTransferType = ftpTypeBinary;
+  retry->FileSize = 100;
+  q.queue.AddItem(std::move(retry));
+  ASSERT_TRUE(q.Drain()) << q.Log();
+  ASSERT_EQ(q.queue.Success().size(), 1u) << q.Log();
+  EXPECT_TRUE(again.Received().contains("REST 59")) << q.Log();
+  EXPECT_EQ(ReadFile(local->filePath("c.bin")), QByteArray(59, 'x') + QByteArray(41, 'y'));
+  EXPECT_FALSE(QFileInfo::exists(local->filePath("c.bin.part")));
 }
 
 }  // namespace
