@@ -742,8 +742,9 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
     item->FileName = entry->Name;
     item->SrcPath = srcPath;
     item->DestPath = destPath;
-    // A link's listed size is the link's own, not its target's.
-    item->FileSize = entry->IsLink && entry->IsFile ? -1 : entry->Size;
+    // A link's listed size is the link's own, not its target's; only a size the listing gives
+    // exactly is one the transfer must meet.
+    item->FileSize = entry->IsLink ? -1 : entry->ExactSize();
     item->ImageIndex = entry->IconIndex;
     item->TypeName = entry->TypeName;
     if (!IsSafeLocalName(entry->Name)) {
