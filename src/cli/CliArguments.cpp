@@ -62,6 +62,14 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
       out.Active = true;
     } else if (arg == QLatin1String("--resume")) {
       out.Resume = true;
+    } else if (arg == QLatin1String("--if-exists")) {
+      const std::optional<TTargetExistsChoice> choice =
+          value(arg, text) ? TargetExistsChoiceFromWord(text) : std::nullopt;
+      if (!choice) {
+        return fail(QStringLiteral(
+            "--if-exists needs ask, overwrite, newer, different, resume, rename, skip or fail"));
+      }
+      out.IfExists = choice;
     } else if (arg == QLatin1String("--quiet")) {
       out.Quiet = true;
     } else if (arg == QLatin1String("--no-tls")) {
@@ -127,6 +135,11 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
     }
   }
   if (out.Help || out.Version) return true;
+  if (out.Resume && out.IfExists && *out.IfExists != TTargetExistsChoice::Resume) {
+    return fail(QStringLiteral("--resume is --if-exists resume; it contradicts --if-exists %1")
+                    .arg(TargetExistsChoiceWord(*out.IfExists)));
+  }
+  if (out.Resume) out.IfExists = TTargetExistsChoice::Resume;
   if (!out.FtpProxyHost.isEmpty() && out.Socks != ftpDirect) {
     return fail(QStringLiteral("use either an FTP proxy or a SOCKS server, not both"));
   }
@@ -188,7 +201,18 @@ QString CliUsage() {
       "  --active                  active data connections (PORT) instead of passive\n"
       "  --type ascii|binary|auto  transfer type; auto sends the options' text extensions\n"
       "                            as ASCII (default: binary)\n"
-      "  --resume                  resume partial transfers where the server allows it\n"
+      "  --if-exists CHOICE        when a file to write exists already (default: ask when\n"
+      "                            standard input and error are a terminal, else fail):\n"
+      "                              ask        ask for each file (see below)\n"
+      "                              overwrite  replace it once the new copy is complete\n"
+      "                              newer      replace it when the source is newer\n"
+      "                              different  replace it when the sizes differ\n"
+      "                              resume     continue a partial file from its size\n"
+      "                              rename     write \"name (2).ext\" beside it\n"
+      "                              skip       leave it, the file counts as done\n"
+      "                              fail       leave it, the file counts as failed\n"
+      "                            Newer and different skip when the server cannot tell.\n"
+      "  --resume                  the same as --if-exists resume\n"
       "  --retries N               login attempts (default 3)\n"
       "  --delay SECONDS           pause between login attempts (default 1)\n"
       "  --timeout SECONDS         give up a request after this long without any data\n"
@@ -210,5 +234,21 @@ QString CliUsage() {
       "Without a user the login is anonymous, with the options' e-mail address as password.\n"
       "With a user the password comes from VORNALO_PASSWORD or a prompt (echo off); the\n"
       "destination of copy takes VORNALO_DEST_PASSWORD or a prompt.\n"
-      "Exit status: 0 success, 1 failure, 2 aborted or canceled.\n");
+      "\n"
+      "Asking: the answer is a key, o(verwrite) n(ewer) d(ifferent) r(esume) r(e)name\n"
+      "s(kip) c(ancel), or the word; Enter skips. A capital letter, or the word followed by\n"
+      "\"all\", answers for every later file of the run too.\n"
+      "\n"
+      "Folders are carried as far as they go: a file that fails does not stop the others,\n"
+      "and every failed file is listed with its reason at the end.\n"
+      "Ctrl+C (SIGINT) or SIGTERM stops at once whatever runs (logging in, listing,\n"
+      "transferring), says what is incomplete and exits with 2 (not 130 or 143); a partial\n"
+      "download stays as NAME.part beside its target. A second signal ends at once.\n"
+      "\n"
+      "Exit status: 0 success, 1 failure, 2 interrupted or canceled.\n");
+}
+
+TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAsk) {
+  if (arguments.IfExists) return *arguments.IfExists;
+  return canAsk ? TTargetExistsChoice::Ask : TTargetExistsChoice::Fail;
 }

@@ -2,16 +2,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "cli/FtpUrl.h"
 #include "core/common/FtpTransferType.h"
+#include "core/common/TargetExists.h"
 #include "core/ftp/FtpTypes.h"
 
 // What the command line asked for: vornalo-ftp [OPTIONS] ADDRESS COMMAND [ARGS...]
 struct TCliArguments {
   bool Active = false;
   TFTPTransferType Type = ftpTypeBinary;
-  bool Resume = false;
+  bool Resume = false;  // the same as --if-exists resume
+  // What a transfer does with a target that exists; unset: ask on a terminal, fail otherwise.
+  std::optional<TTargetExistsChoice> IfExists;
   int Retries = 3;
   int Delay = 1;  // seconds between login attempts
   QString FtpProxyHost;
@@ -39,3 +43,6 @@ struct TCliArguments {
 // --version succeed without an address.
 bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString* error);
 QString CliUsage();
+// The target-exists choice in force: the option's, or Ask when someone can be asked at a
+// terminal and Fail when not.
+TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAsk);

@@ -1,10 +1,14 @@
 #include "cli/CliQueueRun.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QHash>
 #include <QTextStream>
 #include <QTimer>
+#include <set>
 
+#include "cli/FailedFiles.h"
+#include "cli/TargetExistsPrompt.h"
 #include "core/carrier/CarrierQueue.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "core/settings/GlobalOptions.h"
@@ -16,22 +20,64 @@ QString ItemText(const QString& command, const QString& fileName, const QString&
   return QStringLiteral("%1 %2%3 -> %4").arg(command, source, fileName, destination);
 }
 
+QString DirectionWord(const TFTPCarryItem& item) {
+  switch (item.Direction) {
+    case carryDownload:
+      return QStringLiteral("download");
+    case carryUpload:
+      return QStringLiteral("upload");
+    default:
+      return QStringLiteral("copy");
+  }
+}
+
+// How long the aborted carriers get to unwind before the run ends without them.
+constexpr int kStopWaitMs = 600;
+
 }  // namespace
 
-TCliQueueRun::TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out)
-    : m_carriers(carriers), m_timeout(timeout), m_quiet(quiet), m_out(out) {}
+TCliQueueRun::TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out,
+                           TTargetExistsPrompt& prompt)
+    : m_carriers(carriers), m_timeout(timeout), m_quiet(quiet), m_out(out), m_prompt(prompt) {}
+
+void TCliQueueRun::Interrupt() {
+  m_stopRequested = true;
+  // From the event loop, never inside one of the queue's own calls.
+  if (m_stopTimer != nullptr) m_stopTimer->start(0);
+}
+
+QStringList TCliQueueRun::IncompleteLines() const {
+  QStringList lines;
+  for (const QString& text : m_unfinished) lines << QStringLiteral("incomplete: %1").arg(text);
+  for (const QString& folder : m_partialFolders) {
+    for (const QString& part : PartialDownloads(folder, false, m_started)) {
+      lines << PartialDownloadLine(part);
+    }
+  }
+  if (m_notStarted > 0) lines << QStringLiteral("%1 item(s) not started").arg(m_notStarted);
+  return lines;
+}
 
 int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   // The command line's limit for this run only; the stored options stay as they are. The copy
   // shares the options' extension list.
+  // Seconds are all some file systems keep.
+  m_started = QDateTime::currentDateTimeUtc().addSecs(-2);
   TGlobalOptions options = GlobalOptions();
   options.Timeout = m_timeout;
   TCarrierQueue queue([] { return std::make_unique<TThreadedFTPCarrier>(); }, options);
+  queue.SetStandingAnswer(m_prompt.Asks() ? TTargetExistsChoice::Ask : m_prompt.Mode());
   QTextStream out(stdout);
   QEventLoop loop;
   size_t successShown = 0;
   size_t failShown = 0;
   QHash<const TFTPCarryItem*, QString> lastLine;
+  // The items an interruption aborted: incomplete, not failed.
+  std::set<const TFTPCarryItem*> stopped;
+  const auto finished = [&] {
+    return queue.RunningCount() == 0 &&
+           (m_stopped || (queue.Queue().empty() && queue.Waiting().empty()));
+  };
   const auto report = [&] {
     for (; successShown < queue.Success().size(); ++successShown) {
       const auto& row = queue.Success()[successShown];
@@ -39,12 +85,32 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
     }
     for (; failShown < queue.Fail().size(); ++failShown) {
       const TFTPCarryItem& item = *queue.Fail()[failShown].Item;
+      if (stopped.count(&item) != 0) continue;
       out << "FAILED "
           << ItemText(item.CommandText(), item.FileName, item.SourceText(), item.DestinationText())
           << ": " << queue.Fail()[failShown].ErrorMessage << '\n';
     }
     out.flush();
-    if (queue.RunningCount() == 0 && queue.Queue().empty()) loop.quit();
+    if (finished()) loop.quit();
+  };
+  const auto stop = [&] {
+    if (m_stopped) return;
+    m_stopped = true;
+    for (const auto& row : queue.Running()) {
+      const TFTPCarryItem& item = *row.Item;
+      stopped.insert(&item);
+      m_unfinished << ItemText(item.CommandText(), item.FileName, item.SourceText(),
+                               item.DestinationText());
+      if (item.Direction == carryDownload && !item.IsFolder &&
+          !m_partialFolders.contains(item.DestPath)) {
+        m_partialFolders << item.DestPath;
+      }
+    }
+    m_notStarted = int(queue.Queue().size() + queue.Waiting().size());
+    queue.ClearQueue();
+    // Aborts the carriers and serves their last events while they unwind.
+    queue.Shutdown(kStopWaitMs);
+    loop.quit();
   };
   queue.OnListsChanged = report;
   queue.OnRunningRowChanged = [&](const TFTPCarryItem* item) {
@@ -57,28 +123,46 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
       }
     }
   };
-  QTimer interrupt;
-  QObject::connect(&interrupt, &QTimer::timeout, [&] {
-    if (!m_interrupted) return;
-    m_interrupted = false;
-    queue.ClearQueue();
-    std::vector<const TFTPCarryItem*> running;
-    for (const auto& row : queue.Running()) running.push_back(row.Item.get());
-    queue.AbortItems(running);
-  });
-  interrupt.start(100);
+  queue.OnNeedsAnswer = [&](const TFTPCarryItem* item) {
+    if (m_stopped) return;
+    const TTargetExistsQuestion* question = nullptr;
+    for (const auto& row : queue.Waiting()) {
+      if (row.Item.get() == item) question = &row.Question;
+    }
+    if (question == nullptr) return;
+    const TTargetExistsAnswer answer = m_prompt.Answer(*question);
+    if (answer.Choice == TTargetExistsChoice::Cancel || m_prompt.Canceled()) {
+      Interrupt();
+      return;
+    }
+    // An "all" answer covers every later item of the run, not only this item's operation.
+    if (answer.ApplyToAll) queue.SetStandingAnswer(answer.Choice);
+    queue.AnswerItems({item}, answer);
+  };
+  QTimer stopTimer;
+  stopTimer.setSingleShot(true);
+  QObject::connect(&stopTimer, &QTimer::timeout, stop);
+  m_stopTimer = &stopTimer;
 
   for (auto& item : items) queue.AddItem(std::move(item));
+  if (m_stopRequested) stopTimer.start(0);
   queue.SetMaxCarrier(m_carriers);
-  if (queue.RunningCount() > 0 || !queue.Queue().empty()) loop.exec();
+  if (!finished()) loop.exec();
+  m_stopTimer = nullptr;
+  queue.OnNeedsAnswer = nullptr;
   report();
-  if (!queue.Fail().empty()) {
-    m_out.Error(QStringLiteral("%1 item(s) failed:").arg(queue.Fail().size()));
-    for (const auto& row : queue.Fail()) {
-      m_out.Error(QStringLiteral("  %1%2: %3")
-                      .arg(row.Item->SrcPath, row.Item->FileName, row.ErrorMessage));
-    }
-    return 1;
+  int status = 0;
+  std::vector<const TCarrierQueue::FailRow*> failed;
+  for (const auto& row : queue.Fail()) {
+    if (stopped.count(row.Item.get()) == 0) failed.push_back(&row);
   }
-  return 0;
+  if (!failed.empty()) {
+    m_out.Error(QStringLiteral("%1 item(s) failed:").arg(failed.size()));
+    for (const TCarrierQueue::FailRow* row : failed) {
+      m_out.Error(
+          FailedFileLine(DirectionWord(*row->Item), row->Item->SourcePath(), row->ErrorMessage));
+    }
+    status = 1;
+  }
+  return m_stopped || m_prompt.Canceled() ? 2 : status;
 }

@@ -1,26 +1,44 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "cli/TerminalOutput.h"
 #include "core/carrier/FTPCarryItem.h"
 
+class QTimer;
+class TTargetExistsPrompt;
+
 // Runs items through the transfer queue with up to `carriers` at a time, each giving up after
 // `timeout` seconds without a byte from a server (0: no limit), printing one status line per
-// finished item and a summary of the failed ones. Returns 0 when every item succeeded, 1
-// otherwise.
+// finished item and every failed file with its reason at the end. Items whose target exists
+// and that carry no choice of their own are answered by `prompt`. Returns 0 when every item
+// succeeded, 1 otherwise, 2 when interrupted or canceled.
 class TCliQueueRun {
  public:
-  TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out);
+  TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out,
+               TTargetExistsPrompt& prompt);
   int Run(std::vector<std::unique_ptr<TFTPCarryItem>> items);
-  void Interrupt() { m_interrupted = true; }
+  // Stops the run soon: nothing more starts, the running items are aborted. Safe to call at
+  // any time on the queue's thread.
+  void Interrupt();
+  // What the interruption left unfinished, one line each (empty before one).
+  QStringList IncompleteLines() const;
 
  private:
   int m_carriers;
   int m_timeout;
   bool m_quiet;
   TTerminalOutput& m_out;
-  bool m_interrupted = false;
+  TTargetExistsPrompt& m_prompt;
+  bool m_stopRequested = false;
+  bool m_stopped = false;
+  QTimer* m_stopTimer = nullptr;  // while Run runs
+  QDateTime m_started;
+  QStringList m_unfinished;      // the items running when the run was stopped
+  QStringList m_partialFolders;  // where those of them that downloaded were writing
+  int m_notStarted = 0;
 };

@@ -1,5 +1,7 @@
 #include "cli/CliRunner.h"
 
+#include <poll.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -8,6 +10,8 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+
+#include "cli/FailedFiles.h"
 
 #include "core/common/SafeLocalName.h"
 #include "core/ftp/FTPListItems.h"
@@ -21,21 +25,75 @@ QTextStream& Out() {
   return stream;
 }
 
+// How long an interruption may take to unwind before the process ends without waiting.
+constexpr int kInterruptDeadlineMs = 900;
+
 }  // namespace
 
-TCliRunner::TCliRunner(TCliArguments arguments)
-    : m_args(std::move(arguments)), m_client(std::make_unique<TThreadedFTPClient>()) {}
+TCliRunner::TCliRunner(TCliArguments arguments, int interruptFd)
+    : m_args(std::move(arguments)),
+      m_interruptFd(interruptFd),
+      m_client(std::make_unique<TThreadedFTPClient>()) {
+  m_deadline.setSingleShot(true);
+  QObject::connect(&m_deadline, &QTimer::timeout, [this] {
+    // Something did not unwind in time (a server that never answers the abort): report
+    // what is known and end; the kernel closes the connections and files.
+    ReportInterrupted();
+    Out().flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(2);
+  });
+}
 
 TCliRunner::~TCliRunner() = default;
 
 void TCliRunner::Interrupt() {
+  if (m_interrupted) return;
   m_interrupted = true;
+  m_deadline.start(kInterruptDeadlineMs);
   m_client->Abort();
   if (m_queueRun != nullptr) m_queueRun->Interrupt();
 }
 
+bool TCliRunner::InterruptPending() {
+  // The signal may have come while this thread was busy (a prompt before the event loop
+  // ran): the pipe tells at once.
+  if (!m_interrupted && m_interruptFd >= 0) {
+    pollfd watched{m_interruptFd, POLLIN, 0};
+    if (::poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) Interrupt();
+  }
+  return m_interrupted;
+}
+
+void TCliRunner::ReportInterrupted() {
+  if (m_reported) return;
+  m_reported = true;
+  m_out.EndProgress();
+  if (m_queueRun != nullptr || m_queueDone) {
+    const QStringList lines = m_queueRun != nullptr ? m_queueRun->IncompleteLines() : m_queueLines;
+    m_out.Error(QStringLiteral("interrupted during %1").arg(m_activity));
+    for (const QString& line : lines) m_out.Error(line);
+    return;
+  }
+  m_out.Error(QStringLiteral("interrupted during %1").arg(m_activity));
+  if (m_uploading && !m_currentLocal.isEmpty()) {
+    m_out.Error(QStringLiteral("the upload of %1 to %2 may be incomplete")
+                    .arg(m_currentLocal, m_currentRemote));
+  }
+  if (m_downloadFolders.isEmpty()) return;
+  QStringList parts;
+  for (const auto& [folder, recursive] : m_downloadFolders) {
+    parts << PartialDownloads(folder, recursive, m_started);
+  }
+  parts.removeDuplicates();
+  for (const QString& part : parts) m_out.Error(PartialDownloadLine(part));
+  if (parts.isEmpty()) m_out.Error(QStringLiteral("no partial download was kept"));
+}
+
 quint8 TCliRunner::Call(void (TThreadedFTPClient::*request)(),
                         const std::function<void()>& inDone) {
+  if (InterruptPending()) return ftpResultAborted;
   const int before = m_done;
   QEventLoop loop;
   for (auto event : TThreadedFTPClient::DoneEvents()) {
@@ -48,7 +106,8 @@ quint8 TCliRunner::Call(void (TThreadedFTPClient::*request)(),
   (m_client.get()->*request)();
   while (m_done == before) loop.exec();
   for (auto event : TThreadedFTPClient::DoneEvents()) (*m_client).*event = nullptr;
-  return m_client->LastResult;
+  const quint8 result = m_client->LastResult;
+  return m_interrupted && result != ftpResultOk ? quint8(ftpResultAborted) : result;
 }
 
 int TCliRunner::Run() {
@@ -65,7 +124,15 @@ int TCliRunner::Run() {
   c.InitialFolder = m_args.Url.Folder;
   c.PassiveMode = !m_args.Active;
   c.TransferType = m_args.Type;
-  c.ResumeTransfer = m_args.Resume;
+  const TTargetExistsChoice ifExists = EffectiveIfExists(m_args, TTerminalOutput::CanAsk());
+  m_prompt = std::make_unique<TTargetExistsPrompt>(ifExists, m_interruptFd, m_out);
+  // Ask and fail both come to the prompt: it asks, or fails the file naming the option.
+  c.IfExists = m_prompt->Asks() ? TTargetExistsChoice::Ask : ifExists;
+  c.OnTargetExists = [this](const TTargetExistsQuestion& question) {
+    return m_prompt->Answer(question);
+  };
+  c.ResumeTransfer = ifExists == TTargetExistsChoice::Resume;
+  c.KeepGoing = true;
   c.LoginRetry = m_args.Retries;
   c.ReloginDelay = m_args.Delay;
   c.Timeout = m_args.Timeout;
@@ -93,26 +160,33 @@ int TCliRunner::Run() {
   };
   c.OnTransferStatus = [this](TThreadedFTPClient* client, qint64 position, qint64 transfered,
                               double elapsed) {
+    // Inside the hand-over: the worker waits, its engine may be read.
+    if (const TFtpClientEx* engine = client->Engine()) {
+      m_currentRemote = engine->HostFileName;
+      m_currentLocal = engine->LocalFileName();
+    }
     if (!m_args.Quiet) {
-      m_out.Progress(client->Engine() ? client->Engine()->HostFileName : QString(), position,
-                     transfered, elapsed, client->FileSize);
+      m_out.Progress(m_currentRemote, position, transfered, elapsed, client->FileSize);
     }
   };
-  c.OnAuthenticate = [](TThreadedFTPClient* client, TFTPAuthenticate kind, QString& need,
-                        bool& cancel) {
+  c.OnAuthenticate = [this](TThreadedFTPClient* client, TFTPAuthenticate kind, QString& need,
+                            bool& cancel) {
     const QString prompt =
         kind == ftpAuthUserName
             ? QStringLiteral("User name for %1: ").arg(client->HostName)
             : QStringLiteral("Password for %1@%2: ").arg(client->UserName, client->HostName);
-    need = TTerminalOutput::ReadSecret(prompt);
+    need = TTerminalOutput::ReadSecret(prompt, m_interruptFd);
     cancel = need.isEmpty();
   };
   c.OnEndThread = [this](TThreadedFTPClient*) { m_ended = true; };
   // Carriers never prompt: ask once, before any of them logs in.
   if (m_args.Parallel > 0 && !m_args.Url.User.isEmpty() && c.Password.isEmpty()) {
     c.Password = TTerminalOutput::ReadSecret(
-        QStringLiteral("Password for %1@%2: ").arg(c.UserName, c.HostName));
+        QStringLiteral("Password for %1@%2: ").arg(c.UserName, c.HostName), m_interruptFd);
   }
+  m_activity = QStringLiteral("logging in to %1").arg(c.HostName);
+  // Seconds are all some file systems keep.
+  m_started = QDateTime::currentDateTimeUtc().addSecs(-2);
   c.StartThread();
 
   TFtpClientEx* engine = c.Engine();
@@ -128,9 +202,11 @@ int TCliRunner::Run() {
     engine->SetSocksPassword(m_args.SocksPassword);
   }
 
-  if (Call(&TThreadedFTPClient::Connect) != ftpResultOk) {
+  const quint8 login = Call(&TThreadedFTPClient::Connect);
+  if (login != ftpResultOk) {
+    if (m_interrupted) return Finish(2);
     m_out.Error(QStringLiteral("cannot log in to %1: %2").arg(c.HostName, c.LastError));
-    return Finish(c.LastResult);
+    return Finish(login);
   }
   m_base = m_args.Url.Folder;
   if (m_base.isEmpty()) {
@@ -154,14 +230,23 @@ int TCliRunner::Run() {
       {QStringLiteral("copy"), &TCliRunner::Copy},
   };
   const auto command = commands.value(m_args.Command);
+  m_activity = m_args.Command;
   int status = command != nullptr ? (this->*command)() : 1;
-  if (m_interrupted && status == 0) status = 2;
-  Call(&TThreadedFTPClient::Quit);
+  if (m_prompt->Canceled() && !m_interrupted) {
+    m_out.Error(QStringLiteral("canceled"));
+    status = 2;
+  }
+  // No polite QUIT after an interruption: the server may be the reason it was needed.
+  if (!InterruptPending()) Call(&TThreadedFTPClient::Quit);
   return Finish(status);
 }
 
 int TCliRunner::Finish(int status) {
   m_out.EndProgress();
+  if (InterruptPending()) {
+    status = 2;
+    ReportInterrupted();
+  }
   m_client->StopThread();
   QEventLoop loop;
   while (!m_ended && m_client->HasThread()) loop.processEvents(QEventLoop::WaitForMoreEvents);
@@ -173,19 +258,39 @@ QString TCliRunner::Remote(const QString& name) const {
   return ResolveRemotePath(m_base, name);
 }
 
-bool TCliRunner::IsRemoteFolder(const QString& path) {
+std::optional<bool> TCliRunner::IsRemoteFolder(const QString& path) {
   m_client->HostDirName = path;
-  return Call(&TThreadedFTPClient::ChangeFolder) == ftpResultOk;
+  const quint8 result = Call(&TThreadedFTPClient::ChangeFolder);
+  if (result == ftpResultAborted) return std::nullopt;
+  return result == ftpResultOk;
 }
 
 int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& what) {
   TThreadedFTPClient& c = *m_client;
-  QStringList failed;
-  // The lists are cleared right after the done event: read the names left inside it.
-  Call(request, [&] { failed = c.HostFileNames.ToStringList(); });
-  for (const QString& name : failed) m_out.Error(QStringLiteral("%1 failed: %2").arg(what, name));
-  if (c.LastResult == ftpResultAborted) return 2;
-  return failed.isEmpty() ? 0 : 1;
+  m_uploading = request == &TThreadedFTPClient::Uploads;
+  QStringList left;  // the sources that failed: remote names for downloads, local for uploads
+  TFailedTransfers failed;
+  // The lists are cleared right after the done event: read what is left inside it.
+  const quint8 result = Call(request, [&] {
+    left = (m_uploading ? c.LocalFileNames : c.HostFileNames).ToStringList();
+    failed = c.FailedFiles;
+  });
+  // Every failed file with its reason; a name left over that none of them explains (a folder
+  // that could not be listed, say) gets a line of its own. After an interruption the names
+  // left are what it stopped, not failures: the report of the interruption tells.
+  if (result == ftpResultAborted) left.clear();
+  QStringList lines;
+  for (const TFailedTransfer& file : failed) lines << FailedFileLine(what, file.Path, file.Reason);
+  for (const QString& name : left) {
+    const bool explained = std::any_of(failed.cbegin(), failed.cend(), [&](const auto& file) {
+      return file.Path == name || file.Path.startsWith(name + QLatin1Char('/'));
+    });
+    if (!explained) lines << QStringLiteral("%1 failed: %2").arg(what, name);
+  }
+  if (lines.size() > 1) m_out.Error(QStringLiteral("%1 files failed:").arg(lines.size()));
+  for (const QString& line : lines) m_out.Error(line);
+  if (result == ftpResultAborted) return 2;
+  return failed.isEmpty() && left.isEmpty() ? 0 : 1;
 }
 
 int TCliRunner::List() {
@@ -225,6 +330,8 @@ int TCliRunner::Get() {
   }
   std::vector<std::unique_ptr<TFTPCarryItem>> items;
   bool unsafe = false;
+  // The queue reports its own; this connection's downloads land here.
+  if (m_args.Parallel == 0) m_downloadFolders.append({localDir, false});
   for (const QString& name : remotes) {
     const QString path = Remote(name);
     // "..", "/" and the like name no file to write into the folder.
@@ -235,17 +342,18 @@ int TCliRunner::Get() {
       unsafe = true;
       continue;
     }
-    const bool folder = IsRemoteFolder(path);
-    if (c.LastResult == ftpResultAborted) return 2;
+    const std::optional<bool> folder = IsRemoteFolder(path);
+    if (!folder) return 2;
     if (m_args.Parallel > 0) {
-      auto item = SourceItem(path, folder);
+      auto item = SourceItem(path, *folder);
       item->Direction = carryDownload;
       item->DestPath = QDir::toNativeSeparators(localDir) + QDir::separator();
       items.push_back(std::move(item));
       continue;
     }
-    c.HostFileNames.Add(path, folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
+    c.HostFileNames.Add(path, *folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
     c.LocalFileNames.Add(local);
+    if (*folder) m_downloadFolders.append({local, true});
   }
   const int status = m_args.Parallel > 0
                          ? RunQueue(std::move(items))
@@ -280,6 +388,7 @@ int TCliRunner::Put() {
       item->DestTransferType = c.TransferType;
       item->DestEncryption = static_cast<quint8>(c.Encryption);
       item->ResumeTransfer = c.ResumeTransfer;
+      item->IfExists = static_cast<quint8>(c.IfExists);
       item->PassiveMode = c.PassiveMode;
       item->FileSize = info.isDir() ? -1 : info.size();
       items.push_back(std::move(item));
@@ -298,14 +407,15 @@ int TCliRunner::Remove() {
   int status = 0;
   for (const QString& name : m_args.Args) {
     const QString path = Remote(name);
-    const bool folder = IsRemoteFolder(path);
-    if (c.LastResult == ftpResultAborted) return 2;
+    const std::optional<bool> folder = IsRemoteFolder(path);
+    if (!folder) return 2;
     c.HostDirName = RemoteParent(path);
     c.HostFileNames.Clear();
-    c.HostFileNames.Add(RemoteBaseName(path), folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
-    Call(&TThreadedFTPClient::Remove);
-    if (c.LastResult == ftpResultAborted) return 2;
-    if (c.LastResult != ftpResultOk) {
+    c.HostFileNames.Add(RemoteBaseName(path),
+                        *folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
+    const quint8 result = Call(&TThreadedFTPClient::Remove);
+    if (result == ftpResultAborted) return 2;
+    if (result != ftpResultOk) {
       m_out.Error(QStringLiteral("cannot remove %1: %2").arg(path, c.LastError));
       status = 1;
     }
@@ -334,9 +444,9 @@ int TCliRunner::Move() {
     c.HostFileNames.Clear();
     c.HostFileNames.Add(RemoteBaseName(path));
     c.LocalDirName = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
-    Call(&TThreadedFTPClient::Move);
-    if (c.LastResult == ftpResultAborted) return 2;
-    if (c.LastResult != ftpResultOk) status = 1;
+    const quint8 result = Call(&TThreadedFTPClient::Move);
+    if (result == ftpResultAborted) return 2;
+    if (result != ftpResultOk) status = 1;
   }
   return status;
 }
@@ -350,15 +460,17 @@ int TCliRunner::Chmod() {
   int status = 0;
   for (const QString& name : args) {
     const QString path = Remote(name);
-    const bool folder = recursive && IsRemoteFolder(path);
-    if (c.LastResult == ftpResultAborted) return 2;
+    const std::optional<bool> folder = recursive ? IsRemoteFolder(path) : false;
+    if (!folder) return 2;
     c.HostDirName = RemoteParent(path);
     c.HostFileNames.Clear();
-    c.HostFileNames.Add(RemoteBaseName(path), folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
+    c.HostFileNames.Add(RemoteBaseName(path),
+                        *folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
     c.LocalFileName = mode;
-    Call(recursive ? &TThreadedFTPClient::ChangePermsRecursive : &TThreadedFTPClient::ChangePerms);
-    if (c.LastResult == ftpResultAborted) return 2;
-    if (c.LastResult != ftpResultOk) status = 1;
+    const quint8 result = Call(recursive ? &TThreadedFTPClient::ChangePermsRecursive
+                                         : &TThreadedFTPClient::ChangePerms);
+    if (result == ftpResultAborted) return 2;
+    if (result != ftpResultOk) status = 1;
   }
   return status;
 }
@@ -379,9 +491,10 @@ int TCliRunner::ChangeCase(bool upper) {
     c.HostDirName = RemoteParent(path);
     c.HostFileNames.Clear();
     c.HostFileNames.Add(RemoteBaseName(path));
-    Call(upper ? &TThreadedFTPClient::Uppercase : &TThreadedFTPClient::Lowercase);
-    if (c.LastResult == ftpResultAborted) return 2;
-    if (c.LastResult != ftpResultOk) status = 1;
+    const quint8 result =
+        Call(upper ? &TThreadedFTPClient::Uppercase : &TThreadedFTPClient::Lowercase);
+    if (result == ftpResultAborted) return 2;
+    if (result != ftpResultOk) status = 1;
   }
   return status;
 }
@@ -413,6 +526,7 @@ std::unique_ptr<TFTPCarryItem> TCliRunner::SourceItem(const QString& remotePath,
   item->SrcTransferType = c.TransferType;
   item->SrcEncryption = static_cast<quint8>(c.Encryption);
   item->ResumeTransfer = c.ResumeTransfer;
+  item->IfExists = static_cast<quint8>(c.IfExists);
   item->PassiveMode = c.PassiveMode;
   return item;
 }
@@ -420,10 +534,13 @@ std::unique_ptr<TFTPCarryItem> TCliRunner::SourceItem(const QString& remotePath,
 int TCliRunner::RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   // The probing connection is not needed while the carriers work.
   Call(&TThreadedFTPClient::Quit);
-  TCliQueueRun run(std::max(1, m_args.Parallel), m_args.Timeout, m_args.Quiet, m_out);
+  TCliQueueRun run(std::max(1, m_args.Parallel), m_args.Timeout, m_args.Quiet, m_out, *m_prompt);
   m_queueRun = &run;
+  if (m_interrupted) run.Interrupt();
   const int status = run.Run(std::move(items));
   m_queueRun = nullptr;
+  m_queueLines = run.IncompleteLines();
+  m_queueDone = true;
   return m_interrupted ? 2 : status;
 }
 
@@ -435,16 +552,16 @@ int TCliRunner::Copy() {
       dest.User.isEmpty() ? GlobalOptions().Email : qEnvironmentVariable("VORNALO_DEST_PASSWORD");
   if (!dest.User.isEmpty() && destPassword.isEmpty()) {
     destPassword = TTerminalOutput::ReadSecret(
-        QStringLiteral("Password for %1@%2: ").arg(destUser, dest.Host));
+        QStringLiteral("Password for %1@%2: ").arg(destUser, dest.Host), m_interruptFd);
   }
   QString destFolder = dest.Folder.isEmpty() ? QStringLiteral("/") : dest.Folder;
   if (!destFolder.endsWith(QLatin1Char('/'))) destFolder += QLatin1Char('/');
   std::vector<std::unique_ptr<TFTPCarryItem>> items;
   for (const QString& name : m_args.Args.mid(0, m_args.Args.size() - 1)) {
     const QString path = Remote(name);
-    const bool folder = IsRemoteFolder(path);
-    if (c.LastResult == ftpResultAborted) return 2;
-    auto item = SourceItem(path, folder);
+    const std::optional<bool> folder = IsRemoteFolder(path);
+    if (!folder) return 2;
+    auto item = SourceItem(path, *folder);
     item->Direction = carryServerToServer;
     item->DestHostName = dest.Host;
     item->DestPort = dest.Port;

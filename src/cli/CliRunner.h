@@ -1,32 +1,46 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "cli/CliArguments.h"
 #include "cli/CliQueueRun.h"
+#include "cli/TargetExistsPrompt.h"
 #include "cli/TerminalOutput.h"
 #include "core/client/ThreadedFTPClient.h"
 
 // Carries out one command line on a background client: connect, the command, quit. The
 // calling thread plays the user-interface thread and runs an event loop while it waits.
+// `interruptFd` turns readable on Ctrl+C: terminal questions give up then.
 class TCliRunner {
  public:
-  explicit TCliRunner(TCliArguments arguments);
+  TCliRunner(TCliArguments arguments, int interruptFd);
   ~TCliRunner();
 
-  // The exit status: 0 success, 1 failure, 2 aborted or canceled.
+  // The exit status: 0 success, 1 failure, 2 interrupted or canceled.
   int Run();
-  // Asks the running request to stop (Ctrl+C).
+  // Stops whatever runs (Ctrl+C): the request in progress is aborted, nothing new starts,
+  // and what is left incomplete is reported. If that takes longer than a second the
+  // process reports and ends without waiting any more.
   void Interrupt();
 
  private:
   // Runs one request and waits for its done event; `inDone` runs inside the done event.
+  // Starts nothing once interrupted (the result is then ftpResultAborted).
   quint8 Call(void (TThreadedFTPClient::*request)(), const std::function<void()>& inDone = {});
-  // Is the remote path a folder? (It is when the server lets us change into it.)
-  bool IsRemoteFolder(const QString& path);
+  bool InterruptPending();
+  // Is the remote path a folder? (It is when the server lets us change into it.) nullopt
+  // when interrupted.
+  std::optional<bool> IsRemoteFolder(const QString& path);
+  // The interruption's lines: what ran, what is incomplete; once.
+  void ReportInterrupted();
   QString Remote(const QString& name) const;
   int Finish(int status);
 
@@ -50,7 +64,18 @@ class TCliRunner {
   int RunBatch(void (TThreadedFTPClient::*request)(), const QString& what);
 
   TCliArguments m_args;
+  int m_interruptFd;
   TTerminalOutput m_out;
+  std::unique_ptr<TTargetExistsPrompt> m_prompt;
+  QString m_activity;       // "logging in to HOST", "get", ... for the interruption report
+  QString m_currentRemote;  // the transfer last reported in progress
+  QString m_currentLocal;
+  QDateTime m_started;
+  // Where downloads write: folders to look into for partial files, and whether below them.
+  QList<QPair<QString, bool>> m_downloadFolders;
+  bool m_uploading = false;
+  bool m_reported = false;
+  QTimer m_deadline;
   std::unique_ptr<TThreadedFTPClient> m_client;
   QString m_base;  // the folder remote names are relative to
   QString m_transferName;
@@ -58,4 +83,6 @@ class TCliRunner {
   bool m_ended = false;
   bool m_interrupted = false;
   TCliQueueRun* m_queueRun = nullptr;  // while the queue runs
+  bool m_queueDone = false;
+  QStringList m_queueLines;  // what an interrupted queue run left
 };

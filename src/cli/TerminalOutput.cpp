@@ -1,10 +1,14 @@
 #include "cli/TerminalOutput.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "cli/SignalWatch.h"
 #include "core/common/LogLineKind.h"
 
 namespace {
@@ -82,26 +86,73 @@ void TTerminalOutput::EndProgress() {
   m_progressShown = false;
 }
 
-QString TTerminalOutput::ReadSecret(const QString& prompt) {
-  FILE* tty = std::fopen("/dev/tty", "r+");
-  if (tty == nullptr) return QString();
-  const int fd = ::fileno(tty);
+bool TTerminalOutput::CanAsk() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+}
+
+TTerminalOutput::TRead TTerminalOutput::ReadLine(const QString& prompt, bool echo, int interruptFd,
+                                                 QString& line) {
+  line.clear();
+  const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return TRead::NoTerminal;
   termios saved{};
   const bool haveTerm = ::tcgetattr(fd, &saved) == 0;
-  if (haveTerm) {
+  if (haveTerm && !echo) {
     termios quiet = saved;
     quiet.c_lflag &= ~tcflag_t(ECHO);
+    TSignalWatch::GuardTerminal(fd, &saved);
     ::tcsetattr(fd, TCSAFLUSH, &quiet);
   }
-  std::fprintf(tty, "%s", prompt.toUtf8().constData());
-  std::fflush(tty);
-  char buffer[1024] = {};
-  const bool read = std::fgets(buffer, sizeof buffer, tty) != nullptr;
-  if (haveTerm) ::tcsetattr(fd, TCSAFLUSH, &saved);
-  std::fprintf(tty, "\n");
-  std::fclose(tty);
-  if (!read) return QString();
-  QString text = QString::fromUtf8(buffer);
-  while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
-  return text;
+  const QByteArray text = prompt.toUtf8();
+  if (::write(fd, text.constData(), size_t(text.size())) < 0) {
+    // A terminal that takes no prompt takes no answer either; the read below says so.
+  }
+  QByteArray bytes;
+  TRead outcome = TRead::End;
+  // A line longer than this is no answer anyone typed.
+  constexpr qsizetype kMaxLine = 4096;
+  for (;;) {
+    pollfd watched[2] = {{fd, POLLIN, 0}, {interruptFd, POLLIN, 0}};
+    const int ready = ::poll(watched, interruptFd >= 0 ? 2 : 1, -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (interruptFd >= 0 && (watched[1].revents & POLLIN) != 0) {
+      outcome = TRead::Interrupted;
+      break;
+    }
+    char buffer[256];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) {
+      if (!bytes.isEmpty()) outcome = TRead::Line;
+      break;
+    }
+    bytes.append(buffer, got);
+    const qsizetype end = bytes.indexOf('\n');
+    if (end >= 0 || bytes.size() > kMaxLine) {
+      bytes.truncate(end >= 0 ? end : kMaxLine);
+      outcome = TRead::Line;
+      break;
+    }
+  }
+  if (haveTerm && !echo) {
+    ::tcsetattr(fd, TCSAFLUSH, &saved);
+    TSignalWatch::GuardTerminal(-1, nullptr);
+  }
+  if (!echo || outcome == TRead::Interrupted) {
+    if (::write(fd, "\n", 1) < 0) {
+      // Only the cursor's place is lost.
+    }
+  }
+  ::close(fd);
+  while (bytes.endsWith('\r')) bytes.chop(1);
+  if (outcome == TRead::Line) line = QString::fromUtf8(bytes);
+  return outcome;
+}
+
+QString TTerminalOutput::ReadSecret(const QString& prompt, int interruptFd) {
+  QString line;
+  return ReadLine(prompt, false, interruptFd, line) == TRead::Line ? line : QString();
 }

@@ -16,8 +16,15 @@ class TTerminalOutput {
   void EndProgress();
   void Error(const QString& text);
 
-  // Reads a line from the terminal with echo off; empty when there is no terminal.
-  static QString ReadSecret(const QString& prompt);
+  // Standard input and standard error are both a terminal: someone can be asked.
+  static bool CanAsk();
+
+  enum class TRead { Line, End, Interrupted, NoTerminal };
+  // Writes `prompt` to the controlling terminal and reads one line from it (echo off for
+  // secrets). Gives up as soon as `interruptFd` (-1: none) is readable.
+  static TRead ReadLine(const QString& prompt, bool echo, int interruptFd, QString& line);
+  // A line read with echo off; empty when there is no terminal or the read was interrupted.
+  static QString ReadSecret(const QString& prompt, int interruptFd);
 
  private:
   bool m_terminal;

@@ -1,19 +1,9 @@
 #include <QCoreApplication>
 #include <QTextStream>
-#include <QTimer>
-#include <atomic>
-#include <csignal>
-#include <cstdlib>
 
 #include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
-
-namespace {
-std::atomic<bool> g_interrupted{false};
-void OnSignal(int) {
-  g_interrupted = true;
-}
-}  // namespace
+#include "cli/SignalWatch.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
@@ -33,18 +23,9 @@ int main(int argc, char* argv[]) {
     QTextStream(stdout) << "vornalo-ftp " << QCoreApplication::applicationVersion() << '\n';
     return 0;
   }
-  TCliRunner runner(std::move(args));
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  // Signals only set a flag; the event loop turns it into an abort.
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&runner] {
-    static bool delivered = false;
-    if (g_interrupted && !delivered) {
-      delivered = true;
-      runner.Interrupt();
-    }
-  });
-  watch.start(100);
+  // Before the runner: its first step may be a password prompt that a signal must cut short.
+  TSignalWatch signalWatch;
+  TCliRunner runner(std::move(args), TSignalWatch::InterruptFd());
+  signalWatch.OnInterrupt = [&runner] { runner.Interrupt(); };
   return runner.Run();
 }

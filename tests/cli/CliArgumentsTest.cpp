@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
 #include "cli/CliArguments.h"
+#include "cli/FailedFiles.h"
 #include "cli/FtpUrl.h"
+#include "cli/TargetExistsPrompt.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -130,6 +137,165 @@ TEST(CliArguments, TimeoutIsAWholeNumberOfSecondsUpToADay) {
   TCliArguments missing;
   EXPECT_FALSE(ParseCliArguments({"--timeout"}, missing, &error));
   EXPECT_TRUE(error.contains("--timeout")) << error.toStdString();
+}
+
+TEST(CliArguments, IfExistsTakesTheChoiceWordsAndResumeIsOneOfThem) {
+  using C = TTargetExistsChoice;
+  const struct {
+    QStringList options;
+    std::optional<C> expected;  // nullopt: a usage error
+  } cases[] = {
+      {{"--if-exists", "ask"}, C::Ask},
+      {{"--if-exists", "overwrite"}, C::Overwrite},
+      {{"--if-exists", "newer"}, C::OverwriteIfNewer},
+      {{"--if-exists", "different"}, C::OverwriteIfSizeDiffers},
+      {{"--if-exists", "resume"}, C::Resume},
+      {{"--if-exists", "rename"}, C::Rename},
+      {{"--if-exists", "skip"}, C::Skip},
+      {{"--if-exists", "fail"}, C::Fail},
+      {{"--resume"}, C::Resume},
+      {{"--resume", "--if-exists", "resume"}, C::Resume},
+      {{"--if-exists", "resume", "--resume"}, C::Resume},
+      {{"--resume", "--if-exists", "overwrite"}, std::nullopt},
+      {{"--if-exists", "skip", "--resume"}, std::nullopt},
+      {{"--if-exists", "cancel"}, std::nullopt},
+      {{"--if-exists", "clobber"}, std::nullopt},
+      {{"--if-exists", ""}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    TCliArguments args;
+    QString error;
+    const bool ok =
+        ParseCliArguments(c.options + QStringList{"ftp://h", "get", "a", "."}, args, &error);
+    ASSERT_EQ(ok, c.expected.has_value()) << error.toStdString();
+    if (ok) {
+      EXPECT_EQ(EffectiveIfExists(args, true), *c.expected);
+      EXPECT_EQ(EffectiveIfExists(args, false), *c.expected);
+    } else {
+      EXPECT_TRUE(error.contains("--if-exists")) << error.toStdString();
+    }
+  }
+  TCliArguments missing;
+  QString error;
+  EXPECT_FALSE(ParseCliArguments({"--if-exists"}, missing, &error));
+  // Unset: ask when someone can answer, fail otherwise; never a silent overwrite.
+  TCliArguments plain;
+  ASSERT_TRUE(ParseCliArguments({"ftp://h", "get", "a", "."}, plain, &error));
+  EXPECT_EQ(EffectiveIfExists(plain, true), C::Ask);
+  EXPECT_EQ(EffectiveIfExists(plain, false), C::Fail);
+  EXPECT_TRUE(CliUsage().contains("--if-exists CHOICE"));
+}
+
+TEST(TargetExistsPrompt, RepliesAreKeysOrWordsAndCapitalsMeanAll) {
+  using C = TTargetExistsChoice;
+  const struct {
+    const char* reply;
+    bool canResume;
+    std::optional<C> choice;  // nullopt: not an answer, asked again
+    bool all;
+  } cases[] = {
+      {"", true, C::Skip, false},
+      {"   ", true, C::Skip, false},
+      {"o", true, C::Overwrite, false},
+      {"O", true, C::Overwrite, true},
+      {"overwrite", true, C::Overwrite, false},
+      {"Overwrite all", true, C::Overwrite, true},
+      {" n ", true, C::OverwriteIfNewer, false},
+      {"N", true, C::OverwriteIfNewer, true},
+      {"d", true, C::OverwriteIfSizeDiffers, false},
+      {"different ALL", true, C::OverwriteIfSizeDiffers, true},
+      {"r", true, C::Resume, false},
+      {"R", true, C::Resume, true},
+      {"r", false, std::nullopt, false},
+      {"resume", false, std::nullopt, false},
+      {"e", true, C::Rename, false},
+      {"rename all", true, C::Rename, true},
+      {"s", true, C::Skip, false},
+      {"S", true, C::Skip, true},
+      {"c", true, C::Cancel, false},
+      {"cancel", true, C::Cancel, false},
+      {"x", true, std::nullopt, false},
+      {"ov", true, std::nullopt, false},
+      {"o all please", true, std::nullopt, false},
+      {"o some", true, std::nullopt, false},
+      {"y", true, std::nullopt, false},
+      {"fail", true, std::nullopt, false},
+      {"o\x01", true, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    const auto answer = ParseTargetExistsReply(QString::fromUtf8(c.reply), c.canResume);
+    ASSERT_EQ(answer.has_value(), c.choice.has_value());
+    if (!answer) continue;
+    EXPECT_EQ(answer->Choice, *c.choice);
+    EXPECT_EQ(answer->ApplyToAll, c.all);
+  }
+}
+
+TEST(TargetExistsPrompt, QuestionShowsBothSidesAndTheFailureNamesTheOption) {
+  TTargetExistsQuestion question;
+  question.Source = "/pub/a.txt";
+  question.Target = "/home/u/a.txt";
+  question.TargetFacts.Size = 12;
+  question.TargetFacts.Modified =
+      QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::LocalTime).toUTC();
+  question.SourceFacts.Size = 40;
+  const QString prompt = TargetExistsPromptText(question);
+  EXPECT_TRUE(prompt.startsWith("local file /home/u/a.txt exists (12 bytes, 2026-12-01 10:00)"))
+      << prompt.toStdString();
+  EXPECT_TRUE(prompt.contains("40 bytes, time unknown")) << prompt.toStdString();
+  EXPECT_TRUE(prompt.contains("[r]esume")) << prompt.toStdString();
+  EXPECT_TRUE(prompt.endsWith("[s] ")) << prompt.toStdString();
+  question.CanResume = false;
+  EXPECT_FALSE(TargetExistsPromptText(question).contains("[r]esume"));
+
+  question.TargetIsRemote = true;
+  question.Target = "/up/a.txt";
+  const QString fail = TargetExistsFailText(question);
+  EXPECT_TRUE(fail.startsWith("remote file /up/a.txt exists")) << fail.toStdString();
+  EXPECT_TRUE(fail.contains("--if-exists overwrite|")) << fail.toStdString();
+}
+
+TEST(CliFailedFiles, LinesNameFileAndReasonOnce) {
+  const struct {
+    const char *what, *path, *reason, *expected;
+  } cases[] = {
+      {"download", "/multi/b/c.bin", "transfer incomplete: 59 of 1048576 bytes",
+       "download failed: /multi/b/c.bin: transfer incomplete: 59 of 1048576 bytes"},
+      {"download", "/multi/b/c.bin", "! /multi/b/c.bin: 550 Failed to open file.",
+       "download failed: /multi/b/c.bin: 550 Failed to open file."},
+      {"upload", "/home/u/x", "  ", "upload failed: /home/u/x"},
+      {"upload", "/home/u/x", "/home/u/xy: other", "upload failed: /home/u/x: /home/u/xy: other"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FailedFileLine(c.what, c.path, c.reason), QString(c.expected));
+  }
+}
+
+TEST(CliFailedFiles, PartialDownloadsAreTheNonEmptyPartFilesOfThisRun) {
+  auto dir = testsupport::MakeTempDir("cli-part");
+  const QDir root(dir->path());
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("big.bin.part"), "abc"));
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath(".0123abcd.part"), "abc"));  // long name
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("empty.part"), ""));
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("old.part"), "abc"));
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("done.bin"), "abc"));
+  ASSERT_TRUE(testsupport::WriteFile(root.filePath("sub/deep.part"), "abc"));
+  {
+    QFile old(root.filePath("old.part"));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC),
+                                QFileDevice::FileModificationTime));
+  }
+  const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-60);
+  EXPECT_EQ(PartialDownloads(root.path(), false, since),
+            QStringList({root.filePath(".0123abcd.part"), root.filePath("big.bin.part")}));
+  EXPECT_EQ(PartialDownloads(root.path(), true, since),
+            QStringList({root.filePath(".0123abcd.part"), root.filePath("big.bin.part"),
+                         root.filePath("sub/deep.part")}));
+  EXPECT_TRUE(PartialDownloads(root.filePath("missing"), true, since).isEmpty());
+  EXPECT_EQ(PartialDownloadLine("/d/big.bin.part"), "partial download kept: /d/big.bin.part");
 }
 
 }  // namespace

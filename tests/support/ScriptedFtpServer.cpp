@@ -14,6 +14,8 @@
 #include <deque>
 #include <mutex>
 
+#include <sys/socket.h>
+
 namespace testsupport {
 
 ScriptedReply& ScriptedReply::Send(const QByteArray& bytes) {
@@ -56,6 +58,23 @@ ScriptedReply& ScriptedReply::DataReceive() {
 
 ScriptedReply& ScriptedReply::DataHangUp() {
   m_steps.push_back({Step::DataHangUp, {}, 0});
+  return *this;
+}
+
+ScriptedReply& ScriptedReply::DataReset(const QByteArray& content) {
+  m_steps.push_back({Step::DataReset, content, 0});
+  return *this;
+}
+
+ScriptedReply& ScriptedReply::DataReceiveSlowly(int chunkSize, int pauseMs) {
+  m_steps.push_back({Step::DataReceive, {}, pauseMs, chunkSize});
+  return *this;
+}
+
+ScriptedReply& ScriptedReply::DataSendAlongside(const QByteArray& content) {
+  Step step{Step::DataSend, content, 0};
+  step.wait = false;
+  m_steps.push_back(step);
   return *this;
 }
 
@@ -184,8 +203,9 @@ class ScriptedServerCore : public TCallReceiver {
           break;
         case Step::DataSend:
         case Step::DataReceive:
-        case Step::DataHangUp: {
-          m_busy = true;
+        case Step::DataHangUp:
+        case Step::DataReset: {
+          m_busy = step.wait;
           const int generation = m_generation;
           WithDataSocket(
               [this, step, generation](QTcpSocket* data) { RunDataStep(step, data, generation); });
@@ -260,12 +280,13 @@ class ScriptedServerCore : public TCallReceiver {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_unexpected << QStringLiteral("(no data connection)");
       lock.unlock();
-      Resume(generation);
+      if (step.wait) Resume(generation);
       return;
     }
-    auto closed = [this, data, generation] {
+    const bool wait = step.wait;
+    auto closed = [this, data, generation, wait] {
       data->deleteLater();
-      Resume(generation);
+      if (wait) Resume(generation);
     };
     switch (step.kind) {
       case Step::DataSend:
@@ -279,6 +300,10 @@ class ScriptedServerCore : public TCallReceiver {
         if (data->state() == QAbstractSocket::UnconnectedState) closed();
         break;
       case Step::DataReceive:
+        if (step.chunkSize > 0) {
+          ReceiveSlowly(data, step.chunkSize, step.milliseconds, closed);
+          break;
+        }
         QObject::connect(data, &QTcpSocket::readyRead, this, [this, data] {
           std::lock_guard<std::mutex> lock(m_mutex);
           m_receivedData += data->readAll();
@@ -291,11 +316,44 @@ class ScriptedServerCore : public TCallReceiver {
         });
         if (data->state() == QAbstractSocket::UnconnectedState) closed();
         break;
+      case Step::DataReset: {
+        data->write(step.bytes);
+        while (data->bytesToWrite() > 0 && data->waitForBytesWritten(5000)) {
+        }
+        const int fd = static_cast<int>(data->socketDescriptor());
+        linger value{};
+        value.l_onoff = 1;
+        value.l_linger = 0;
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &value, sizeof value);
+        data->abort();  // with linger 0: a reset
+        closed();
+        break;
+      }
       default:
         data->abort();
         closed();
         break;
     }
+  }
+
+  // Takes `chunkSize` bytes every `pauseMs` until the client closes, then what is left.
+  void ReceiveSlowly(QPointer<QTcpSocket> data, int chunkSize, int pauseMs,
+                     std::function<void()> closed) {
+    data->setReadBufferSize(chunkSize);
+    data->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, chunkSize);
+    auto timer = new QTimer(data);
+    QObject::connect(timer, &QTimer::timeout, this, [this, data, chunkSize] {
+      const QByteArray piece = data->read(chunkSize);
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_receivedData += piece;
+    });
+    QObject::connect(data, &QTcpSocket::disconnected, this, [this, data, closed] {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_receivedData += data->readAll();
+      lock.unlock();
+      closed();
+    });
+    timer->start(pauseMs);
   }
 
   // Writes the first piece now and the rest one by one after each pause, then closes.

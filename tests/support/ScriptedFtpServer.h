@@ -20,10 +20,12 @@ class ScriptedServerCore;
 class ScriptedReply {
  public:
   struct Step {
-    enum Kind { Send, Delay, HangUp, DataSend, DataReceive, DataHangUp } kind;
+    enum Kind { Send, Delay, HangUp, DataSend, DataReceive, DataHangUp, DataReset } kind;
     QByteArray bytes;
     int milliseconds = 0;
     int chunkSize = 0;  // DataSend: pieces of this size, `milliseconds` apart (0: all at once)
+    // The script waits for the data step to end before its next step; false runs it alongside.
+    bool wait = true;
   };
 
   ScriptedReply() = default;
@@ -48,6 +50,14 @@ class ScriptedReply {
   ScriptedReply& DataReceive();
   // Closes the data connection (or drops the next one) without sending anything.
   ScriptedReply& DataHangUp();
+  // Sends the content, then resets the data connection (RST) instead of closing it.
+  ScriptedReply& DataReset(const QByteArray& content);
+  // As DataReceive, reading at most `chunkSize` bytes every `pauseMs` with a small receive
+  // buffer: the client's bytes wait unacknowledged on its side meanwhile.
+  ScriptedReply& DataReceiveSlowly(int chunkSize, int pauseMs);
+  // As DataSend, but the script goes on at once: the replies that follow may overtake data
+  // the client does not read yet.
+  ScriptedReply& DataSendAlongside(const QByteArray& content);
 
   const std::vector<Step>& Steps() const { return m_steps; }
 

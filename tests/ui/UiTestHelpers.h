@@ -13,7 +13,7 @@
 
 // Processes events (deferred deletions too) until `condition` holds; false when `timeoutMs`
 // ran out first.
-inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
+inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
   const QDeadlineTimer deadline(timeoutMs);
   while (!condition()) {
     if (deadline.hasExpired()) return false;

@@ -8,6 +8,7 @@
 
 #include "core/carrier/FTPCarryItem.h"
 #include "core/common/AsciiExtensionList.h"
+#include "core/common/TargetExists.h"
 
 // The request a carrier runs for an item, chosen by its kind and direction.
 enum class TCarryRequest {
@@ -48,8 +49,12 @@ class ICarrier {
   virtual void AbortCarry() = 0;
   virtual void StopCarrier() = 0;
 
-  virtual int CarryResult() const = 0;  // 0 succeeded, 1 failed, 2 aborted
+  // 0 succeeded, 1 failed, 2 aborted, kCarryNeedsAnswer: the target exists and the item's
+  // choice was Ask, so nothing was carried (CarryQuestion tells what to ask).
+  static constexpr int kCarryNeedsAnswer = 3;
+  virtual int CarryResult() const = 0;
   virtual QString CarryError() const = 0;
+  virtual TTargetExistsQuestion CarryQuestion() const { return {}; }
   virtual qint64 CarryFileSize() const = 0;  // -1 when unknown
   // The items an explore request found, handed over in their order.
   virtual std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() = 0;

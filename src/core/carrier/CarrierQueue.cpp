@@ -13,6 +13,14 @@ bool IsListed(const std::vector<const TFTPCarryItem*>& items, const TFTPCarryIte
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
+bool IsCanceled(const TFTPCarryItem& item) {
+  return item.Operation && item.Operation->Canceled;
+}
+
+QString CanceledText(const TFTPCarryItem& item) {
+  return item.DestinationText() + item.FileName + QStringLiteral(": canceled");
+}
+
 }  // namespace
 
 TCarrierQueue::TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options, QObject* parent)
@@ -42,6 +50,7 @@ void TCarrierQueue::SetResumeService(bool on) {
 
 void TCarrierQueue::AddItem(std::unique_ptr<TFTPCarryItem> item) {
   if (!item) return;
+  if (!item->Operation) item->Operation = std::make_shared<TCarryOperation>();
   m_queue.push_back(std::move(item));
   ListsChanged();
 }
@@ -52,6 +61,12 @@ void TCarrierQueue::RunQueue() {
   while (m_resumeService && m_runningCount < m_maxCarrier && !m_queue.empty()) {
     std::unique_ptr<TFTPCarryItem> item = std::move(m_queue.front());
     m_queue.pop_front();
+    if (IsCanceled(*item)) {
+      QString why = CanceledText(*item);
+      m_fail.push_back(FailRow{std::move(item), why});
+      ListsChanged();
+      continue;
+    }
     StartCarrier(std::move(item));
   }
   m_inRunQueue = false;
@@ -92,10 +107,14 @@ void TCarrierQueue::StartCarrier(std::unique_ptr<TFTPCarryItem> item) {
     carrier = m_factory();
   }
   ICarrier* raw = carrier.get();
-  raw->Configure(*item, m_options.ASCIIExts(), proxy);
+  // The carrier gets the choice that applies now; the item keeps its own.
+  TFTPCarryItem settings = *item;
+  settings.IfExists = static_cast<quint8>(ChoiceFor(*item));
+  raw->Configure(settings, m_options.ASCIIExts(), proxy);
   raw->OnDisplay = [this, raw](const QString& line) {
     if (RunningRow* row = RowOf(raw)) {
       row->Response = line;
+      if (OnLogLine) OnLogLine(row->Item.get(), line);
       if (OnRunningRowChanged) OnRunningRowChanged(row->Item.get());
     }
   };
@@ -130,12 +149,20 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
   RunningRow row = std::move(*it);
   m_running.erase(it);
   row.Item->Carrier = nullptr;
-  if (carrier->CarryResult() != 0) {
+  const int result = carrier->CarryResult();
+  const TFTPCarryItem* waiting = nullptr;
+  if (result == ICarrier::kCarryNeedsAnswer) {
+    waiting = row.Item.get();
+    m_waiting.push_back(WaitingRow{std::move(row.Item), carrier->CarryQuestion()});
+  } else if (result != 0) {
     m_fail.push_back(FailRow{std::move(row.Item), carrier->CarryError()});
   } else {
     if (explored) {
       for (auto& found : carrier->TakeExploredItems()) {
         if (!found) continue;
+        // What was found belongs to the folder's operation and follows its own choice.
+        found->Operation = row.Item->Operation;
+        found->IfExists = row.Item->IfExists;
         if (found->Refusal.isEmpty()) {
           m_queue.push_back(std::move(found));
         } else {
@@ -154,12 +181,13 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
   carrier->OnCarryDone = nullptr;
   carrier->OnExploreDone = nullptr;
   --m_runningCount;
-  if (carrier->CarryResult() == 0 && carrier->Reusable()) {
+  const TFTPCarryItem& item = waiting != nullptr ? *waiting : *row.Item;
+  if ((result == 0 || result == ICarrier::kCarryNeedsAnswer) && carrier->Reusable()) {
     // Logged in and healthy: keep it for the next item with the same logins, as long as
     // its server stays within MaxCarrier connections (MaxCarrier may have been lowered).
-    const QStringList servers = CarrierServers(*row.Item);
+    const QStringList servers = CarrierServers(item);
     if (Fits(servers, false)) {
-      m_pool.Park(std::move(row.Carrier), CarrierSessionKey(*row.Item, Connection()), servers);
+      m_pool.Park(std::move(row.Carrier), CarrierSessionKey(item, Connection()), servers);
     } else {
       m_pool.Close(std::move(row.Carrier));
     }
@@ -170,7 +198,75 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
     QTimer::singleShot(0, this, [this] { m_retired.clear(); });
   }
   ListsChanged();
+  if (waiting != nullptr) NeedsAnswer(waiting);
   RunQueue();
+}
+
+void TCarrierQueue::NeedsAnswer(const TFTPCarryItem* item) {
+  // Outside the carrier's event: a handler may ask the user, or answer at once.
+  QTimer::singleShot(0, this, [this, item] {
+    const bool stillWaiting =
+        std::any_of(m_waiting.begin(), m_waiting.end(),
+                    [item](const WaitingRow& r) { return r.Item.get() == item; });
+    if (stillWaiting && OnNeedsAnswer) OnNeedsAnswer(item);
+  });
+}
+
+TTargetExistsChoice TCarrierQueue::ChoiceFor(const TFTPCarryItem& item) const {
+  const auto own = static_cast<TTargetExistsChoice>(item.IfExists);
+  if (own != TTargetExistsChoice::Ask) return own;
+  if (item.ResumeTransfer) return TTargetExistsChoice::Resume;
+  if (item.Operation && item.Operation->Remembered) return *item.Operation->Remembered;
+  return m_standingAnswer;
+}
+
+void TCarrierQueue::AnswerItems(const std::vector<const TFTPCarryItem*>& items,
+                                const TTargetExistsAnswer& answer) {
+  if (answer.Choice == TTargetExistsChoice::Ask) return;
+  std::vector<std::unique_ptr<TFTPCarryItem>> answered;
+  std::erase_if(m_waiting, [&](WaitingRow& row) {
+    if (!answer.ApplyToAll && !IsListed(items, row.Item.get())) return false;
+    answered.push_back(std::move(row.Item));
+    return true;
+  });
+  if (answered.empty()) return;
+  const bool cancel = answer.Choice == TTargetExistsChoice::Cancel;
+  for (auto it = answered.rbegin(); it != answered.rend(); ++it) {
+    std::unique_ptr<TFTPCarryItem>& item = *it;
+    if (item->Operation && answer.ApplyToAll) item->Operation->Remembered = answer.Choice;
+    if (cancel) {
+      if (item->Operation) item->Operation->Canceled = true;
+      QString why = CanceledText(*item);
+      m_fail.push_back(FailRow{std::move(item), why});
+    } else {
+      item->IfExists = static_cast<quint8>(answer.Choice);
+      m_queue.push_front(std::move(item));
+    }
+  }
+  if (cancel) {
+    std::reverse(m_fail.end() - std::ptrdiff_t(answered.size()), m_fail.end());
+    DropCanceled();
+  }
+  ListsChanged();
+  RunQueue();
+}
+
+void TCarrierQueue::DropCanceled() {
+  for (auto it = m_queue.begin(); it != m_queue.end();) {
+    if (!IsCanceled(**it)) {
+      ++it;
+      continue;
+    }
+    QString why = CanceledText(**it);
+    m_fail.push_back(FailRow{std::move(*it), why});
+    it = m_queue.erase(it);
+  }
+  std::erase_if(m_waiting, [this](WaitingRow& row) {
+    if (!IsCanceled(*row.Item)) return false;
+    QString why = CanceledText(*row.Item);
+    m_fail.push_back(FailRow{std::move(row.Item), why});
+    return true;
+  });
 }
 
 void TCarrierQueue::AbortItems(const std::vector<const TFTPCarryItem*>& running) {
@@ -188,6 +284,8 @@ void TCarrierQueue::ResubmitItems(const std::vector<const TFTPCarryItem*>& faile
   auto it = m_fail.begin();
   while (it != m_fail.end()) {
     if (IsListed(failed, it->Item.get())) {
+      // Sent again by hand, a canceled item starts an operation of its own.
+      if (IsCanceled(*it->Item)) it->Item->Operation = std::make_shared<TCarryOperation>();
       m_queue.push_back(std::move(it->Item));
       it = m_fail.erase(it);
     } else {
@@ -200,11 +298,13 @@ void TCarrierQueue::ResubmitItems(const std::vector<const TFTPCarryItem*>& faile
 
 void TCarrierQueue::DeleteQueuedItems(const std::vector<const TFTPCarryItem*>& queued) {
   std::erase_if(m_queue, [&](const auto& item) { return IsListed(queued, item.get()); });
+  std::erase_if(m_waiting, [&](const WaitingRow& row) { return IsListed(queued, row.Item.get()); });
   ListsChanged();
 }
 
 void TCarrierQueue::ClearQueue() {
   m_queue.clear();
+  m_waiting.clear();
   m_pool.CloseAll();
   ListsChanged();
 }
@@ -235,7 +335,9 @@ bool TCarrierQueue::Shutdown(int timeoutMs) {
 }
 
 QString TCarrierQueue::StatusText() const {
-  return QStringLiteral("%1 Items Queued").arg(m_queue.size());
+  QString text = QStringLiteral("%1 Items Queued").arg(m_queue.size());
+  if (!m_waiting.empty()) text += QStringLiteral(", %1 Waiting").arg(m_waiting.size());
+  return text;
 }
 
 void TCarrierQueue::ListsChanged() {

@@ -19,6 +19,8 @@ class TGlobalOptions;
 // the thread that owns the queue; carriers report back through their events on that thread.
 // A carrier that succeeded and is still logged in waits in the pool for the next item with
 // the same logins; no server ever has more than MaxCarrier connections, running and idle.
+// An item whose target exists while its choice is Ask is not carried: it waits, neither
+// queued nor failed, until AnswerItems gives it an answer; the other items go on meanwhile.
 class TCarrierQueue : public QObject {
  public:
   static constexpr int kMinCarriers = 1;
@@ -41,6 +43,11 @@ class TCarrierQueue : public QObject {
     std::unique_ptr<TFTPCarryItem> Item;
     QString ErrorMessage;
   };
+  // An item whose target exists, with what to ask about it.
+  struct WaitingRow {
+    std::unique_ptr<TFTPCarryItem> Item;
+    TTargetExistsQuestion Question;
+  };
 
   TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options, QObject* parent = nullptr);
   ~TCarrierQueue() override;
@@ -55,14 +62,16 @@ class TCarrierQueue : public QObject {
   void SetIdleTimeout(int ms) { m_pool.SetIdleTimeout(ms); }
   int IdleCount() const { return m_pool.IdleCount(); }
 
-  // Takes the item over and appends it; starts nothing.
+  // Takes the item over and appends it; starts nothing. An item without an operation starts
+  // one of its own.
   void AddItem(std::unique_ptr<TFTPCarryItem> item);
   void RunQueue();
 
   void AbortItems(const std::vector<const TFTPCarryItem*>& running);
   void ResubmitItems(const std::vector<const TFTPCarryItem*>& failed);
+  // Deletes the listed items among the queued and the waiting ones.
   void DeleteQueuedItems(const std::vector<const TFTPCarryItem*>& queued);
-  void ClearQueue();  // also closes the idle carriers
+  void ClearQueue();  // the queued and the waiting items; also closes the idle carriers
   void ClearSuccess();
   void ClearFail();
 
@@ -76,11 +85,30 @@ class TCarrierQueue : public QObject {
   const std::vector<RunningRow>& Running() const { return m_running; }
   const std::vector<SuccessRow>& Success() const { return m_success; }
   const std::vector<FailRow>& Fail() const { return m_fail; }
-  QString StatusText() const;  // "%d Items Queued"
+  const std::vector<WaitingRow>& Waiting() const { return m_waiting; }
+  QString StatusText() const;  // "%d Items Queued", and ", %d Waiting" when any wait
+
+  // Sets the listed waiting items' IfExists from the answer and puts them back at the front
+  // of the queue, in their order; with ApplyToAll every waiting item gets the answer, and so
+  // do the later items of their operations. Cancel ends them (and their operations' queued
+  // and waiting items) as failed, "canceled". An Ask answer changes nothing.
+  void AnswerItems(const std::vector<const TFTPCarryItem*>& items,
+                   const TTargetExistsAnswer& answer);
+  // The answer for items whose own choice is Ask (Ask: they wait for one).
+  TTargetExistsChoice StandingAnswer() const { return m_standingAnswer; }
+  void SetStandingAnswer(TTargetExistsChoice choice) { m_standingAnswer = choice; }
+  // The choice a carrier is given for the item: its own, else Resume for an item that asks
+  // for resumes, else its operation's "apply to all" answer, else the standing answer.
+  TTargetExistsChoice ChoiceFor(const TFTPCarryItem& item) const;
 
   // Change notifications for whoever shows the lists.
   std::function<void()> OnListsChanged;
   std::function<void(const TFTPCarryItem* item)> OnRunningRowChanged;
+  // Every line a carrier logs for the item it runs.
+  std::function<void(const TFTPCarryItem* item, const QString& line)> OnLogLine;
+  // An item joined the waiting ones (called after the row is added, from the event loop,
+  // never inside a carrier's event; the item may be answered at once).
+  std::function<void(const TFTPCarryItem* item)> OnNeedsAnswer;
 
  private:
   void StartCarrier(std::unique_ptr<TFTPCarryItem> item);
@@ -93,6 +121,9 @@ class TCarrierQueue : public QObject {
   bool Fits(const QStringList& servers, bool closeIdle);
   RunningRow* RowOf(ICarrier* carrier);
   void ListsChanged();
+  void NeedsAnswer(const TFTPCarryItem* item);
+  // Moves the queued and waiting items of canceled operations to the failed list.
+  void DropCanceled();
 
   CarrierFactory m_factory;
   const TGlobalOptions& m_options;
@@ -105,6 +136,8 @@ class TCarrierQueue : public QObject {
   std::vector<RunningRow> m_running;
   std::vector<SuccessRow> m_success;
   std::vector<FailRow> m_fail;
+  std::vector<WaitingRow> m_waiting;
+  TTargetExistsChoice m_standingAnswer = TTargetExistsChoice::Ask;
   std::vector<std::unique_ptr<ICarrier>> m_retired;  // done, freed after their event returns
   TCarrierPool m_pool;
 };

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/carrier/CarryOperation.h"
 #include "core/common/AsciiExtensionList.h"
 #include "core/common/FtpTransferType.h"
 #include "core/ftp/FtpTypes.h"
@@ -31,4 +32,11 @@ struct TFTPCarrierProperties {
   TFtpEncryption SrcEncryption = ftpEncryptionNone;
   TFtpEncryption DestEncryption = ftpEncryptionNone;
   QStringList TrustedFingerprints;
+  // What to do when the target exists; Ask ends the request with a question instead.
+  TTargetExistsChoice IfExists = TTargetExistsChoice::Ask;
+  // The item's operation and its place in the operation's folder walk (see TFTPCarryItem).
+  std::shared_ptr<TCarryOperation> Operation;
+  QString WalkPath;
+  int WalkDepth = 0;
+  int LinkDepth = 0;
 };

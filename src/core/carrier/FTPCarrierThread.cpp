@@ -11,6 +11,7 @@
 #include "core/common/TransferTypeRule.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
+#include "core/ftp/PartFile.h"
 
 namespace {
 
@@ -22,6 +23,42 @@ int ReplyCode(const QString& reply) {
   bool ok = false;
   const int code = reply.left(3).toInt(&ok);
   return ok ? code : 0;
+}
+
+TTargetFileFacts LocalFacts(const QFileInfo& info) {
+  TTargetFileFacts facts;
+  facts.Size = info.size();
+  facts.Modified = info.lastModified().toUTC();
+  return facts;
+}
+
+// Where a folder link leads, as a server path resolved against the folder that lists it;
+// empty when the listing did not tell.
+QString LinkedFolder(const QString& folder, const TFTPListItem& entry) {
+  if (entry.LinkTarget.isEmpty() || folder.isEmpty()) return QString();
+  const QString target = entry.LinkTarget.startsWith(QLatin1Char('/'))
+                             ? entry.LinkTarget
+                             : folder + QLatin1Char('/') + entry.LinkTarget;
+  return QDir::cleanPath(target);
+}
+
+// FTP commands end at a line break: a path holding one would end its command early and send
+// the rest as another.
+bool HoldsLineBreak(const QString& path) {
+  return path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n'));
+}
+
+// A path as one log line, its line breaks shown as \r and \n.
+QString OneLine(QString path) {
+  return path.replace(QLatin1Char('\r'), QLatin1String("\\r"))
+      .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+QString LineBreakText(const QString& path) {
+  return QStringLiteral(
+             "%1: the name holds a line break, which no FTP command can carry; not "
+             "carried")
+      .arg(OneLine(path));
 }
 
 // The address between the first "(" and the first ")" of a PASV reply.
@@ -52,6 +89,10 @@ void TFTPCarrierThread::CopyInput() {
   // The carrier wrote its properties before it posted the request, and writes none while the
   // request runs.
   m_in = *m_owner;
+  // An item that asks for resumes resumes an existing target unless it says otherwise.
+  if (m_in.IfExists == TTargetExistsChoice::Ask && m_in.ResumeTransfer)
+    m_in.IfExists = TTargetExistsChoice::Resume;
+  if (!m_in.Operation) m_in.Operation = std::make_shared<TCarryOperation>();
 }
 
 std::unique_ptr<TFtpSession> TFTPCarrierThread::MakeSession() {
@@ -119,6 +160,7 @@ void TFTPCarrierThread::Dispatch(int request) {
   m_keepSessions = false;
   m_outcome = TFtpSession::TOutcome();
   m_explored.clear();
+  m_question.reset();
   CopyInput();
   PrepareSession(*m_src, true);
   PrepareSession(*m_dest, false);
@@ -134,13 +176,23 @@ void TFTPCarrierThread::Dispatch(int request) {
     }
     m_outcome = TFtpSession::TOutcome();
     m_explored.clear();
+    m_question.reset();
     RunRequest(request);
   }
+  // Uploads are named by their local file, everything else by the server's.
+  const bool upload = request == TThreadedFTPCarrier::rqCarryUpload ||
+                      request == TThreadedFTPCarrier::rqExploreUpload;
+  NameFailure(upload ? *m_dest : *m_src, OneLine(m_in.SrcPath + m_in.FileName));
   FireDone(request);
   m_inRequest = false;
 }
 
 void TFTPCarrierThread::RunRequest(int request) {
+  for (const QString& path : {m_in.SrcPath + m_in.FileName, m_in.DestPath + m_in.FileName}) {
+    if (!HoldsLineBreak(path)) continue;
+    Fail(LineBreakText(path));
+    return;
+  }
   switch (request) {
     case TThreadedFTPCarrier::rqCarryDownload:
       return CarryDownload();
@@ -208,16 +260,19 @@ void TFTPCarrierThread::FireDone(int request) {
   m_doneFired = true;
   const bool explore = request >= TThreadedFTPCarrier::rqExploreDownload;
   TThreadedFTPCarrier* o = m_owner;
-  const quint8 result = m_outcome.Result;
+  const bool asks = m_question.has_value() && m_outcome.Result == ftpResultOk;
+  const quint8 result = asks ? quint8(ICarrier::kCarryNeedsAnswer) : m_outcome.Result;
   const QString error = m_outcome.Error;
+  const TTargetExistsQuestion question = asks ? *m_question : TTargetExistsQuestion();
   // Failed and aborted items never leave their sessions to another item.
-  const bool reusable = result == ftpResultOk && SessionsHealthy(request);
+  const bool reusable = m_outcome.Result == ftpResultOk && SessionsHealthy(request);
   m_keepSessions = reusable;
   // One hand-over publishes the outcome and the items and runs the handler; after it the
   // worker touches the carrier no more until the next request or the quit message.
   Sync([&] {
     o->LastResult = result;
     o->LastError = error;
+    o->LastQuestion = question;
     o->m_reusable = reusable && !AbortRequested;
     o->m_busy = false;
     o->ExploredItems = std::move(m_explored);
@@ -244,14 +299,18 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
   side.Login(policy);
 }
 
-void TFTPCarrierThread::SetType(TFtpSession& side, TFTPTransferType type) {
+bool TFTPCarrierThread::Binary(TFTPTransferType type) const {
   bool binary = type != ftpTypeASCII;
   if (type == ftpTypeAuto && m_in.ASCIIExts) {
     // The carrier matches the extension as written, without lower-casing it.
     const QString ext = FileExtension(m_in.FileName);
     if (m_in.ASCIIExts->Get()->contains(ext, Qt::CaseSensitive)) binary = false;
   }
-  side.SetType(binary);  // TYPE only when it changes: the session knows the server's
+  return binary;
+}
+
+void TFTPCarrierThread::SetType(TFtpSession& side, TFTPTransferType type) {
+  side.SetType(Binary(type));  // TYPE only when it changes: the session knows the server's
 }
 
 void TFTPCarrierThread::RestProbe() {
@@ -272,36 +331,162 @@ QString TFTPCarrierThread::LocalTarget() {
   return NameIsSafe() ? SafeLocalPath(m_in.DestPath, m_in.FileName) : QString();
 }
 
+bool TFTPCarrierThread::SettleTarget(const TTargetExistsQuestion& question,
+                                     const std::function<bool(const QString&)>& taken,
+                                     TFtpSession& log, QString& target, bool& resume) {
+  resume = false;
+  target = question.Target;
+  if (m_in.IfExists == TTargetExistsChoice::Ask) {
+    m_question = question;
+    log.Display(log.Line(
+        "~", QStringLiteral("%1: the target exists; waiting for an answer").arg(question.Target)));
+    return false;
+  }
+  const TTargetDecision decision = DecideTarget(m_in.IfExists, question, taken);
+  const QString why =
+      decision.Reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(decision.Reason);
+  switch (decision.Action) {
+    case TTargetAction::Write:
+      if (!decision.Reason.isEmpty()) log.Display(log.Line("~", question.Target + why));
+      return true;
+    case TTargetAction::Resume:
+      resume = true;
+      return true;
+    case TTargetAction::Rename:
+      target = decision.NewName;
+      log.Display(log.Line(
+          "~",
+          QStringLiteral("%1: the target exists; carried to %2").arg(question.Target, target)));
+      return true;
+    case TTargetAction::Skip:
+      // A plain Skip needs no reason; one decided by time, size or resume tells why.
+      log.Display(log.Line(
+          "~",
+          QStringLiteral("%1: skipped: target exists%2")
+              .arg(question.Target, m_in.IfExists == TTargetExistsChoice::Skip ? QString() : why)));
+      return false;
+    case TTargetAction::Fail:
+      Fail(QStringLiteral("%1: target exists%2").arg(question.Target, why));
+      log.Display(log.Line("!", m_outcome.Error));
+      return false;
+    case TTargetAction::Cancel:
+      Fail(QStringLiteral("%1: canceled").arg(question.Target));
+      log.Display(log.Line("!", m_outcome.Error));
+      return false;
+  }
+  return false;
+}
+
+bool TFTPCarrierThread::Lost(TFtpSession& side) {
+  if (side.LoggedIn()) return false;
+  if (Result() != ftpResultFailed || m_outcome.Error.isEmpty())
+    Fail(QStringLiteral("[%1]: the connection closed").arg(side.Engine().HostName));
+  return true;
+}
+
+void TFTPCarrierThread::NameFailure(TFtpSession& side, const QString& path) {
+  if (Result() != ftpResultFailed) return;
+  if (!m_outcome.Error.startsWith(path + QLatin1Char(':'))) {
+    m_outcome.Error = m_outcome.Error.isEmpty() ? path + QStringLiteral(": failed")
+                                                : path + QStringLiteral(": ") + m_outcome.Error;
+  }
+  side.Display(side.Line("!", m_outcome.Error));
+}
+
 void TFTPCarrierThread::CarryDownload() {
-  const QString local = LocalTarget();
+  QString local = LocalTarget();
   if (local.isEmpty()) return;
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
   TFtpClientEx& e = m_src->Engine();
+  const QString remote = m_in.SrcPath + m_in.FileName;
   // The type goes first: servers that start in ASCII (pyftpdlib) refuse REST there, and the
   // probe would then rule out every resume.
+  const bool binary = Binary(m_in.SrcTransferType);
   SetType(*m_src, m_in.SrcTransferType);
   if (Result() != ftpResultOk) return;
   if (m_srcReuse.Fresh) {
     RestProbe();
     if (Result() == ftpResultAborted) return;
   }
+  qint64 expected = m_in.FileSize;
+  bool resume = false;
+  const QFileInfo existing(local);
+  if (existing.exists() || existing.isSymLink()) {
+    if (existing.isDir()) {
+      Fail(QStringLiteral("%1: a folder of that name is in the way").arg(local));
+      m_src->Display(m_src->Line("!", m_outcome.Error));
+      return;
+    }
+    TTargetExistsQuestion question;
+    question.Source = m_in.SrcHostName + remote;
+    question.Target = local;
+    question.TargetFacts = LocalFacts(existing);
+    question.CanResume = m_sourceResumes && binary;
+    if (m_src->RemoteFileFacts(remote, question.SourceFacts) == ftpResultAborted) return;
+    if (Lost(*m_src)) return;
+    m_outcome = TFtpSession::TOutcome();
+    if (question.SourceFacts.Size < 0) question.SourceFacts.Size = m_in.FileSize;
+    if (question.SourceFacts.Size >= 0) expected = question.SourceFacts.Size;
+    const auto taken = [](const QString& path) {
+      const QFileInfo info(path);
+      return info.exists() || info.isSymLink();
+    };
+    if (!SettleTarget(question, taken, *m_src, local, resume)) return;
+  } else if (expected < 0 && binary) {
+    e.HostFileName = remote;
+    if (m_src->Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
+    if (Result() == ftpResultOk) expected = e.SizeResult;
+    if (Lost(*m_src)) return;
+    m_outcome = TFtpSession::TOutcome();
+  }
+  // What an earlier try of this download left is continued where the server can restart,
+  // unless the user chose to start again.
+  const QString part = PartFileName(local);
+  if (!resume && !existing.exists() && m_sourceResumes && binary &&
+      m_in.IfExists != TTargetExistsChoice::Overwrite && QFileInfo(part).isFile()) {
+    resume = true;
+    m_src->Display(m_src->Line(
+        "~", QStringLiteral("%1: continuing the partial download an earlier try left").arg(part)));
+  }
   // Raw commands travel in the local file name: set the names after the probe.
-  e.HostFileName = m_in.SrcPath + m_in.FileName;
+  e.HostFileName = remote;
   e.SetLocalFileName(local);
-  m_src->Run(m_in.ResumeTransfer && m_sourceResumes ? &TFtpClientEx::RestGetAsync
-                                                    : &TFtpClientEx::GetAsync);
+  // A text transfer changes line ends, so its size tells nothing.
+  m_src->Retrieve(resume, binary ? expected : -1);
 }
 
 void TFTPCarrierThread::CarryUpload() {
   CarrierLogin(*m_dest);
   if (Result() != ftpResultOk) return;
   TFtpClientEx& e = m_dest->Engine();
-  e.HostFileName = m_in.DestPath + m_in.FileName;
-  e.SetLocalFileName(m_in.SrcPath + m_in.FileName);
+  const QString local = m_in.SrcPath + m_in.FileName;
+  QString remote = m_in.DestPath + m_in.FileName;
   SetType(*m_dest, m_in.DestTransferType);
   if (Result() != ftpResultOk) return;
-  m_dest->Store(m_in.ResumeTransfer);
+  TTargetExistsQuestion question;
+  if (m_dest->RemoteFileFacts(remote, question.TargetFacts) == ftpResultAborted) return;
+  if (Lost(*m_dest)) return;
+  const bool exists = Result() == ftpResultOk;
+  m_outcome = TFtpSession::TOutcome();
+  bool resume = false;
+  if (exists) {
+    question.Source = local;
+    question.Target = remote;
+    question.SourceFacts = LocalFacts(QFileInfo(local));
+    question.TargetIsRemote = true;
+    question.CanResume = Binary(m_in.DestTransferType);
+    const auto taken = [this](const QString& path) {
+      TTargetFileFacts facts;
+      return m_dest->RemoteFileFacts(path, facts) != ftpResultFailed;
+    };
+    const bool carry = SettleTarget(question, taken, *m_dest, remote, resume);
+    if (Result() == ftpResultAborted || !carry) return;
+    m_outcome = TFtpSession::TOutcome();
+  }
+  e.HostFileName = remote;
+  e.SetLocalFileName(local);
+  m_dest->Store(resume);
 }
 
 void TFTPCarrierThread::CarryServerToServer() {
@@ -316,7 +501,7 @@ void TFTPCarrierThread::CarryServerToServer() {
   if (Result() != ftpResultOk) return;
   SetType(*m_src, m_in.SrcTransferType);
   if (Result() != ftpResultOk) return;
-  if (m_in.ResumeTransfer && !m_sourceResumes && m_srcReuse.Fresh) {
+  if (m_in.IfExists == TTargetExistsChoice::Resume && !m_sourceResumes && m_srcReuse.Fresh) {
     // A source that starts in ASCII (pyftpdlib) refuses REST until it has its type.
     RestProbe();
     if (Result() == ftpResultAborted) return;
@@ -324,6 +509,34 @@ void TFTPCarrierThread::CarryServerToServer() {
   SetType(*m_dest, m_in.DestTransferType);
   if (Result() != ftpResultOk) return;
 
+  const QString source = m_in.SrcPath + m_in.FileName;
+  QString target = m_in.DestPath + m_in.FileName;
+  bool resume = false;
+  TTargetExistsQuestion question;
+  if (m_dest->RemoteFileFacts(target, question.TargetFacts) == ftpResultAborted) return;
+  if (Lost(*m_dest)) return;
+  const bool exists = Result() == ftpResultOk;
+  m_outcome = TFtpSession::TOutcome();
+  if (exists) {
+    question.Source = m_in.SrcHostName + source;
+    question.Target = target;
+    question.TargetIsRemote = true;
+    question.CanResume = m_sourceResumes && Binary(m_in.SrcTransferType);
+    if (m_src->RemoteFileFacts(source, question.SourceFacts) == ftpResultAborted) return;
+    if (Lost(*m_src)) return;
+    m_outcome = TFtpSession::TOutcome();
+    const auto taken = [this](const QString& path) {
+      TTargetFileFacts facts;
+      return m_dest->RemoteFileFacts(path, facts) != ftpResultFailed;
+    };
+    const bool carry = SettleTarget(question, taken, *m_dest, target, resume);
+    if (Result() == ftpResultAborted || !carry) return;
+    m_outcome = TFtpSession::TOutcome();
+  }
+  CopyBetween(source, target, resume);
+}
+
+void TFTPCarrierThread::CopyBetween(const QString& source, const QString& target, bool resume) {
   // PASV on one side, PORT on the other; the roles turn when the destination refuses PORT.
   if (m_src->Quote(QStringLiteral("PASV")) != ftpResultOk) return;
   m_dest->Quote(QStringLiteral("PORT ") + PassiveAddress(m_src->Engine().LastResponse));
@@ -338,8 +551,8 @@ void TFTPCarrierThread::CarryServerToServer() {
   }
 
   QString command = QStringLiteral("STOR ");
-  if (m_in.ResumeTransfer && m_sourceResumes) {
-    m_dest->Engine().HostFileName = m_in.DestPath + m_in.FileName;
+  if (resume) {
+    m_dest->Engine().HostFileName = target;
     if (m_dest->Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
     if (Result() == ftpResultOk) {
       m_src->Quote(QStringLiteral("REST ") + QString::number(m_dest->Engine().SizeResult));
@@ -348,8 +561,8 @@ void TFTPCarrierThread::CarryServerToServer() {
     }
   }
 
-  const QString retr = QStringLiteral("RETR ") + m_in.SrcPath + m_in.FileName;
-  const QString stor = command + m_in.DestPath + m_in.FileName;
+  const QString retr = QStringLiteral("RETR ") + source;
+  const QString stor = command + target;
   TFtpSession& first = *portSide;
   TFtpSession& second = portSide == m_dest.get() ? *m_src : *m_dest;
   for (TFtpSession* side : {&first, &second}) {
@@ -464,11 +677,64 @@ std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(quint8 direction, bool
   item->SrcEncryption = static_cast<quint8>(m_in.SrcEncryption);
   item->ResumeTransfer = m_in.ResumeTransfer;
   item->PassiveMode = m_in.PassiveMode;
+  item->Operation = m_in.Operation;
+  item->WalkDepth = m_in.WalkDepth + 1;
+  item->LinkDepth = m_in.LinkDepth;
   return item;
 }
 
+TCarryOperation& TFTPCarrierThread::Operation() {
+  return *m_in.Operation;
+}
+
+QString TFTPCarrierThread::ServerFolder(const QString& folder) {
+  TFtpClientEx& e = m_src->Engine();
+  e.DirResult.clear();
+  if (m_src->Run(&TFtpClientEx::PwdAsync) == ftpResultAborted) return QString();
+  const QString here =
+      Result() == ftpResultOk && e.DirResult.startsWith(QLatin1Char('/')) ? e.DirResult : folder;
+  m_outcome = TFtpSession::TOutcome();
+  return QDir::cleanPath(here);
+}
+
+bool TFTPCarrierThread::EnterWalk(TFtpSession& log, const QString& here, const QString& shown) {
+  TCarryOperation& op = Operation();
+  if (m_in.WalkDepth == 0) op.SetTop(here);
+  // The folder that listed it claimed this path already.
+  if (!m_in.WalkPath.isEmpty() && here == m_in.WalkPath) return true;
+  if (op.Claim(here)) return true;
+  log.Display(log.Line(
+      "~",
+      QStringLiteral("Folder [%1] was walked already (%2); link not followed.").arg(shown, here)));
+  return false;
+}
+
+bool TFTPCarrierThread::FollowFolder(TFtpSession& log, const QString& shown,
+                                     const QString& walkPath, bool link) {
+  TCarryOperation& op = Operation();
+  QString why;
+  if (link && op.AboveTop(walkPath)) {
+    why = QStringLiteral("Folder link [%1] leads to %2, the walk's top or above it; not followed.")
+              .arg(shown, walkPath);
+  } else if (m_in.WalkDepth + 1 > TCarryOperation::kMaxDepth) {
+    why = QStringLiteral("Folder [%1] lies more than %2 folders deep; not followed.")
+              .arg(shown)
+              .arg(TCarryOperation::kMaxDepth);
+  } else if (link && m_in.LinkDepth + 1 > TCarryOperation::kMaxLinkDepth) {
+    why = QStringLiteral("Folder [%1] lies behind too many links; not followed.").arg(shown);
+  } else if (!walkPath.isEmpty() && !op.Claim(walkPath)) {
+    why = QStringLiteral("Folder [%1] was walked already (%2); link not followed.")
+              .arg(shown, walkPath);
+  } else {
+    return true;
+  }
+  log.Display(log.Line("~", why));
+  return false;
+}
+
 void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direction,
-                                       const QString& srcPath, const QString& destPath) {
+                                       const QString& srcPath, const QString& destPath,
+                                       const QString& here) {
   for (int i = 0; i < items.Count(); ++i) {
     const TFTPListItem* entry = items.Items(i);
     auto item = NewItem(direction, true, direction == carryServerToServer);
@@ -476,12 +742,21 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
     item->FileName = entry->Name;
     item->SrcPath = srcPath;
     item->DestPath = destPath;
-    item->FileSize = entry->Size;
+    // A link's listed size is the link's own, not its target's; only a size the listing gives
+    // exactly is one the transfer must meet.
+    item->FileSize = entry->IsLink ? -1 : entry->ExactSize();
     item->ImageIndex = entry->IconIndex;
     item->TypeName = entry->TypeName;
     if (!IsSafeLocalName(entry->Name)) {
       item->Refusal = UnsafeNameText(entry->Name);
       m_src->Display(m_src->Line("!", item->Refusal));
+    } else if (!entry->IsFile) {
+      const bool link = entry->IsLink;
+      const QString walkPath = link ? LinkedFolder(here, *entry)
+                                    : QDir::cleanPath(here + QLatin1Char('/') + entry->Name);
+      if (!FollowFolder(*m_src, srcPath + entry->Name, walkPath, link)) continue;
+      item->WalkPath = walkPath;
+      item->LinkDepth = m_in.LinkDepth + (link ? 1 : 0);
     }
     m_explored.push_back(std::move(item));
   }
@@ -490,16 +765,19 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
 void TFTPCarrierThread::ExploreDownload() {
   const QString local = LocalTarget();
   if (local.isEmpty()) return;
-  if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
-    Fail(QStringLiteral("500 Cannot create folder %1.").arg(local));
-    return;
-  }
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
   const QString remote = m_in.SrcPath + m_in.FileName;
   TFTPListItems items;
   if (m_src->ListFolder(remote, items, true) != ftpResultOk) return;
-  AddListedItems(items, carryDownload, remote + QLatin1Char('/'), LocalFolderPath(local));
+  const QString here = ServerFolder(remote);
+  if (Result() == ftpResultAborted || !EnterWalk(*m_src, here, remote)) return;
+  // Made once the folder is known to be walked, so a link not followed leaves no trace.
+  if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
+    Fail(QStringLiteral("cannot create folder %1").arg(local));
+    return;
+  }
+  AddListedItems(items, carryDownload, remote + QLatin1Char('/'), LocalFolderPath(local), here);
 }
 
 void TFTPCarrierThread::ExploreUpload() {
@@ -508,24 +786,42 @@ void TFTPCarrierThread::ExploreUpload() {
   const QString local = m_in.SrcPath + m_in.FileName;
   const QFileInfo localInfo(local);
   if (!localInfo.isDir() || !localInfo.isReadable() || !QDir(local).isReadable()) {
-    Fail(QStringLiteral("500 Cannot read folder %1.").arg(local));
+    Fail(QStringLiteral("%1: cannot read the folder").arg(local));
     return;
   }
   CarrierLogin(*m_dest);
   if (Result() != ftpResultOk) return;
+  // Local folder links are never walked into, so the walk's record only guards against a
+  // folder reached twice by other means (bind mounts).
+  if (!EnterWalk(*m_dest, localInfo.canonicalFilePath(), local)) return;
   const QString remote = m_in.DestPath + m_in.FileName;
   if (!EnterOrMake(*m_dest, remote)) return;
+  // Hidden entries go too, as "ls -A" lists them.
   const QFileInfoList entries = QDir(local).entryInfoList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo& entry : entries) {
-    if (entry.fileName().startsWith(QLatin1Char('.'))) continue;
     auto item = NewItem(carryUpload, false, true);
     item->FileName = entry.fileName();
     item->SrcPath = LocalFolderPath(local);
     item->DestPath = remote + QLatin1Char('/');
+    const QString shown = item->SrcPath + item->FileName;
+    if (HoldsLineBreak(entry.fileName())) {
+      item->Refusal = LineBreakText(shown);
+      m_dest->Display(m_dest->Line("!", item->Refusal));
+      m_explored.push_back(std::move(item));
+      continue;
+    }
+    if (entry.isSymLink() && entry.isDir()) {
+      m_dest->Display(m_dest->Line(
+          "~", QStringLiteral("Folder link [%1] not followed: local links go as files only.")
+                   .arg(shown)));
+      continue;
+    }
     if (entry.isDir()) {
+      if (!FollowFolder(*m_dest, shown, entry.canonicalFilePath(), false)) continue;
       item->IsFolder = 1;
       item->FileSize = -1;
+      item->WalkPath = entry.canonicalFilePath();
       item->ImageIndex = ShellIcons().FolderIcon();
       item->TypeName = ShellIcons().FolderTypeName();
     } else {
@@ -533,6 +829,13 @@ void TFTPCarrierThread::ExploreUpload() {
       item->FileSize = entry.size();
       item->ImageIndex = ShellIcons().IconOf(entry.fileName());
       item->TypeName = ShellIcons().TypeNameOf(entry.fileName());
+      // Pipes, sockets and devices never end or are no files; a broken link has nothing.
+      if (!entry.isFile()) {
+        item->Refusal = entry.isSymLink() && !entry.exists()
+                            ? QStringLiteral("%1: broken link; not carried").arg(shown)
+                            : QStringLiteral("%1: not a regular file; not carried").arg(shown);
+        m_dest->Display(m_dest->Line("!", item->Refusal));
+      }
     }
     m_explored.push_back(std::move(item));
   }
@@ -548,6 +851,8 @@ void TFTPCarrierThread::ExploreServerToServer() {
   const QString srcFolder = m_in.SrcPath + m_in.FileName;
   TFTPListItems items;
   if (m_src->ListFolder(srcFolder, items, true) != ftpResultOk) return;
+  const QString here = ServerFolder(srcFolder);
+  if (Result() == ftpResultAborted || !EnterWalk(*m_src, here, srcFolder)) return;
   AddListedItems(items, carryServerToServer, srcFolder + QLatin1Char('/'),
-                 destFolder + QLatin1Char('/'));
+                 destFolder + QLatin1Char('/'), here);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/carrier/FTPCarrierProperties.h"
@@ -53,15 +55,31 @@ class TFTPCarrierThread : public TEngineWorker {
   // Logs in, or takes the session as it is when it is still logged in from the last item.
   void CarrierLogin(TFtpSession& side);
   void SetType(TFtpSession& side, TFTPTransferType type);
+  // Whether the item's file goes in binary (the Auto rule applied).
+  bool Binary(TFTPTransferType type) const;
   void RestProbe();
   // False (with the step failed and a "! " line) when the item's name is not one safe name.
   bool NameIsSafe();
   // The local path of the item's file, or empty (with the step failed) for an unsafe name.
   QString LocalTarget();
 
+  // Decides on an existing target by the carrier's IfExists. True when the file is to be
+  // carried, to `target` (renamed or not) and appended to when `resume`; false when it is not:
+  // skipped (the step succeeded), failed, or waiting for an answer (m_question).
+  bool SettleTarget(const TTargetExistsQuestion& question,
+                    const std::function<bool(const QString&)>& taken, TFtpSession& log,
+                    QString& target, bool& resume);
+  // After a step whose refusal is no failure: true (with the request failed) when the session
+  // lost its connection on the way.
+  bool Lost(TFtpSession& side);
+  // A failed carry's error names the file: "/a/b.bin: 550 No such file.", also as a line.
+  void NameFailure(TFtpSession& side, const QString& path);
+
   void CarryDownload();
   void CarryUpload();
   void CarryServerToServer();
+  // The copy itself: PASV on one server, PORT on the other, RETR and STOR (APPE to resume).
+  void CopyBetween(const QString& source, const QString& target, bool resume);
   void WaitForBoth();
   void ExploreDownload();
   void ExploreUpload();
@@ -71,9 +89,20 @@ class TFTPCarrierThread : public TEngineWorker {
   std::unique_ptr<TFTPCarryItem> NewItem(quint8 direction, bool withSource,
                                          bool withDestination) const;
   // One item per listed entry; an entry whose name is not a safe single name becomes an item
-  // refused with the reason, so it is listed as failed and never carried.
+  // refused with the reason, so it is listed as failed and never carried. `here` is the
+  // server path of the listed folder; a folder link to a folder the operation has walked,
+  // or to the walk's top or above it, and folders past the depth limits are not followed.
   void AddListedItems(const TFTPListItems& items, quint8 direction, const QString& srcPath,
-                      const QString& destPath);
+                      const QString& destPath, const QString& here);
+  // The server path the source session is in (PWD), or `folder` cleaned when it cannot tell.
+  QString ServerFolder(const QString& folder);
+  // Records the explored folder in the operation's walk; false (with a line) when it was
+  // walked already, so it is not listed again.
+  bool EnterWalk(TFtpSession& log, const QString& here, const QString& shown);
+  // Whether a folder found at `shown` (server path `walkPath`, empty when unknown) is to be
+  // explored; claims it for this walk when it is. `link`: it is reached through a link.
+  bool FollowFolder(TFtpSession& log, const QString& shown, const QString& walkPath, bool link);
+  TCarryOperation& Operation();
 
   TThreadedFTPCarrier* m_owner;
   TFTPCarrierProperties m_in;  // the carrier's properties as the request started
@@ -81,6 +110,7 @@ class TFTPCarrierThread : public TEngineWorker {
   std::unique_ptr<TFtpSession> m_src;
   std::unique_ptr<TFtpSession> m_dest;
   std::vector<std::unique_ptr<TFTPCarryItem>> m_explored;
+  std::optional<TTargetExistsQuestion> m_question;  // the target exists and IfExists is Ask
   bool m_sourceResumes = false;  // learned at the source's login, kept while it stays
   bool m_doneFired = false;
   bool m_inRequest = false;     // from the request's start to the end of its done hand-over

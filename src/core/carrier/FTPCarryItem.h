@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
+#include "core/carrier/CarryOperation.h"
 #include "core/common/FtpTransferType.h"
 
 class ICarrier;
@@ -50,6 +52,13 @@ class TFTPCarryItem {
   // Set by an explore for an entry that must never be carried (a server name that is not a
   // safe single name): the queue lists the item as failed with this text.
   QString Refusal;
+  // The operation the item belongs to (the queue gives a top item a new one; explores hand
+  // theirs on), the server path an explore claimed for this folder item, and how deep it lies
+  // below the walk's top and behind how many folder links.
+  std::shared_ptr<TCarryOperation> Operation;
+  QString WalkPath;
+  int WalkDepth = 0;
+  int LinkDepth = 0;
 
   QString SourcePath() const { return SrcPath + FileName; }
   QString DestinationPath() const { return DestPath + FileName; }

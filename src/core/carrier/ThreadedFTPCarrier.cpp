@@ -58,6 +58,11 @@ void TThreadedFTPCarrier::Configure(const TFTPCarryItem& item,
   DestEncryption = static_cast<TFtpEncryption>(item.DestEncryption);
   ASCIIExts = std::move(asciiExts);
   Timeout = proxy.Timeout;
+  IfExists = static_cast<TTargetExistsChoice>(item.IfExists);
+  Operation = item.Operation;
+  WalkPath = item.WalkPath;
+  WalkDepth = item.WalkDepth;
+  LinkDepth = item.LinkDepth;
   if (proxy.Enabled) {
     ProxyType = ftpProxy;
     ProxyServer = proxy.Server;
@@ -93,6 +98,7 @@ void TThreadedFTPCarrier::StartRequest(int request) {
   m_reusable = false;
   LastResult = 0;
   LastError.clear();
+  LastQuestion = TTargetExistsQuestion();
   if (m_thread != nullptr && !m_stopping) {
     // The worker of the previous item, idle and logged in. An abort meant for that item that
     // came too late must not cut this one short; its message is ignored while idle.

@@ -38,6 +38,7 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
   // ---- Results
   std::atomic<quint8> LastResult{0};
   QString LastError;
+  TTargetExistsQuestion LastQuestion;  // when LastResult is kCarryNeedsAnswer
   std::vector<std::unique_ptr<TFTPCarryItem>> ExploredItems;
 
   // ---- Requests
@@ -57,6 +58,7 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
   void StopCarrier() override;
   int CarryResult() const override { return LastResult; }
   QString CarryError() const override { return LastError; }
+  TTargetExistsQuestion CarryQuestion() const override { return LastQuestion; }
   qint64 CarryFileSize() const override { return FileSize; }
   std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override;
   bool Reusable() const override { return m_reusable && m_thread != nullptr && !m_stopping; }

@@ -1,7 +1,12 @@
 #include "core/client/FtpSession.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <cctype>
 #include <exception>
 
 #include "core/client/EngineWorker.h"
@@ -11,6 +16,8 @@
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
 #include "core/ftp/FtpReplyResults.h"
+#include "core/ftp/PartFile.h"
+#include "core/ftp/TextLineEnds.h"
 #include "core/settings/CertificateTrust.h"
 
 TFtpSession::TFtpSession(TEngineWorker& worker, TLogStyle style, TDisplay display,
@@ -186,7 +193,9 @@ quint8 TFtpSession::Cwd(const QString& folder, bool skipWhenThere) {
 
 quint8 TFtpSession::SetType(bool binary, bool force) {
   m_engine->SetBinary(binary);
-  if (!force && m_typeKnown && m_lastBinary == binary) {
+  // The engine knows the type the server accepted last (raw TYPE commands included).
+  const QChar wanted = binary ? QLatin1Char('I') : QLatin1Char('A');
+  if (!force && m_typeKnown && m_lastBinary == binary && m_engine->TypeInForce() == wanted) {
     Result = ftpResultOk;
     return Result;
   }
@@ -247,6 +256,9 @@ TFtpSession::TFeatures TFtpSession::ParseFeatures(const QStringList& lines) {
       features.MlstFacts = line.trimmed().section(QLatin1Char(' '), 1);
     }
     if (name == QLatin1String("EPSV")) features.Epsv = true;
+    if (name == QLatin1String("HASH")) features.Hash = line.trimmed().section(QLatin1Char(' '), 1);
+    if (name == QLatin1String("XSHA256")) features.XSha256 = true;
+    if (name == QLatin1String("XMD5")) features.XMd5 = true;
   }
   return features;
 }
@@ -482,6 +494,10 @@ bool TFtpSession::MarkLinksHiddenByMlsd(TFTPListItems& items) {
 
 quint8 TFtpSession::Store(bool resume) {
   TFtpClientEx& e = *m_engine;
+  if (resume && e.TypeInForce() == QLatin1Char('A')) {
+    Display(Line("!", QString::fromLatin1(kTextNoResumeText)));
+    resume = false;
+  }
   bool append = false;
   if (resume) {
     if (Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return Result;
@@ -490,16 +506,167 @@ quint8 TFtpSession::Store(bool resume) {
       append = true;
     }
   }
+  const QString local = e.LocalFileName();
+  const QString remote = e.HostFileName;
   Run(append ? &TFtpClientEx::AppendAsync : &TFtpClientEx::PutAsync);
   e.ResumeAt = 0;
+  ShowTransferFailure();
+  if (Result == ftpResultOk && VerifyHashes && e.TypeInForce() != QLatin1Char('A') &&
+      !local.isEmpty()) {
+    VerifyHash(QDir::current().absoluteFilePath(local), remote);
+    e.HostFileName = remote;
+  }
   return Result;
+}
+
+namespace {
+
+// The hex digits of a checksum of `length` hex digits among the words of a reply.
+QString HexWord(const QString& reply, int length) {
+  const QStringList words = reply.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (qsizetype i = 1; i < words.size(); ++i) {
+    const QString& word = words[i];
+    if (word.size() != length) continue;
+    bool hex = true;
+    for (const QChar c : word) hex = hex && c.unicode() < 128 && std::isxdigit(c.toLatin1());
+    if (hex) return word.toLower();
+  }
+  return QString();
+}
+
+}  // namespace
+
+TFtpSession::THashCheck TFtpSession::VerifyHash(const QString& localPath,
+                                                const QString& remotePath) {
+  TFtpClientEx& e = *m_engine;
+  // The strongest sum the server offers.
+  QCryptographicHash::Algorithm algorithm = QCryptographicHash::Sha256;
+  QString command;
+  QString name;
+  const QStringList hashes = m_features.Hash.toUpper()
+                                 .remove(QLatin1Char('*'))
+                                 .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  if (hashes.contains(QStringLiteral("SHA-256"))) {
+    name = QStringLiteral("SHA-256");
+    if (Quote(QStringLiteral("OPTS HASH SHA-256")) == ftpResultAborted) return THashCheck::Aborted;
+    if (Result == ftpResultOk) command = QStringLiteral("HASH ");
+  }
+  if (command.isEmpty() && m_features.XSha256) {
+    name = QStringLiteral("SHA-256");
+    command = QStringLiteral("XSHA256 ");
+  }
+  if (command.isEmpty() && m_features.XMd5) {
+    name = QStringLiteral("MD5");
+    algorithm = QCryptographicHash::Md5;
+    command = QStringLiteral("XMD5 ");
+  }
+  if (command.isEmpty()) {
+    Result = ftpResultOk;
+    Display(Line("~",
+                 QStringLiteral("The server offers no checksum: %1 not compared").arg(remotePath)));
+    return THashCheck::NotOffered;
+  }
+  if (Quote(command + remotePath) == ftpResultAborted) return THashCheck::Aborted;
+  const int digits = algorithm == QCryptographicHash::Md5 ? 32 : 64;
+  const QString remoteSum = Result == ftpResultOk ? HexWord(e.LastResponse, digits) : QString();
+  if (remoteSum.isEmpty()) {
+    Result = ftpResultOk;
+    Display(Line(
+        "!", QStringLiteral("No checksum from the server for %1: not compared").arg(remotePath)));
+    return THashCheck::Unanswered;
+  }
+  QFile file(localPath);
+  QCryptographicHash hash(algorithm);
+  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+    SetFailed(
+        QStringLiteral("Unable to read local file %1: %2").arg(localPath, file.errorString()));
+    Display(Line("!", Error));
+    return THashCheck::Differs;
+  }
+  const QString localSum = QString::fromLatin1(hash.result().toHex());
+  if (localSum == remoteSum) {
+    Result = ftpResultOk;
+    Display(Line("~", QStringLiteral("%1 %2 matches the server's").arg(name, localSum)));
+    return THashCheck::Matched;
+  }
+  SetFailed(QStringLiteral("Checksum mismatch for %1: %2 here %3, on the server %4")
+                .arg(remotePath, name, localSum, remoteSum));
+  Display(Line("!", Error));
+  return THashCheck::Differs;
+}
+
+void TFtpSession::ShowTransferFailure() {
+  // A cause found on this side (a size, a reset, the disk) is in no reply the log showed.
+  if (Result == ftpResultFailed && !Error.isEmpty() && Error != LastReply)
+    Display(Line("!", Error));
 }
 
 quint8 TFtpSession::Retrieve(bool resume, qint64 expectedSize) {
   TFtpClientEx& e = *m_engine;
+  const QString target = e.LocalFileName();
+  if (target.isEmpty()) {  // the caller's stream: nothing on disk to protect
+    e.ExpectedSize = expectedSize;
+    Run(resume ? &TFtpClientEx::RestGetAsync : &TFtpClientEx::GetAsync);
+    e.ExpectedSize = -1;
+    return Result;
+  }
+  QString targetPath = QDir::current().absoluteFilePath(target);
+  // A link is followed as writing into it would: the file it names gets the new content.
+  if (const QFileInfo link(targetPath); link.isSymLink() && !link.canonicalFilePath().isEmpty())
+    targetPath = link.canonicalFilePath();
+  if (resume && e.TypeInForce() == QLatin1Char('A')) {
+    Display(Line("!", QString::fromLatin1(kTextNoResumeText)));
+    resume = false;
+  }
+  // The file arrives under a marked name and takes the target's place only once it is known
+  // to be complete; until then the target stays as it was.
+  const QString part = PartFileName(targetPath);
+  bool partFromTarget = false;
+  if (resume && !QFileInfo::exists(part) && QFileInfo(targetPath).isFile()) {
+    // "Resume" on an existing file: it is the partial download.
+    QString reason;
+    if (!ReplaceFile(targetPath, part, &reason)) {
+      SetFailed(QStringLiteral("Unable to rename %1 to %2: %3").arg(targetPath, part, reason));
+      Display(Line("!", Error));
+      return Result;
+    }
+    partFromTarget = true;
+  }
+  if (resume && expectedSize >= 0 && QFileInfo(part).size() > expectedSize) {
+    // More than the file has: not a beginning of it.
+    resume = false;
+  }
+  e.SetLocalFileName(part);
   e.ExpectedSize = expectedSize;
   Run(resume ? &TFtpClientEx::RestGetAsync : &TFtpClientEx::GetAsync);
   e.ExpectedSize = -1;
+  e.SetLocalFileName(target);
+  ShowTransferFailure();
+  bool corrupt = false;
+  if (Result == ftpResultOk && VerifyHashes && e.TypeInForce() != QLatin1Char('A')) {
+    const QString remote = e.HostFileName;
+    corrupt = VerifyHash(part, remote) == THashCheck::Differs;
+    e.HostFileName = remote;
+  }
+  if (Result == ftpResultOk) {
+    // The new file keeps the old one's permissions (an executable stays one).
+    if (QFileInfo::exists(targetPath)) QFile::setPermissions(part, QFile::permissions(targetPath));
+    QString reason;
+    if (!ReplaceFile(part, targetPath, &reason)) {
+      SetFailed(QStringLiteral("Unable to rename %1 to %2: %3").arg(part, targetPath, reason));
+      Display(Line("!", Error));
+    }
+    return Result;
+  }
+  // Failed: what arrived stays for the next resume (unless its sum showed it wrong); a
+  // resumed target goes back to its name.
+  const QFileInfo left(part);
+  if (left.exists()) {
+    if (partFromTarget && !QFileInfo::exists(targetPath))
+      ReplaceFile(part, targetPath, nullptr);
+    else if (left.size() == 0 || corrupt)
+      QFile::remove(part);
+  }
   return Result;
 }
 

@@ -86,8 +86,21 @@ class TFtpSession {
   // reports of the remote copy.
   quint8 Store(bool resume);
   // Fetches the engine's HostFileName into its LocalFileName; `expectedSize` is the size the
-  // file must arrive with (-1 when unknown).
+  // file must arrive with (-1 when unknown). The bytes go to "<name>.part" (PartFileName)
+  // which replaces the target only after a verified success; a failure leaves the target as
+  // it was and keeps the .part (when it holds bytes) for the next resume. With `resume` (in
+  // binary) an existing .part is continued, or else the existing target itself.
   quint8 Retrieve(bool resume, qint64 expectedSize);
+  // ---- Checksums (HASH, XSHA256 or XMD5, whichever FEAT listed)
+  enum class THashCheck { Matched, Differs, NotOffered, Unanswered, Aborted };
+  // Compares the local file with the server's copy by a checksum the server computes.
+  // Differs fails the step (Error names both sums); NotOffered (no such command) and
+  // Unanswered (the server refused or gave no sum) leave Result Ok with a "~ " or "! " line:
+  // nothing could be compared. The engine's HostFileName is changed.
+  THashCheck VerifyHash(const QString& localPath, const QString& remotePath);
+  // Retrieve and Store check every binary file they moved with VerifyHash (off by default).
+  bool VerifyHashes = false;
+
   // Size and modification time of a remote file, from SIZE and MDTM; -1 and an invalid time
   // where the server cannot tell. Result is ftpResultFailed when the server knows neither
   // (no such file), ftpResultAborted on an abort. The engine's HostFileName is changed.
@@ -121,6 +134,9 @@ class TFtpSession {
     bool Mlst = false;
     QString MlstFacts;  // the facts of the MLST line, "type*;size*;..."
     bool Epsv = false;
+    QString Hash;  // the algorithms of the HASH line, "SHA-256*;SHA-1;MD5"; empty without
+    bool XSha256 = false;
+    bool XMd5 = false;
   };
   const TFeatures& Features() const { return m_features; }
   // Reads a FEAT reply (every line of it).
@@ -142,6 +158,8 @@ class TFtpSession {
   // FEAT once after a login, OPTS UTF8 ON when listed; false only when aborted.
   bool LearnFeatures();
   bool SwitchToUtf8();
+  // A failed transfer's reason as a "! " line unless it is the reply just shown.
+  void ShowTransferFailure();
 
   TEngineWorker& m_worker;
   const TLogStyle m_style;

@@ -81,8 +81,14 @@ void TThreadedFTPClient::PostRequest(int request) {
   if (m_thread != nullptr) m_thread->PostRequest(request);
 }
 
+bool TThreadedFTPClient::IsTransfer(int request) {
+  return request == rqDownloadFile || request == rqUploadFile || request == rqDownloads ||
+         request == rqUploads;
+}
+
 void TThreadedFTPClient::Request(int request) {
   ++m_requestSerial;
+  m_busyRequest = request;
   Busy = true;
   PostRequest(request);
 }

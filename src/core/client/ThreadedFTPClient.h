@@ -29,6 +29,10 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
 
   // ---- State and results
   std::atomic<bool> Busy{false};
+  // The request in progress, 0 when idle.
+  int BusyRequest() const { return Busy ? m_busyRequest : 0; }
+  // Whether `request` moves files (downloads and uploads of any kind).
+  static bool IsTransfer(int request);
   std::atomic<bool> ThreadReady{false};
   std::atomic<quint8> LastResult{ftpResultOk};
   QString LastError;
@@ -117,5 +121,6 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // Published by the worker in each done hand-over.
   QString m_serverAddress;
   QString m_serverFolder;
-  quint64 m_requestSerial = 0;  // counts requests, so the worker sees one started in a handler
+  quint64 m_requestSerial = 0;
+  int m_busyRequest = 0;  // counts requests, so the worker sees one started in a handler
 };

@@ -246,6 +246,7 @@ void TCustomFtpClientEx::SendCommand(const QString& line) {
   QString command = line;
   if (OnCommand) OnCommand(this, command);
   DoDisplay(QStringLiteral("> ") + command);
+  m_lastCommand = line;
   ReplyLines.clear();
   if (m_controlSocket->State() == wsConnected)
     m_controlSocket->Send(EncodeWireText(command) + QByteArrayLiteral("\r\n"));
@@ -277,6 +278,7 @@ void TCustomFtpClientEx::HandleReply() {
     m_requestResult = StatusCode < 500 ? 0 : StatusCode;
   }
   if (m_requestResult != 0) RecordErrorMessage();
+  if (m_requestResult == 0 && StatusCode >= 200 && StatusCode < 300) NoteTypeAccepted();
   if (Passive && (StatusCode == 227 || StatusCode == 229)) PasvReply = LastResponse;
   if (m_requestResult == 0) {
     if (m_currentStep == ftpStepSize) {
@@ -292,6 +294,20 @@ void TCustomFtpClientEx::HandleReply() {
   } else {
     FinishRequest(m_requestResult);
   }
+}
+
+void TCustomFtpClientEx::NoteTypeAccepted() {
+  if (!m_lastCommand.startsWith(QLatin1String("TYPE "), Qt::CaseInsensitive)) return;
+  const QStringList words =
+      m_lastCommand.mid(5).trimmed().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QString kind = words.value(0);
+  if (kind == QLatin1String("A"))
+    m_typeInForce = QLatin1Char('A');
+  else if (kind == QLatin1String("I") ||
+           (kind == QLatin1String("L") && words.value(1) == QLatin1String("8")))
+    m_typeInForce = QLatin1Char('I');
+  else
+    m_typeInForce = QChar();  // EBCDIC or a byte size we do not speak: no conversion known
 }
 
 void TCustomFtpClientEx::FinishRequest(int error) {
@@ -364,6 +380,7 @@ void TCustomFtpClientEx::OpenAsync() {
   m_skippingLongLine = false;
   m_requestResult = 0;
   ResolvedAddr.clear();
+  m_typeInForce = QChar();  // a new connection starts in the server's default
   m_dataProtected = false;
   m_epsvRefused = false;
   TlsFailure = false;
@@ -599,7 +616,9 @@ void TCustomFtpClientEx::Abort() {
   DropDataConnection();
   if (m_controlSocket->State() != wsClosed) CloseControl();
   CloseLocalStream();
+  m_earlyData.clear();
   ResumeAt = 0;
+  ExpectedSize = -1;
   Connected = false;
   StopWatching();
   SetState(ftpStateReady);
@@ -656,7 +675,9 @@ void TCustomFtpClientEx::InactivityExpired() {
   m_requestResult = 421;
   CloseDataQuietly();
   CloseLocalStream();
+  m_earlyData.clear();
   ResumeAt = 0;
+  ExpectedSize = -1;
   if (m_controlSocket->State() != wsClosed) CloseControl();  // ends the request, as a hang-up
   Connected = false;
   FinishRequest(421);

@@ -13,6 +13,7 @@
 #include "core/ftp/FtpException.h"
 #include "core/ftp/FtpTypes.h"
 #include "core/ftp/HrpCounter.h"
+#include "core/ftp/TextLineEnds.h"
 #include "core/ftp/WSocket.h"
 
 class QTimer;
@@ -62,8 +63,13 @@ class TCustomFtpClientEx {
 
   QString LocalFileName() const { return m_localFileName; }
   void SetLocalFileName(const QString& name);
+  // The type the next TYPE command asks for.
   bool Binary() const { return m_typeLetter == QLatin1Char('I'); }
   void SetBinary(bool binary) { m_typeLetter = binary ? QLatin1Char('I') : QLatin1Char('A'); }
+  // The type the server accepted last on this connection (any TYPE command, raw ones too):
+  // 'A' text, 'I' binary, null until one was accepted. Files move in type A with their line
+  // ends converted (CR LF on the wire, LF here); listings never are.
+  QChar TypeInForce() const { return m_typeInForce; }
   QString ErrorMessage() const { return m_errorMessage; }
   TFtpConnectionType ConnectionType() const { return m_connectionType; }
   void SetConnectionType(TFtpConnectionType type);
@@ -114,8 +120,10 @@ class TCustomFtpClientEx {
   QString DirResult;
   QString ResolvedAddr;
   qint64 ResumeAt = 0;
-  // The size the finished download must have, -1 when unknown; set by the caller before a
-  // download, back to -1 after every transfer.
+  // The size the finished download must have (ResumeAt + the bytes received), -1 when
+  // unknown; set by the caller before a download, back to -1 after every transfer. Without
+  // it the size a 150 reply announces ("(1048576 bytes)") is checked. Binary only: text
+  // changes its size on the way.
   qint64 ExpectedSize = -1;
   qint64 ByteCount = 0;
   QIODevice* LocalStream = nullptr;
@@ -218,6 +226,8 @@ class TCustomFtpClientEx {
   void SetNextReplyHandler(Handler handler) { m_next = std::move(handler); }
   // The default reply handler.
   void HandleReply();
+  // A TYPE command (of any origin) was accepted: its type is in force from now on.
+  void NoteTypeAccepted();
   // The request kind of an operation run alone; a compound request keeps its own.
   void SetRequestTypeAlone(TFtpRequest kind);
   void SetCurrentStep(TFtpStep step) { m_currentStep = step; }
@@ -293,7 +303,20 @@ class TCustomFtpClientEx {
   void DownloadAccept();
   void DownloadFirstReply();
   void DownloadSecondReply();
+  // Nothing local is created or emptied before the server agreed to send: the target is
+  // checked before the command and opened at the first reply.
+  bool CheckLocalTarget(QString& reason) const;
+  void OpenDownloadTarget();
+  void TakeEarlyData();
   void ReceiveData();
+  void ReceiveFailed();
+  // Converts (type A), limits and writes a received block; false when the transfer failed.
+  bool StoreReceived(const char* data, qint64 size);
+  bool WriteLocal(const char* data, qint64 size);
+  // The end of the local file: the last held-back CR, the flush, the close.
+  void FinishLocalTarget();
+  void CheckDownloadSize();
+  static qint64 AnnouncedSize(const QString& reply);
   void DownloadClosed(int error);
   void TransferEndCheck(bool closedFlag);
   void UploadConnected(int error);
@@ -308,6 +331,14 @@ class TCustomFtpClientEx {
   qint64 SendBlock();
   qint64 FinishSending();
   qint64 FailReading();
+  qint64 FailSourceSize();
+  // Records why the transfer failed (the first cause wins) and shows it as a "! " line; the
+  // transfer then ends with it whatever the server says.
+  void NoteTransferFailure(int code, const QString& text, bool codeInMessage = true,
+                           bool display = true);
+  void EndTransferState();  // ResumeAt and ExpectedSize back to their idle values
+  QString LocalPath() const;
+  static QString SizeMismatch(qint64 got, qint64 expected);
   // True when the peer has acknowledged upload bytes since the last look: alive, though the
   // system's buffer may take many seconds to have room for another block.
   bool UploadDrained();
@@ -324,6 +355,8 @@ class TCustomFtpClientEx {
   QString m_errorMessage;
   QString m_localFileName;
   QChar m_typeLetter = QLatin1Char('I');
+  QChar m_typeInForce;
+  QString m_lastCommand;  // the last line sent
   TFtpConnectionType m_connectionType = ftpDirect;
 
   std::unique_ptr<QObject> m_notifier;  // target of the deferred calls
@@ -371,8 +404,26 @@ class TCustomFtpClientEx {
   QByteArray m_sendBuffer;  // the block read from the source, sent from m_sendPosition on
   qsizetype m_sendPosition = 0;
   qint64 m_sendQueued = -1;  // unacknowledged upload bytes at the last look
-  // A local read or write failed: the transfer cannot end as a success whatever the server says.
-  QString m_localFailure;
+  // Why the transfer failed on this side (a local read or write, a size that does not match,
+  // a reset): it cannot end as a success whatever the server says.
+  QString m_failure;
+  int m_failureCode = 0;
+  bool m_textTransfer = false;  // a file in type A: line ends converted
+  TTextLineEnds m_lineEnds;
+  QByteArray m_converted;
+  QByteArray m_readBuffer;  // a text upload's block before conversion
+  // Download target
+  bool m_openOnReply = false;  // the engine opens LocalFileName at the first reply
+  bool m_targetReady = false;  // received bytes can be written
+  bool m_targetFinished = false;
+  QByteArray m_earlyData;  // bytes that came before the target was open
+  bool m_readPaused = false;
+  qint64 m_announcedSize = -1;  // "(N bytes)" of the 150 reply
+  qint64 m_sizeLimit = -1;      // more than this is a failure at once
+  // Upload source
+  qint64 m_uploadExpected = -1;  // bytes the source must give (its size at the start)
+  qint64 m_localRead = 0;
+  qint64 m_blockLocal = 0;  // local bytes of the block being sent
   THrpCounter m_counter;
   std::vector<char> m_dataBuffer;
 

@@ -1,15 +1,20 @@
 // The engine's data side: the Port step (PASV or PORT), REST, and the transfers RETR, LIST,
 // NLST, STOR and APPE over the data socket, with progress, the per-second transfer state and
 // the statistics line.
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 
 #include "core/common/WireText.h"
 #include "core/ftp/CustomFtpClientEx.h"
 #include "core/ftp/SocketErrors.h"
+#include "core/ftp/TextLineEnds.h"
 
 namespace {
 
@@ -19,6 +24,9 @@ constexpr qint64 kReceiveBlock = 64 * 1024;
 // takes them; at most kBlocksPerWake in a row, so replies and an abort get their turn.
 constexpr qint64 kSendBlock = 256 * 1024;
 constexpr int kBlocksPerWake = 8;
+// Bytes of a download kept in memory while the server's reply that lets the file be opened
+// is still awaited; more wait in the system.
+constexpr qsizetype kEarlyDataLimit = 1024 * 1024;
 
 // Milliseconds on a monotonic clock.
 qint64 NowTick() {
@@ -206,6 +214,11 @@ void TCustomFtpClientEx::RestAsync() {
       !Options.testFlag(ftpNoAutoResumeAt)) {
     ResumeAt = LocalFileSize(LocalFileName());
   }
+  if (ResumeAt > 0 && m_typeInForce == QLatin1Char('A') && !m_callerStream) {
+    // Offsets in converted text cannot be matched up: the whole file goes again.
+    DoDisplay(QStringLiteral("! ") + QString::fromLatin1(kTextNoResumeText));
+    ResumeAt = 0;
+  }
   if (ResumeAt <= 0) {
     ClearDoneGuard();
     SetRequestResult(0);
@@ -311,9 +324,34 @@ void TCustomFtpClientEx::FailTransfer(int code, const QString& response, bool di
   if (display) DoDisplay(QStringLiteral("! ") + response);
   CloseDataQuietly();
   CloseLocalStream();
-  ResumeAt = 0;
+  m_earlyData.clear();
+  EndTransferState();
   SetRequestResult(code);
   FinishRequest(code);
+}
+
+void TCustomFtpClientEx::EndTransferState() {
+  ResumeAt = 0;
+  ExpectedSize = -1;
+}
+
+void TCustomFtpClientEx::NoteTransferFailure(int code, const QString& text, bool codeInMessage,
+                                             bool display) {
+  if (!m_failure.isEmpty()) return;  // the first cause is the one to report
+  m_failure = codeInMessage ? QString::number(code) + QLatin1Char(' ') + text : text;
+  m_failureCode = code;
+  if (display) DoDisplay(QStringLiteral("! ") + text);
+}
+
+QString TCustomFtpClientEx::LocalPath() const {
+  return QDir::current().absoluteFilePath(LocalFileName());
+}
+
+QString TCustomFtpClientEx::SizeMismatch(qint64 got, qint64 expected) {
+  return (got < expected ? QStringLiteral("transfer incomplete: %1 of %2 bytes")
+                         : QStringLiteral("transfer too long: %1 of %2 bytes"))
+      .arg(got)
+      .arg(expected);
 }
 
 void TCustomFtpClientEx::TransferTick() {
@@ -341,20 +379,72 @@ void TCustomFtpClientEx::ShowTransferStats() {
 void TCustomFtpClientEx::TransferEndCheck(bool closedFlag) {
   if (!m_replyComplete || !closedFlag) return;
   ShowTransferStats();
-  ResumeAt = 0;
+  if (m_currentStep == ftpStepGet) CheckDownloadSize();
   int result = m_dataCloseError;
-  if (result == 0 && !m_localFailure.isEmpty()) {
-    // The server saw a complete transfer, but the local side did not: never a success.
-    result = 426;
-    LastResponse = QStringLiteral("426 ") + m_localFailure;
-    StatusCode = 426;
-    SetErrorMessage(LastResponse);
+  if (!m_failure.isEmpty()) {
+    // The server may have seen a complete transfer; this side did not: never a success.
+    if (result == 0) result = m_failureCode;
+    LastResponse = m_failure;
+    StatusCode = m_failureCode;
+    SetErrorMessage(m_failure);
   }
+  EndTransferState();
   SetRequestResult(result);
   FinishRequest(result);
 }
 
 // ---- Download
+
+qint64 TCustomFtpClientEx::AnnouncedSize(const QString& reply) {
+  // "150 Opening BINARY mode data connection for f (1048576 bytes)."; the last such group,
+  // as the file name may hold one too.
+  static const QRegularExpression pattern(QStringLiteral("\\((\\d{1,18}) bytes\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  qint64 size = -1;
+  for (const QRegularExpressionMatch& match : pattern.globalMatch(reply)) {
+    bool ok = false;
+    const qint64 value = match.captured(1).toLongLong(&ok);
+    if (ok) size = value;
+  }
+  return size;
+}
+
+void TCustomFtpClientEx::CheckDownloadSize() {
+  if (!m_failure.isEmpty() || m_textTransfer) return;
+  const qint64 got = ResumeAt + ByteCount;
+  qint64 expected = ExpectedSize;
+  if (expected < 0) {
+    if (m_announcedSize < 0) return;
+    // A resumed transfer's reply may give the whole size or what is left of it.
+    if (got == m_announcedSize || (ResumeAt > 0 && ByteCount == m_announcedSize)) return;
+    expected = m_announcedSize;
+  }
+  if (got == expected) return;
+  NoteTransferFailure(426, SizeMismatch(got, expected));
+}
+
+bool TCustomFtpClientEx::CheckLocalTarget(QString& reason) const {
+  // Looks without changing anything: the file is created or emptied only once the server
+  // has agreed to send it.
+  const QFileInfo info(LocalPath());
+  if (info.exists()) {
+    if (info.isDir()) {
+      reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+      return false;
+    }
+    QFile probe(info.absoluteFilePath());
+    if (!probe.open(QIODevice::ReadWrite)) {
+      reason = probe.errorString();
+      return false;
+    }
+    return true;
+  }
+  if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0) {
+    reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  return true;
+}
 
 void TCustomFtpClientEx::StartDownload(DataVerb verb) {
   const bool mlsd = verb == DataVerb::List && UseMlsd;
@@ -382,7 +472,8 @@ void TCustomFtpClientEx::StartDownload(DataVerb verb) {
     m_dataVerb += QLatin1Char(' ') + LsOption;
   m_replyComplete = false;
   m_receiveClosed = false;
-  m_localFailure.clear();
+  m_failure.clear();
+  m_failureCode = 0;
   ClearDoneGuard();
   SetErrorMessage(QString());
   SetRequestResult(0);
@@ -390,23 +481,40 @@ void TCustomFtpClientEx::StartDownload(DataVerb verb) {
   m_dataCloseError = 0;
   m_startTick = NowTick();
   m_counter.Start();
+  // Listings are parsed as they come, a caller's stream gets the bytes as they travel: only
+  // a file's text changes its line ends.
+  m_textTransfer = verb == DataVerb::Retr && m_typeInForce == QLatin1Char('A') && !m_callerStream;
+  m_lineEnds.Reset();
+  m_sendingStarted = false;
+  m_announcedSize = -1;
+  m_sizeLimit = verb == DataVerb::Retr && !m_textTransfer ? ExpectedSize : -1;
+  m_earlyData.clear();
+  m_readPaused = false;
+  m_openOnReply = false;
+  m_targetReady = true;
+  m_targetFinished = false;
+  m_dataSocket->DetectReset = true;
   m_dataSocket->OnSessionAvailable = [this](TWSocket*, int) { DownloadAccept(); };
 
   if (!DisplayFileFlag) {
     CloseLocalStream();
-    bool opened = LocalStream != nullptr;
-    if (!opened) {
-      // ShareMode is kept for callers; local files are opened without locks here.
-      auto file = std::make_unique<QFile>(QDir::current().absoluteFilePath(LocalFileName()));
-      opened = ResumeAt > 0 ? file->open(QIODevice::ReadWrite)
-                            : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
-      if (opened) LocalStream = file.release();
-    }
-    if (opened && ResumeAt > 0 && !LocalStream->isSequential())
-      opened = LocalStream->seek(ResumeAt);
-    if (!opened) {
-      FailTransfer(550, QStringLiteral("Unable to open local file ") + LocalFileName(), false);
-      return;
+    if (LocalStream) {  // the caller's stream
+      if (ResumeAt > 0 && !LocalStream->isSequential() && !LocalStream->seek(ResumeAt)) {
+        FailTransfer(550, QStringLiteral("Unable to open local file: cannot seek the stream"),
+                     false);
+        return;
+      }
+    } else {
+      QString reason;
+      if (!CheckLocalTarget(reason)) {
+        FailTransfer(550,
+                     QStringLiteral("Unable to open local file ") + LocalFileName() +
+                         QStringLiteral(": ") + reason,
+                     false);
+        return;
+      }
+      m_openOnReply = true;
+      m_targetReady = false;
     }
   }
 
@@ -464,9 +572,60 @@ void TCustomFtpClientEx::DownloadFirstReply() {
   ShowReply();
   if ((StatusCode >= 150 && StatusCode <= 159) || StatusCode == 125) {
     SetNextReplyHandler([this] { DownloadSecondReply(); });
+    if (m_currentStep == ftpStepGet && !m_textTransfer) {
+      m_announcedSize = AnnouncedSize(LastResponse);
+      if (m_sizeLimit < 0 && ResumeAt == 0) m_sizeLimit = m_announcedSize;
+    }
+    if (m_openOnReply) OpenDownloadTarget();
     return;
   }
+  // Refused: nothing local was created or changed.
   FailTransfer(StatusCode, LastResponse, false);
+}
+
+void TCustomFtpClientEx::OpenDownloadTarget() {
+  m_openOnReply = false;
+  auto file = std::make_unique<QFile>(LocalPath());
+  const bool opened =
+      ResumeAt > 0
+          ? file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->seek(ResumeAt)
+          : file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+  if (!opened) {
+    NoteTransferFailure(550,
+                        QStringLiteral("Unable to open local file ") + LocalFileName() +
+                            QStringLiteral(": ") + file->errorString(),
+                        false);
+    m_earlyData.clear();
+    // The server is sending: cut the data connection and wait for its reply to the cut.
+    const bool connected = m_dataSocket->State() == wsConnected;
+    DropDataConnection();
+    if (!connected && !m_receiveClosed) {
+      ClearDataHandlers();
+      m_receiveClosed = true;
+    }
+    return;
+  }
+  LocalStream = file.release();
+  m_targetReady = true;
+  TakeEarlyData();
+}
+
+void TCustomFtpClientEx::TakeEarlyData() {
+  if (m_readPaused) {
+    m_readPaused = false;
+    m_dataSocket->SetReadPaused(false);
+  }
+  if (!m_earlyData.isEmpty()) {
+    QByteArray early;
+    early.swap(m_earlyData);
+    if (!StoreReceived(early.constData(), early.size())) return;
+  }
+  if (m_receiveClosed) {
+    FinishLocalTarget();
+    return;
+  }
+  // What waits in the socket now goes to the file.
+  if (m_dataSocket->State() == wsConnected) ReceiveData();
 }
 
 void TCustomFtpClientEx::DownloadSecondReply() {
@@ -478,10 +637,13 @@ void TCustomFtpClientEx::DownloadSecondReply() {
   }
   RecordErrorMessage();
   const int code = StatusCode;
+  FinishLocalTarget();
   CloseLocalStream();
   CloseDataQuietly();
   DoDisplay(QStringLiteral("! RETR/LIST/NLST Failed"));
-  ResumeAt = 0;
+  // A local cause tells more than the server's reply to the cut it made.
+  if (!m_failure.isEmpty()) SetErrorMessage(m_failure);
+  EndTransferState();
   SetRequestResult(code);
   FinishRequest(code);
 }
@@ -492,30 +654,113 @@ void TCustomFtpClientEx::ReceiveData() {
     m_dataBuffer.resize(static_cast<size_t>(kReceiveBlock));
   // Take everything that is waiting, one block at a time, each with its progress call.
   while (data->State() == wsConnected) {
+    if (!m_targetReady) {
+      // Data that came before the reply that lets the file be opened waits in memory, up to a
+      // bound, then in the system (the server is held back by the window); nothing that comes
+      // before a close may be left unread.
+      if (m_earlyData.size() >= kEarlyDataLimit && !data->RemoteClosing()) {
+        if (!m_readPaused) {
+          m_readPaused = true;
+          data->SetReadPaused(true);
+        }
+        return;
+      }
+      const qint64 count = data->Receive(m_dataBuffer.data(), kReceiveBlock);
+      if (count <= 0) {
+        ReceiveFailed();
+        return;
+      }
+      ServerAlive();
+      m_earlyData.append(m_dataBuffer.data(), count);
+      continue;
+    }
     if (!DoProgress()) return;
     const qint64 count = data->Receive(m_dataBuffer.data(), kReceiveBlock);
     if (count <= 0) {
-      if (data->LastError() != 10035 && data->State() == wsConnected) {
-        DoDisplay(QStringLiteral("! Data: Receive error %1").arg(data->LastError()));
-        data->ShutDown(2);
-      }
+      ReceiveFailed();
       return;
     }
     ServerAlive();
-    ByteCount += count;
+    if (!StoreReceived(m_dataBuffer.data(), count)) return;
     TransferTick();
-    if (LocalStream) {
-      if (LocalStream->write(m_dataBuffer.data(), count) != count) {
-        DoDisplay(QStringLiteral("! Error writing local file"));
-        m_localFailure = QStringLiteral("Error writing local file ") + LocalFileName();
-        // Closing rather than a mere shutdown: the server learns at once that nobody reads.
-        data->ShutDown(2);
-        data->Close();
-        return;
-      }
-    }
-    if (DisplayFileFlag) DisplayFileBlock(m_dataBuffer.data(), count);
   }
+}
+
+void TCustomFtpClientEx::ReceiveFailed() {
+  TWSocket* data = m_dataSocket.get();
+  if (data->LastError() == SocketError::WouldBlock || data->State() != wsConnected) return;
+  DoDisplay(QStringLiteral("! Data: Receive error %1").arg(data->LastError()));
+  NoteTransferFailure(426,
+                      QStringLiteral("Data connection failed: %1 (error #%2)")
+                          .arg(WSocketErrorDesc(data->LastError()))
+                          .arg(data->LastError()),
+                      true, false);
+  data->ShutDown(2);
+}
+
+bool TCustomFtpClientEx::StoreReceived(const char* data, qint64 size) {
+  if (DisplayFileFlag) DisplayFileBlock(data, size);
+  const char* out = data;
+  qint64 count = size;
+  if (m_textTransfer) {
+    m_converted.clear();
+    m_lineEnds.ToLocal(data, size, m_converted);
+    out = m_converted.constData();
+    count = m_converted.size();
+  }
+  const qint64 total = ResumeAt + ByteCount + count;
+  if (m_sizeLimit >= 0 && total > m_sizeLimit) {
+    // More than the file has: a server that does not stop must not fill the disk.
+    const qint64 room = qMax<qint64>(0, m_sizeLimit - ResumeAt - ByteCount);
+    if (!WriteLocal(out, qMin(room, count))) return false;
+    NoteTransferFailure(426, SizeMismatch(total, m_sizeLimit));
+    DropDataConnection();
+    return false;
+  }
+  return WriteLocal(out, count);
+}
+
+bool TCustomFtpClientEx::WriteLocal(const char* data, qint64 size) {
+  if (size <= 0) return true;
+  qint64 written = size;
+  if (LocalStream) {
+    // A short write (a file size limit, a disk filling up) is followed by one that fails with
+    // the system's reason.
+    written = 0;
+    while (written < size) {
+      const qint64 count = LocalStream->write(data + written, size - written);
+      if (count <= 0) break;
+      written += count;
+    }
+  }
+  ByteCount += written;
+  if (written == size) return true;
+  NoteTransferFailure(426, QStringLiteral("Error writing local file ") + LocalFileName() +
+                               QStringLiteral(": ") + LocalStream->errorString());
+  // Closing rather than a mere shutdown: the server learns at once that nobody reads.
+  TWSocket* socket = m_dataSocket.get();
+  if (socket->State() == wsConnected) {
+    socket->ShutDown(2);
+    socket->Close();
+  }
+  return false;
+}
+
+void TCustomFtpClientEx::FinishLocalTarget() {
+  if (!m_targetReady || m_targetFinished) return;
+  m_targetFinished = true;
+  if (m_textTransfer) {
+    m_converted.clear();
+    m_lineEnds.FinishToLocal(m_converted);
+    WriteLocal(m_converted.constData(), m_converted.size());
+  }
+  if (LocalStream && !m_callerStream) {
+    auto* file = qobject_cast<QFileDevice*>(LocalStream);
+    if (file && !file->flush())
+      NoteTransferFailure(426, QStringLiteral("Error writing local file ") + LocalFileName() +
+                                   QStringLiteral(": ") + file->errorString());
+  }
+  CloseLocalStream();
 }
 
 void TCustomFtpClientEx::DisplayFileBlock(const char* data, qint64 size) {
@@ -532,15 +777,15 @@ void TCustomFtpClientEx::DisplayFileBlock(const char* data, qint64 size) {
 }
 
 void TCustomFtpClientEx::DownloadClosed(int error) {
-  if (LocalStream && !m_callerStream) {
-    // Unwritten bytes that cannot reach the disk make the file incomplete.
-    auto* file = qobject_cast<QFile*>(LocalStream);
-    if (file && !file->flush() && m_localFailure.isEmpty())
-      m_localFailure = QStringLiteral("Error writing local file ") + LocalFileName();
-  }
-  CloseLocalStream();
   m_receiveClosed = true;
   m_dataCloseError = error;
+  if (error != 0) {
+    NoteTransferFailure(426, QStringLiteral("Data connection failed: %1 (error #%2)")
+                                 .arg(WSocketErrorDesc(error))
+                                 .arg(error));
+  }
+  // Before the file is open the bytes wait in memory for the server's reply.
+  FinishLocalTarget();
   TransferEndCheck(m_receiveClosed);
 }
 
@@ -557,13 +802,21 @@ void TCustomFtpClientEx::StartUpload(bool append) {
   }
   m_currentStep = append ? ftpStepAppend : ftpStepPut;
   SetRequestTypeAlone(append ? ftpAppendAsync : ftpPutAsync);
+  m_textTransfer = m_typeInForce == QLatin1Char('A') && !m_callerStream;
+  if (m_textTransfer && ResumeAt > 0) {
+    // Offsets in converted text cannot be matched up: the whole file goes again.
+    DoDisplay(QStringLiteral("! ") + QString::fromLatin1(kTextNoResumeText));
+    ResumeAt = 0;
+    append = false;
+  }
   m_appendFlag = append;
   m_replyComplete = false;
   m_storeClosed = false;
   m_dataAccepted = false;
   m_serverReady = false;
   m_sendingStarted = false;
-  m_localFailure.clear();
+  m_failure.clear();
+  m_failureCode = 0;
   ClearDoneGuard();
   SetErrorMessage(QString());
   SetRequestResult(0);
@@ -577,21 +830,38 @@ void TCustomFtpClientEx::StartUpload(bool append) {
     FailTransfer(426, QStringLiteral("426 Transmit cancelled by application"), true);
     return;
   }
+  // A peer that resets an upload shows it as a send error or a close before the end.
+  m_dataSocket->DetectReset = false;
   m_dataSocket->OnSessionAvailable = [this](TWSocket*, int) { UploadAccept(); };
 
   CloseLocalStream();
   bool opened = LocalStream != nullptr;
+  QString reason;
   if (!opened) {
-    auto file = std::make_unique<QFile>(QDir::current().absoluteFilePath(LocalFileName()));
+    auto file = std::make_unique<QFile>(LocalPath());
     opened = file->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    if (opened) LocalStream = file.release();
+    if (opened)
+      LocalStream = file.release();
+    else
+      reason = file->errorString();
   }
   m_endOfFile = false;
-  if (opened && ResumeAt > 0) opened = LocalStream->seek(ResumeAt);
+  if (opened && ResumeAt > 0) {
+    opened = LocalStream->seek(ResumeAt);
+    if (!opened) reason = LocalStream->errorString();
+  }
   if (!opened) {
-    FailTransfer(426, QStringLiteral("426 Unable to open local file ") + LocalFileName(), true);
+    QString text = QStringLiteral("426 Unable to open local file ") + LocalFileName();
+    if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+    FailTransfer(426, text, true);
     return;
   }
+  // The size at the start is what must arrive: a source that shrinks or grows meanwhile
+  // gives a file nobody has.
+  m_uploadExpected =
+      LocalStream->isSequential() ? -1 : qMax<qint64>(0, LocalStream->size() - LocalStream->pos());
+  m_localRead = 0;
+  m_blockLocal = 0;
   m_sendBuffer.clear();
   m_sendPosition = 0;
   m_sendQueued = -1;
@@ -704,7 +974,6 @@ void TCustomFtpClientEx::SendBlocks() {
     const qint64 sent = SendBlock();
     if (sent < 0) return;  // the end, or a failure already handled
     if (sent == 0) break;  // the system is full; it says when it takes more
-    ByteCount += sent;
     // The system only takes bytes while the peer reads them: a sign of life.
     ServerAlive();
     TransferTick();
@@ -713,7 +982,8 @@ void TCustomFtpClientEx::SendBlocks() {
 }
 
 bool TCustomFtpClientEx::UploadDrained() {
-  if (!m_sendingStarted || !LocalStream) return false;
+  // Also after the last block: the system may hold megabytes the peer has yet to take.
+  if (!m_sendingStarted || m_dataSocket->State() != wsConnected) return false;
   const qint64 queued = m_dataSocket->UnacknowledgedBytes();
   const bool drained = queued >= 0 && m_sendQueued >= 0 && queued < m_sendQueued;
   m_sendQueued = queued;
@@ -723,37 +993,80 @@ bool TCustomFtpClientEx::UploadDrained() {
 qint64 TCustomFtpClientEx::SendBlock() {
   TWSocket* data = m_dataSocket.get();
   if (m_sendPosition >= m_sendBuffer.size()) {
-    m_sendBuffer.resize(static_cast<qsizetype>(kSendBlock));
-    const qint64 count = LocalStream->read(m_sendBuffer.data(), kSendBlock);
+    QByteArray& block = m_textTransfer ? m_readBuffer : m_sendBuffer;
+    block.resize(static_cast<qsizetype>(kSendBlock));
+    const qint64 count = LocalStream->read(block.data(), kSendBlock);
     if (count < 0) return FailReading();
-    m_sendBuffer.resize(static_cast<qsizetype>(count));
+    block.resize(static_cast<qsizetype>(count));
     m_sendPosition = 0;
-    if (count == 0) return FinishSending();
+    if (count == 0) {
+      m_sendBuffer.clear();
+      return FinishSending();
+    }
+    m_localRead += count;
+    if (m_uploadExpected >= 0 && m_localRead > m_uploadExpected) return FailSourceSize();
+    if (m_textTransfer) {
+      m_sendBuffer.clear();
+      TTextLineEnds::ToWire(m_readBuffer.constData(), count, m_sendBuffer);
+    }
+    m_blockLocal = count;
   }
   const qint64 sent = data->SendDirect(m_sendBuffer.constData() + m_sendPosition,
                                        m_sendBuffer.size() - m_sendPosition);
   if (sent >= 0) {
     m_sendPosition += static_cast<qsizetype>(sent);
+    // Progress counts bytes of the local file; converted text counts a block once it is out.
+    if (!m_textTransfer)
+      ByteCount += sent;
+    else if (m_sendPosition >= m_sendBuffer.size())
+      ByteCount += m_blockLocal;
     return sent;
   }
   if (data->LastError() == SocketError::WouldBlock) return 0;
-  DoDisplay(QStringLiteral("! Error #%1 sending data").arg(data->LastError()));
+  const int error = data->LastError();
+  DoDisplay(QStringLiteral("! Error #%1 sending data").arg(error));
+  NoteTransferFailure(
+      426,
+      QStringLiteral("Error sending data: %1 (error #%2)").arg(WSocketErrorDesc(error)).arg(error),
+      true, false);
   data->Close();
   return -1;
 }
 
 qint64 TCustomFtpClientEx::FinishSending() {
-  // Everything is with the system, which delivers it before the close it is asked for.
+  if (m_uploadExpected >= 0 && m_localRead < m_uploadExpected) return FailSourceSize();
   m_endOfFile = true;
   m_dataSocket->SetWantSend(false);
-  m_dataSocket->CloseDelayed();
+  CloseLocalStream();
+  if (m_dataSocket->Encrypted()) {
+    // TLS ends with its own close, which the socket sends once its buffer has gone out.
+    m_dataSocket->CloseDelayed();
+  } else {
+    // The end of the data, with the connection kept: the peer closes it once it has read
+    // everything, and until then its acknowledgements show it is alive.
+    m_dataSocket->ShutDown(1);
+  }
+  return -1;
+}
+
+qint64 TCustomFtpClientEx::FailSourceSize() {
+  const bool shrank = m_localRead < m_uploadExpected;
+  NoteTransferFailure(426,
+                      SizeMismatch(m_localRead, m_uploadExpected) +
+                          (shrank ? QStringLiteral(" (the local file shrank while it was sent)")
+                                  : QStringLiteral(" (the local file grew while it was sent)")));
+  // A reset, so that the server does not take the cut file for a complete one.
+  DropDataConnection();
   return -1;
 }
 
 qint64 TCustomFtpClientEx::FailReading() {
   DoDisplay(QStringLiteral("! Error reading file"));
-  m_localFailure = QStringLiteral("Error reading local file ") + LocalFileName();
-  m_dataSocket->Close();
+  NoteTransferFailure(426,
+                      QStringLiteral("Error reading local file ") + LocalFileName() +
+                          QStringLiteral(": ") + LocalStream->errorString(),
+                      true, false);
+  DropDataConnection();
   return -1;
 }
 
@@ -761,6 +1074,11 @@ void TCustomFtpClientEx::UploadSecondReply() {
   ShowReply();
   if (StatusCode == 226 || StatusCode == 250) {
     m_replyComplete = true;
+    // A server that answers without closing its side: the transfer is over all the same.
+    if (m_endOfFile && !m_storeClosed && m_dataSocket->State() == wsConnected) {
+      m_dataSocket->Close();  // its closed event ends the transfer
+      if (m_storeClosed) return;
+    }
     TransferEndCheck(m_storeClosed);
     return;
   }
@@ -769,7 +1087,8 @@ void TCustomFtpClientEx::UploadSecondReply() {
   CloseLocalStream();
   CloseDataQuietly();
   DoDisplay(QStringLiteral("! STOR Failed"));
-  ResumeAt = 0;
+  if (!m_failure.isEmpty()) SetErrorMessage(m_failure);
+  EndTransferState();
   SetRequestResult(code);
   FinishRequest(code);
 }
@@ -778,5 +1097,15 @@ void TCustomFtpClientEx::UploadClosed(int error) {
   CloseLocalStream();
   m_storeClosed = true;
   m_dataCloseError = error;
+  if (error != 0) {
+    NoteTransferFailure(426, QStringLiteral("Data connection failed: %1 (error #%2)")
+                                 .arg(WSocketErrorDesc(error))
+                                 .arg(error));
+  } else if (!m_endOfFile) {
+    NoteTransferFailure(426, m_uploadExpected >= 0
+                                 ? SizeMismatch(ByteCount, m_uploadExpected)
+                                 : QStringLiteral("data connection closed before the end of "
+                                                  "the upload"));
+  }
   TransferEndCheck(m_storeClosed);
 }

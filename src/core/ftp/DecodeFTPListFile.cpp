@@ -804,6 +804,7 @@ std::unique_ptr<TFTPListItem> TListingParser::MakeListedEntry(
   }
   item->Name = Decode(name);
   item->Size = item->IsFile ? ListedSize(sizeText) : -1;
+  item->SizeExact = IsAllDigits(sizeText);
   item->Year = date.year;
   item->Month = date.month;
   item->Day = date.day;
@@ -933,6 +934,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line
     item->IsFile = true;
     const qint64 count = ReadSize(used);
     item->Size = count <= std::numeric_limits<qint64>::max() / 512 ? count * 512 : 0;
+    item->SizeExact = false;  // whole blocks: the file may end anywhere in the last one
   }
   if (name.empty()) return nullptr;
   std::string_view owner = NextToken(line, position, " ");

@@ -15,5 +15,6 @@ void TFTPListItem::Assign(const TFTPListItem& source) {
   IconIndex = source.IconIndex;
   TypeName = source.TypeName;
   IsLink = source.IsLink;
+  SizeExact = source.SizeExact;
   Data = source.Data;
 }

@@ -23,8 +23,12 @@ class TFTPListItem {
   QString TypeName;
   QString LinkTarget;  // what a link points to, as the listing shows it
   bool IsLink = false;
+  // False when the listing gave the size rounded ("1.2K"): no transfer is checked against it.
+  bool SizeExact = true;
   void* Data = nullptr;  // for the entry's user, never owned
 
   // Copies everything except `Owner`, `Group` and `LinkTarget`.
   void Assign(const TFTPListItem& source);
+  // The size a transfer of this entry must deliver: -1 when the listing cannot tell exactly.
+  qint64 ExactSize() const { return IsFile && SizeExact ? Size : -1; }
 };

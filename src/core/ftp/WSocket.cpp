@@ -19,8 +19,12 @@
 #include <sys/socket.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 #endif
 
 #include "core/ftp/SocketErrors.h"
@@ -324,9 +328,13 @@ void TWSocket::PostCanSend() {
 
 void TWSocket::DetachSocket() {
   DropSendNotifier();
+  m_readPaused = false;
   QTcpSocket* socket = m_socket;
   m_socket = nullptr;
-  if (!socket) return;
+  if (!socket) {
+    DropShadowHandle();
+    return;
+  }
   QObject::disconnect(socket, nullptr, this, nullptr);
   const auto* ssl = qobject_cast<QSslSocket*>(socket);
   // An encrypted connection ends with TLS's own close, so the peer can tell the end of the
@@ -342,10 +350,52 @@ void TWSocket::DetachSocket() {
       socket->deleteLater();
     });
     socket->disconnectFromHost();
+    DropShadowHandle();
     return;
   }
   socket->abort();
   socket->deleteLater();
+  // Last, so that the system's socket ends here, with the linger set for it.
+  DropShadowHandle();
+}
+
+void TWSocket::KeepShadowHandle() {
+  m_sendShutDown = false;
+#ifdef Q_OS_LINUX
+  DropShadowHandle();
+  if (!DetectReset || !m_socket) return;
+  const qintptr fd = m_socket->socketDescriptor();
+  if (fd >= 0) m_shadowHandle = ::fcntl(static_cast<int>(fd), F_DUPFD_CLOEXEC, 0);
+#endif
+}
+
+void TWSocket::DropShadowHandle() {
+#ifdef Q_OS_LINUX
+  if (m_shadowHandle >= 0) ::close(m_shadowHandle);
+#endif
+  m_shadowHandle = -1;
+}
+
+int TWSocket::CloseErrorOf(int error) const {
+#ifdef Q_OS_LINUX
+  // After our own FIN the socket also ends closed (its time-wait lives elsewhere).
+  if (error != 0 || m_shadowHandle < 0 || m_sendShutDown) return error;
+  // Qt reads a reset as an end of data. Our handle still holds the socket: after an orderly
+  // close it waits for our side to close too; after a reset it is closed already.
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (::getsockopt(m_shadowHandle, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+      info.tcpi_state == TCP_CLOSE)
+    return SocketError::ConnectionReset;
+#endif
+  return error;
+}
+
+void TWSocket::SetReadPaused(bool paused) {
+  if (m_readPaused == paused || !m_socket) return;
+  m_readPaused = paused;
+  // Qt stops reading from the system once its own buffer holds this much.
+  m_socket->setReadBufferSize(paused ? 1 : 0);
 }
 
 void TWSocket::Connect() {
@@ -403,6 +453,7 @@ void TWSocket::OnSocketConnected() {
   }
   m_state = wsConnected;
   ApplyLinger();
+  KeepShadowHandle();
   if (m_tlsConnecting) {
     // Reported at once: a server may start its side of the handshake only once it has the
     // command for the connection (an upload's STOR goes after the connection is made).
@@ -429,6 +480,7 @@ void TWSocket::RunSocks() {
   m_socksInput.clear();
   m_state = wsConnected;
   ApplyLinger();
+  KeepShadowHandle();
   if (m_tlsConnecting) {
     // The server speaks only after our hello, so nothing can have come with the reply.
     m_prefix.clear();
@@ -523,12 +575,15 @@ void TWSocket::OnSocketDisconnected() {
 void TWSocket::RemoteClosed(int error) {
   if (m_state != wsConnected) return;
   // Hand over what arrived before the close, as long as the handler keeps reading.
+  m_remoteClosing = true;
   for (int round = 0; round < 100000 && m_state == wsConnected && HasData(); ++round) {
     m_readSinceNotify = false;
     Fire(OnDataAvailable, 0);
     if (!m_readSinceNotify) break;
   }
+  m_remoteClosing = false;
   if (m_state != wsConnected) return;
+  error = CloseErrorOf(error);
   DetachSocket();
   m_prefix.clear();
   m_sending = false;
@@ -577,6 +632,7 @@ void TWSocket::ShutDown(int how) {
   m_socket->flush();
   const qintptr fd = m_socket->socketDescriptor();
   if (fd >= 0) ::shutdown(static_cast<int>(fd), how);
+  if (how != 0) m_sendShutDown = true;
 }
 
 void TWSocket::Listen() {
@@ -626,6 +682,7 @@ void TWSocket::Dup(qintptr handle) {
   m_closeError = 0;
   m_state = wsConnected;
   ApplyLinger();
+  KeepShadowHandle();
   if (TlsCapable && TlsOnConnect) {
     m_tlsStarting = true;
     BeginTls();

@@ -153,6 +153,16 @@ class TWSocket : public QObject {
   void SetWantSend(bool want);
   // Bytes handed to the system that the peer has not acknowledged yet; -1 when unknown.
   qint64 UnacknowledgedBytes() const;
+  // Stops taking bytes from the system while true (they wait there, and the peer is held
+  // back by its window); the bytes already taken stay readable with Receive.
+  void SetReadPaused(bool paused);
+  // True while the data that came before the peer's close is handed over (OnDataAvailable
+  // from inside the close): whatever is not read now is lost.
+  bool RemoteClosing() const { return m_remoteClosing; }
+  // Tell a reset by the peer from an orderly close: the closed event then carries 10054
+  // (Linux; elsewhere both read as an orderly close). Set before the connection is made.
+  // Only while our side still sends: after ShutDown of the sending side both look alike.
+  bool DetectReset = false;
   QString GetXAddr() const;  // local address
   QString GetXPort() const;  // local port
   QString GetPeerAddr() const;
@@ -192,6 +202,11 @@ class TWSocket : public QObject {
   void TlsFailed(int error);
   bool TlsSendRoom() const;
   void PostCanSend();
+  // The connection is made: keeps a second handle when resets are to be told apart.
+  void KeepShadowHandle();
+  void DropShadowHandle();
+  // 10054 when the connection ended with a reset, else `error`.
+  int CloseErrorOf(int error) const;
 
   TSocketState m_state = wsClosed;
   int m_lastError = 0;
@@ -216,4 +231,10 @@ class TWSocket : public QObject {
   bool m_tlsStarting = false;    // StartTls's or Dup's handshake
   bool m_tlsRefused = false;     // the certificate was refused
   bool m_canSendPosted = false;
+  bool m_remoteClosing = false;
+  bool m_readPaused = false;
+  // A duplicate of the connection's handle: it keeps the system's socket after Qt has closed
+  // its own at the peer's close, so the way it ended can still be read.
+  int m_shadowHandle = -1;
+  bool m_sendShutDown = false;  // ShutDown ended our sending side
 };

@@ -14,12 +14,14 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/app/AboutForm.h"
 #include "ui/app/AppInfo.h"
 #include "ui/app/GlobalOptionsForm.h"
 #include "ui/app/HelpViewer.h"
+#include "ui/app/QuitGuard.h"
 #include "ui/app/UpdateCheck.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/editor/OnlineEditorForm.h"
@@ -51,6 +53,24 @@ TMainForm::TMainForm(RegistryStore& store, QWidget* parent) : QMainWindow(parent
   CreateLayout();
   FitToWorkArea();
   Actions->UpdateActions();
+  m_quitGuard = new TQuitGuard(this, [this] { return RunningTransfers(); });
+  m_quitGuard->OnReady = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+  m_quitGuard->OnStatus = [this](const QString& text) {
+    if (text.isEmpty()) {
+      statusBar()->clearMessage();
+    } else {
+      statusBar()->showMessage(text);
+    }
+  };
+}
+
+int TMainForm::RunningTransfers() const {
+  int count = m_carrier ? m_carrier->Queue().RunningCount() : 0;
+  for (int i = 0; i < RemoteExpList().Count(); ++i) {
+    TThreadedFTPClient* client = RemoteExpList().Items(i)->FtpClient();
+    if (client != nullptr && TThreadedFTPClient::IsTransfer(client->BusyRequest())) ++count;
+  }
+  return count;
 }
 
 TMainForm::~TMainForm() = default;
@@ -392,6 +412,10 @@ void TMainForm::StartUpdateCheck() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (m_closing) {
+    event->ignore();
+    return;
+  }
+  if (!m_quitGuard->MayQuit()) {
     event->ignore();
     return;
   }

@@ -17,6 +17,7 @@ class TSiteBookForm;
 class TUpdateCheck;
 class TLocalExplorerForm;
 class TCarrierForm;
+class TQuitGuard;
 class TOnlineEditorForm;
 
 // The main bar: as wide as the work area, as high as its tool bar, menus and status bar.
@@ -90,6 +91,8 @@ class TMainForm : public QMainWindow {
   TRemoteExplorer* TabExplorer(int index) const;
   QWidget* CurrentTabWindow() const;
   void ToolGlobalOptionsActionExecute();
+  // Transfers running now: the queue's carriers and the remote explorers' own transfers.
+  int RunningTransfers() const;
 
   RegistryStore& m_store;
   QPointer<TSiteBookForm> m_siteBook;
@@ -101,4 +104,5 @@ class TMainForm : public QMainWindow {
   bool m_activated = false;
   int m_frameWaits = 0;
   bool m_closing = false;
+  TQuitGuard* m_quitGuard = nullptr;
 };

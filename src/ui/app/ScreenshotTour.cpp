@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QTabWidget>
@@ -182,9 +184,30 @@ std::vector<TScreenshotStep> TourSteps() {
   };
 }
 
+// The carrier's demo downloads still run at the end: the quit question shows. Its picture,
+// then "Quit Anyway", as a user would answer it.
+void AnswerQuitQuestion(std::shared_ptr<const TScreenshotContext> context) {
+  auto* timer = new QTimer(context->MainForm);
+  timer->setInterval(50);
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [=] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->objectName() != QLatin1String("QuitWhileTransferringBox")) {
+      if (++*tries > 40) timer->deleteLater();
+      return;
+    }
+    timer->deleteLater();
+    context->Save(box->grab(), QStringLiteral("quit-while-transferring.png"));
+    if (auto* quit = box->findChild<QPushButton*>(QStringLiteral("QuitAnywayButton")))
+      quit->click();
+  });
+  timer->start();
+}
+
 void RunStep(std::shared_ptr<const TScreenshotContext> context,
              std::shared_ptr<std::vector<TScreenshotStep>> steps, std::size_t index) {
   if (index >= steps->size()) {
+    AnswerQuitQuestion(context);
     context->MainForm->close();
     return;
   }

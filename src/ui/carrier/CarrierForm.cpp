@@ -1,6 +1,7 @@
 #include "ui/carrier/CarrierForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,6 +25,7 @@
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/TargetExistsForm.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
   m_statusModel = new TCarrierListModel(*m_queue, TCarrierListModel::TKind::Status, this);
   m_successModel = new TCarrierListModel(*m_queue, TCarrierListModel::TKind::Success, this);
   m_failModel = new TCarrierListModel(*m_queue, TCarrierListModel::TKind::Fail, this);
+  m_waitingModel = new TCarrierListModel(*m_queue, TCarrierListModel::TKind::Waiting, this);
   CreateActions();
   CreateLayout();
   ReadSettings();
@@ -56,6 +59,12 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
   m_queue->OnListsChanged = [this] { ListsChanged(); };
   m_queue->OnRunningRowChanged = [this](const TFTPCarryItem* item) {
     m_statusModel->RunningRowChanged(item);
+  };
+  m_queue->OnNeedsAnswer = [this](const TFTPCarryItem*) {
+    // A hidden window would leave the item waiting unseen: show the question's list.
+    if (isVisible() && !isMinimized()) return;
+    MakeVisible();
+    PageControl->setCurrentWidget(WaitingListView);
   };
   SyncLists();
   m_actions->UpdateActions();
@@ -68,8 +77,10 @@ TCarrierForm::~TCarrierForm() {
   SaveSettings();
   m_queue->OnListsChanged = nullptr;
   m_queue->OnRunningRowChanged = nullptr;
+  m_queue->OnNeedsAnswer = nullptr;
   // The views go with the window; the queue (and any carrier still running) before them.
-  for (QTreeView* view : {QueueListView, StatusListView, SuccessListView, FailListView}) {
+  for (QTreeView* view :
+       {QueueListView, StatusListView, SuccessListView, FailListView, WaitingListView}) {
     view->setModel(nullptr);
   }
   m_queue.reset();
@@ -102,7 +113,7 @@ void TCarrierForm::CreateActions() {
   EditAddAction = make("EditAddAction", QStringLiteral("&Add..."), QStringLiteral("Add..."),
                        QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder);
   EditDeleteAction = make("EditDeleteAction", QStringLiteral("&Delete"),
-                          QStringLiteral("Delete|Delete the selected queued items"),
+                          QStringLiteral("Delete|Delete the selected queued and waiting items"),
                           QStringLiteral("edit-delete"), QStyle::SP_TrashIcon);
   EditClearQueueAction = make("EditClearQueueAction", QStringLiteral("&Queue"),
                               QStringLiteral("Clear Queue|Delete every queued item"),
@@ -113,6 +124,11 @@ void TCarrierForm::CreateActions() {
   EditClearFailAction = make("EditClearFailAction", QStringLiteral("&Fail"),
                              QStringLiteral("Clear Fail|Delete every failed item"),
                              QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
+  ServiceAnswerAction =
+      make("ServiceAnswerAction", QStringLiteral("A&nswer..."),
+           QStringLiteral("Answer|Say what to do with the selected items whose target exists"),
+           QStringLiteral("dialog-question"), QStyle::SP_MessageBoxQuestion);
+  ServiceAnswerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
   ServiceResumeAction->setCheckable(true);
   ServiceSuspendAction->setCheckable(true);
 
@@ -133,12 +149,21 @@ void TCarrierForm::CreateActions() {
   // handler does.
   m_actions->Add(EditAddAction, [] { return false; }, {});
   m_actions->Add(
-      EditDeleteAction, [this] { return HasSelection(QueueListView); },
-      [this, &queue] { queue.DeleteQueuedItems(SelectedItems(QueueListView, m_queueModel)); });
+      EditDeleteAction,
+      [this] { return HasSelection(QueueListView) || HasSelection(WaitingListView); },
+      [this, &queue] {
+        std::vector<const TFTPCarryItem*> items = SelectedItems(QueueListView, m_queueModel);
+        const auto waiting = SelectedItems(WaitingListView, m_waitingModel);
+        items.insert(items.end(), waiting.begin(), waiting.end());
+        queue.DeleteQueuedItems(items);
+      });
   m_actions->Add(EditClearQueueAction, {}, [&queue] { queue.ClearQueue(); });
   m_actions->Add(EditClearSuccessAction, {}, [&queue] { queue.ClearSuccess(); });
   m_actions->Add(EditClearFailAction, {}, [&queue] { queue.ClearFail(); });
   m_actions->Add(ServiceHideAction, {}, [this] { close(); });
+  m_actions->Add(
+      ServiceAnswerAction, [&queue] { return !queue.Waiting().empty(); },
+      [this] { AnswerWaiting(); });
 }
 
 QTreeView* TCarrierForm::MakeListView(const char* name, TCarrierListModel* model) {
@@ -180,10 +205,12 @@ void TCarrierForm::CreateLayout() {
   StatusListView = MakeListView("StatusListView", m_statusModel);
   SuccessListView = MakeListView("SuccessListView", m_successModel);
   FailListView = MakeListView("FailListView", m_failModel);
+  WaitingListView = MakeListView("WaitingListView", m_waitingModel);
   PageControl->addTab(QueueListView, QStringLiteral("Queue"));
   PageControl->addTab(StatusListView, QStringLiteral("Status"));
   PageControl->addTab(SuccessListView, QStringLiteral("Success"));
   PageControl->addTab(FailListView, QStringLiteral("Fail"));
+  PageControl->addTab(WaitingListView, QStringLiteral("Waiting"));
   setCentralWidget(PageControl);
 
   ClearPopupMenu = new QMenu(QStringLiteral("&Clear"), this);
@@ -195,7 +222,10 @@ void TCarrierForm::CreateLayout() {
   service->setObjectName(QStringLiteral("ServiceMenu"));
   service->addActions({ServiceResumeAction, ServiceSuspendAction});
   service->addSeparator();
-  service->addActions({ServiceAbortAction, ServiceResubmitAction});
+  service->addActions({ServiceAbortAction, ServiceResubmitAction, ServiceAnswerAction});
+  service->addSeparator();
+  CreateIfExistsMenu();
+  service->addMenu(IfExistsMenu);
   service->addSeparator();
   service->addAction(ServiceHideAction);
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -206,7 +236,8 @@ void TCarrierForm::CreateLayout() {
 
   ListPopupMenu = new QMenu(this);
   ListPopupMenu->setObjectName(QStringLiteral("ListPopupMenu"));
-  ListPopupMenu->addActions({ServiceAbortAction, ServiceResubmitAction, EditDeleteAction});
+  ListPopupMenu->addActions(
+      {ServiceAbortAction, ServiceResubmitAction, ServiceAnswerAction, EditDeleteAction});
   ListPopupMenu->addSeparator();
   ListPopupMenu->addMenu(ClearPopupMenu);
 
@@ -217,7 +248,7 @@ void TCarrierForm::CreateLayout() {
   toolBar->setIconSize(QSize(22, 22));
   toolBar->addActions({ServiceResumeAction, ServiceSuspendAction});
   toolBar->addSeparator();
-  toolBar->addActions({ServiceAbortAction, ServiceResubmitAction});
+  toolBar->addActions({ServiceAbortAction, ServiceResubmitAction, ServiceAnswerAction});
   toolBar->addSeparator();
   toolBar->addActions({EditAddAction, EditDeleteAction});
   toolBar->addSeparator();
@@ -236,6 +267,57 @@ void TCarrierForm::CreateLayout() {
   statusBar()->addWidget(StatusLabel, 1);
 }
 
+void TCarrierForm::CreateIfExistsMenu() {
+  IfExistsMenu = new QMenu(QStringLiteral("When the &Target Exists"), this);
+  IfExistsMenu->setObjectName(QStringLiteral("IfExistsMenu"));
+  auto* group = new QActionGroup(this);
+  group->setExclusive(true);
+  struct Entry {
+    TTargetExistsChoice Choice;
+    const char* Name;
+    const char* Caption;
+  };
+  static constexpr Entry kEntries[] = {
+      {TTargetExistsChoice::Ask, "IfExistsAskAction", "&Ask"},
+      {TTargetExistsChoice::Overwrite, "IfExistsOverwriteAction", "&Overwrite"},
+      {TTargetExistsChoice::OverwriteIfNewer, "IfExistsNewerAction", "Overwrite if &newer"},
+      {TTargetExistsChoice::OverwriteIfSizeDiffers, "IfExistsDifferentAction",
+       "Overwrite if si&ze differs"},
+      {TTargetExistsChoice::Resume, "IfExistsResumeAction", "&Resume"},
+      {TTargetExistsChoice::Rename, "IfExistsRenameAction", "Re&name"},
+      {TTargetExistsChoice::Skip, "IfExistsSkipAction", "&Skip"},
+      {TTargetExistsChoice::Fail, "IfExistsFailAction", "&Fail"},
+  };
+  TCarrierQueue& queue = *m_queue;
+  for (const Entry& entry : kEntries) {
+    const QString text = TargetExistsChoiceText(entry.Choice);
+    QAction* action =
+        NewAction(this, entry.Name, QString::fromLatin1(entry.Caption),
+                  QStringLiteral("%1|When the target of a queued file exists: %2").arg(text, text));
+    action->setCheckable(true);
+    action->setActionGroup(group);
+    const TTargetExistsChoice choice = entry.Choice;
+    m_actions->Add(
+        action, {}, [&queue, choice] { queue.SetStandingAnswer(choice); },
+        [&queue, choice] { return queue.StandingAnswer() == choice; });
+    IfExistsMenu->addAction(action);
+  }
+}
+
+void TCarrierForm::AnswerWaiting() {
+  std::vector<const TFTPCarryItem*> items = SelectedItems(WaitingListView, m_waitingModel);
+  const auto& waiting = m_queue->Waiting();
+  if (items.empty() && !waiting.empty()) items.push_back(waiting.front().Item.get());
+  if (items.empty()) return;
+  const auto row = std::find_if(waiting.begin(), waiting.end(),
+                                [&](const auto& r) { return r.Item.get() == items.front(); });
+  if (row == waiting.end()) return;
+  // A copy: the dialog runs an event loop in which the row may go.
+  const TTargetExistsQuestion question = row->Question;
+  const TTargetExistsAnswer answer = TTargetExistsForm::Ask(this, question);
+  m_queue->AnswerItems(items, answer);
+}
+
 void TCarrierForm::ReadSettings() {
   bool resume = m_queue->ResumeService();
   qint32 maxCarrier = m_queue->MaxCarrier();
@@ -243,6 +325,12 @@ void TCarrierForm::ReadSettings() {
   if (key.OpenKey(RegistryPaths::CarrierKey(), false)) {
     key.ReadBool(QStringLiteral("ResumeService"), resume);
     key.ReadInteger(QStringLiteral("MaxCarrier"), maxCarrier);
+    QString word;
+    if (key.ReadString(QStringLiteral("IfExists"), word)) {
+      // An unknown word keeps Ask.
+      m_queue->SetStandingAnswer(
+          TargetExistsChoiceFromWord(word).value_or(TTargetExistsChoice::Ask));
+    }
     key.CloseKey();
   }
   m_queue->SetResumeService(resume);
@@ -258,6 +346,7 @@ void TCarrierForm::SaveSettings() {
   if (!key.OpenKey(RegistryPaths::CarrierKey(), true)) return;
   key.WriteBool(QStringLiteral("ResumeService"), m_queue->ResumeService());
   key.WriteInteger(QStringLiteral("MaxCarrier"), m_queue->MaxCarrier());
+  key.WriteString(QStringLiteral("IfExists"), TargetExistsChoiceWord(m_queue->StandingAnswer()));
   key.CloseKey();
 }
 
@@ -318,9 +407,14 @@ void TCarrierForm::ListsChanged() {
 
 void TCarrierForm::SyncLists() {
   m_syncPending = false;
-  for (TCarrierListModel* model : {m_queueModel, m_statusModel, m_successModel, m_failModel}) {
+  for (TCarrierListModel* model :
+       {m_queueModel, m_statusModel, m_successModel, m_failModel, m_waitingModel}) {
     model->Sync();
   }
+  const int waiting = int(m_queue->Waiting().size());
+  PageControl->setTabText(
+      PageControl->indexOf(WaitingListView),
+      waiting == 0 ? QStringLiteral("Waiting") : QStringLiteral("Waiting (%1)").arg(waiting));
   StatusLabel->setText(m_queue->StatusText());
   if (MaxCarrierEdit->value() != m_queue->MaxCarrier()) {
     const QSignalBlocker block(MaxCarrierEdit);  // the queue's limit was set from elsewhere

@@ -18,8 +18,10 @@ class QTreeView;
 class TActionList;
 class TElidedLabel;
 
-// The transfer queue's window: four lists (queued, running, succeeded, failed) over the
-// queue it owns, with the commands that suspend, resume, abort, resubmit and edit them. One
+// The transfer queue's window: five lists (queued, running, succeeded, failed, and the items
+// waiting for an answer because their target exists) over the queue it owns, with the
+// commands that suspend, resume, abort, resubmit, answer and edit them, and the standing
+// answer for existing targets. One
 // exists for the whole program (CarrierWindow()); closing or minimizing it only hides it.
 // The explorers hand it items with AddItem, then call RunQueue.
 class TCarrierForm : public QMainWindow {
@@ -60,6 +62,10 @@ class TCarrierForm : public QMainWindow {
   // Brings the lists and the status bar in line with the queue now.
   void SyncLists();
   std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
+  // Asks about the selected waiting items (the first waiting one when none is selected) and
+  // hands the answer to the queue.
+  void AnswerWaiting();
+  void CreateIfExistsMenu();
   bool HasSelection(QTreeView* view) const;
 
   RegistryStore& m_store;
@@ -73,6 +79,7 @@ class TCarrierForm : public QMainWindow {
   QAction* ServiceAbortAction = nullptr;
   QAction* ServiceResubmitAction = nullptr;
   QAction* ServiceHideAction = nullptr;
+  QAction* ServiceAnswerAction = nullptr;
   QAction* EditAddAction = nullptr;
   QAction* EditDeleteAction = nullptr;
   QAction* EditClearQueueAction = nullptr;
@@ -83,11 +90,14 @@ class TCarrierForm : public QMainWindow {
   TCarrierListModel* m_statusModel = nullptr;
   TCarrierListModel* m_successModel = nullptr;
   TCarrierListModel* m_failModel = nullptr;
+  TCarrierListModel* m_waitingModel = nullptr;
   QTabWidget* PageControl = nullptr;
   QTreeView* QueueListView = nullptr;
   QTreeView* StatusListView = nullptr;
   QTreeView* SuccessListView = nullptr;
   QTreeView* FailListView = nullptr;
+  QTreeView* WaitingListView = nullptr;
+  QMenu* IfExistsMenu = nullptr;
   QSpinBox* MaxCarrierEdit = nullptr;
   QMenu* ClearPopupMenu = nullptr;
   QMenu* ListPopupMenu = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/carrier/CarrierListModel.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "core/carrier/CarrierQueue.h"
@@ -34,6 +35,9 @@ QStringList TCarrierListModel::ColumnTitles(TKind kind) {
     case TKind::Fail:
       titles << QStringLiteral("Error Message");
       break;
+    case TKind::Waiting:
+      titles << QStringLiteral("Existing Target") << QStringLiteral("Status");
+      break;
   }
   return titles;
 }
@@ -62,6 +66,8 @@ int TCarrierListModel::LiveCount() const {
       return int(m_queue.Success().size());
     case TKind::Fail:
       return int(m_queue.Fail().size());
+    case TKind::Waiting:
+      return int(m_queue.Waiting().size());
   }
   return 0;
 }
@@ -77,6 +83,8 @@ const TFTPCarryItem* TCarrierListModel::ItemAt(int row) const {
       return nullptr;
     case TKind::Fail:
       return m_queue.Fail()[std::size_t(row)].Item.get();
+    case TKind::Waiting:
+      return m_queue.Waiting()[std::size_t(row)].Item.get();
   }
   return nullptr;
 }
@@ -129,6 +137,9 @@ QString TCarrierListModel::Text(int row, int column) const {
     }
     case TKind::Fail:
       return m_queue.Fail()[std::size_t(row)].ErrorMessage;
+    case TKind::Waiting:
+      return extra == 0 ? m_queue.Waiting()[std::size_t(row)].Question.Target
+                        : QStringLiteral("Needs an answer");
     case TKind::Success:
       break;
   }
@@ -168,6 +179,18 @@ QVariant TCarrierListModel::data(const QModelIndex& index, int role) const {
 
 void TCarrierListModel::Sync() {
   const std::vector<const void*> now = LiveKeys();
+  // Answered items go back to the front of the queue: rows the views do not know yet at the
+  // start of the list are inserted there, so the rows after them keep their selection.
+  if (m_kind != TKind::Success && !m_keys.empty()) {
+    const std::unordered_set<const void*> known(m_keys.begin(), m_keys.end());
+    std::size_t lead = 0;
+    while (lead < now.size() && known.count(now[lead]) == 0) ++lead;
+    if (lead > 0 && lead < now.size()) {
+      beginInsertRows({}, 0, int(lead) - 1);
+      m_keys.insert(m_keys.begin(), now.begin(), now.begin() + std::ptrdiff_t(lead));
+      endInsertRows();
+    }
+  }
   // The queue keeps the order of what stays and appends what is new, so one pass pairs the
   // rows with the list: a row that does not meet the next item of the list has gone. Should
   // the order ever differ, a row goes and comes back at the end: the rows still end up as

@@ -7,16 +7,17 @@
 class TCarrierQueue;
 class TFTPCarryItem;
 
-// One of the carrier window's four lists over the queue's own containers: the rows read the
+// One of the carrier window's five lists over the queue's own containers: the rows read the
 // queue directly, so nothing is copied per item and 10,000 queued items cost no widgets.
 // The queue changes first and the model follows in Sync, which removes the rows that went
-// and appends the new ones, so selections and the scroll position survive. Until Sync runs
+// and adds the new ones (at the end, or at the front where answered items go back), so
+// selections and the scroll position survive. Until Sync runs
 // the rows read whatever the queue holds now (never a freed item).
 class TCarrierListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum class TKind { Queue, Status, Success, Fail };
+  enum class TKind { Queue, Status, Success, Fail, Waiting };
 
   TCarrierListModel(const TCarrierQueue& queue, TKind kind, QObject* parent = nullptr);
 

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "ui/local/LocalCopyProgress.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalFileListView.h"
+#include "ui/local/LocalFolderGonePanel.h"
 #include "ui/local/LocalFolderTreeModel.h"
 #include "ui/local/LocalItemDelegate.h"
 #include "ui/widgets/ActionList.h"
@@ -125,8 +127,11 @@ void TLocalExplorerForm::CreateLayout() {
   FileTitle->setObjectName(QStringLiteral("FileTitle"));
   FileList = new TLocalFileListView(filePanel);
   FileList->setObjectName(QStringLiteral("FileList"));
+  FolderGone = new TLocalFolderGonePanel(filePanel);
+  FolderGone->hide();
   fileLayout->addWidget(FileTitle);
   fileLayout->addWidget(FileList, 1);
+  fileLayout->addWidget(FolderGone, 1);
 
   Splitter = new QSplitter(Qt::Horizontal, this);
   Splitter->setObjectName(QStringLiteral("Splitter"));
@@ -171,6 +176,15 @@ void TLocalExplorerForm::CreateLayout() {
     });
   });
   connect(FileList, &TLocalFileListView::ContentsChanged, this, &TLocalExplorerForm::FillComplete);
+  connect(FolderTree, &TLocalFolderTreeModel::ShownFolderGone, this,
+          [this] { ShowFolderGone(true); });
+  connect(FolderTree, &TLocalFolderTreeModel::ShownFolderBack, this, [this] {
+    FileList->SetFolder(SelectedFolderPath());
+    ShowFolderGone(false);
+  });
+  connect(FolderGone, &TLocalFolderGonePanel::GoTo, this, [this](const QString& path) {
+    if (NavigateTo(path)) FileList->View()->setFocus();
+  });
   const auto progressFor = [this](bool move) { return TLocalCopyProgress::For(this, move); };
   FolderTree->ProgressFor = progressFor;
   FileList->SetProgressFor(progressFor);
@@ -256,13 +270,24 @@ void TLocalExplorerForm::TreeCurrentChanged(const QModelIndex& current) {
   SelectedFileCount = 0;
   SelectedBytes = 0;
   m_sizes.clear();
+  FolderTree->SetShownPath(node->Path);
   FileList->SetFolder(node->Path);
+  ShowFolderGone(FolderTree->ShownFolderMissing());
   // Folder changed.
   const QString shown = node->IsFileSystem() ? node->Path : text;
   if (node->IsFileSystem()) QDir::setCurrent(node->Path);
   FileTitle->setText(QStringLiteral("  Files [%1][%2]").arg(shown, FileList->Filter()));
   FileTitle->setToolTip(shown);
   setWindowTitle(QStringLiteral("Local Explorer [%1]").arg(shown));
+  FillComplete();
+}
+
+void TLocalExplorerForm::ShowFolderGone(bool gone) {
+  const bool listFocused = FileList->View()->hasFocus();
+  if (gone) FolderGone->ShowFor(SelectedFolderPath());
+  FileList->setVisible(!gone);
+  FolderGone->setVisible(gone);
+  if (gone && listFocused) FolderGone->GoButton()->setFocus();
   FillComplete();
 }
 
@@ -288,7 +313,8 @@ void TLocalExplorerForm::FillPathCombo(const QString& path) {
 
 void TLocalExplorerForm::FillComplete() {
   const QModelIndex folder = FolderTreeView->currentIndex();
-  if (!folder.isValid() || !FolderTree->NodeOf(folder)->IsFileSystem()) {
+  if (!folder.isValid() || !FolderTree->NodeOf(folder)->IsFileSystem() ||
+      FolderTree->ShownFolderMissing()) {
     StatusPanel1->clear();
     StatusPanel2->clear();
     StatusPanel3->clear();

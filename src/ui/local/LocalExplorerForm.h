@@ -20,6 +20,7 @@ class TActionList;
 class TElidedLabel;
 class TLocalExpActions;
 class TLocalFileListView;
+class TLocalFolderGonePanel;
 class TLocalFolderTreeModel;
 class TLocalItemDelegate;
 class TOLEDropTarget;
@@ -72,6 +73,7 @@ class TLocalExplorerForm : public QMainWindow {
   QTreeView* FolderTreeView = nullptr;
   TLocalFolderTreeModel* FolderTree = nullptr;
   TLocalFileListView* FileList = nullptr;
+  TLocalFolderGonePanel* FolderGone = nullptr;  // instead of the list while the folder is gone
   QSplitter* Splitter = nullptr;
   QWidget* FolderPanel = nullptr;
   TElidedLabel* StatusPanel1 = nullptr;
@@ -99,6 +101,8 @@ class TLocalExplorerForm : public QMainWindow {
   void ClearTargetHighlight();
   void TreeCurrentChanged(const QModelIndex& current);
   void FillComplete();
+  // Shows the gone-folder panel instead of the list, or the list again.
+  void ShowFolderGone(bool gone);
   void UpdateSelectionStatus();
   void FillPathCombo(const QString& path);
   void ShowTreePopup(const QPoint& pos);

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFont>
 #include <QIcon>
 #include <QSet>
 #include <QStorageInfo>
@@ -141,7 +142,7 @@ bool TLocalFolderTreeModel::hasChildren(const QModelIndex& parent) const {
 
 bool TLocalFolderTreeModel::canFetchMore(const QModelIndex& parent) const {
   const TLocalFolderNode* node = NodeOf(parent);
-  return parent.isValid() && !node->Listed && node->IsFileSystem();
+  return parent.isValid() && !node->Listed && !node->Missing && node->IsFileSystem();
 }
 
 void TLocalFolderTreeModel::fetchMore(const QModelIndex& parent) {
@@ -159,7 +160,21 @@ void TLocalFolderTreeModel::Merge(TLocalFolderNode* node, const QStringList& nam
   // Sets, so a folder of thousands of folders merges in linear time.
   const QSet<QString> wanted(names.begin(), names.end());
   for (int row = static_cast<int>(node->Children.size()) - 1; row >= 0; --row) {
-    if (wanted.contains(node->Children[static_cast<std::size_t>(row)]->Text)) continue;
+    TLocalFolderNode* child = node->Children[static_cast<std::size_t>(row)].get();
+    if (wanted.contains(child->Text)) {
+      if (child->Missing) {
+        // Made again: list it afresh (what is still gone below it stays marked).
+        MarkMissing(child, false);
+        child->Listed = false;
+        child->HasChildren = -1;
+        if (OnShownChain(child)) List(child);
+      }
+      continue;
+    }
+    if (OnShownChain(child)) {
+      MarkMissing(child, true);
+      continue;
+    }
     beginRemoveRows(parentIndex, row, row);
     node->Children.erase(node->Children.begin() + row);
     endRemoveRows();
@@ -179,6 +194,67 @@ void TLocalFolderTreeModel::Merge(TLocalFolderNode* node, const QStringList& nam
     endInsertRows();
   }
   node->HasChildren = node->Children.empty() ? 0 : 1;
+  CheckShownFolder();
+}
+
+bool TLocalFolderTreeModel::OnShownChain(const TLocalFolderNode* node) const {
+  if (m_shownPath.isEmpty() || !node->IsFileSystem()) return false;
+  if (node->Path == m_shownPath) return true;
+  const QString prefix =
+      node->Path.endsWith(QLatin1Char('/')) ? node->Path : node->Path + QLatin1Char('/');
+  return m_shownPath.startsWith(prefix);
+}
+
+void TLocalFolderTreeModel::MarkMissing(TLocalFolderNode* node, bool missing) {
+  // The node and the shown chain below it: a folder inside a gone one is gone too.
+  for (TLocalFolderNode* at = node; at != nullptr;) {
+    if (at->Missing != missing) {
+      at->Missing = missing;
+      const QModelIndex index = IndexOf(at);
+      Q_EMIT dataChanged(index, index);
+    }
+    TLocalFolderNode* next = nullptr;
+    for (const auto& child : at->Children) {
+      if (OnShownChain(child.get())) next = child.get();
+    }
+    at = next;
+  }
+  if (missing) m_hasMissing = true;
+}
+
+void TLocalFolderTreeModel::CheckShownFolder() {
+  if (m_shownPath.isEmpty()) return;
+  const bool missing = !QFileInfo(m_shownPath).isDir();
+  if (missing == m_shownMissing) return;
+  m_shownMissing = missing;
+  if (missing) {
+    Q_EMIT ShownFolderGone(m_shownPath);
+  } else {
+    Q_EMIT ShownFolderBack(m_shownPath);
+  }
+}
+
+void TLocalFolderTreeModel::SetShownPath(const QString& path) {
+  m_shownPath = path;
+  m_shownMissing = !path.isEmpty() && !QFileInfo(path).isDir();
+  if (!m_hasMissing) return;
+  m_hasMissing = false;
+  PruneMissing(&m_root);
+}
+
+void TLocalFolderTreeModel::PruneMissing(TLocalFolderNode* node) {
+  for (int row = static_cast<int>(node->Children.size()) - 1; row >= 0; --row) {
+    TLocalFolderNode* child = node->Children[static_cast<std::size_t>(row)].get();
+    if (child->Missing && !OnShownChain(child)) {
+      beginRemoveRows(IndexOf(node), row, row);
+      node->Children.erase(node->Children.begin() + row);
+      endRemoveRows();
+      continue;
+    }
+    if (child->Missing) m_hasMissing = true;
+    if (child->Listed || child->Missing) PruneMissing(child);
+  }
+  if (node != &m_root && node->Listed) node->HasChildren = node->Children.empty() ? 0 : 1;
 }
 
 QVariant TLocalFolderTreeModel::data(const QModelIndex& index, int role) const {
@@ -189,7 +265,15 @@ QVariant TLocalFolderTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return node->Text;
     case Qt::ToolTipRole:
+      if (node->Missing) return QStringLiteral("%1 (no longer exists)").arg(node->Path);
       return node->IsFileSystem() ? node->Path : node->Text;
+    case Qt::FontRole: {
+      if (!node->Missing) return {};
+      QFont font;
+      font.setItalic(true);
+      font.setStrikeOut(true);
+      return font;
+    }
     case Qt::DecorationRole: {
       static const QFileIconProvider icons;
       switch (node->Kind) {
@@ -216,6 +300,7 @@ Qt::ItemFlags TLocalFolderTreeModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   const TLocalFolderNode* node = NodeOf(index);
+  if (node->Missing) return result;
   if (node->Kind == TLocalFolderNode::nkFolder) {
     result |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
   }
@@ -286,7 +371,10 @@ QModelIndex TLocalFolderTreeModel::FindPath(const QString& path) {
 void TLocalFolderTreeModel::RefreshNode(const QModelIndex& index) {
   TLocalFolderNode* node = NodeOf(index);
   if (!node->IsFileSystem()) return;
-  if (!QFileInfo(node->Path).isDir()) return;  // its parent's refresh removes it
+  if (!QFileInfo(node->Path).isDir()) {
+    CheckShownFolder();  // its parent's refresh removes or marks it
+    return;
+  }
   if (node->Listed) {
     Merge(node, SubFolders(node->Path));
   } else {

@@ -22,6 +22,7 @@ class TLocalFolderNode {
   std::vector<std::unique_ptr<TLocalFolderNode>> Children;
   bool Listed = false;
   int HasChildren = -1;  // -1 not looked at yet
+  bool Missing = false;  // gone from the disk while the window shows it or a folder below it
 
   int Row() const;
   bool IsFileSystem() const { return !Path.isEmpty(); }
@@ -78,15 +79,28 @@ class TLocalFolderTreeModel : public QAbstractItemModel {
   // The message of the last failed rename.
   QString LastError() const { return m_lastError; }
 
+  // The folder the window shows. When it, or a folder above it, goes from the disk, its nodes
+  // stay (marked missing) so that the selection never slides to another folder; they go once
+  // another folder is shown.
+  void SetShownPath(const QString& path);
+  bool ShownFolderMissing() const { return m_shownMissing; }
+
  Q_SIGNALS:
   void RenameFailed(const QString& message);
   void DropFailed(const QStringList& errors);
+  // The shown folder went from the disk, or came back.
+  void ShownFolderGone(const QString& path);
+  void ShownFolderBack(const QString& path);
 
  private:
   void List(TLocalFolderNode* node);
   void Merge(TLocalFolderNode* node, const QStringList& names);
   void RefreshPath(const QString& path);
   void RefreshTree(TLocalFolderNode* node);
+  bool OnShownChain(const TLocalFolderNode* node) const;
+  void MarkMissing(TLocalFolderNode* node, bool missing);
+  void PruneMissing(TLocalFolderNode* node);
+  void CheckShownFolder();
   static void SetPath(TLocalFolderNode* node, const QString& path);
   TLocalFolderNode* Add(TLocalFolderNode* parent, TLocalFolderNode::TKind kind, const QString& text,
                         const QString& path);
@@ -97,4 +111,7 @@ class TLocalFolderTreeModel : public QAbstractItemModel {
   TLocalFolderNode* m_fileSystem = nullptr;
   QFileSystemWatcher m_watcher;
   QString m_lastError;
+  QString m_shownPath;
+  bool m_shownMissing = false;
+  bool m_hasMissing = false;
 };

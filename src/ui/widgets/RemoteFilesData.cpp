@@ -79,7 +79,7 @@ std::unique_ptr<TFTPCarryItem> CarryItemFrom(const TFTPFileDataObject& payload,
   // Exploring a folder lists it on the source: in the source window's mode, which is known
   // to work there.
   item->PassiveMode = payload.PassiveMode;
-  item->FileSize = entry.IsFile ? entry.Size : -1;
+  item->FileSize = entry.ExactSize();  // a rounded listed size is none a transfer must meet
   item->ImageIndex = entry.IconIndex;
   item->TypeName = entry.TypeName;
   return item;

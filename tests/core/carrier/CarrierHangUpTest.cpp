@@ -31,7 +31,8 @@ void Point(TThreadedFTPCarrier& c, const ScriptedFtpServer& server, const QStrin
   c.ConnectRetry = 2;
   c.FileName = "f.bin";
   c.SrcPath = "/pub/";
-  c.DestPath = local + QDir::separator();
+  // Downloads land in a folder of their own: the upload's source must not be their target.
+  c.DestPath = local + QDir::separator() + "down" + QDir::separator();
 }
 
 TEST(CarrierHangUp, EveryCutEndsTheItemOnceAsFailed) {
@@ -83,8 +84,10 @@ TEST(CarrierHangUp, EveryCutEndsTheItemOnceAsFailed) {
     ASSERT_TRUE(up.open(QIODevice::WriteOnly));
     up.write(QByteArray(4000, 'u'));
   }
+  ASSERT_TRUE(QDir(dir.path()).mkdir("down"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    QFile::remove(dir.filePath("down/f.bin"));  // what an earlier cut may have left
     ScriptedFtpServer server;
     if (c.greetingHangsUp) server.SetGreeting(ScriptedReply("220 Ready.\r\n").HangUp());
     for (const auto& [prefix, reply] : c.script) server.Expect(prefix, reply);
@@ -157,6 +160,38 @@ TEST(CarrierHangUp, HostileNamesBecomeFailedItemsAndNothingLeavesTheFolder) {
   EXPECT_FALSE(QFile::exists(root.filePath("escape.bin")));
 }
 
+TEST(CarrierHangUp, NamesWithLineBreaksNeverReachTheServer) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString hostile = "a.txt\r\nDELE keep.txt";
+  {
+    QFile up(dir.filePath(hostile));
+    ASSERT_TRUE(up.open(QIODevice::WriteOnly));
+    up.write("x");
+  }
+  for (const TCarryRequest request :
+       {TCarryRequest::CarryUpload, TCarryRequest::CarryDownload, TCarryRequest::ExploreUpload}) {
+    ScriptedFtpServer server;
+    StandingAnswers(server);
+    CarrierRun run;
+    Point(run.carrier, server, dir.path());
+    run.carrier.FileName = hostile;
+    if (request != TCarryRequest::CarryDownload) {
+      run.carrier.SrcPath = dir.path() + QDir::separator();
+      run.carrier.DestPath = "/pub/";
+    }
+    ASSERT_TRUE(run.Run(request, 10000));
+    EXPECT_EQ(run.carrier.LastResult, 1);
+    EXPECT_TRUE(run.carrier.LastError.endsWith(
+        "a.txt\\r\\nDELE keep.txt: the name holds a line break, which no FTP command can carry; "
+        "not carried"))
+        << run.carrier.LastError.toStdString();
+    EXPECT_TRUE(server.Received().filter("DELE").isEmpty())
+        << server.Received().join('|').toStdString();
+    EXPECT_EQ(server.ConnectionCount(), 0);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -178,7 +213,7 @@ TEST(CarrierHangUp, ServerToServerGivesUpOnAPeerThatStallsAfterTheOtherFinished)
   c.Timeout = 1;
   ASSERT_TRUE(run.Run(TCarryRequest::CarryServerToServer, 10000)) << run.Log();
   EXPECT_EQ(c.LastResult, 1);
-  EXPECT_EQ(c.LastError, "421 Timeout: no data from the server for 1 seconds.");
+  EXPECT_EQ(c.LastError, "/a/f.bin: 421 Timeout: no data from the server for 1 seconds.");
   EXPECT_TRUE(
       run.lines.contains("! [127.0.0.1]: No data from the server for 1 seconds: connection closed"))
       << run.Log();

@@ -90,6 +90,7 @@ std::unique_ptr<TFTPCarryItem> ScriptedItem(const ScriptedFtpServer& server, con
   item->SrcPath = "/p/";
   item->DestPath = localFolder + QDir::separator();
   item->SrcTransferType = ftpTypeBinary;
+  item->FileSize = 4;  // as a listing tells it: no SIZE before the transfer
   return item;
 }
 

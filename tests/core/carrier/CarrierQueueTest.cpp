@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/carrier/CarrierQueue.h"
@@ -21,6 +22,7 @@ class FakeCarrier : public ICarrier {
     std::vector<FakeCarrier*> live;
     TCarrierConnection lastProxy;
     std::shared_ptr<AsciiExtensionList> lastExts;
+    std::map<QString, TTargetExistsChoice> choices;  // by file name, at the latest start
   };
 
   explicit FakeCarrier(Log& log, bool autoFinish) : m_log(log), m_auto(autoFinish) {}
@@ -30,6 +32,7 @@ class FakeCarrier : public ICarrier {
                  const TCarrierConnection& proxy) override {
     m_name = item.FileName;
     m_size = item.FileSize;
+    m_log.choices[item.FileName] = static_cast<TTargetExistsChoice>(item.IfExists);
     m_log.lastProxy = proxy;
     m_log.lastExts = std::move(exts);
   }
@@ -47,6 +50,7 @@ class FakeCarrier : public ICarrier {
   void StopCarrier() override { m_stopped = true; }
   int CarryResult() const override { return m_result; }
   QString CarryError() const override { return m_error; }
+  TTargetExistsQuestion CarryQuestion() const override { return question; }
   qint64 CarryFileSize() const override { return m_size; }
   std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override {
     return std::move(explored);
@@ -68,7 +72,10 @@ class FakeCarrier : public ICarrier {
     }
   }
 
+  bool Finished() const { return m_finished; }
+
   std::vector<std::unique_ptr<TFTPCarryItem>> explored;
+  TTargetExistsQuestion question;
   TCarryRequest m_request = TCarryRequest::CarryDownload;
   QString m_name;
 
@@ -99,7 +106,7 @@ class CarrierQueueTest : public ::testing::Test {
   }
   FakeCarrier* LiveNamed(const QString& name) {
     for (FakeCarrier* c : log.live) {
-      if (c->m_name == name) return c;
+      if (c->m_name == name && !c->Finished()) return c;
     }
     return nullptr;
   }
@@ -245,6 +252,243 @@ TEST_F(CarrierQueueTest, FiftyItemsNoneLostNoneRunTwice) {
   }
   for (const auto& row : q.Fail()) EXPECT_TRUE(row.Item->FileName.endsWith("-fail"));
   ProcessEvents();
+}
+
+// Ends the fake's item as one whose target exists and whose choice was Ask.
+void AskAbout(FakeCarrier* carrier, const QString& target) {
+  ASSERT_NE(carrier, nullptr);
+  carrier->question.Target = target;
+  carrier->question.TargetFacts.Size = 7;
+  carrier->Finish(ICarrier::kCarryNeedsAnswer, QString());
+}
+
+QStringList Names(const std::deque<std::unique_ptr<TFTPCarryItem>>& items) {
+  QStringList names;
+  for (const auto& item : items) names << item->FileName;
+  return names;
+}
+
+QStringList Names(const std::vector<TCarrierQueue::WaitingRow>& rows) {
+  QStringList names;
+  for (const auto& row : rows) names << row.Item->FileName;
+  return names;
+}
+
+TEST_F(CarrierQueueTest, ItemWhoseTargetExistsWaitsWhileTheOthersGoOn) {
+  TCarrierQueue& q = MakeQueue(false);
+  std::vector<const TFTPCarryItem*> asked;
+  q.OnNeedsAnswer = [&](const TFTPCarryItem* item) {
+    // The row is there when the handler runs.
+    ASSERT_FALSE(q.Waiting().empty());
+    EXPECT_EQ(q.Waiting().back().Item.get(), item);
+    asked.push_back(item);
+  };
+  for (const char* name : {"a", "b", "c", "d"}) q.AddItem(File(name));
+  q.SetMaxCarrier(2);
+  EXPECT_EQ(log.choices["a"], TTargetExistsChoice::Ask);
+  AskAbout(LiveNamed("a"), "/tmp/a");
+  // Neither failed nor queued nor succeeded; the next item took its carrier's place.
+  ASSERT_EQ(q.Waiting().size(), 1u);
+  EXPECT_EQ(q.Waiting()[0].Item->FileName, "a");
+  EXPECT_EQ(q.Waiting()[0].Question.Target, "/tmp/a");
+  EXPECT_EQ(q.Waiting()[0].Question.TargetFacts.Size, 7);
+  EXPECT_EQ(q.Waiting()[0].Item->Carrier, nullptr);
+  EXPECT_TRUE(q.Fail().empty());
+  EXPECT_TRUE(q.Success().empty());
+  EXPECT_EQ(q.RunningCount(), 2);
+  EXPECT_EQ(Names(q.Queue()), QStringList{"d"});
+  EXPECT_EQ(q.StatusText(), "1 Items Queued, 1 Waiting");
+  EXPECT_TRUE(asked.empty());  // told from the event loop, not inside the carrier's event
+  ProcessEvents();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], q.Waiting()[0].Item.get());
+  for (const char* name : {"b", "c", "d"}) LiveNamed(name)->Finish(0, "");
+  EXPECT_EQ(q.Success().size(), 3u);
+  EXPECT_EQ(q.Waiting().size(), 1u);
+  EXPECT_EQ(q.RunningCount(), 0);
+  ProcessEvents();
+}
+
+TEST_F(CarrierQueueTest, AnswersPutWaitingItemsBackAtTheFront) {
+  TCarrierQueue& q = MakeQueue(false);
+  for (const char* name : {"a", "b", "c", "q1", "q2"}) q.AddItem(File(name));
+  q.SetMaxCarrier(3);
+  for (const char* name : {"a", "b", "c"}) AskAbout(LiveNamed(name), QString("/t/") + name);
+  // q1 and q2 started in their places; hold the queue so the answered items stay visible.
+  q.SetResumeService(false);
+  LiveNamed("q1")->Finish(0, "");
+  LiveNamed("q2")->Finish(0, "");
+  ASSERT_EQ(Names(q.Waiting()), (QStringList{"a", "b", "c"}));
+  q.AddItem(File("later"));
+
+  // An Ask answer, or one for an item that does not wait, changes nothing.
+  q.AnswerItems({q.Waiting()[0].Item.get()}, {TTargetExistsChoice::Ask, true});
+  q.AnswerItems({q.Queue()[0].get()}, {TTargetExistsChoice::Overwrite, false});
+  EXPECT_EQ(q.Waiting().size(), 3u);
+  EXPECT_EQ(Names(q.Queue()), QStringList{"later"});
+
+  // The listed ones only, in their order, before what was queued.
+  q.AnswerItems({q.Waiting()[2].Item.get(), q.Waiting()[0].Item.get()},
+                {TTargetExistsChoice::Rename, false});
+  EXPECT_EQ(Names(q.Waiting()), QStringList{"b"});
+  EXPECT_EQ(Names(q.Queue()), (QStringList{"a", "c", "later"}));
+  EXPECT_EQ(q.Queue()[0]->IfExists, quint8(TTargetExistsChoice::Rename));
+  EXPECT_EQ(q.Queue()[2]->IfExists, quint8(TTargetExistsChoice::Ask));
+
+  // They start with their answer first.
+  q.SetMaxCarrier(1);
+  q.SetResumeService(true);
+  ASSERT_NE(LiveNamed("a"), nullptr);
+  EXPECT_EQ(log.choices["a"], TTargetExistsChoice::Rename);
+  EXPECT_EQ(log.starts["a"], 2);
+  LiveNamed("a")->Finish(0, "");
+  LiveNamed("c")->Finish(0, "");
+  EXPECT_EQ(log.choices["c"], TTargetExistsChoice::Rename);
+  EXPECT_EQ(q.Running()[0].Item->FileName, "later");
+
+  // Apply to all: every waiting item, whatever was selected.
+  AskAbout(LiveNamed("later"), "/t/later");
+  ASSERT_EQ(Names(q.Waiting()), (QStringList{"b", "later"}));
+  q.AnswerItems({}, {TTargetExistsChoice::Skip, true});
+  EXPECT_TRUE(q.Waiting().empty());
+  EXPECT_EQ(q.Running()[0].Item->FileName, "b");
+  EXPECT_EQ(log.choices["b"], TTargetExistsChoice::Skip);
+  EXPECT_EQ(Names(q.Queue()), QStringList{"later"});
+  ProcessEvents();
+}
+
+TEST_F(CarrierQueueTest, CancelEndsTheWholeOperationAsCanceled) {
+  TCarrierQueue& q = MakeQueue(false);
+  auto folder = File("tree");
+  folder->IsFolder = 1;
+  q.AddItem(std::move(folder));
+  q.AddItem(File("other"));
+  q.SetMaxCarrier(1);
+  FakeCarrier* explorer = LiveNamed("tree");
+  for (const char* name : {"x", "y", "z"}) explorer->explored.push_back(File(name));
+  explorer->Finish(0, "");
+  ASSERT_EQ(Names(q.Queue()), (QStringList{"x", "y", "z"}));
+  // The explored items belong to the folder's operation, the other item to its own.
+  EXPECT_EQ(q.Queue()[0]->Operation, q.Queue()[2]->Operation);
+  ASSERT_EQ(q.Running()[0].Item->FileName, "other");
+  EXPECT_NE(q.Running()[0].Item->Operation, q.Queue()[0]->Operation);
+  AskAbout(LiveNamed("other"), "/t/other");
+  AskAbout(LiveNamed("x"), "/t/x");
+  ASSERT_EQ(Names(q.Waiting()), (QStringList{"other", "x"}));
+  q.SetResumeService(false);
+  LiveNamed("y")->Finish(0, "");
+
+  q.AnswerItems({q.Waiting()[1].Item.get()}, {TTargetExistsChoice::Cancel, false});
+  // x and the queued z of its operation are canceled; "other" still waits.
+  EXPECT_EQ(Names(q.Waiting()), QStringList{"other"});
+  EXPECT_TRUE(q.Queue().empty());
+  ASSERT_EQ(q.Fail().size(), 2u);
+  EXPECT_EQ(q.Fail()[0].Item->FileName, "x");
+  EXPECT_EQ(q.Fail()[1].Item->FileName, "z");
+  for (const auto& row : q.Fail()) EXPECT_TRUE(row.ErrorMessage.endsWith(": canceled"));
+  // Sent again by hand, a canceled item runs (and asks again).
+  q.SetResumeService(true);
+  q.ResubmitItems({q.Fail()[1].Item.get()});
+  ASSERT_NE(LiveNamed("z"), nullptr);
+  EXPECT_EQ(log.choices["z"], TTargetExistsChoice::Ask);
+  ProcessEvents();
+}
+
+TEST_F(CarrierQueueTest, TheChoiceACarrierGets) {
+  TCarrierQueue& q = MakeQueue(false);
+  EXPECT_EQ(q.StandingAnswer(), TTargetExistsChoice::Ask);
+  struct Case {
+    const char* name;
+    TTargetExistsChoice own;
+    bool resume;
+    std::optional<TTargetExistsChoice> remembered;
+    TTargetExistsChoice standing;
+    TTargetExistsChoice expected;
+  } cases[] = {
+      {"all ask",
+       TTargetExistsChoice::Ask,
+       false,
+       {},
+       TTargetExistsChoice::Ask,
+       TTargetExistsChoice::Ask},
+      {"standing",
+       TTargetExistsChoice::Ask,
+       false,
+       {},
+       TTargetExistsChoice::Overwrite,
+       TTargetExistsChoice::Overwrite},
+      {"own beats all", TTargetExistsChoice::Skip, true, TTargetExistsChoice::Rename,
+       TTargetExistsChoice::Overwrite, TTargetExistsChoice::Skip},
+      {"resume flag", TTargetExistsChoice::Ask, true, TTargetExistsChoice::Rename,
+       TTargetExistsChoice::Overwrite, TTargetExistsChoice::Resume},
+      {"apply to all beats standing", TTargetExistsChoice::Ask, false, TTargetExistsChoice::Rename,
+       TTargetExistsChoice::Overwrite, TTargetExistsChoice::Rename},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto item = File(c.name);
+    item->IfExists = quint8(c.own);
+    item->ResumeTransfer = c.resume;
+    item->Operation = std::make_shared<TCarryOperation>();
+    item->Operation->Remembered = c.remembered;
+    q.SetStandingAnswer(c.standing);
+    EXPECT_EQ(q.ChoiceFor(*item), c.expected);
+    // The carrier is configured with it; the item keeps its own.
+    q.AddItem(std::move(item));
+    q.RunQueue();
+    EXPECT_EQ(log.choices[c.name], c.expected);
+    EXPECT_EQ(q.Running().back().Item->IfExists, quint8(c.own));
+    LiveNamed(c.name)->Finish(0, "");
+  }
+  ProcessEvents();
+}
+
+TEST_F(CarrierQueueTest, ApplyToAllAnswersTheLaterItemsOfTheOperation) {
+  TCarrierQueue& q = MakeQueue(false);
+  auto folder = File("tree");
+  folder->IsFolder = 1;
+  q.AddItem(std::move(folder));
+  q.SetMaxCarrier(1);
+  FakeCarrier* explorer = LiveNamed("tree");
+  for (const char* name : {"x", "y"}) explorer->explored.push_back(File(name));
+  auto sub = File("sub");
+  sub->IsFolder = 1;
+  explorer->explored.push_back(std::move(sub));
+  explorer->Finish(0, "");
+  q.SetResumeService(false);
+  AskAbout(LiveNamed("x"), "/t/x");
+  q.AnswerItems({}, {TTargetExistsChoice::OverwriteIfNewer, true});
+  q.SetResumeService(true);
+  EXPECT_EQ(log.choices["x"], TTargetExistsChoice::OverwriteIfNewer);
+  LiveNamed("x")->Finish(0, "");
+  // y was queued before the answer, the items of sub are found after it: all get it.
+  EXPECT_EQ(log.choices["y"], TTargetExistsChoice::OverwriteIfNewer);
+  LiveNamed("y")->Finish(0, "");
+  FakeCarrier* subExplorer = LiveNamed("sub");
+  subExplorer->explored.push_back(File("deep"));
+  subExplorer->Finish(0, "");
+  EXPECT_EQ(log.choices["deep"], TTargetExistsChoice::OverwriteIfNewer);
+  LiveNamed("deep")->Finish(0, "");
+  // Another operation still asks.
+  q.AddItem(File("alone"));
+  q.RunQueue();
+  EXPECT_EQ(log.choices["alone"], TTargetExistsChoice::Ask);
+  ProcessEvents();
+}
+
+TEST_F(CarrierQueueTest, WaitingItemsGoWithDeleteAndClear) {
+  TCarrierQueue& q = MakeQueue(false);
+  for (const char* name : {"a", "b", "c"}) q.AddItem(File(name));
+  q.RunQueue();
+  for (const char* name : {"a", "b", "c"}) AskAbout(LiveNamed(name), name);
+  q.DeleteQueuedItems({q.Waiting()[1].Item.get()});
+  EXPECT_EQ(Names(q.Waiting()), (QStringList{"a", "c"}));
+  bool told = false;
+  q.OnNeedsAnswer = [&](const TFTPCarryItem*) { told = true; };
+  q.ClearQueue();
+  EXPECT_TRUE(q.Waiting().empty());
+  ProcessEvents();
+  EXPECT_FALSE(told);  // nothing is asked about an item that went
 }
 
 TEST(CarryStatusTexts, ProgressColumns) {

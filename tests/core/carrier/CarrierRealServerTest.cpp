@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "CarrierRun.h"
+#include "RealServers.h"
 #include "core/carrier/CarrierQueue.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "core/settings/GlobalOptions.h"
@@ -20,69 +21,9 @@
 #include "support/VsftpdServer.h"
 
 using namespace testsupport;
+using namespace carriertest;
 
 namespace {
-
-// A running real server, whichever kind.
-struct Peer {
-  QString name;
-  quint16 port = 0;
-  QString root;
-  QString user;
-  QString password;
-
-  void Source(TThreadedFTPCarrier& c) const {
-    c.SrcHostName = "127.0.0.1";
-    c.SrcPort = QString::number(port);
-    c.SrcUserName = user;
-    c.SrcPassword = password;
-  }
-  void Destination(TThreadedFTPCarrier& c) const {
-    c.DestHostName = "127.0.0.1";
-    c.DestPort = QString::number(port);
-    c.DestUserName = user;
-    c.DestPassword = password;
-  }
-  // vsftpd writes as another user than the tests: what it must change is open to all.
-  bool Put(const QString& relative, const QByteArray& bytes) const {
-    const QString path = root + "/" + relative;
-    if (!WriteFile(path, bytes)) return false;
-    for (QString dir = QFileInfo(path).path(); dir.startsWith(root) && dir != root;
-         dir = QFileInfo(dir).path()) {
-      QFile::setPermissions(dir, QFile::Permissions(0x7777));
-    }
-    return QFile::setPermissions(path, QFile::Permissions(0x6666));
-  }
-};
-
-// Runs `body` against pyftpdlib and then vsftpd; a server that cannot start fails the test.
-void ForEachServer(const std::function<void(const Peer&)>& body) {
-  {
-    PyFtpdServer py;
-    QString error;
-    ASSERT_TRUE(py.Start(&error)) << error.toStdString();
-    SCOPED_TRACE("pyftpdlib");
-    body(Peer{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
-              PyFtpdServer::Password()});
-  }
-  {
-    VsftpdServer vs;
-    QString error;
-    ASSERT_TRUE(vs.Start(&error)) << error.toStdString();
-    SCOPED_TRACE("vsftpd");
-    body(Peer{"vsftpd", vs.Port(), vs.RootPath(), VsftpdServer::User(), VsftpdServer::Password()});
-  }
-}
-
-QByteArray Pattern(int size, int seed) {
-  QByteArray bytes(size, '\0');
-  for (int i = 0; i < size; ++i) bytes[i] = char((i * 131 + seed * 17 + i / 251) & 0xFF);
-  return bytes;
-}
-
-QString Slash(const QString& localFolder) {
-  return localFolder + QDir::separator();
-}
 
 TEST(CarrierRealServers, DownloadUploadAndExploreWithContent) {
   ForEachServer([](const Peer& peer) {
@@ -246,7 +187,7 @@ TEST(CarrierRealServers, LocalSideFailuresEndWithAClearError) {
       {"download into a missing folder", TCarryRequest::CarryDownload, "f.bin", "/",
        Slash(local->filePath("missing/deeper")), "f.bin"},
       {"explore download where the local folder cannot be made", TCarryRequest::ExploreDownload,
-       "dir", "/", Slash(blocker), "Cannot create folder"},
+       "dir", "/", Slash(blocker), "cannot create folder"},
       {"upload of a missing local file", TCarryRequest::CarryUpload, "nothing.bin",
        Slash(local->path()), "/", "nothing.bin"},
       {"explore upload of a missing local folder", TCarryRequest::ExploreUpload, "gone",

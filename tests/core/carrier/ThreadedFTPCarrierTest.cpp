@@ -78,6 +78,9 @@ struct TwoServers {
     src.Expect("REST 0", "350 Ok.\r\n");
     src.Expect("TYPE I", "200 Ok.\r\n");
     dest.Expect("TYPE I", "200 Ok.\r\n");
+    // The target does not exist yet.
+    dest.Always("SIZE", "550 No such file.\r\n");
+    dest.Always("MDTM", "550 No such file.\r\n");
   }
   void Configure(TThreadedFTPCarrier& c) const { PointAtTwoServers(c, src.Port(), dest.Port()); }
 };
@@ -139,7 +142,7 @@ TEST(ThreadedFTPCarrier, ServerToServerEndsWhenEitherSideFails) {
   }
 }
 
-TEST(ThreadedFTPCarrier, ExploreUploadMakesTheFolderAndSkipsDotNames) {
+TEST(ThreadedFTPCarrier, ExploreUploadMakesTheFolderWithItsHiddenEntries) {
   ScriptedFtpServer server;
   server.Expect("USER", "331 Password.\r\n");
   server.Expect("PASS", "230 Ok.\r\n");
@@ -151,6 +154,7 @@ TEST(ThreadedFTPCarrier, ExploreUploadMakesTheFolderAndSkipsDotNames) {
   ASSERT_TRUE(WriteFile(local + "/a.txt", "aaa"));
   ASSERT_TRUE(WriteFile(local + "/.htaccess", "secret"));
   ASSERT_TRUE(QDir().mkpath(local + "/sub"));
+  ASSERT_TRUE(QDir().mkpath(local + "/.cfg"));
   CarrierRun run;
   TThreadedFTPCarrier& c = run.carrier;
   c.FileName = "tree";
@@ -167,17 +171,24 @@ TEST(ThreadedFTPCarrier, ExploreUploadMakesTheFolderAndSkipsDotNames) {
   };
   ASSERT_TRUE(run.Run(TCarryRequest::ExploreUpload));
   EXPECT_EQ(c.LastResult, 0) << c.LastError.toStdString();
-  ASSERT_EQ(found.size(), 2u);
+  // Hidden files and folders go too, as "ls -A" lists them.
+  ASSERT_EQ(found.size(), 4u);
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a->FileName < b->FileName; });
-  EXPECT_EQ(found[0]->FileName, "a.txt");
-  EXPECT_EQ(found[0]->IsFolder, 0);
-  EXPECT_EQ(found[0]->FileSize, 3);
-  EXPECT_EQ(found[0]->Direction, carryUpload);
-  EXPECT_EQ(found[0]->DestPath, "/up/tree/");
-  EXPECT_EQ(found[0]->SrcPath, local + QDir::separator());
-  EXPECT_EQ(found[1]->FileName, "sub");
-  EXPECT_EQ(found[1]->CommandText(), "Explore");
+  EXPECT_EQ(found[0]->FileName, ".cfg");
+  EXPECT_EQ(found[0]->CommandText(), "Explore");
+  EXPECT_EQ(found[1]->FileName, ".htaccess");
+  EXPECT_EQ(found[1]->FileSize, 6);
+  EXPECT_EQ(found[2]->FileName, "a.txt");
+  EXPECT_EQ(found[2]->IsFolder, 0);
+  EXPECT_EQ(found[2]->FileSize, 3);
+  EXPECT_EQ(found[2]->Direction, carryUpload);
+  EXPECT_EQ(found[2]->DestPath, "/up/tree/");
+  EXPECT_EQ(found[2]->SrcPath, local + QDir::separator());
+  EXPECT_EQ(found[3]->FileName, "sub");
+  EXPECT_EQ(found[3]->CommandText(), "Explore");
+  EXPECT_EQ(found[3]->WalkDepth, 1);
+  EXPECT_EQ(found[3]->Operation, found[0]->Operation);
   EXPECT_TRUE(c.ExploredItems.empty());
 }
 

@@ -141,9 +141,11 @@ TEST_F(ClientContract, TreeDownloadTakesSizesFromTheListing) {
   server.Expect("LIST", ScriptedReply("150 Listing.\r\n").DataSend(listing).Send("226 Done.\r\n"));
   server.Expect("CWD /t/lnk", "550 Not a folder.\r\n");
   for (const char* name : {"a.bin", "b.bin", "lnk"}) {
+    // Each file as long as the listing (or SIZE) says: a download must arrive whole.
+    const QByteArray content = QByteArray(name) == "b.bin" ? "123" : "12345";
     server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
     server.Expect(QString("RETR ") + name,
-                  ScriptedReply("150 Sending.\r\n").DataSend("12345").Send("226 Sent.\r\n"));
+                  ScriptedReply("150 Sending.\r\n").DataSend(content).Send("226 Sent.\r\n"));
   }
   TThreadedFTPClient& c = *h.client;
   c.TransferType = ftpTypeBinary;

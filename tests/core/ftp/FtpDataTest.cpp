@@ -243,14 +243,16 @@ TEST_F(FtpData, LocalFileProblemsEndTheRequestAndTouchNothingElse) {
   r.engine.HostFileName = QStringLiteral("f.bin");
   r.engine.SetLocalFileName(missing);
   ASSERT_EQ(RunRequest(r, &TCustomFtpClientEx::GetAsync), 550);
-  EXPECT_EQ(r.engine.ErrorMessage(), QStringLiteral("Unable to open local file ") + missing);
+  EXPECT_EQ(r.engine.ErrorMessage(), QStringLiteral("Unable to open local file ") + missing +
+                                         QStringLiteral(": No such file or directory"));
   EXPECT_FALSE(Sent(QStringLiteral("RETR")));
   EXPECT_EQ(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
 
   // An upload from a missing file.
   server.Expect(QStringLiteral("PASV"), ScriptedReply(kPasv));
   ASSERT_EQ(RunRequest(r, &TCustomFtpClientEx::PutAsync), 426);
-  EXPECT_EQ(r.engine.ErrorMessage(), QStringLiteral("426 Unable to open local file ") + missing);
+  EXPECT_EQ(r.engine.ErrorMessage(), QStringLiteral("426 Unable to open local file ") + missing +
+                                         QStringLiteral(": No such file or directory"));
   EXPECT_EQ(r.DisplayWithPrefix(QStringLiteral("! 426 Unable to open local file ")).size(), 1);
   EXPECT_FALSE(Sent(QStringLiteral("STOR")));
 

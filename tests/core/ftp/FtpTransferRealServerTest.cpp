@@ -92,15 +92,16 @@ void RunTransfers(const Peer& peer, bool passive) {
   ASSERT_EQ(RunRequest(r, &TCustomFtpClientEx::AppendAsync), 0) << log();
   EXPECT_EQ(testsupport::ReadFile(QDir(peer.root).filePath(e.HostFileName)), binary);
 
-  // ASCII: lines go out and come back with CRLF whatever the server stores.
-  const QByteArray text = "first line\r\nsecond line\r\n\r\nlast\r\n";
+  // ASCII: lines go out with CR LF (stored as they are or with the server's line ends) and
+  // come back with LF.
+  const QByteArray text = "first line\nsecond line\n\nlast\n";
   ASSERT_TRUE(testsupport::WriteFile(local->filePath(QStringLiteral("up.txt")), text));
   ASSERT_EQ(RunRequest(r, &TCustomFtpClientEx::TypeAsciiAsync), 0) << log();
   e.HostFileName = prefix + QStringLiteral("text.txt");
   e.SetLocalFileName(local->filePath(QStringLiteral("up.txt")));
   ASSERT_EQ(RunRequest(r, &TCustomFtpClientEx::PutAsync), 0) << log();
   const QByteArray stored = testsupport::ReadFile(QDir(peer.root).filePath(e.HostFileName));
-  EXPECT_TRUE(stored == text || stored == QByteArray(text).replace("\r\n", "\n"))
+  EXPECT_TRUE(stored == text || stored == QByteArray(text).replace("\n", "\r\n"))
       << stored.toStdString();
   e.SetLocalFileName(local->filePath(QStringLiteral("down.txt")));
   ASSERT_EQ(RunRequest(r, &TCustomFtpClientEx::GetAsync), 0) << log();

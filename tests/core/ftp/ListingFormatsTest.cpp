@@ -134,6 +134,28 @@ TEST(ListingFormats, LinesOfEachFormat) {
   }
 }
 
+// A size the listing rounds (units, VMS blocks) is shown but never one a transfer must meet.
+TEST(ListingFormats, RoundedSizesAreNotExact) {
+  const struct {
+    const char* line;
+    qint64 exact;
+  } cases[] = {
+      {"-rw-r--r-- 1 user group 1234 Jan  5 12:30 plain.txt", 1234},
+      {"-rw-r--r-- 1 user group 1.5K Jan  5 12:30 half.txt", -1},
+      {"01-02-2024  17:05                 1024 iis.txt", 1024},
+      {"FILE.TXT;1          2/4        13-APR-2001 10:45:12  [ANONYMOUS]  (RWED,RWED,RE,)", -1},
+      {"+r,s5000000000,up644,\tbig.iso", 5000000000LL},
+      {"drwxr-xr-x 2 user group 4096 Jan  5 12:30 folder", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TFTPListItems items;
+    Load(c.line, items);
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items[0]->ExactSize(), c.exact);
+  }
+}
+
 TEST(ListingFormats, OwnersAndPermissionsOfTheOtherFormats) {
   TFTPListItems items;
   Load(

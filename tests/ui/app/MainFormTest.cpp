@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -25,6 +28,7 @@
 #include "ui/app/MainForm.h"
 #include "ui/app/SharedWindowPlaces.h"
 #include "ui/carrier/CarrierForm.h"
+#include "ui/carrier/CarrierTestSupport.h"
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/sitebook/SiteBookForm.h"
@@ -170,13 +174,105 @@ TEST(MainForm, ExitClosesEveryRemoteExplorerBeforeTheMainBarGoes) {
   bool quitSeen = false;
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quitSeen = true; });
   QTimer::singleShot(0, [&w] { w.main.FileExitAction->trigger(); });
-  QTimer::singleShot(3000, [] { QCoreApplication::exit(1); });  // bound the wait
+  // Bound the wait; the timer goes with the window, so no later test's loop is ended by it.
+  QTimer::singleShot(3000, &w.main, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QCoreApplication::exec(), 0);
   EXPECT_EQ(TFakeExplorer::Destroyed, 3);
   EXPECT_EQ(w.main.RemoteExpListTabControl->count(), 0);
   EXPECT_EQ(RemoteExpList().Count(), 0);
   EXPECT_FALSE(w.main.isVisible());
   (void)quitSeen;
+}
+
+namespace {
+
+// The main bar with a queue whose carriers the test finishes by hand.
+struct WindowsWithQueue {
+  RegistryStore store;
+  HandCarrier::Board board;
+  TMainForm main{store};
+  TCarrierForm carrier{store, nullptr, [this] { return std::make_unique<HandCarrier>(board); }};
+  WindowsWithQueue() { main.SetWindows(nullptr, nullptr, &carrier, nullptr); }
+};
+
+// Answers the quit question with the button of `name` once it shows; records its text.
+void AnswerQuitQuestion(const char* name, QString* text) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, name, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr && ++*tries < 500) return;
+    timer->stop();
+    timer->deleteLater();
+    if (box == nullptr) return;
+    *text = box->text();
+    if (qstrcmp(name, "Escape") == 0) {
+      QTest::keyClick(box, Qt::Key_Escape);
+      return;
+    }
+    auto* button = box->findChild<QPushButton*>(QString::fromLatin1(name));
+    if (button != nullptr) button->click();
+  });
+  timer->start();
+}
+
+}  // namespace
+
+TEST(MainForm, ExitWithTransfersRunningAsksAndWaitsForThemWhenTold) {
+  WindowsWithQueue w;
+  w.main.show();
+  w.carrier.Queue().AddItem(DownloadItem(QStringLiteral("one.bin")));
+  w.carrier.Queue().AddItem(DownloadItem(QStringLiteral("two.bin")));
+  w.carrier.Queue().SetMaxCarrier(2);
+  w.carrier.Queue().RunQueue();
+  ASSERT_TRUE(PumpUntil([&] { return w.board.live.size() == 2; }));
+
+  // Everything inside the application's loop: a dialog's own loop ends at once after an
+  // earlier quit until the application loop runs again.
+  QString asked;
+  bool stayed = false;
+  QTimer::singleShot(0, &w.main, [&] {
+    // Escape stays: nothing is aborted, the main bar stays.
+    AnswerQuitQuestion("Escape", &asked);
+    w.main.FileExitAction->trigger();
+    EXPECT_EQ(asked, QStringLiteral("2 transfers are running. Quit anyway?"));
+    stayed = w.main.isVisible() && w.board.live.size() == 2;
+    // Wait: the program ends by itself once the last transfer is done, not before.
+    AnswerQuitQuestion("WaitThenQuitButton", &asked);
+    w.main.FileExitAction->trigger();
+  });
+  QTimer::singleShot(300, &w.main, [&w] {
+    EXPECT_TRUE(w.main.isVisible());
+    EXPECT_TRUE(w.main.statusBar()->currentMessage().startsWith(
+        QStringLiteral("Waiting for 2 transfers to finish")))
+        << w.main.statusBar()->currentMessage().toStdString();
+    w.board.Find(QStringLiteral("one.bin"))->Finish(0);
+  });
+  QTimer::singleShot(700, &w.main, [&w] {
+    EXPECT_TRUE(w.main.isVisible());
+    w.board.Find(QStringLiteral("two.bin"))->Finish(0);
+  });
+  QTimer::singleShot(5000, &w.main, [] { QCoreApplication::exit(1); });  // bound the wait
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(w.main.isVisible());
+  EXPECT_TRUE(w.board.live.empty());
+}
+
+TEST(MainForm, ExitWithATransferRunningQuitsAnywayWhenTold) {
+  WindowsWithQueue w;
+  w.main.show();
+  w.carrier.Queue().AddItem(DownloadItem(QStringLiteral("one.bin")));
+  w.carrier.Queue().RunQueue();
+  ASSERT_TRUE(PumpUntil([&] { return w.board.live.size() == 1; }));
+  QString asked;
+  AnswerQuitQuestion("QuitAnywayButton", &asked);
+  QTimer::singleShot(0, [&w] { w.main.FileExitAction->trigger(); });
+  QTimer::singleShot(5000, &w.main, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_EQ(asked, QStringLiteral("1 transfers are running. Quit anyway?"));
+  EXPECT_FALSE(w.main.isVisible());
 }
 
 TEST(MainForm, FreshStartShowsEveryWindowWholeWithTheSharedOnesBelowTheMainBar) {

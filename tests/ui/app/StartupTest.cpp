@@ -43,7 +43,9 @@ TEST(Startup, StartsToTheMainBarAndShutsDownInOrder) {
   }
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-  for (const char* name : {"main-bar.png", "site-book.png", "options-appearance.png"}) {
+  // The demo downloads still run at the end: Exit asks first (the tour answers Quit Anyway).
+  for (const char* name :
+       {"main-bar.png", "site-book.png", "options-appearance.png", "quit-while-transferring.png"}) {
     EXPECT_TRUE(QFileInfo(config.filePath(QStringLiteral("shots/") + QLatin1String(name))).size() >
                 0)
         << name;

@@ -32,7 +32,7 @@ std::unique_ptr<TFTPCarryItem> RealItem(const QString& path, const QString& name
   item->SrcPath = path;
   item->DestPath = localFolder + QDir::separator();
   item->SrcTransferType = ftpTypeBinary;
-  item->FileSize = folder ? -1 : 0;
+  item->FileSize = -1;  // unknown: the carrier asks SIZE
   return item;
 }
 
@@ -106,8 +106,10 @@ TEST(CarrierFormServers, AMissingFileFailsAndSucceedsWhenResubmitted) {
   form.RunQueue();
   ASSERT_TRUE(PumpUntil([&] { return Idle(form); }, 20000));
   ASSERT_EQ(ui.Rows("FailListView"), 1);
-  EXPECT_TRUE(ui.Cell("FailListView", 0, 6).startsWith(QStringLiteral("550")))
+  // The text names the file and the server's reason; nothing was left where it was to land.
+  EXPECT_TRUE(ui.Cell("FailListView", 0, 6).startsWith(QStringLiteral("/later.txt: 550")))
       << ui.Cell("FailListView", 0, 6).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(local->filePath("later.txt")));
   ASSERT_TRUE(WriteFile(server.RootPath() + "/later.txt", "here now\n"));
   ui.Select("FailListView", {0});
   ui.Trigger("ServiceResubmitAction");

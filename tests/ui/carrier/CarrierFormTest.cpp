@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "CarrierTestSupport.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
 #include "ui/carrier/CarrierWindow.h"
+#include "ui/widgets/TargetExistsForm.h"
 
 namespace {
 
@@ -39,7 +44,7 @@ TEST(CarrierForm, ListsHaveTheirColumnsAndTabs) {
   ASSERT_NE(tabs, nullptr);
   QStringList captions;
   for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
-  EXPECT_EQ(captions, (QStringList{"Queue", "Status", "Success", "Fail"}));
+  EXPECT_EQ(captions, (QStringList{"Queue", "Status", "Success", "Fail", "Waiting"}));
   const auto titles = [&](const char* view) {
     QStringList t;
     const QAbstractItemModel* m = w.ui.View(view)->model();
@@ -52,6 +57,7 @@ TEST(CarrierForm, ListsHaveTheirColumnsAndTabs) {
             common + QStringList({"Position", "Transfer Rate", "Time Left", "Done", "Response"}));
   EXPECT_EQ(titles("SuccessListView"), common);
   EXPECT_EQ(titles("FailListView"), common + QStringList({"Error Message"}));
+  EXPECT_EQ(titles("WaitingListView"), common + QStringList({"Existing Target", "Status"}));
   EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Carrier"));
   EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued"));
   EXPECT_EQ(w.ui.MaxCarrierEdit()->toolTip(),
@@ -392,4 +398,170 @@ TEST(CarrierForm, StopCarriersAbortsTheRunningAndStartsNothing) {
   EXPECT_EQ(w.ui.Column("FailListView", kFileName), (QStringList{"f0", "f1", "f2"}));
   EXPECT_EQ(w.ui.Rows("QueueListView"), 2) << "nothing new starts at the end";
   EXPECT_EQ(w.board.made, 3);
+}
+
+namespace {
+
+// Shows the window and gives it the focus, so keys go where a user's would.
+void Activate(HandWindow& w, const char* view) {
+  w.form.show();
+  w.form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+  auto* tabs = w.form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  tabs->setCurrentWidget(w.ui.View(view));
+  w.ui.View(view)->setFocus();
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == w.ui.View(view); }))
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                      : std::string("no focus"));
+}
+
+// Clicks `choice` in the next target-exists question, with "apply to all" as given, and
+// records what it asked.
+void AnswerNextQuestion(TTargetExistsChoice choice, bool applyToAll, QString* asked, bool* shown) {
+  WhenModal<TTargetExistsForm>([=](TTargetExistsForm* form) {
+    *shown = true;
+    QStringList texts;
+    for (const QLabel* label : form->findChildren<QLabel*>()) texts << label->text();
+    *asked = texts.join('\n');
+    if (applyToAll) QTest::mouseClick(form->ApplyToAllBox(), Qt::LeftButton);
+    QTest::mouseClick(form->Button(choice), Qt::LeftButton);
+  });
+}
+
+}  // namespace
+
+TEST(CarrierForm, WaitingItemIsAnsweredThroughTheDialogAndRunsAgain) {
+  HandWindow w;
+  w.Queue(4);
+  w.form.RunQueue();
+  EXPECT_FALSE(w.ui.Enabled("ServiceAnswerAction"));
+  w.board.Find("f0")->AskAbout(QStringLiteral("/tmp/down/f0"));
+  w.board.Find("f1")->AskAbout(QStringLiteral("/tmp/down/f1"));
+  Settle();
+  // Both wait in their own list; f3 took a place.
+  EXPECT_EQ(w.ui.Column("WaitingListView", kFileName), (QStringList{"f0", "f1"}));
+  EXPECT_EQ(w.ui.Cell("WaitingListView", 0, 6), QStringLiteral("/tmp/down/f0"));
+  EXPECT_EQ(w.ui.Cell("WaitingListView", 0, 7), QStringLiteral("Needs an answer"));
+  EXPECT_EQ(w.Running(), (QStringList{"f2", "f3"}));
+  auto* tabs = w.form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  EXPECT_EQ(tabs->tabText(4), QStringLiteral("Waiting (2)"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued, 2 Waiting"));
+  EXPECT_TRUE(w.ui.Enabled("ServiceAnswerAction"));
+
+  // The selected one, answered by its key and the dialog's Overwrite button.
+  w.ui.Select("WaitingListView", {1});
+  Activate(w, "WaitingListView");
+  bool shown = false;
+  QString asked;
+  AnswerNextQuestion(TTargetExistsChoice::Overwrite, false, &asked, &shown);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  Settle();
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(asked.contains("/tmp/down/f1")) << asked.toStdString();
+  EXPECT_FALSE(asked.contains("/tmp/down/f0")) << asked.toStdString();
+  EXPECT_EQ(w.ui.Column("WaitingListView", kFileName), QStringList{"f0"});
+  ASSERT_NE(w.board.Find("f1"), nullptr);
+  EXPECT_EQ(w.board.Find("f1")->Choice, TTargetExistsChoice::Overwrite);
+  EXPECT_EQ(w.board.starts["f1"], 2);
+  EXPECT_EQ(tabs->tabText(4), QStringLiteral("Waiting (1)"));
+
+  // Skip (the default button) for all that wait, with nothing selected.
+  w.ui.Select("WaitingListView", {});
+  w.Finish("f2");
+  // The dialog took the focus with it; the user comes back to the list.
+  Activate(w, "WaitingListView");
+  shown = false;
+  AnswerNextQuestion(TTargetExistsChoice::Skip, true, &asked, &shown);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  Settle();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(w.ui.Rows("WaitingListView"), 0);
+  ASSERT_NE(w.board.Find("f0"), nullptr);
+  EXPECT_EQ(w.board.Find("f0")->Choice, TTargetExistsChoice::Skip);
+  EXPECT_EQ(tabs->tabText(4), QStringLiteral("Waiting"));
+  EXPECT_FALSE(w.ui.Enabled("ServiceAnswerAction"));
+}
+
+TEST(CarrierForm, CancelInTheDialogFailsTheItemAndDeleteDropsWaitingOnes) {
+  HandWindow w;
+  w.Queue(2);
+  w.form.RunQueue();
+  w.board.Find("f0")->AskAbout(QStringLiteral("/tmp/down/f0"));
+  w.board.Find("f1")->AskAbout(QStringLiteral("/tmp/down/f1"));
+  Activate(w, "WaitingListView");
+  w.ui.Select("WaitingListView", {0});
+  bool shown = false;
+  QString asked;
+  AnswerNextQuestion(TTargetExistsChoice::Cancel, false, &asked, &shown);
+  w.ui.Trigger("ServiceAnswerAction");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), QStringList{"f0"});
+  EXPECT_EQ(w.ui.Cell("FailListView", 0, 6), QStringLiteral("/tmp/down/f0: canceled"));
+  EXPECT_EQ(w.ui.Column("WaitingListView", kFileName), QStringList{"f1"});
+  w.ui.Select("WaitingListView", {0});
+  EXPECT_TRUE(w.ui.Enabled("EditDeleteAction"));
+  w.ui.Trigger("EditDeleteAction");
+  EXPECT_EQ(w.ui.Rows("WaitingListView"), 0);
+  EXPECT_TRUE(w.board.live.empty());
+}
+
+TEST(CarrierForm, StandingAnswerIsChosenStoredAndMakesNothingWait) {
+  RegistryStore store;
+  HandCarrier::Board board;
+  const auto factory = [&board] { return std::make_unique<HandCarrier>(board); };
+  {
+    TCarrierForm form(store, nullptr, factory);
+    CarrierWindowParts ui(form);
+    EXPECT_TRUE(ui.Checked("IfExistsAskAction"));
+    auto* menu = form.findChild<QMenu*>(QStringLiteral("IfExistsMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 8);
+    for (QAction* action : menu->actions()) EXPECT_FALSE(action->objectName().isEmpty());
+    ui.Trigger("IfExistsNewerAction");
+    EXPECT_TRUE(ui.Checked("IfExistsNewerAction"));
+    EXPECT_FALSE(ui.Checked("IfExistsAskAction"));
+    EXPECT_EQ(form.Queue().StandingAnswer(), TTargetExistsChoice::OverwriteIfNewer);
+    // Items that ask nothing themselves are carried with it.
+    form.AddItem(DownloadItem(QStringLiteral("n")));
+    form.RunQueue();
+    ASSERT_NE(board.Find("n"), nullptr);
+    EXPECT_EQ(board.Find("n")->Choice, TTargetExistsChoice::OverwriteIfNewer);
+    board.Find("n")->Finish(0);
+  }
+  RegistryKey key(store);
+  ASSERT_TRUE(key.OpenKey(RegistryPaths::CarrierKey(), false));
+  QString word;
+  EXPECT_TRUE(key.ReadString(QStringLiteral("IfExists"), word));
+  EXPECT_EQ(word, QStringLiteral("newer"));
+  key.CloseKey();
+  {
+    TCarrierForm form(store, nullptr, factory);
+    EXPECT_EQ(form.Queue().StandingAnswer(), TTargetExistsChoice::OverwriteIfNewer);
+    EXPECT_TRUE(CarrierWindowParts(form).Checked("IfExistsNewerAction"));
+  }
+  // A word that names no answer keeps Ask.
+  ASSERT_TRUE(key.OpenKey(RegistryPaths::CarrierKey(), false));
+  key.WriteString(QStringLiteral("IfExists"), QStringLiteral("cancel"));
+  key.CloseKey();
+  {
+    TCarrierForm form(store, nullptr, factory);
+    EXPECT_EQ(form.Queue().StandingAnswer(), TTargetExistsChoice::Ask);
+  }
+}
+
+TEST(CarrierForm, AHiddenWindowShowsItselfWhenAnItemNeedsAnAnswer) {
+  HandWindow w;
+  w.Queue(2);
+  w.form.RunQueue();
+  ASSERT_FALSE(w.form.isVisible());
+  w.board.Find("f0")->AskAbout(QStringLiteral("/tmp/down/f0"));
+  ASSERT_TRUE(PumpUntil([&] { return w.form.isVisible(); }, 2000));
+  auto* tabs = w.form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  EXPECT_EQ(tabs->currentWidget(), w.ui.View("WaitingListView"));
+  // Shown already, the window keeps the list the user looks at.
+  tabs->setCurrentIndex(0);
+  w.board.Find("f1")->AskAbout(QStringLiteral("/tmp/down/f1"));
+  Settle();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(w.ui.Rows("WaitingListView"), 2);
 }

@@ -14,19 +14,10 @@
 #include <vector>
 
 #include "core/carrier/Carrier.h"
+#include "ui/UiTestHelpers.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/ElidedLabel.h"
-
-// Pumps the user-interface thread until `done` holds; false after `timeoutMs`.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  const QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 inline void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -55,6 +46,7 @@ class HandCarrier : public ICarrier {
     Name = item.FileName;
     Size = item.FileSize;
     Path = item.SrcPath;
+    Choice = static_cast<TTargetExistsChoice>(item.IfExists);
   }
   void Start(TCarryRequest request) override {
     Request = request;
@@ -68,6 +60,7 @@ class HandCarrier : public ICarrier {
   }
   int CarryResult() const override { return m_result; }
   QString CarryError() const override { return m_error; }
+  TTargetExistsQuestion CarryQuestion() const override { return Question; }
   qint64 CarryFileSize() const override { return Size; }
   std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override {
     return std::move(Explored);
@@ -86,8 +79,19 @@ class HandCarrier : public ICarrier {
     if (!explore && OnCarryDone) OnCarryDone();
   }
 
+  // Ends the item as one whose target exists while its choice is Ask.
+  void AskAbout(const QString& target) {
+    Question.Target = target;
+    Question.Source = QStringLiteral("ftp.example.com") + Path + Name;
+    Question.SourceFacts.Size = Size;
+    Question.TargetFacts.Size = 1;
+    Finish(ICarrier::kCarryNeedsAnswer);
+  }
+
   QString Name;
   QString Path;
+  TTargetExistsChoice Choice = TTargetExistsChoice::Ask;
+  TTargetExistsQuestion Question;
   qint64 Size = -1;
   TCarryRequest Request = TCarryRequest::CarryDownload;
   std::vector<std::unique_ptr<TFTPCarryItem>> Explored;

@@ -2,11 +2,13 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
 #include "ui/local/LocalExpActions.h"
+#include "ui/local/LocalFolderGonePanel.h"
 #include "ui/local/LocalPropertiesForm.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/InputForm.h"
@@ -86,6 +89,63 @@ TEST_F(LocalExplorerFormTest, BrowsesAFolderWithTitlesStatusTextsAndTheCurrentFo
   EXPECT_TRUE(form->StatusPanel2->text().isEmpty());
   EXPECT_FALSE(Enabled(form->Commands->FileNewFolderAction));
   EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [Computer]"));
+}
+
+TEST_F(LocalExplorerFormTest, AFolderDeletedOutsideIsShownGoneAndNothingMovesUntilTheUserAsks) {
+  Write(At("a/b/c/file.txt"), 10);
+  ASSERT_TRUE(QDir().mkpath(At("a/b2")));
+  ASSERT_TRUE(QDir().mkpath(At("a/a1")));
+  OpenAt(At("a/b/c"));
+  form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  FocusFiles();
+  const QModelIndex aNode = TreeNode(At("a"));
+  ASSERT_EQ(form->FolderTree->rowCount(aNode), 3);
+
+  // Another program deletes b, with the shown folder c in it.
+  ASSERT_TRUE(QDir(At("a/b")).removeRecursively());
+  QTRY_VERIFY_WITH_TIMEOUT(form->FolderGone->isVisible(), kWait);
+  // The window stays where it was: never a sibling, where the next download would land.
+  EXPECT_EQ(form->SelectedFolderPath(), At("a/b/c"));
+  EXPECT_FALSE(form->FileList->isVisible());
+  EXPECT_TRUE(form->FolderGone->Message()->text().contains(At("a/b/c")));
+  EXPECT_EQ(form->FolderGone->Parent(), At("a"));
+  EXPECT_EQ(form->FolderGone->GoButton()->text(), QStringLiteral("&Go to %1").arg(At("a")));
+  EXPECT_TRUE(form->StatusPanel1->text().isEmpty());
+  EXPECT_FALSE(Enabled(form->Commands->FileNewFolderAction));
+  // The gone folders keep their nodes, marked, and no longer take drops or edits.
+  const QModelIndex gone = form->FolderTreeView->currentIndex();
+  EXPECT_EQ(form->FolderTree->PathOf(gone), At("a/b/c"));
+  EXPECT_TRUE(form->FolderTree->data(gone, Qt::FontRole).value<QFont>().strikeOut());
+  EXPECT_FALSE(form->FolderTree->flags(gone.parent()).testFlag(Qt::ItemIsDropEnabled));
+  EXPECT_EQ(form->FolderTree->rowCount(aNode), 3);
+  // The file list had the focus: the offer takes it, so the keyboard reaches it.
+  EXPECT_EQ(QApplication::focusWidget(), form->FolderGone->GoButton());
+
+  // Made again by the other program: the list comes back by itself.
+  Write(At("a/b/c/again.txt"), 3);
+  QTRY_VERIFY_WITH_TIMEOUT(!form->FolderGone->isVisible(), kWait);
+  EXPECT_TRUE(form->FileList->isVisible());
+  EXPECT_FALSE(form->FolderTree->data(form->FolderTreeView->currentIndex(), Qt::FontRole)
+                   .value<QFont>()
+                   .strikeOut());
+  WaitFilled();
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 Folders, 1 Files, 0.0 KB"));
+
+  // Gone again; the user takes the offer from the keyboard.
+  FocusFiles();
+  ASSERT_TRUE(QDir(At("a/b")).removeRecursively());
+  QTRY_VERIFY_WITH_TIMEOUT(form->FolderGone->isVisible(), kWait);
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_EQ(focused, form->FolderGone->GoButton());
+  QTest::keyClick(focused, Qt::Key_Space);
+  EXPECT_EQ(form->SelectedFolderPath(), At("a"));
+  EXPECT_TRUE(form->FileList->isVisible());
+  EXPECT_FALSE(form->FolderGone->isVisible());
+  // Left behind, the gone nodes go.
+  QTRY_COMPARE_WITH_TIMEOUT(form->FolderTree->rowCount(TreeNode(At("a"))), 2, kWait);
+  WaitFilled();
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("2 Folders, 0 Files, 0.0 KB"));
 }
 
 TEST_F(LocalExplorerFormTest, SizesAbove4GiBAddUpIn64Bits) {

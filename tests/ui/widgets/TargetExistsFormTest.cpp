@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +29,11 @@ TTargetExistsAnswer AskAndDrive(const TTargetExistsQuestion& q,
   QTimer::singleShot(0, [drive] {
     auto* form = qobject_cast<TTargetExistsForm*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
+    // A key that did not answer must fail the test, not hang it.
+    QTimer::singleShot(3000, form, [form] { form->done(-1); });
+    // Keys go where the user's would: to the focused widget of the active dialog.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     drive(form);
   });
   return TTargetExistsForm::Ask(nullptr, q);
@@ -67,10 +73,18 @@ TEST(TargetExistsForm, KeysNeverOverwriteByAccident) {
   });
   EXPECT_EQ(answer.Choice, TTargetExistsChoice::Cancel);
   EXPECT_FALSE(answer.ApplyToAll);
-  // The access key of Overwrite works from the keyboard too.
+  // Overwrite has its access key, and the keyboard reaches it: Tab to it, Space presses it.
+  EXPECT_EQ(QKeySequence::mnemonic(
+                TTargetExistsForm(Question()).Button(TTargetExistsChoice::Overwrite)->text()),
+            QKeySequence(Qt::ALT | Qt::Key_O));
   answer = AskAndDrive(Question(), [](TTargetExistsForm* form) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : form, Qt::Key_O, Qt::AltModifier);
+    QPushButton* overwrite = form->Button(TTargetExistsChoice::Overwrite);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != overwrite; ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : form, Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), overwrite);
+    QTest::keyClick(overwrite, Qt::Key_Space);
   });
   EXPECT_EQ(answer.Choice, TTargetExistsChoice::Overwrite);
 }

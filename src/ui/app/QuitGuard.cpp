@@ -1,0 +1,68 @@
+#include "ui/app/QuitGuard.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/app/AppInfo.h"
+
+TQuitGuard::TQuitGuard(QWidget* owner, std::function<int()> countRunning)
+    : QObject(owner), m_owner(owner), m_countRunning(std::move(countRunning)) {
+  m_timer.setInterval(250);
+  connect(&m_timer, &QTimer::timeout, this, &TQuitGuard::Poll);
+}
+
+bool TQuitGuard::MayQuit() {
+  const int running = m_countRunning();
+  if (running == 0) {
+    StopWaiting();
+    return true;
+  }
+  QMessageBox box(QMessageBox::Question, AppInfo::ApplicationTitle(),
+                  QStringLiteral("%1 transfers are running. Quit anyway?").arg(running),
+                  QMessageBox::NoButton, m_owner);
+  box.setObjectName(QStringLiteral("QuitWhileTransferringBox"));
+  box.setInformativeText(
+      QStringLiteral("Files being transferred stay incomplete; downloads keep their partial "
+                     "data in \".part\" files that a later download resumes."));
+  QPushButton* quit = box.addButton(QStringLiteral("&Quit Anyway"), QMessageBox::AcceptRole);
+  quit->setObjectName(QStringLiteral("QuitAnywayButton"));
+  QPushButton* wait = box.addButton(QStringLiteral("&Wait, Then Quit"), QMessageBox::ActionRole);
+  wait->setObjectName(QStringLiteral("WaitThenQuitButton"));
+  QPushButton* stay = box.addButton(QMessageBox::Cancel);
+  stay->setObjectName(QStringLiteral("StayButton"));
+  // Nothing is lost by a slip of the Return key.
+  box.setDefaultButton(wait);
+  box.setEscapeButton(stay);
+  box.exec();
+  if (box.clickedButton() == quit) {
+    StopWaiting();
+    return true;
+  }
+  if (box.clickedButton() == wait) {
+    m_timer.start();
+    if (OnStatus)
+      OnStatus(QStringLiteral("Waiting for %1 transfers to finish; the program quits after them.")
+                   .arg(running));
+  } else {
+    StopWaiting();
+  }
+  return false;
+}
+
+void TQuitGuard::StopWaiting() {
+  if (!m_timer.isActive()) return;
+  m_timer.stop();
+  if (OnStatus) OnStatus(QString());
+}
+
+void TQuitGuard::Poll() {
+  const int running = m_countRunning();
+  if (running > 0) {
+    if (OnStatus)
+      OnStatus(QStringLiteral("Waiting for %1 transfers to finish; the program quits after them.")
+                   .arg(running));
+    return;
+  }
+  StopWaiting();
+  if (OnReady) OnReady();
+}
