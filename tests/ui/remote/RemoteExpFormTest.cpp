@@ -258,21 +258,28 @@ TEST_F(RemoteExpFormTest, TheTreeRefusesAnotherFolderWhileBusyAndClosingStopsALo
   QTemporaryDir local;
   ASSERT_NO_FATAL_FAILURE(StartLongDownload(form, QStringLiteral("/big.bin"),
                                             local.filePath(QStringLiteral("big.bin"))));
-  TThreadedFTPClient* client = form->Client();
   TFolderTreeNode* pub = Child(form->FolderTree->Root(), "pub");
   EXPECT_FALSE(form->Browser->SelectNode(pub));
   EXPECT_EQ(form->SelectedNode(), form->FolderTree->Root());
   form->Actions->UpdateActions();
   EXPECT_FALSE(form->Commands->ViewRefreshAction->isEnabled());
   EXPECT_TRUE(form->Commands->ToolAbortAction->isEnabled());
-  WAIT_UNTIL(QFileInfo(client->LocalFileName).size() > 0, kWait);
+  // The bytes arrive in a part file beside the target until the file is whole.
+  const auto arrived = [&local] {
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(local.path()).entryInfoList(QDir::Files | QDir::Hidden))
+      bytes += f.size();
+    return bytes;
+  };
+  WAIT_UNTIL(arrived() > 0, kWait);
 
   form->close();
   EXPECT_FALSE(guard.isNull());  // the window waits for its worker
   EXPECT_FALSE(form->ThreadEnded());
   WAIT_UNTIL(guard.isNull(), kWait);
-  EXPECT_LT(QFileInfo(local.filePath(QStringLiteral("big.bin"))).size(),
-            qint64(2000) * 1024 * 1024);
+  EXPECT_LT(arrived(), qint64(2000) * 1024 * 1024);
+  EXPECT_FALSE(QFileInfo::exists(local.filePath(QStringLiteral("big.bin"))))
+      << "an interrupted download never takes the target's name";
 }
 
 // The site book's Connect opens the window; its layout and the site's last folder are stored
