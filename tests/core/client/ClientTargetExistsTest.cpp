@@ -386,26 +386,43 @@ TEST_F(ClientTargetScripted, UnknownTimesAreNeverNewerAndAServerThatCannotTellIs
 }
 
 TEST_F(ClientTargetScripted, AFailedTreeFileNamesItselfInTheError) {
+  // The walk stops at the file and its error says which one and why.
   const QByteArray listing =
       "-rw-r--r--   1 u g   2 Jan 01  2024 a.bin\r\n"
       "-rw-r--r--   1 u g   1048576 Jan 01  2024 c.bin\r\n";
+  struct Case {
+    const char* what;
+    ScriptedReply retr;
+    const char* reason;
+  } cases[] = {
+      {"refused", ScriptedReply("550 Permission denied.\r\n"), "550 Permission denied."},
+      {"short",
+       ScriptedReply("150 Sending.\r\n").DataSend(QByteArray(59, 'x')).Send("226 Sent.\r\n"),
+       "426 transfer incomplete: 59 of 1048576 bytes"},
+  };
   server.Always("PWD", "257 \"/multi\"\r\n");
-  server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-  server.Expect("LIST", ScriptedReply("150 Listing.\r\n").DataSend(listing).Send("226 Done.\r\n"));
-  server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-  server.Expect("RETR a.bin",
-                ScriptedReply("150 Sending.\r\n").DataSend("ok").Send("226 Sent.\r\n"));
-  server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-  server.Expect("RETR c.bin", "550 Permission denied.\r\n");
-  TThreadedFTPClient& c = *h.client;
-  c.HostFileNames.Add("/multi", TFTPNameList::kFolder);
-  c.LocalFileNames.Add(dir.filePath("multi"), TFTPNameList::kFolder);
-  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Downloads)) << Log();
-  EXPECT_EQ(c.LastResult, ftpResultFailed) << Log();
-  EXPECT_TRUE(c.LastError.startsWith("/multi/c.bin: ")) << c.LastError.toStdString();
-  EXPECT_TRUE(c.LastError.contains("550 Permission denied.")) << c.LastError.toStdString();
-  ASSERT_EQ(c.FailedFiles.size(), 1);
-  EXPECT_EQ(c.FailedFiles[0].Path, "/multi/c.bin");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+    server.Expect("LIST",
+                  ScriptedReply("150 Listing.\r\n").DataSend(listing).Send("226 Done.\r\n"));
+    server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+    server.Expect("RETR a.bin",
+                  ScriptedReply("150 Sending.\r\n").DataSend("ok").Send("226 Sent.\r\n"));
+    server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+    server.Expect("RETR c.bin", c.retr);
+    TThreadedFTPClient& client = *h.client;
+    client.HostFileNames.Add("/multi", TFTPNameList::kFolder);
+    client.LocalFileNames.Add(dir.filePath(QStringLiteral("multi%1").arg(++n)),
+                              TFTPNameList::kFolder);
+    ASSERT_TRUE(h.Run(&TThreadedFTPClient::Downloads)) << Log();
+    EXPECT_EQ(client.LastResult, ftpResultFailed) << Log();
+    EXPECT_EQ(client.LastError, QStringLiteral("/multi/c.bin: ") + c.reason) << Log();
+    ASSERT_EQ(client.FailedFiles.size(), 1);
+    EXPECT_EQ(client.FailedFiles[0].Path, "/multi/c.bin");
+    EXPECT_EQ(client.FailedFiles[0].Reason, c.reason);
+  }
 }
 
 }  // namespace
