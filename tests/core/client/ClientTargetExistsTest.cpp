@@ -323,6 +323,28 @@ TYPED_TEST(ClientTargetExists, TreeWalkNamesTheFailedFileAndGoesOnWhenAsked) {
   client.KeepGoing = false;
 }
 
+TYPED_TEST(ClientTargetExists, UploadWalkGoesOnPastAFailedFileWhenAsked) {
+  // A link to nothing cannot be read: that file fails, the rest of the folder goes.
+  const QString src = this->Local("walkup");
+  WriteFile(src + "/a.txt", "a");
+  WriteFile(src + "/sub/c.txt", "c");
+  ASSERT_TRUE(QFile::link(this->Local("nothing-here"), src + "/b-broken"));
+  QFile::setPermissions(this->Root(""), QFile::Permissions(0x7777));
+  TThreadedFTPClient& client = *this->h->client;
+  client.KeepGoing = true;
+  client.HostFileNames.Add("/walkup", TFTPNameList::kFolder);
+  client.LocalFileNames.Add(src, TFTPNameList::kFolder);
+  ASSERT_TRUE(this->Run(&TThreadedFTPClient::Uploads)) << this->Log();
+  client.KeepGoing = false;
+  EXPECT_EQ(client.LastResult, ftpResultFailed) << this->Log();
+  EXPECT_TRUE(client.LastError.startsWith(src + "/b-broken: ")) << client.LastError.toStdString();
+  ASSERT_EQ(client.FailedFiles.size(), 1);
+  EXPECT_EQ(client.FailedFiles[0].Path, src + "/b-broken");
+  EXPECT_EQ(ReadFile(this->Root("walkup/a.txt")), "a");
+  EXPECT_EQ(ReadFile(this->Root("walkup/sub/c.txt")), "c");
+  EXPECT_FALSE(QFileInfo::exists(this->Root("walkup/b-broken")));
+}
+
 // ---- The scripted server: what real servers do not show
 
 class ClientTargetScripted : public ::testing::Test {
