@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/common/ShellIcons.h"
@@ -81,7 +82,7 @@ class TTrickleFtpServer : public QTcpServer {
 
 std::unique_ptr<TFTPCarryItem> Download(const QString& host, quint16 port, const QString& user,
                                         const QString& password, const QString& path,
-                                        const QString& name, qint64 size) {
+                                        const QString& name, qint64 size, const QString& folder) {
   auto item = std::make_unique<TFTPCarryItem>();
   item->Direction = carryDownload;
   item->FileName = name;
@@ -91,7 +92,7 @@ std::unique_ptr<TFTPCarryItem> Download(const QString& host, quint16 port, const
   item->SrcPassword = password;
   item->SrcPath = path;
   item->SrcTransferType = ftpTypeBinary;
-  item->DestPath = QDir::tempPath() + QStringLiteral("/vornalo-screenshot/");
+  item->DestPath = folder;
   item->FileSize = size;
   item->ImageIndex = ShellIcons().IconOf(name);
   item->TypeName = ShellIcons().TypeNameOf(name);
@@ -106,7 +107,11 @@ void ShootCarrier(const TScreenshotContext& c, std::function<void()> next) {
     next();
     return;
   }
-  QDir().mkpath(QDir::tempPath() + QStringLiteral("/vornalo-screenshot"));
+  // A fresh folder each run: files of an earlier run would make every item wait for an answer
+  // instead of running. It goes with the window.
+  auto* demo = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/vornalo-screenshot-XXXXXX"));
+  QObject::connect(carrier, &QObject::destroyed, [demo] { delete demo; });
+  const QString folder = demo->path() + QLatin1Char('/');
   // Lives as long as the window: its downloads run until the program ends.
   auto* trickle = new TTrickleFtpServer(carrier);
   trickle->listen(QHostAddress::LocalHost);
@@ -119,18 +124,19 @@ void ShootCarrier(const TScreenshotContext& c, std::function<void()> next) {
   const QString password = c.ServerPassword.isEmpty() ? QStringLiteral("demo") : c.ServerPassword;
 
   carrier->findChild<QSpinBox*>(QStringLiteral("MaxCarrierEdit"))->setValue(5);
-  carrier->AddItem(Download(host, real, user, password, "/pub/", "old-report.pdf", 48213));
-  carrier->AddItem(Download(host, real, user, password, "/www/", "banner.png", 20480));
-  carrier->AddItem(Download(host, real, user, password, "/", "README.txt", 29));
+  carrier->AddItem(Download(host, real, user, password, "/pub/", "old-report.pdf", 48213, folder));
+  carrier->AddItem(Download(host, real, user, password, "/www/", "banner.png", 20480, folder));
+  carrier->AddItem(Download(host, real, user, password, "/", "README.txt", 29, folder));
   const QStringList running{"debian-12.7.0-amd64-netinst.iso", "backup-2024-06.tar.gz",
                             "photos-summer.zip", "annual-report.pdf", "database.sql.gz"};
   const qint64 sizes[] = {661651456, 48234496, 24117248, 9437184, 4194304};
   for (int i = 0; i < running.size(); ++i) {
-    carrier->AddItem(Download(local, slow, "demo", "demo", "/releases/", running[i], sizes[i]));
+    carrier->AddItem(
+        Download(local, slow, "demo", "demo", "/releases/", running[i], sizes[i], folder));
   }
   for (const char* name : {"manual.pdf", "changelog.txt", "screenshots.tar"}) {
-    carrier->AddItem(
-        Download(local, slow, "demo", "demo", "/releases/", QString::fromLatin1(name), 1048576));
+    carrier->AddItem(Download(local, slow, "demo", "demo", "/releases/", QString::fromLatin1(name),
+                              1048576, folder));
   }
   carrier->resize(1240, 330);
   carrier->MakeVisible();

@@ -31,6 +31,7 @@
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/sitebook/SitePropertiesForm.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/TargetExistsForm.h"
 
 void TScreenshotContext::Save(const QPixmap& pixmap, const QString& name) const {
   const QString path = Folder + QLatin1Char('/') + name;
@@ -82,6 +83,17 @@ void ShootDesktopAndSiteBook(const TScreenshotContext& c, std::function<void()> 
     TAboutForm about(mainForm);
     about.adjustSize();
     c.Save(about.grab(), QStringLiteral("about.png"));
+  }
+  {
+    TTargetExistsQuestion question;
+    question.Source = QStringLiteral("ftp://demo@127.0.0.1/www/index.html");
+    question.Target = QDir::homePath() + QStringLiteral("/site/index.html");
+    question.SourceFacts = {48213, QDateTime(QDate(2026, 11, 30), QTime(14, 5), Qt::UTC)};
+    question.TargetFacts = {47102, QDateTime(QDate(2026, 10, 2), QTime(9, 41), Qt::UTC)};
+    question.CanResume = true;
+    TTargetExistsForm exists(question, mainForm);
+    exists.adjustSize();
+    c.Save(exists.grab(), QStringLiteral("target-exists.png"));
   }
   next();
 }

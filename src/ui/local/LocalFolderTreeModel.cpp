@@ -213,6 +213,16 @@ void TLocalFolderTreeModel::MarkMissing(TLocalFolderNode* node, bool missing) {
       const QModelIndex index = IndexOf(at);
       Q_EMIT dataChanged(index, index);
     }
+    if (missing) {
+      // What was inside a gone folder is gone too; only the shown chain stays.
+      for (int row = static_cast<int>(at->Children.size()) - 1; row >= 0; --row) {
+        if (OnShownChain(at->Children[static_cast<std::size_t>(row)].get())) continue;
+        beginRemoveRows(IndexOf(at), row, row);
+        at->Children.erase(at->Children.begin() + row);
+        endRemoveRows();
+      }
+      at->HasChildren = at->Children.empty() ? 0 : 1;
+    }
     TLocalFolderNode* next = nullptr;
     for (const auto& child : at->Children) {
       if (OnShownChain(child.get())) next = child.get();

@@ -93,6 +93,7 @@ TEST_F(LocalExplorerFormTest, BrowsesAFolderWithTitlesStatusTextsAndTheCurrentFo
 
 TEST_F(LocalExplorerFormTest, AFolderDeletedOutsideIsShownGoneAndNothingMovesUntilTheUserAsks) {
   Write(At("a/b/c/file.txt"), 10);
+  ASSERT_TRUE(QDir().mkpath(At("a/b/c/inner")));
   ASSERT_TRUE(QDir().mkpath(At("a/b2")));
   ASSERT_TRUE(QDir().mkpath(At("a/a1")));
   OpenAt(At("a/b/c"));
@@ -118,6 +119,9 @@ TEST_F(LocalExplorerFormTest, AFolderDeletedOutsideIsShownGoneAndNothingMovesUnt
   EXPECT_EQ(form->FolderTree->PathOf(gone), At("a/b/c"));
   EXPECT_TRUE(form->FolderTree->data(gone, Qt::FontRole).value<QFont>().strikeOut());
   EXPECT_FALSE(form->FolderTree->flags(gone.parent()).testFlag(Qt::ItemIsDropEnabled));
+  // Nothing that was inside stays in the tree.
+  EXPECT_EQ(form->FolderTree->rowCount(gone), 0);
+  EXPECT_FALSE(form->FolderTree->hasChildren(gone));
   EXPECT_EQ(form->FolderTree->rowCount(aNode), 3);
   // The file list had the focus: the offer takes it, so the keyboard reaches it.
   EXPECT_EQ(QApplication::focusWidget(), form->FolderGone->GoButton());
@@ -131,6 +135,7 @@ TEST_F(LocalExplorerFormTest, AFolderDeletedOutsideIsShownGoneAndNothingMovesUnt
                    .strikeOut());
   WaitFilled();
   EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 Folders, 1 Files, 0.0 KB"));
+  EXPECT_EQ(form->FolderTree->rowCount(form->FolderTreeView->currentIndex()), 0);
 
   // Gone again; the user takes the offer from the keyboard.
   FocusFiles();
