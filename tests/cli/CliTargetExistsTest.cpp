@@ -185,6 +185,38 @@ TEST_F(CliTargetExists, AFolderInTheWayOfAFileIsLeftAlone) {
   }
 }
 
+// What an interrupted download left in its ".part" file is continued by the next try (no
+// question: the target does not exist), with or without the queue; Overwrite starts again.
+TEST_F(CliTargetExists, ALeftoverPartFileIsContinuedUnlessTheUserStartsAgain) {
+  auto local = MakeTempDir("cli-part");
+  const QDir dir(local->path());
+  // Upper case, so a continued download is told from one that started again.
+  const QByteArray part = "THE NEW CON";
+  const QByteArray continued = part + kNew.mid(part.size());
+  const struct {
+    QStringList options;
+    QByteArray expected;
+  } cases[] = {
+      {{}, continued},
+      {{"--parallel", "1"}, continued},
+      {{"--if-exists", "overwrite"}, kNew},
+      {{"--if-exists", "overwrite", "--parallel", "1"}, kNew},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    const QString name = QString("p%1.txt").arg(i++);
+    SCOPED_TRACE((c.options.join(' ') + " " + name).toStdString());
+    ASSERT_TRUE(WriteFile(server.RootPath() + "/" + name, kNew));
+    ASSERT_TRUE(WriteFile(dir.filePath(name + ".part"), part));
+    const Result r =
+        RunCli(QStringList{"--quiet"} + c.options + QStringList{Address(), "get", name, dir.path()},
+               PyFtpdServer::Password());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(ReadFile(dir.filePath(name)), c.expected);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(name + ".part")));
+  }
+}
+
 // At a terminal the default is to ask: a key answers one file, a capital letter the rest.
 class CliAsks : public PyFtpdFixture, public ::testing::WithParamInterface<bool> {};
 

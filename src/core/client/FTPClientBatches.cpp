@@ -198,7 +198,8 @@ void TFTPClientThread::DownloadTree(const QString& remote, const QString& local)
     e.HostFileName = entry->Name;
     e.SetLocalFileName(locals[size_t(i)]);
     // A link's listed size is the link's own, not its target's.
-    DownloadOne(remote + QLatin1Char('/') + entry->Name, entry->IsLink ? -1 : entry->Size);
+    // Only an exact listed size spares the SIZE command; a rounded one is asked for.
+    DownloadOne(remote + QLatin1Char('/') + entry->Name, entry->IsLink ? -1 : entry->ExactSize());
     if (!WalkGoesOn()) return;
   }
   for (int i = 0; i < listing->Count(); ++i) {

@@ -5,6 +5,7 @@
 #include "core/client/FTPClientThread.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FtpClientEx.h"
+#include "core/ftp/PartFile.h"
 
 namespace {
 
@@ -124,7 +125,18 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
   TFtpClientEx& e = m_session->Engine();
   const QString local = e.LocalFileName();
   const QFileInfo info(local);
-  if (!LocalTaken(local)) return TTargetStep::Write;
+  if (!LocalTaken(local)) {
+    // What an earlier try of this download left is continued where the server can restart,
+    // unless the user chose to start again.
+    const QString part = PartFileName(local);
+    if (m_resumeSupported && m_binaryTransfer &&
+        m_ifExists.Current() != TTargetExistsChoice::Overwrite && QFileInfo(part).isFile()) {
+      Display(
+          QStringLiteral("~ [%1]: continuing the partial download an earlier try left.").arg(part));
+      return TTargetStep::Resume;
+    }
+    return TTargetStep::Write;
+  }
   // A device or a pipe takes the bytes as they come: there is no file to lose.
   if (info.exists() && !info.isFile() && !info.isDir()) return TTargetStep::Write;
   if (info.isDir()) {

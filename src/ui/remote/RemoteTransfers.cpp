@@ -125,7 +125,7 @@ std::vector<TRemoteTransfers::TTarget> TRemoteTransfers::Targets() const {
       target.HostDirName = dir;
       target.Name = entry->Name;
       target.IsFolder = !entry->IsFile;
-      target.Size = entry->Size;  // all 64 bits; -1 for folders
+      target.Size = entry->ExactSize();  // all 64 bits; -1 for folders and rounded sizes
       target.ImageIndex = entry->IconIndex;
       target.TypeName = entry->TypeName;
     }
