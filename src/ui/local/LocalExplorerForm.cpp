@@ -179,7 +179,8 @@ void TLocalExplorerForm::CreateLayout() {
   connect(FolderTree, &TLocalFolderTreeModel::ShownFolderGone, this,
           [this] { ShowFolderGone(true); });
   connect(FolderTree, &TLocalFolderTreeModel::ShownFolderBack, this, [this] {
-    FileList->SetFolder(SelectedFolderPath());
+    // A fresh model: the old one may still hold what the folder had before it went.
+    FileList->Refresh();
     ShowFolderGone(false);
   });
   connect(FolderGone, &TLocalFolderGonePanel::GoTo, this, [this](const QString& path) {

@@ -232,7 +232,9 @@ TEST(CarrierRealServers, AbortDuringATransfer) {
         run.carrier.SrcPath = "/";
         run.carrier.DestPath = Slash(local->path());
       }
-      const QString target = upload ? peer.root + "/huge-up.bin" : local->filePath("huge.bin");
+      // A download grows under its ".part" name; the real name only comes with success.
+      const QString target =
+          upload ? peer.root + "/huge-up.bin" : local->filePath("huge.bin") + ".part";
       run.carrier.Start(upload ? TCarryRequest::CarryUpload : TCarryRequest::CarryDownload);
       // Abort once data flows, long before the end.
       ASSERT_TRUE(Pump([&] { return QFileInfo(target).size() > (1 << 20) || run.done; }, 10000))
@@ -255,6 +257,9 @@ TEST(CarrierRealServers, AbortDuringATransfer) {
           3000);
       EXPECT_TRUE(settled) << size;
       EXPECT_LT(size, qint64(1) << 30);
+      if (!upload) {
+        EXPECT_FALSE(QFileInfo::exists(local->filePath("huge.bin")));
+      }
     }
   });
 }
