@@ -456,6 +456,23 @@ void TFTPCarrierThread::CarryDownload() {
   m_src->Retrieve(resume, binary ? expected : -1);
 }
 
+bool TFTPCarrierThread::RemoteTargetExists(const QString& path) {
+  if (Result() == ftpResultOk) return true;
+  // Only a server that says the file is not there lets it be written without a question.
+  if (TFtpSession::SaysNoSuchFile(m_outcome.Error)) return false;
+  m_dest->Display(
+      m_dest->Line("~", QStringLiteral("%1: the server cannot tell whether it exists").arg(path)));
+  return true;
+}
+
+bool TFTPCarrierThread::RemoteNameTaken(const QString& path) {
+  if (Result() == ftpResultAborted) return false;  // ends the search; the caller sees the abort
+  TTargetFileFacts facts;
+  const quint8 result = m_dest->RemoteFileFacts(path, facts);
+  if (result == ftpResultAborted) return false;
+  return result == ftpResultOk || !TFtpSession::SaysNoSuchFile(m_outcome.Error);
+}
+
 void TFTPCarrierThread::CarryUpload() {
   CarrierLogin(*m_dest);
   if (Result() != ftpResultOk) return;
@@ -467,7 +484,7 @@ void TFTPCarrierThread::CarryUpload() {
   TTargetExistsQuestion question;
   if (m_dest->RemoteFileFacts(remote, question.TargetFacts) == ftpResultAborted) return;
   if (Lost(*m_dest)) return;
-  const bool exists = Result() == ftpResultOk;
+  const bool exists = RemoteTargetExists(remote);
   m_outcome = TFtpSession::TOutcome();
   bool resume = false;
   if (exists) {
@@ -476,10 +493,7 @@ void TFTPCarrierThread::CarryUpload() {
     question.SourceFacts = LocalFacts(QFileInfo(local));
     question.TargetIsRemote = true;
     question.CanResume = Binary(m_in.DestTransferType);
-    const auto taken = [this](const QString& path) {
-      TTargetFileFacts facts;
-      return m_dest->RemoteFileFacts(path, facts) != ftpResultFailed;
-    };
+    const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
     const bool carry = SettleTarget(question, taken, *m_dest, remote, resume);
     if (Result() == ftpResultAborted || !carry) return;
     m_outcome = TFtpSession::TOutcome();
@@ -515,7 +529,7 @@ void TFTPCarrierThread::CarryServerToServer() {
   TTargetExistsQuestion question;
   if (m_dest->RemoteFileFacts(target, question.TargetFacts) == ftpResultAborted) return;
   if (Lost(*m_dest)) return;
-  const bool exists = Result() == ftpResultOk;
+  const bool exists = RemoteTargetExists(target);
   m_outcome = TFtpSession::TOutcome();
   if (exists) {
     question.Source = m_in.SrcHostName + source;
@@ -525,10 +539,7 @@ void TFTPCarrierThread::CarryServerToServer() {
     if (m_src->RemoteFileFacts(source, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
     m_outcome = TFtpSession::TOutcome();
-    const auto taken = [this](const QString& path) {
-      TTargetFileFacts facts;
-      return m_dest->RemoteFileFacts(path, facts) != ftpResultFailed;
-    };
+    const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
     const bool carry = SettleTarget(question, taken, *m_dest, target, resume);
     if (Result() == ftpResultAborted || !carry) return;
     m_outcome = TFtpSession::TOutcome();

@@ -66,6 +66,11 @@ class TFTPCarrierThread : public TEngineWorker {
   // Decides on an existing target by the carrier's IfExists. True when the file is to be
   // carried, to `target` (renamed or not) and appended to when `resume`; false when it is not:
   // skipped (the step succeeded), failed, or waiting for an answer (m_question).
+  // After RemoteFileFacts on the destination: whether its target is to be treated as there
+  // (a server that cannot tell counts as holding it).
+  bool RemoteTargetExists(const QString& path);
+  // A free-name probe on the destination: a name the server cannot vouch for is taken.
+  bool RemoteNameTaken(const QString& path);
   bool SettleTarget(const TTargetExistsQuestion& question,
                     const std::function<bool(const QString&)>& taken, TFtpSession& log,
                     QString& target, bool& resume);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/client/FTPClientThread.h"
+#include "core/client/FtpSession.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FtpClientEx.h"
 #include "core/ftp/PartFile.h"
@@ -23,12 +24,6 @@ bool LocalTaken(const QString& path) {
   return info.exists() || info.isSymLink();  // a dangling link is a name in use too
 }
 
-// A server that says the file is not there, as against one that cannot tell (no SIZE, no
-// MDTM): only the first lets a file be written without a question.
-bool SaysNoSuchFile(const QString& reply) {
-  return reply.startsWith(QLatin1String("550")) || reply.startsWith(QLatin1String("450"));
-}
-
 // The choices that compare the two sides need their facts; the others do not.
 bool NeedsFacts(TTargetExistsChoice choice) {
   return choice == TTargetExistsChoice::Ask || choice == TTargetExistsChoice::OverwriteIfNewer ||
@@ -44,7 +39,7 @@ quint8 TFTPClientThread::RemoteFacts(const QString& path, TTargetFileFacts& fact
   const QString host = e.HostFileName;
   const QString local = e.LocalFileName();
   const quint8 result = m_session->RemoteFileFacts(path, facts);
-  if (reply != nullptr) *reply = e.LastResponse;
+  if (reply != nullptr) *reply = result == ftpResultOk ? e.LastResponse : m_session->Error;
   e.HostFileName = host;
   e.SetLocalFileName(local);
   return result;
@@ -178,7 +173,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString
   if (RemoteFacts(host, question.TargetFacts, &reply) == ftpResultAborted) return TTargetStep::Done;
   if (Result() != ftpResultOk) {
     m_session->Result = ftpResultOk;
-    if (SaysNoSuchFile(reply)) return TTargetStep::Write;
+    if (TFtpSession::SaysNoSuchFile(reply)) return TTargetStep::Write;
     Display(QStringLiteral("~ The server cannot tell whether [%1] exists.").arg(target));
   }
   // Free names are looked for beside the target, by the path the engine uses for it.
@@ -193,7 +188,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString
     QString reply;
     if (RemoteFacts(hostPath(candidate), facts, &reply) == ftpResultAborted) return false;
     const bool exists = Result() == ftpResultOk;
-    if (!exists && !SaysNoSuchFile(reply)) cannotTell = true;
+    if (!exists && !TFtpSession::SaysNoSuchFile(reply)) cannotTell = true;
     m_session->Result = ftpResultOk;
     return exists;
   };

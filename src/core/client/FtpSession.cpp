@@ -676,12 +676,18 @@ quint8 TFtpSession::RemoteFileFacts(const QString& path, TTargetFileFacts& facts
   e.HostFileName = path;
   if (Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return Result;
   const bool sized = Result == ftpResultOk;
+  const QString sizeReply = e.LastResponse;
   if (sized) facts.Size = e.SizeResult;
   // A raw MDTM: its refusal (no such file, or no MDTM) is no failure of the session.
   if (Quote(QStringLiteral("MDTM ") + path) == ftpResultAborted) return Result;
   const QString reply = e.LastResponse;
   if (reply.startsWith(QLatin1String("213"))) facts.Modified = ParseMdtmResult(reply);
   Result = sized || facts.Modified.isValid() ? ftpResultOk : ftpResultFailed;
-  if (Result == ftpResultFailed) Error = reply;
+  // A server without MDTM may still say by SIZE that the file is not there.
+  if (Result == ftpResultFailed) Error = SaysNoSuchFile(sizeReply) ? sizeReply : reply;
   return Result;
+}
+
+bool TFtpSession::SaysNoSuchFile(const QString& reply) {
+  return reply.startsWith(QLatin1String("550")) || reply.startsWith(QLatin1String("450"));
 }

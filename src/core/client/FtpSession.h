@@ -105,6 +105,10 @@ class TFtpSession {
   // where the server cannot tell. Result is ftpResultFailed when the server knows neither
   // (no such file), ftpResultAborted on an abort. The engine's HostFileName is changed.
   quint8 RemoteFileFacts(const QString& path, TTargetFileFacts& facts);
+  // Whether a failed reply says the file is not there (550, 450), as against a server that
+  // cannot tell (no SIZE, no MDTM). After RemoteFileFacts failed, Error holds the reply that
+  // said so when either command did.
+  static bool SaysNoSuchFile(const QString& reply);
 
   // "K text" with the carrier's tag after the kind: "! [h]: text".
   QString Line(const char* kind, const QString& text) const;

@@ -41,10 +41,12 @@ QString FreeTargetName(const QString& path, const std::function<bool(const QStri
   if (dot <= 0) dot = name.size();  // ".profile" is all name
   const QString stem = name.left(dot);
   const QString ext = name.mid(dot);
-  for (int n = 2;; ++n) {
+  // Bounded: a side that calls every name taken (it cannot tell) must not hold the walk.
+  for (int n = 2; n < kFreeNameTries + 2; ++n) {
     const QString candidate = folder + stem + QStringLiteral(" (%1)").arg(n) + ext;
     if (!taken(candidate)) return candidate;
   }
+  return QString();
 }
 
 TTargetDecision DecideTarget(TTargetExistsChoice choice, const TTargetExistsQuestion& question,
@@ -80,6 +82,7 @@ TTargetDecision DecideTarget(TTargetExistsChoice choice, const TTargetExistsQues
     case TTargetExistsChoice::Rename: {
       TTargetDecision d = Decision(TTargetAction::Rename);
       d.NewName = FreeTargetName(question.Target, taken);
+      if (d.NewName.isEmpty()) return Decision(TTargetAction::Fail, QStringLiteral("no free name"));
       return d;
     }
     case TTargetExistsChoice::Skip:

@@ -64,7 +64,9 @@ TTargetDecision DecideTarget(TTargetExistsChoice choice, const TTargetExistsQues
 
 // The first of "name (2).ext", "name (3).ext", ... that `taken` does not know; the
 // extension is the part from the last "." of the last path component (none for ".profile");
-// works for server paths ("/") and local ones alike.
+// works for server paths ("/") and local ones alike. Empty when the first kFreeNameTries are
+// all taken (Rename then fails: "no free name").
+constexpr int kFreeNameTries = 1000;
 QString FreeTargetName(const QString& path, const std::function<bool(const QString&)>& taken);
 
 // The words the command line and the settings use: "ask", "overwrite", "newer",

@@ -469,4 +469,45 @@ TEST(CarrierTargets, ShortTransferFailsTheItemWithTheFileNamed) {
   EXPECT_FALSE(QFileInfo::exists(local->filePath("c.bin.part")));
 }
 
+// A server that cannot tell whether a file is there (no SIZE, no MDTM) never has it replaced
+// without a question; one whose SIZE says "no such file" takes the upload at once.
+TEST(CarrierTargets, AnUploadTargetTheServerCannotVouchForIsAskedAbout) {
+  auto local = MakeTempDir("carrier-cannot-tell");
+  ASSERT_TRUE(WriteFile(local->filePath("u.bin"), "payload"));
+  const struct {
+    const char* size;
+    bool waits;
+  } cases[] = {{"502 Command not implemented.\r\n", true}, {"550 No such file.\r\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    ScriptedFtpServer server;
+    server.AnswerLogins();
+    server.Always("CWD", "250 Ok.\r\n");
+    server.Always("QUIT", "221 Bye.\r\n");
+    server.Always("SIZE", c.size);
+    server.Always("MDTM", "502 Command not implemented.\r\n");
+    server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+    server.Always("STOR", ScriptedReply("150 Send it.\r\n").DataReceive().Send("226 Ok.\r\n"));
+    LoggedQueue q(1);
+    auto item = std::make_unique<TFTPCarryItem>();
+    item->Direction = carryUpload;
+    item->FileName = "u.bin";
+    item->DestHostName = "127.0.0.1";
+    item->DestPort = QString::number(server.Port());
+    item->DestUserName = "u";
+    item->DestPassword = "p";
+    item->SrcPath = Slash(local->path());
+    item->DestPath = "/up/";
+    item->DestTransferType = ftpTypeBinary;
+    item->FileSize = 7;
+    q.queue.AddItem(std::move(item));
+    ASSERT_TRUE(q.Drain()) << q.Log();
+    EXPECT_EQ(q.Waiting("u.bin") != nullptr, c.waits) << q.Log();
+    EXPECT_EQ(server.Received().contains("STOR /up/u.bin"), !c.waits) << q.Log();
+    if (!c.waits) {
+      EXPECT_EQ(server.ReceivedData(), "payload");
+    }
+  }
+}
+
 }  // namespace

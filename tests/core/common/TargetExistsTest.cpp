@@ -83,6 +83,14 @@ TEST(TargetExists, RenameFindsTheFirstFreeNameKeepingTheExtension) {
   const TTargetDecision d = DecideTarget(TTargetExistsChoice::Rename, q, taken);
   EXPECT_EQ(d.Action, TTargetAction::Rename);
   EXPECT_EQ(d.NewName, "/d/a.tar (3).gz");
+  // A side that calls every name taken (it cannot tell) ends the search: Rename fails.
+  int asked = 0;
+  const auto allTaken = [&asked](const QString&) { return ++asked > 0; };
+  EXPECT_TRUE(FreeTargetName("/d/a.txt", allTaken).isEmpty());
+  EXPECT_EQ(asked, kFreeNameTries);
+  const TTargetDecision none = DecideTarget(TTargetExistsChoice::Rename, q, allTaken);
+  EXPECT_EQ(none.Action, TTargetAction::Fail);
+  EXPECT_EQ(none.Reason, "no free name");
 }
 
 TEST(TargetExists, WordsRoundTripAndUnknownWordsAreRefused) {
