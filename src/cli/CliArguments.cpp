@@ -72,6 +72,8 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
       out.IfExists = choice;
     } else if (arg == QLatin1String("--quiet")) {
       out.Quiet = true;
+    } else if (arg == QLatin1String("--verify")) {
+      out.Verify = true;
     } else if (arg == QLatin1String("--no-tls")) {
       out.NoTls = true;
     } else if (arg == QLatin1String("--trust-fingerprint")) {
@@ -199,6 +201,8 @@ QString CliUsage() {
       "\n"
       "Options (before the address):\n"
       "  --active                  active data connections (PORT) instead of passive\n"
+      "  --verify                  check each binary transfer by checksum where the server\n"
+      "                            offers one (HASH, XSHA256, XMD5); a mismatch fails it\n"
       "  --type ascii|binary|auto  transfer type; auto sends the options' text extensions\n"
       "                            as ASCII (default: binary)\n"
       "  --if-exists CHOICE        when a file to write exists already (default: ask when\n"

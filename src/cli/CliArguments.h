@@ -28,6 +28,7 @@ struct TCliArguments {
   int Timeout = 30;  // seconds without a byte from a server; 0 waits without limit
   int Parallel = 0;  // get/put/copy through the queue with this many carriers; 0: one connection
   bool Quiet = false;
+  bool Verify = false;            // checksum check of binary transfers where the server offers one
   bool NoTls = false;             // plain FTP whatever the scheme says
   QStringList TrustFingerprints;  // "SHA256:..." accepted without having been stored
   bool Help = false;

@@ -65,6 +65,7 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   m_started = QDateTime::currentDateTimeUtc().addSecs(-2);
   TGlobalOptions options = GlobalOptions();
   options.Timeout = m_timeout;
+  if (VerifyHashes) options.VerifyHashes = true;
   TCarrierQueue queue([] { return std::make_unique<TThreadedFTPCarrier>(); }, options);
   queue.SetStandingAnswer(m_prompt.Asks() ? TTargetExistsChoice::Ask : m_prompt.Mode());
   QTextStream out(stdout);

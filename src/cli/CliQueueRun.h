@@ -22,6 +22,8 @@ class TCliQueueRun {
   TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out,
                TTargetExistsPrompt& prompt);
   int Run(std::vector<std::unique_ptr<TFTPCarryItem>> items);
+  // Checksum check of binary transfers, whatever the stored options say.
+  bool VerifyHashes = false;
   // Stops the run soon: nothing more starts, the running items are aborted. Safe to call at
   // any time on the queue's thread.
   void Interrupt();

@@ -136,6 +136,7 @@ int TCliRunner::Run() {
   c.LoginRetry = m_args.Retries;
   c.ReloginDelay = m_args.Delay;
   c.Timeout = m_args.Timeout;
+  c.VerifyHashes = m_args.Verify || GlobalOptions().VerifyHashes;
   c.ASCIIExts = GlobalOptions().ASCIIExts();
   c.LsOption = QStringLiteral("-a");
   c.Encryption = m_args.NoTls ? ftpEncryptionNone : m_args.Url.Encryption;
@@ -535,6 +536,7 @@ int TCliRunner::RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   // The probing connection is not needed while the carriers work.
   Call(&TThreadedFTPClient::Quit);
   TCliQueueRun run(std::max(1, m_args.Parallel), m_args.Timeout, m_args.Quiet, m_out, *m_prompt);
+  run.VerifyHashes = m_args.Verify;
   m_queueRun = &run;
   if (m_interrupted) run.Interrupt();
   const int status = run.Run(std::move(items));

@@ -25,8 +25,9 @@ TCarryRequest CarryRequestFor(const TFTPCarryItem& item);
 struct TCarrierConnection {
   bool Enabled = false;  // connect through the FTP proxy
   QString Server;
-  QString Port;      // decimal text
-  int Timeout = 30;  // seconds without a byte from a server; 0 waits without limit
+  QString Port;               // decimal text
+  int Timeout = 30;           // seconds without a byte from a server; 0 waits without limit
+  bool VerifyHashes = false;  // checksum check of binary transfers where the server offers one
 };
 
 // Everything that makes the logins of the item's carrier: host, port, user and password of

@@ -80,6 +80,7 @@ TCarrierConnection TCarrierQueue::Connection() const {
     proxy.Port = QString::number(m_options.FTPProxyPort);
   }
   proxy.Timeout = m_options.Timeout;
+  proxy.VerifyHashes = m_options.VerifyHashes;
   return proxy;
 }
 

@@ -25,6 +25,7 @@ struct TFTPCarrierProperties {
   TFtpConnectionType ProxyType = ftpDirect;
   QString ProxyServer;
   QString ProxyPort;
+  bool VerifyHashes = false;
   int Timeout = 30;  // seconds without a byte from a server; 0 waits without limit
   // TLS per side. A carrier runs in the background and asks nothing: a certificate the
   // system does not trust is accepted only when its fingerprint was trusted before (stored,

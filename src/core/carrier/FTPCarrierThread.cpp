@@ -138,6 +138,7 @@ void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   side.TrustedFingerprints = m_in.TrustedFingerprints;
   e.LsOption = source ? m_in.SrcLsOption : m_in.DestLsOption;
   e.InactivityTimeout = m_in.Timeout;
+  side.VerifyHashes = m_in.VerifyHashes;
   ReuseOf(side) = TReuse();
 }
 

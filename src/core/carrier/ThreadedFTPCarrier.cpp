@@ -58,6 +58,7 @@ void TThreadedFTPCarrier::Configure(const TFTPCarryItem& item,
   DestEncryption = static_cast<TFtpEncryption>(item.DestEncryption);
   ASCIIExts = std::move(asciiExts);
   Timeout = proxy.Timeout;
+  VerifyHashes = proxy.VerifyHashes;
   IfExists = static_cast<TTargetExistsChoice>(item.IfExists);
   Operation = item.Operation;
   WalkPath = item.WalkPath;

@@ -31,7 +31,8 @@ struct TFTPClientProperties {
   QString InitialFolder;
   bool PassiveMode = true;
   QString LsOption;
-  int Timeout = 30;  // seconds without a byte from the server; 0 waits without limit
+  bool VerifyHashes = false;  // checksum check of binary transfers where the server offers one
+  int Timeout = 30;           // seconds without a byte from the server; 0 waits without limit
   // TLS; windows copy the site's choice, the command line its scheme's. Plain by default so
   // a caller that sets nothing talks to the server as before.
   TFtpEncryption Encryption = ftpEncryptionNone;

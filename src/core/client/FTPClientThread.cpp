@@ -165,6 +165,7 @@ bool UsesLocalNames(int request) {
 void TFTPClientThread::TakeInput() {
   m_in = *m_owner;
   m_session->Engine().InactivityTimeout = m_in.Timeout;
+  m_session->VerifyHashes = m_in.VerifyHashes;
 }
 
 void TFTPClientThread::RunRequest(int request) {

@@ -75,6 +75,7 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
   key.ReadInteger(QStringLiteral("FTPProxyPort"), FTPProxyPort);
   key.ReadInteger(QStringLiteral("Timeout"), Timeout);
   key.ReadBool(QStringLiteral("CheckForUpdates"), CheckForUpdates);
+  key.ReadBool(QStringLiteral("VerifyHashes"), VerifyHashes);
   key.ReadString(QStringLiteral("UpdateURL"), UpdateURL);
   // A word this version does not know keeps the question.
   if (key.ReadString(QStringLiteral("TargetExists"), text)) {
@@ -105,6 +106,7 @@ void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
   key.WriteInteger(QStringLiteral("FTPProxyPort"), FTPProxyPort);
   key.WriteInteger(QStringLiteral("Timeout"), Timeout);
   key.WriteBool(QStringLiteral("CheckForUpdates"), CheckForUpdates);
+  key.WriteBool(QStringLiteral("VerifyHashes"), VerifyHashes);
   if (!UpdateURL.isEmpty()) key.WriteString(QStringLiteral("UpdateURL"), UpdateURL);
   key.WriteString(QStringLiteral("TargetExists"), TargetExistsChoiceWord(TargetExists));
   key.CloseKey();

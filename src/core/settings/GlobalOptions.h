@@ -35,6 +35,8 @@ class TGlobalOptions {
   qint32 Timeout = 30;
   // Ask the maker's server for a newer version once per run.
   bool CheckForUpdates = true;
+  // Checks each binary transfer by checksum where the server offers one (HASH, XSHA256, XMD5).
+  bool VerifyHashes = false;
   // Where the version document is; empty: the program's own address. Written only when set,
   // so the built-in address is never pinned in the settings.
   QString UpdateURL;

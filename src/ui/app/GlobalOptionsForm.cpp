@@ -123,6 +123,15 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
     targetExistsLabel->setBuddy(TargetExistsBox);
     transferLayout->addWidget(targetExistsLabel);
     transferLayout->addWidget(TargetExistsBox);
+    VerifyHashesBox = new QCheckBox(
+        QStringLiteral("&Verify each binary transfer by checksum where the server offers one"),
+        transfer);
+    VerifyHashesBox->setObjectName(QStringLiteral("VerifyHashesBox"));
+    VerifyHashesBox->setToolTip(QStringLiteral(
+        "After each binary download or upload, asks the server for the file's checksum (HASH, "
+        "XSHA256 or XMD5) and compares it with the local file's. Costs the server a read of "
+        "the whole file."));
+    transferLayout->addWidget(VerifyHashesBox);
     auto* connection = new QGroupBox(QStringLiteral("Connection"));
     auto* connectionForm = new QFormLayout(connection);
     TimeoutSpinBox = new QSpinBox(connection);
@@ -240,6 +249,7 @@ void TGlobalOptionsForm::FillFromOptions() {
   ASCIIFileExtsEdit->setText(m_options.ASCIIFileExtsText());
   TempDownloadFolderEdit->setText(m_options.TempDownloadFolder);
   TimeoutSpinBox->setValue(m_options.Timeout);
+  VerifyHashesBox->setChecked(m_options.VerifyHashes);
   // A choice the box does not offer (Fail, from the command line's words) shows as Ask.
   TargetExistsBox->setCurrentIndex(qMax(0, TargetExistsBox->findData(int(m_options.TargetExists))));
   CheckForUpdatesCheckBox->setChecked(m_options.CheckForUpdates);
@@ -315,6 +325,7 @@ void TGlobalOptionsForm::OkButtonClick() {
   m_options.SetASCIIFileExts(TGlobalOptions::ParseASCIIFileExts(ASCIIFileExtsEdit->text()));
   m_options.TempDownloadFolder = TempDownloadFolderEdit->text();
   m_options.Timeout = TimeoutSpinBox->value();
+  m_options.VerifyHashes = VerifyHashesBox->isChecked();
   m_options.TargetExists = TTargetExistsChoice(TargetExistsBox->currentData().toInt());
   m_options.CheckForUpdates = CheckForUpdatesCheckBox->isChecked();
   m_options.LoggedinWav = LoggedinWavEdit->text();

@@ -31,6 +31,7 @@ class TGlobalOptionsForm : public QDialog {
   QLineEdit* TempDownloadFolderEdit;
   QPushButton* TempDownloadFolderButton;
   QComboBox* TargetExistsBox;
+  QCheckBox* VerifyHashesBox;
   QSpinBox* TimeoutSpinBox;
   QCheckBox* CheckForUpdatesCheckBox;
   QLineEdit* LoggedinWavEdit;

@@ -92,6 +92,7 @@ void TOnlineEditorForm::Update(TRemoteEditFile* file) {
   c->LoginRetry = file->LoginRetry;
   c->ReloginDelay = file->ReloginDelay;
   c->Timeout = options.Timeout;
+  c->VerifyHashes = options.VerifyHashes;
   TFtpClientEx* engine = c->Engine();
   if (options.FTPProxyType != 0) {
     engine->SetConnectionType(ftpProxy);

@@ -21,6 +21,9 @@ void StandingAnswers(ScriptedFtpServer& server) {
   server.AnswerLogins();
   server.Always("CWD", "250 Ok.\r\n");
   server.Always("QUIT", "221 Bye.\r\n");
+  // No target there yet: a server that cannot tell would make the item wait for an answer.
+  server.Always("SIZE", "550 No such file.\r\n");
+  server.Always("MDTM", "550 No such file.\r\n");
 }
 
 void Point(TThreadedFTPCarrier& c, const ScriptedFtpServer& server, const QString& local) {

@@ -124,17 +124,17 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
   options.FTPProxyPort = 8021;
   options.Timeout = 120;
   options.SaveGlobalOptions(store);
-  EXPECT_EQ(store.ValueNames(kKey),
-            QStringList({"FontName", "FontSize", "ActiveBarColor", "InactiveBarColor", "Email",
-                         "ASCIIFileExts", "TempDownloadFolder", "LoggedinWav", "ErrorWav",
-                         "TransferDoneWav", "PingApp", "TelnetApp", "FTPProxyType",
-                         "FTPProxyServer", "FTPProxyPort", "Timeout", "CheckForUpdates",
-                         "TargetExists"}));
+  EXPECT_EQ(
+      store.ValueNames(kKey),
+      QStringList({"FontName", "FontSize", "ActiveBarColor", "InactiveBarColor", "Email",
+                   "ASCIIFileExts", "TempDownloadFolder", "LoggedinWav", "ErrorWav",
+                   "TransferDoneWav", "PingApp", "TelnetApp", "FTPProxyType", "FTPProxyServer",
+                   "FTPProxyPort", "Timeout", "CheckForUpdates", "VerifyHashes", "TargetExists"}));
   EXPECT_EQ(store.ReadString(kKey, "ASCIIFileExts"), QString(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(store.ReadString(kKey, "TargetExists"), QString("ask"));
   EXPECT_EQ(store.ReadInteger(kKey, "ActiveBarColor"), -16777214);
   for (const char* integer : {"FontSize", "ActiveBarColor", "InactiveBarColor", "FTPProxyType",
-                              "FTPProxyPort", "Timeout", "CheckForUpdates"}) {
+                              "FTPProxyPort", "Timeout", "CheckForUpdates", "VerifyHashes"}) {
     EXPECT_EQ(store.TypeOf(kKey, integer), RegistryStore::ValueType::Integer) << integer;
   }
   TGlobalOptions loaded;
@@ -145,13 +145,17 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
   EXPECT_EQ(loaded.Timeout, 120);
   EXPECT_EQ(loaded.ASCIIFileExts(), options.ASCIIFileExts());
 
+  EXPECT_FALSE(loaded.VerifyHashes);  // off unless chosen
+
   // The update check's address is stored only once someone set it.
   options.CheckForUpdates = false;
+  options.VerifyHashes = true;
   options.UpdateURL = "http://127.0.0.1:8080/v.txt";
   options.SaveGlobalOptions(store);
   EXPECT_EQ(store.ReadInteger(kKey, "CheckForUpdates"), 0);
   loaded.LoadGlobalOptions(store);
   EXPECT_FALSE(loaded.CheckForUpdates);
+  EXPECT_TRUE(loaded.VerifyHashes);
   EXPECT_EQ(loaded.UpdateURL, "http://127.0.0.1:8080/v.txt");
 }
 

@@ -208,6 +208,24 @@ TEST(GlobalOptionsForm, TargetExistsChoiceOnItsKeySavedAndReadBack) {
   TGlobalOptionsForm again(nullptr, reread, store);
   EXPECT_EQ(again.TargetExistsBox->currentText(), "Overwrite if newer");
 
+  // The checksum check beside it: off by default, Space on it turns it on, saved and read back.
+  EXPECT_FALSE(again.VerifyHashesBox->isChecked());
+  EXPECT_TRUE(again.PageControl->widget(1)->isAncestorOf(again.VerifyHashesBox));
+  again.show();
+  again.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+  again.PageControl->setCurrentIndex(1);
+  EXPECT_EQ(QKeySequence::mnemonic(again.VerifyHashesBox->text()),
+            QKeySequence(Qt::ALT | Qt::Key_V));
+  again.VerifyHashesBox->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), again.VerifyHashesBox);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_TRUE(again.VerifyHashesBox->isChecked());
+  again.OkButton->click();
+  EXPECT_TRUE(reread.VerifyHashes);
+  EXPECT_EQ(store.ReadInteger(RegistryPaths::GlobalOptionsKey(), QStringLiteral("VerifyHashes")),
+            1);
+
   // A word nobody knows, or one the box does not offer, means the question.
   for (const char* word : {"clobber", "", "fail"}) {
     SCOPED_TRACE(word);
