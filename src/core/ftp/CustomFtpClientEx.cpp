@@ -242,9 +242,29 @@ void TCustomFtpClientEx::PostDeferred(std::function<void()> call) {
   QMetaObject::invokeMethod(m_notifier.get(), std::move(call), Qt::QueuedConnection);
 }
 
+QString TCustomFtpClientEx::UnsafeCommandReason(const QString& line) {
+  if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
+    return QStringLiteral("the name contains a line break");
+  if (line.contains(QChar(0))) return QStringLiteral("the name contains a NUL byte");
+  return QString();
+}
+
+void TCustomFtpClientEx::RefuseUnsafeCommand(const QString& reason) {
+  m_next = nullptr;
+  m_doneHandler = nullptr;
+  LastResponse = QStringLiteral("501 Not sent: ") + reason;
+  StatusCode = 501;
+  RecordErrorMessage();
+  DoDisplay(QStringLiteral("! ") + LastResponse);
+  SetRequestResult(501);
+  FinishRequest(501);
+}
+
 void TCustomFtpClientEx::SendCommand(const QString& line) {
   QString command = line;
   if (OnCommand) OnCommand(this, command);
+  // The last guard: whatever a caller forgot, a line break never reaches the server.
+  if (!UnsafeCommandReason(command).isEmpty()) return;
   DoDisplay(QStringLiteral("> ") + command);
   m_lastCommand = line;
   ReplyLines.clear();
@@ -846,6 +866,10 @@ void TCustomFtpClientEx::FollowUp(const QString& line, std::initializer_list<int
   if (m_accepted.size() > 16) m_accepted.resize(16);
   m_next = [this] { HandleReply(); };
   m_doneHandler = std::move(done);
+  if (const QString unsafe = UnsafeCommandReason(line); !unsafe.isEmpty()) {
+    RefuseUnsafeCommand(unsafe);
+    return;
+  }
   SetState(ftpStateWaitReply);
   WatchServer();
   SendCommand(line);

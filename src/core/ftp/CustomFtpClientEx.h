@@ -238,6 +238,11 @@ class TCustomFtpClientEx {
   void ClearDoneGuard() { m_doneGuard = false; }
 
   virtual void SendCommand(const QString& line);
+  // Why `line` must not go out: a CR, LF or NUL in it would end the command early and let the
+  // rest act as a second one. Empty when it is safe.
+  static QString UnsafeCommandReason(const QString& line);
+  // Ends the request in hand without sending anything: "501 Not sent: <reason>".
+  void RefuseUnsafeCommand(const QString& reason);
   virtual void DoDisplay(const QString& text);
   virtual void DoUsageError(const QString& text);
   virtual bool DoProgress();

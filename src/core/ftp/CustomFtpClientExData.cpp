@@ -488,6 +488,11 @@ void TCustomFtpClientEx::StartDownload(DataVerb verb) {
   m_sendingStarted = false;
   m_announcedSize = -1;
   m_sizeLimit = verb == DataVerb::Retr && !m_textTransfer ? ExpectedSize : -1;
+  // Nothing is opened, connected or sent for a command a name would split in two.
+  if (const QString unsafe = UnsafeCommandReason(DataCommandLine()); !unsafe.isEmpty()) {
+    FailTransfer(501, QStringLiteral("501 Not sent: ") + unsafe, true);
+    return;
+  }
   m_earlyData.clear();
   m_readPaused = false;
   m_openOnReply = false;
@@ -823,6 +828,10 @@ void TCustomFtpClientEx::StartUpload(bool append) {
   m_startTick = NowTick();
   ByteCount = 0;
   m_dataCloseError = 0;
+  if (const QString unsafe = UnsafeCommandReason(HostFileName); !unsafe.isEmpty()) {
+    FailTransfer(501, QStringLiteral("501 Not sent: ") + unsafe, true);
+    return;
+  }
 
   bool cancel = false;
   if (OnReadyToTransmit) OnReadyToTransmit(this, cancel);

@@ -6,6 +6,7 @@
 #include "core/ftp/EngineRecorder.h"
 #include "core/ftp/FtpReplyResults.h"
 #include "support/ScriptedFtpServer.h"
+#include "support/TestPaths.h"
 
 using enginetest::EngineRecorder;
 using enginetest::WaitFor;
@@ -110,6 +111,77 @@ TEST(FtpReplyResults, Parsing) {
   for (const char* bad :
        {"550 no such file", "213 2026050112300", "213 2026x501123005", "213 20261399123005", "213"})
     EXPECT_FALSE(ParseMdtmResult(QString::fromLatin1(bad)).isValid()) << bad;
+}
+
+// A CR, LF or NUL in a name would end the command early and make the rest a second command:
+// the engine sends nothing of it, whatever asked, and the request ends with the reason.
+TEST(FtpCommands, NamesWithLineBreaksOrNulNeverReachTheServer) {
+  using Op = void (TCustomFtpClientEx::*)();
+  const QList<std::pair<const char*, Op>> ops{
+      {"cwd", &TCustomFtpClientEx::CwdAsync},    {"mkd", &TCustomFtpClientEx::MkdAsync},
+      {"rmd", &TCustomFtpClientEx::RmdAsync},    {"dele", &TCustomFtpClientEx::DeleAsync},
+      {"size", &TCustomFtpClientEx::SizeAsync},  {"rnfr", &TCustomFtpClientEx::RenFromAsync},
+      {"rnto", &TCustomFtpClientEx::RenToAsync}, {"quote", &TCustomFtpClientEx::QuoteAsync},
+      {"get", &TCustomFtpClientEx::GetAsync},    {"put", &TCustomFtpClientEx::PutAsync},
+      {"list", &TCustomFtpClientEx::DirAsync},
+  };
+  const QList<std::pair<QString, QString>> names{
+      {QStringLiteral("new\r\nDELE keep.txt"), QStringLiteral("line break")},
+      {QStringLiteral("new\nDELE keep.txt"), QStringLiteral("line break")},
+      {QStringLiteral("new\rDELE keep.txt"), QStringLiteral("line break")},
+      {QStringLiteral("new") + QChar(0) + QStringLiteral("DELE keep.txt"),
+       QStringLiteral("NUL byte")},
+  };
+  ScriptedFtpServer server;
+  server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Always("EPSV", "229 Entering Extended Passive Mode (|||{EPSV}|)\r\n");
+  server.Always("TYPE", "200 ok\r\n");
+  server.Always("PORT", "200 ok\r\n");
+  EngineRecorder r;
+  ASSERT_TRUE(r.Open(server.Port()));
+  auto dir = testsupport::MakeTempDir(QStringLiteral("unsafe-names"));
+  const QString local = dir->filePath(QStringLiteral("local.bin"));
+  ASSERT_TRUE(testsupport::WriteFile(local, "data"));
+  for (const auto& [what, op] : ops) {
+    for (const auto& [name, reason] : names) {
+      SCOPED_TRACE(std::string(what) + " " + reason.toStdString());
+      r.engine.HostDirName = name;
+      r.engine.HostFileName = name;
+      // Rename's new name and a raw command travel in the local name.
+      const bool inLocalName =
+          op == &TCustomFtpClientEx::RenToAsync || op == &TCustomFtpClientEx::QuoteAsync;
+      r.engine.SetLocalFileName(inLocalName ? name : local);
+      const qsizetype before = r.done.size();
+      (r.engine.*op)();
+      ASSERT_TRUE(r.WaitDone(static_cast<int>(before) + 1));
+      EXPECT_EQ(r.done.last().error, 501) << server.Received().join('|').toStdString();
+      EXPECT_EQ(r.engine.LastResponse,
+                QStringLiteral("501 Not sent: the name contains a ") + reason);
+      EXPECT_EQ(r.engine.State(), ftpStateReady);
+    }
+  }
+  // A user name or a password with a line break goes nowhere either.
+  r.engine.UserName = QStringLiteral("bob\r\nDELE keep.txt");
+  r.engine.PassWord = QStringLiteral("pw\r\nDELE keep.txt");
+  for (const Op op : {&TCustomFtpClientEx::UserAsync, &TCustomFtpClientEx::PassAsync}) {
+    const qsizetype before = r.done.size();
+    (r.engine.*op)();
+    ASSERT_TRUE(r.WaitDone(static_cast<int>(before) + 1));
+    EXPECT_EQ(r.done.last().error, 501);
+  }
+  WaitFor([] { return false; }, 100);
+  for (const QString& line : server.Received()) {
+    EXPECT_FALSE(line.contains(QStringLiteral("DELE"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("new"))) << line.toStdString();
+  }
+  EXPECT_EQ(testsupport::ReadFile(local), "data");
+  // The connection is still in step: the next safe command goes and is answered.
+  server.Expect(QStringLiteral("MKD fine"), ScriptedReply("257 \"/fine\" made\r\n"));
+  r.engine.HostFileName = QStringLiteral("fine");
+  const qsizetype before = r.done.size();
+  r.engine.MkdAsync();
+  ASSERT_TRUE(r.WaitDone(static_cast<int>(before) + 1));
+  EXPECT_EQ(r.done.last().error, 0);
 }
 
 TEST(FtpCommands, EmptyArgumentsAreRefusedBeforeAnythingIsSent) {
