@@ -25,13 +25,6 @@ int ReplyCode(const QString& reply) {
   return ok ? code : 0;
 }
 
-TTargetFileFacts LocalFacts(const QFileInfo& info) {
-  TTargetFileFacts facts;
-  facts.Size = info.size();
-  facts.Modified = info.lastModified().toUTC();
-  return facts;
-}
-
 // Where a folder link leads, as a server path resolved against the folder that lists it;
 // empty when the listing did not tell.
 QString LinkedFolder(const QString& folder, const TFTPListItem& entry) {
@@ -422,18 +415,14 @@ void TFTPCarrierThread::CarryDownload() {
     TTargetExistsQuestion question;
     question.Source = m_in.SrcHostName + remote;
     question.Target = local;
-    question.TargetFacts = LocalFacts(existing);
+    question.TargetFacts = LocalFileFacts(existing);
     question.CanResume = m_sourceResumes && binary;
     if (m_src->RemoteFileFacts(remote, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
     m_outcome = TFtpSession::TOutcome();
     if (question.SourceFacts.Size < 0) question.SourceFacts.Size = m_in.FileSize;
     if (question.SourceFacts.Size >= 0) expected = question.SourceFacts.Size;
-    const auto taken = [](const QString& path) {
-      const QFileInfo info(path);
-      return info.exists() || info.isSymLink();
-    };
-    if (!SettleTarget(question, taken, *m_src, local, resume)) return;
+    if (!SettleTarget(question, LocalNameTaken, *m_src, local, resume)) return;
   } else if (expected < 0 && binary) {
     e.HostFileName = remote;
     if (m_src->Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
@@ -491,7 +480,7 @@ void TFTPCarrierThread::CarryUpload() {
   if (exists) {
     question.Source = local;
     question.Target = remote;
-    question.SourceFacts = LocalFacts(QFileInfo(local));
+    question.SourceFacts = LocalFileFacts(QFileInfo(local));
     question.TargetIsRemote = true;
     question.CanResume = Binary(m_in.DestTransferType);
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };

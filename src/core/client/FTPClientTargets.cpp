@@ -10,20 +10,6 @@
 
 namespace {
 
-TTargetFileFacts LocalFacts(const QFileInfo& info) {
-  TTargetFileFacts facts;
-  if (info.isFile()) {
-    facts.Size = info.size();
-    facts.Modified = info.lastModified().toUTC();
-  }
-  return facts;
-}
-
-bool LocalTaken(const QString& path) {
-  const QFileInfo info(path);
-  return info.exists() || info.isSymLink();  // a dangling link is a name in use too
-}
-
 // The choices that compare the two sides need their facts; the others do not.
 bool NeedsFacts(TTargetExistsChoice choice) {
   return choice == TTargetExistsChoice::Ask || choice == TTargetExistsChoice::OverwriteIfNewer ||
@@ -120,7 +106,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
   TFtpClientEx& e = m_session->Engine();
   const QString local = e.LocalFileName();
   const QFileInfo info(local);
-  if (!LocalTaken(local)) {
+  if (!LocalNameTaken(local)) {
     // What an earlier try of this download left is continued where the server can restart,
     // unless the user chose to start again.
     const QString part = PartFileName(local);
@@ -143,7 +129,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
   TTargetExistsQuestion question;
   question.Source = source;
   question.Target = local;
-  question.TargetFacts = LocalFacts(info);
+  question.TargetFacts = LocalFileFacts(info);
   question.TargetIsRemote = false;
   question.CanResume = m_resumeSupported && m_binaryTransfer;
   if (NeedsFacts(m_ifExists.Current())) {
@@ -151,7 +137,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
       return TTargetStep::Done;
     if (question.SourceFacts.Size < 0) question.SourceFacts.Size = listedSize;
   }
-  return Settle(question, LocalTaken, [&e](const QString& name) {
+  return Settle(question, LocalNameTaken, [&e](const QString& name) {
     e.SetLocalFileName(name);
     return true;
   });
@@ -166,7 +152,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString
   TTargetExistsQuestion question;
   question.Source = source;
   question.Target = target;
-  question.SourceFacts = LocalFacts(QFileInfo(e.LocalFileName()));
+  question.SourceFacts = LocalFileFacts(QFileInfo(e.LocalFileName()));
   question.TargetIsRemote = true;
   question.CanResume = m_resumeSupported && m_binaryTransfer;
   QString reply;

@@ -32,6 +32,20 @@ TTargetDecision Decision(TTargetAction action, const QString& reason = QString()
 
 }  // namespace
 
+TTargetFileFacts LocalFileFacts(const QFileInfo& info) {
+  TTargetFileFacts facts;
+  if (info.isFile()) {
+    facts.Size = info.size();
+    facts.Modified = info.lastModified().toUTC();
+  }
+  return facts;
+}
+
+bool LocalNameTaken(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
 QString FreeTargetName(const QString& path, const std::function<bool(const QString&)>& taken) {
   const qsizetype slash =
       std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -66,6 +67,11 @@ TTargetDecision DecideTarget(TTargetExistsChoice choice, const TTargetExistsQues
 // extension is the part from the last "." of the last path component (none for ".profile");
 // works for server paths ("/") and local ones alike. Empty when the first kFreeNameTries are
 // all taken (Rename then fails: "no free name").
+// Size and time of a local file; unknown for anything that is no file.
+TTargetFileFacts LocalFileFacts(const QFileInfo& info);
+// Whether a local name is in use (a dangling link counts: writing there would follow it).
+bool LocalNameTaken(const QString& path);
+
 constexpr int kFreeNameTries = 1000;
 QString FreeTargetName(const QString& path, const std::function<bool(const QString&)>& taken);
 

@@ -13,18 +13,6 @@ QString Join(const QString& folder, const QString& name) {
   return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-bool Taken(const QString& path) {
-  const QFileInfo info(path);
-  return info.exists() || info.isSymLink();
-}
-
-TTargetFileFacts FactsOf(const QFileInfo& info) {
-  TTargetFileFacts facts;
-  facts.Size = info.size();
-  facts.Modified = info.lastModified().toUTC();
-  return facts;
-}
-
 }  // namespace
 
 QString TLocalFileOperations::FreeName(const QString& folder, const QString& name) {
@@ -159,16 +147,17 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
     // A file onto another file of its name is the user's choice; anything else (a copy into
     // its own folder, a folder on either side) keeps both under a free name.
     const QFileInfo existing(destination);
-    const bool choose = Taken(destination) && info.absolutePath() != target && info.isFile() &&
-                        !info.isSymLink() && existing.isFile() && !existing.isSymLink() &&
+    const bool choose = LocalNameTaken(destination) && info.absolutePath() != target &&
+                        info.isFile() && !info.isSymLink() && existing.isFile() &&
+                        !existing.isSymLink() &&
                         info.canonicalFilePath() != existing.canonicalFilePath();
     TTargetAction action = TTargetAction::Rename;
     if (choose) {
       TTargetExistsQuestion question;
       question.Source = source;
       question.Target = destination;
-      question.SourceFacts = FactsOf(info);
-      question.TargetFacts = FactsOf(existing);
+      question.SourceFacts = LocalFileFacts(info);
+      question.TargetFacts = LocalFileFacts(existing);
       TTargetExistsChoice choice = standing;
       if (choice == TTargetExistsChoice::Ask) {
         TTargetExistsAnswer answer{TTargetExistsChoice::Rename, false};
@@ -177,7 +166,7 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
         choice =
             answer.Choice == TTargetExistsChoice::Ask ? TTargetExistsChoice::Cancel : answer.Choice;
       }
-      const TTargetDecision decision = DecideTarget(choice, question, Taken);
+      const TTargetDecision decision = DecideTarget(choice, question, LocalNameTaken);
       action = decision.Action;
       // The explorer's own free names ("archive (2).tar.gz").
       if (action == TTargetAction::Rename)
@@ -189,7 +178,7 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
                       .arg(path, decision.Reason, target);
         continue;
       }
-    } else if (Taken(destination)) {
+    } else if (LocalNameTaken(destination)) {
       destination = Join(target, FreeName(target, info.fileName()));
     }
     bool ok = false;

@@ -14,13 +14,13 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ChoiceButton {
   TTargetExistsChoice Choice;
   const char* Caption;
   const char* ObjectName;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ChoiceButton kButtons[] = {
     {TTargetExistsChoice::Overwrite, "&Overwrite", "OverwriteButton"},
     {TTargetExistsChoice::OverwriteIfNewer, "Overwrite if &newer", "OverwriteIfNewerButton"},
     {TTargetExistsChoice::OverwriteIfSizeDiffers, "Overwrite if si&ze differs",
@@ -92,20 +92,20 @@ TTargetExistsForm::TTargetExistsForm(const TTargetExistsQuestion& question, QWid
 
   auto* buttons = new QGridLayout;
   int index = 0;
-  for (const ButtonSpec& spec : kButtons) {
-    auto* button = new QPushButton(tr(spec.Caption), this);
-    button->setObjectName(QLatin1String(spec.ObjectName));
+  for (const ChoiceButton& entry : kButtons) {
+    auto* button = new QPushButton(tr(entry.Caption), this);
+    button->setObjectName(QLatin1String(entry.ObjectName));
     button->setAutoDefault(false);
-    if (spec.Choice == TTargetExistsChoice::Resume && !question.CanResume) {
+    if (entry.Choice == TTargetExistsChoice::Resume && !question.CanResume) {
       button->setEnabled(false);
       button->setToolTip(
           tr("This transfer cannot resume (text transfers and servers without "
              "restart always start again)."));
     }
-    const TTargetExistsChoice choice = spec.Choice;
+    const TTargetExistsChoice choice = entry.Choice;
     connect(button, &QPushButton::clicked, this, [this, choice] { Choose(choice); });
     buttons->addWidget(button, index / 4, index % 4);
-    m_buttons.append({spec.Choice, button});
+    m_buttons.append({entry.Choice, button});
     ++index;
   }
   // Enter must never overwrite by accident.
