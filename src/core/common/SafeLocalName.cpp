@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "core/common/ControlChars.h"
+
 bool IsSafeLocalName(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
   for (const QChar c : name) {
@@ -24,13 +26,6 @@ QString SafeLocalPath(const QString& folder, const QString& name) {
 }
 
 QString UnsafeNameText(const QString& name) {
-  QString shown;
-  for (const QChar c : name) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-      shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-    } else {
-      shown += c;
-    }
-  }
-  return QStringLiteral("Unsafe file name from the server skipped: [%1]").arg(shown);
+  return QStringLiteral("Unsafe file name from the server skipped: [%1]")
+      .arg(EscapedControls(name));
 }

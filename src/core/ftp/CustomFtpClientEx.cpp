@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "core/common/ControlChars.h"
 #include "core/common/WireText.h"
 #include "core/ftp/FtpReplyResults.h"
 #include "core/ftp/SocketErrors.h"
@@ -243,10 +244,7 @@ void TCustomFtpClientEx::PostDeferred(std::function<void()> call) {
 }
 
 QString TCustomFtpClientEx::UnsafeCommandReason(const QString& line) {
-  if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
-    return QStringLiteral("the name contains a line break");
-  if (line.contains(QChar(0))) return QStringLiteral("the name contains a NUL byte");
-  return QString();
+  return LineBreakReason(line);
 }
 
 void TCustomFtpClientEx::RefuseUnsafeCommand(const QString& reason) {

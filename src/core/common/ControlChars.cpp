@@ -1,0 +1,53 @@
+#include "core/common/ControlChars.h"
+
+namespace {
+
+bool IsControl(char16_t c) {
+  return c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0);
+}
+
+}  // namespace
+
+QString LineBreakReason(const QString& text) {
+  if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+    return QStringLiteral("the name contains a line break");
+  if (text.contains(QChar(0))) return QStringLiteral("the name contains a NUL byte");
+  return QString();
+}
+
+bool HasControls(const QString& text) {
+  for (const QChar c : text) {
+    if (IsControl(c.unicode())) return true;
+  }
+  return false;
+}
+
+QString EscapedControls(const QString& text) {
+  if (!HasControls(text)) return text;
+  QString shown;
+  shown.reserve(text.size() + 8);
+  for (const QChar c : text) {
+    if (IsControl(c.unicode())) {
+      shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+QString VisibleControls(const QString& text) {
+  if (!HasControls(text)) return text;
+  QString shown = text;
+  for (QChar& c : shown) {
+    const char16_t u = c.unicode();
+    if (u < 0x20) {
+      c = QChar(char16_t(0x2400 + u));
+    } else if (u == 0x7f) {
+      c = QChar(char16_t(0x2421));
+    } else if (IsControl(u)) {
+      c = QChar(char16_t(0xfffd));
+    }
+  }
+  return shown;
+}
