@@ -207,6 +207,7 @@ int TCliRunner::Run() {
             : QStringLiteral("the user name from the prompt cannot be used: %1").arg(reason);
     if (!problem.isEmpty()) {
       m_out.Error(problem);
+      m_loginRefused = true;
       need.clear();
     }
     cancel = need.isEmpty();
@@ -244,7 +245,8 @@ int TCliRunner::Run() {
   if (login != ftpResultOk) {
     if (m_interrupted) return Finish(2);
     m_out.Error(QStringLiteral("cannot log in to %1: %2").arg(c.HostName, c.LastError));
-    return Finish(login);
+    // Bad input, not a cancel.
+    return Finish(m_loginRefused ? 1 : login);
   }
   m_base = m_args.Url.Folder;
   if (m_base.isEmpty()) {
