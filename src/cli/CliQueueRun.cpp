@@ -182,7 +182,9 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   QStringList hinted;
   for (const TCarrierQueue::FailRow* row : failed) {
     const QRegularExpressionMatch match = untrusted.match(row->ErrorMessage);
-    if (!match.hasMatch() || hinted.contains(match.captured(2))) continue;
+    if (!match.hasMatch() || hinted.contains(match.captured(2)) ||
+        TrustedFingerprints.contains(match.captured(2)))
+      continue;
     hinted << match.captured(2);
     m_out.Error(QStringLiteral("if the certificate of %1 is the server's, run again with "
                                "--trust-fingerprint %2")
