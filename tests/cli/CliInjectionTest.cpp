@@ -246,3 +246,38 @@ TEST(CliEscaping, ServerTextReachesTheTerminalEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder upload meets a local file whose name holds CR LF (an extracted archive can carry
+// one): that file fails with the reason and is listed at the end, and the others arrive, the
+// one its name aims at included.
+TEST_F(CliInjectionPyFtpd, FolderUploadFailsOnlyTheFileWithALineBreak) {
+  auto dir = MakeTempDir("cli-injection-folder");
+  const QString site = QDir(dir->path()).filePath("site");
+  ASSERT_TRUE(QDir().mkpath(site + "/sub"));
+  ASSERT_TRUE(WriteFile(site + "/index.html", "<p>"));
+  // A local name holds no "/": the line aims at the file in the upload's folder.
+  ASSERT_TRUE(WriteFile(site + "/sub/x\r\nDELE z.txt", "evil"));
+  ASSERT_TRUE(WriteFile(site + "/sub/z.txt", "z"));
+  ASSERT_TRUE(QDir().mkpath(server.RootPath() + "/one"));
+  ASSERT_TRUE(QDir().mkpath(server.RootPath() + "/two"));
+  for (const int parallel : {0, 2}) {
+    SCOPED_TRACE(parallel);
+    QStringList args{QString("ftp://%1@127.0.0.1:%2/").arg(PyFtpdServer::User()).arg(server.Port()),
+                     "put", site, parallel == 0 ? "/one" : "/two"};
+    if (parallel > 0) args = QStringList{"--parallel", QString::number(parallel)} + args;
+    const Result r = RunCli(args, PyFtpdServer::Password());
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("upload failed:")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("upload failed: " + site + "/sub/x\\x0d\\x0aDELE z.txt: "))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("line break")) << r.err.toStdString();
+    const QString root = server.RootPath() + (parallel == 0 ? "/one" : "/two");
+    EXPECT_EQ(ReadFile(root + "/site/index.html"), QByteArray("<p>"));
+    EXPECT_EQ(ReadFile(root + "/site/sub/z.txt"), QByteArray("z"));
+    EXPECT_EQ(QDir(root + "/site/sub").entryList(QDir::Files), QStringList{"z.txt"});
+  }
+}
+
+}  // namespace
