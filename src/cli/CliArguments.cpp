@@ -34,7 +34,9 @@ bool SplitHostPort(const QString& text, const QString& defaultPort, QString& hos
   port = colon < 0 ? defaultPort : text.mid(colon + 1);
   bool ok = false;
   const int number = port.toInt(&ok);
-  if (host.isEmpty() || !IsNumber(port) || !ok || number < 1 || number > 65535) {
+  // A proxy's host goes into its login line (USER user@host for some, SOCKS requests).
+  if (host.isEmpty() || !LineBreakReason(host).isEmpty() || !IsNumber(port) || !ok || number < 1 ||
+      number > 65535) {
     if (error) *error = QStringLiteral("\"%1\" is not HOST:PORT").arg(text);
     return false;
   }
