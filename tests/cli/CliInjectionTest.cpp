@@ -148,27 +148,59 @@ TEST(CliInjection, UnsafeInputIsRefusedBeforeAnythingConnects) {
   EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
-// A password typed at the prompt holding a line break (Ctrl+V Enter) or a NUL (Ctrl+@) is not
-// sent: the login ends after USER, and the message does not show it.
+// A password typed at a prompt holding a line break (Ctrl+V Enter) or a NUL (Ctrl+@) is not
+// sent and not shown: the single connection's login ends after USER; --parallel asks before
+// anything connects; copy asks for the destination's before any carrier starts.
 TEST(CliInjection, PromptedPasswordWithALineBreakIsNotSent) {
-  for (const QByteArray& typed :
-       {QByteArray("pw\x16\rDELE keep\n"), QByteArray("pw\0DELE keep\n", 13)}) {
-    ScriptedFtpServer server;
-    server.AnswerLogins();
-    server.Always("QUIT", "221 Bye.\r\n");
-    CliOnTerminal cli({"--retries", "1", "--delay", "0", Address(server.Port()), "pwd"}, QString());
-    ASSERT_TRUE(cli.Started());
-    ASSERT_TRUE(cli.WaitForShown("Password for bob@127.0.0.1: ", 1, 20000))
-        << cli.Shown().toStdString();
-    cli.Type(typed);
-    ASSERT_TRUE(cli.WaitForExit(20000)) << cli.Shown().toStdString();
-    EXPECT_EQ(cli.ExitCode(), 1) << cli.Shown().toStdString();
-    EXPECT_TRUE(cli.Shown().contains("the password from the prompt cannot be used"))
-        << cli.Shown().toStdString();
-    EXPECT_FALSE(cli.Shown().contains("DELE keep")) << cli.Shown().toStdString();
-    for (const QString& line : server.Received()) {
-      EXPECT_FALSE(line.startsWith("PASS")) << line.toStdString();
-      EXPECT_FALSE(line.contains("DELE")) << line.toStdString();
+  enum class Kind { Single, Parallel, CopyDestination };
+  for (const Kind kind : {Kind::Single, Kind::Parallel, Kind::CopyDestination}) {
+    for (const QByteArray& typed :
+         {QByteArray("pw\x16\rDELE keep\n"), QByteArray("pw\0DELE keep\n", 13)}) {
+      SCOPED_TRACE(int(kind));
+      ScriptedFtpServer server, dest;
+      for (ScriptedFtpServer* s : {&server, &dest}) {
+        s->AnswerLogins();
+        s->Always("QUIT", "221 Bye.\r\n");
+        s->Always("PWD", "257 \"/\"\r\n");
+        s->Always("CWD", "250 Ok.\r\n");
+      }
+      QStringList args{"--retries", "1", "--delay", "0"};
+      if (kind == Kind::Parallel)
+        args << "--parallel"
+             << "2";
+      args << Address(server.Port());
+      if (kind == Kind::CopyDestination)
+        args << "copy"
+             << "f"
+             << "ftp://eve@127.0.0.1:" + QString::number(dest.Port()) + "/";
+      else if (kind == Kind::Parallel)
+        args << "get"
+             << "f" << MakeTempDir("cli-prompt")->path();
+      else
+        args << "pwd";
+      // The source's password comes from the environment when the destination's is asked.
+      CliOnTerminal cli(args, kind == Kind::CopyDestination ? "pw" : QString());
+      ASSERT_TRUE(cli.Started());
+      const QString prompt = kind == Kind::CopyDestination ? "Password for eve@127.0.0.1: "
+                                                           : "Password for bob@127.0.0.1: ";
+      ASSERT_TRUE(cli.WaitForShown(prompt, 1, 20000)) << cli.Shown().toStdString();
+      cli.Type(typed);
+      ASSERT_TRUE(cli.WaitForExit(20000)) << cli.Shown().toStdString();
+      EXPECT_EQ(cli.ExitCode(), 1) << cli.Shown().toStdString();
+      EXPECT_TRUE(cli.Shown().contains("the password from the prompt cannot be used"))
+          << cli.Shown().toStdString();
+      EXPECT_FALSE(cli.Shown().contains("DELE keep")) << cli.Shown().toStdString();
+      for (const ScriptedFtpServer* s : {&server, &dest}) {
+        for (const QString& line : s->Received()) {
+          EXPECT_FALSE(line.startsWith("PASS") && kind != Kind::CopyDestination)
+              << line.toStdString();
+          EXPECT_FALSE(line.contains("DELE")) << line.toStdString();
+        }
+      }
+      if (kind == Kind::Parallel) {
+        EXPECT_EQ(server.ConnectionCount(), 0);
+      }
+      EXPECT_EQ(dest.ConnectionCount(), 0);
     }
   }
 }
