@@ -31,11 +31,9 @@ constexpr int kInterruptDeadlineMs = 900;
 
 // Why a password from `source` cannot be sent; empty when it can. Never quotes the password.
 QString SecretProblem(const QString& source, const QString& secret) {
-  if (LineBreakReason(secret).isEmpty()) return QString();
-  return QStringLiteral(
-             "the password from %1 cannot be used: it contains a line break or a "
-             "NUL byte")
-      .arg(source);
+  const QString kind = LineBreakKind(secret);
+  if (kind.isEmpty()) return QString();
+  return QStringLiteral("the password from %1 cannot be used: it contains %2").arg(source, kind);
 }
 
 }  // namespace
@@ -200,11 +198,12 @@ int TCliRunner::Run() {
             ? QStringLiteral("User name for %1: ").arg(client->HostName)
             : QStringLiteral("Password for %1@%2: ").arg(client->UserName, client->HostName);
     need = TTerminalOutput::ReadSecret(prompt, m_interruptFd);
-    const QString reason = LineBreakReason(need);
+    const QString what = LineBreakKind(need);
     const QString problem =
-        kind != ftpAuthUserName || reason.isEmpty()
+        kind != ftpAuthUserName || what.isEmpty()
             ? SecretProblem(QStringLiteral("the prompt"), need)
-            : QStringLiteral("the user name from the prompt cannot be used: %1").arg(reason);
+            : QStringLiteral("the user name from the prompt cannot be used: it contains %1")
+                  .arg(what);
     if (!problem.isEmpty()) {
       m_out.Error(problem);
       m_loginRefused = true;

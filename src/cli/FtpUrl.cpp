@@ -74,10 +74,10 @@ bool TFtpUrl::Parse(const QString& text, TFtpUrl& url, QString* error) {
                {"port", url.Port},
                {"folder", url.Folder}};
   for (const auto& part : parts) {
-    const QString reason = LineBreakReason(part.text);
-    if (!reason.isEmpty()) {
-      return fail(QStringLiteral("the %1 in the address cannot be used: %2")
-                      .arg(QLatin1String(part.what), reason));
+    const QString kind = LineBreakKind(part.text);
+    if (!kind.isEmpty()) {
+      return fail(QStringLiteral("the %1 in the address cannot be used: it contains %2")
+                      .arg(QLatin1String(part.what), kind));
     }
   }
   bool ok = false;

@@ -76,7 +76,7 @@ TEST(CliInjection, UnsafeInputIsRefusedBeforeAnythingConnects) {
        {Address(port, "/a%0D%0ADELE%20keep"), "pwd"},
        "pw",
        "",
-       "the folder in the address cannot be used: the name contains a line break"},
+       "the folder in the address cannot be used: it contains a line break"},
       {"url folder lower",
        {Address(port, "/a%0d%0aDELE"), "pwd"},
        "pw",
@@ -86,7 +86,7 @@ TEST(CliInjection, UnsafeInputIsRefusedBeforeAnythingConnects) {
        {Address(port, "/a%00DELE"), "pwd"},
        "pw",
        "",
-       "the folder in the address cannot be used: the name contains a NUL byte"},
+       "the folder in the address cannot be used: it contains a NUL byte"},
       {"url user",
        {QString("ftp://bob%0APASS%20x@127.0.0.1:") + QString::number(port) + "/", "pwd"},
        "pw",
@@ -96,7 +96,7 @@ TEST(CliInjection, UnsafeInputIsRefusedBeforeAnythingConnects) {
        {QString("ftp://bob%00@127.0.0.1:") + QString::number(port) + "/", "pwd"},
        "pw",
        "",
-       "the user name in the address cannot be used: the name contains a NUL byte"},
+       "the user name in the address cannot be used: it contains a NUL byte"},
       {"url host",
        {QString("ftp://127.0.0.1%0A:") + QString::number(port) + "/", "pwd"},
        "",
@@ -187,7 +187,9 @@ TEST(CliInjection, PromptedPasswordWithALineBreakIsNotSent) {
       cli.Type(typed);
       ASSERT_TRUE(cli.WaitForExit(20000)) << cli.Shown().toStdString();
       EXPECT_EQ(cli.ExitCode(), 1) << cli.Shown().toStdString();
-      EXPECT_TRUE(cli.Shown().contains("the password from the prompt cannot be used"))
+      const QString why = typed.contains('\0') ? "a NUL byte" : "a line break";
+      EXPECT_TRUE(
+          cli.Shown().contains("the password from the prompt cannot be used: it contains " + why))
           << cli.Shown().toStdString();
       EXPECT_FALSE(cli.Shown().contains("DELE keep")) << cli.Shown().toStdString();
       for (const ScriptedFtpServer* s : {&server, &dest}) {
