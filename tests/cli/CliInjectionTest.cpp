@@ -134,18 +134,23 @@ TEST(CliInjection, UnsafeInputIsRefusedBeforeAnythingConnects) {
     SCOPED_TRACE(c.name);
     QProcessEnvironment env;
     env.insert("VORNALO_DEST_PASSWORD", c.destPassword);
+    const int connections = server.ConnectionCount();
     const Result r = RunCli(c.args, c.password, 60000, QString(), env);
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("DELE keep\n")) << "a password was printed";
     EXPECT_FALSE(r.err.contains('\r')) << r.err.toStdString();
-    EXPECT_EQ(server.ConnectionCount(), 0) << r.err.toStdString();
-    EXPECT_TRUE(server.Received().isEmpty()) << server.Received().join(" | ").toStdString();
+    EXPECT_EQ(server.ConnectionCount(), connections) << r.err.toStdString();
   }
   // The same server takes a clean command: the refusals were not for want of a server.
   const Result r = RunCli({Address(port), "pwd"}, "pw");
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(server.ConnectionCount(), 1);
+  // Nothing reached the server before that login.
+  EXPECT_TRUE(server.Received().value(0).startsWith("AUTH") ||
+              server.Received().value(0).startsWith("USER"))
+      << server.Received().join(" | ").toStdString();
+  for (const QString& line : server.Received()) EXPECT_FALSE(line.contains("DELE"));
 }
 
 // A password typed at a prompt holding a line break (Ctrl+V Enter) or a NUL (Ctrl+@) is not
