@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/carrier/ThreadedFTPCarrier.h"
+#include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/TransferTypeRule.h"
@@ -35,23 +36,19 @@ QString LinkedFolder(const QString& folder, const TFTPListItem& entry) {
   return QDir::cleanPath(target);
 }
 
-// FTP commands end at a line break: a path holding one would end its command early and send
-// the rest as another.
-bool HoldsLineBreak(const QString& path) {
-  return path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n'));
-}
-
 // A path as one log line, its line breaks shown as \r and \n.
 QString OneLine(QString path) {
   return path.replace(QLatin1Char('\r'), QLatin1String("\\r"))
-      .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+      .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+      .replace(QChar(0), QLatin1String("\\0"));
 }
 
-QString LineBreakText(const QString& path) {
-  return QStringLiteral(
-             "%1: the name holds a line break, which no FTP command can carry; not "
-             "carried")
-      .arg(OneLine(path));
+// FTP commands end at a line break: a path holding one (or a NUL) would end its command early
+// and send the rest as another. Empty when the path can be carried.
+QString UncarriableText(const QString& path) {
+  const QString reason = LineBreakReason(path);
+  if (reason.isEmpty()) return QString();
+  return QStringLiteral("%1: %2; not carried").arg(OneLine(path), reason);
 }
 
 // The address between the first "(" and the first ")" of a PASV reply.
@@ -183,8 +180,9 @@ void TFTPCarrierThread::Dispatch(int request) {
 
 void TFTPCarrierThread::RunRequest(int request) {
   for (const QString& path : {m_in.SrcPath + m_in.FileName, m_in.DestPath + m_in.FileName}) {
-    if (!HoldsLineBreak(path)) continue;
-    Fail(LineBreakText(path));
+    const QString refusal = UncarriableText(path);
+    if (refusal.isEmpty()) continue;
+    Fail(refusal);
     return;
   }
   switch (request) {
@@ -806,8 +804,8 @@ void TFTPCarrierThread::ExploreUpload() {
     item->SrcPath = LocalFolderPath(local);
     item->DestPath = remote + QLatin1Char('/');
     const QString shown = item->SrcPath + item->FileName;
-    if (HoldsLineBreak(entry.fileName())) {
-      item->Refusal = LineBreakText(shown);
+    if (!LineBreakReason(entry.fileName()).isEmpty()) {
+      item->Refusal = UncarriableText(shown);
       m_dest->Display(m_dest->Line("!", item->Refusal));
       m_explored.push_back(std::move(item));
       continue;
