@@ -186,8 +186,7 @@ TEST(CarrierHangUp, NamesWithLineBreaksNeverReachTheServer) {
     ASSERT_TRUE(run.Run(request, 10000));
     EXPECT_EQ(run.carrier.LastResult, 1);
     EXPECT_TRUE(run.carrier.LastError.endsWith(
-        "a.txt\\r\\nDELE keep.txt: the name holds a line break, which no FTP command can carry; "
-        "not carried"))
+        "a.txt\\r\\nDELE keep.txt: the name contains a line break; not carried"))
         << run.carrier.LastError.toStdString();
     EXPECT_TRUE(server.Received().filter("DELE").isEmpty())
         << server.Received().join('|').toStdString();
