@@ -152,6 +152,7 @@ void TFTPCarrierThread::Dispatch(int request) {
   m_outcome = TFtpSession::TOutcome();
   m_explored.clear();
   m_question.reset();
+  m_src->LoginRejected = m_dest->LoginRejected = false;  // a pooled session's earlier login
   CopyInput();
   PrepareSession(*m_src, true);
   PrepareSession(*m_dest, false);
@@ -259,6 +260,16 @@ void TFTPCarrierThread::FireDone(int request) {
   // Failed and aborted items never leave their sessions to another item.
   const bool reusable = m_outcome.Result == ftpResultOk && SessionsHealthy(request);
   m_keepSessions = reusable;
+  QString rejected;
+  if (m_outcome.Result == ftpResultFailed) {
+    if (m_src->LoginRejected) {
+      rejected =
+          CarrierLoginKey(m_in.SrcHostName, m_in.SrcPort, m_in.SrcUserName, m_in.SrcPassword);
+    } else if (m_dest->LoginRejected) {
+      rejected =
+          CarrierLoginKey(m_in.DestHostName, m_in.DestPort, m_in.DestUserName, m_in.DestPassword);
+    }
+  }
   // One hand-over publishes the outcome and the items and runs the handler; after it the
   // worker touches the carrier no more until the next request or the quit message.
   Sync([&] {
@@ -266,6 +277,7 @@ void TFTPCarrierThread::FireDone(int request) {
     o->LastError = error;
     o->LastQuestion = question;
     o->m_reusable = reusable && !AbortRequested;
+    o->m_rejectedLogin = rejected;
     o->m_busy = false;
     o->ExploredItems = std::move(m_explored);
     const std::function<void()> handler = explore ? o->OnExploreDone : o->OnCarryDone;

@@ -363,6 +363,7 @@ TFtpSession::TAttempt TFtpSession::LoginAttempt(
 }
 
 void TFtpSession::EndRejectedLogin() {
+  LoginRejected = true;
   Error = QStringLiteral("Login failed: ") + Error;
   Quiet = false;
   Display(Line("!", Error));
@@ -373,6 +374,7 @@ quint8 TFtpSession::Login(const TLoginPolicy& policy) {
   int attempts = policy.Attempts;
   bool loggedIn = false;
   m_loggedIn = false;
+  LoginRejected = false;
   RefusedCertificate = TCertificateInfo();
   while (attempts > 0) {
     const TAttempt attempt = LoginAttempt(policy.Prompt);
@@ -428,6 +430,7 @@ quint8 TFtpSession::Login(const TLoginPolicy& policy) {
 quint8 TFtpSession::Reconnect(int attempts, int retryDelay) {
   bool loggedIn = false;
   m_loggedIn = false;
+  LoginRejected = false;
   while (attempts > 0) {
     const TAttempt attempt = LoginAttempt(nullptr);
     if (attempt == TAttempt::LoggedIn) {

@@ -81,6 +81,8 @@ class TFtpSession {
   quint8 Login(const TLoginPolicy& policy);
   // Reopens a closed connection with the same rules; never prompts.
   quint8 Reconnect(int attempts, int retryDelay);
+  // The last Login or Reconnect ended because the server rejected the login for good.
+  bool LoginRejected = false;
 
   // Changes into `folder`, lists it into `items` and tells folder links from file links by
   // changing into each link; a server moved by a folder link is taken back to `folder`.
