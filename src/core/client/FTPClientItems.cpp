@@ -9,11 +9,13 @@
 #include "core/ftp/FtpClientEx.h"
 
 bool TFTPClientThread::Unusable(const char* what, const QString& text) {
-  QString reason = LineBreakReason(text);
-  if (reason.isEmpty()) return false;
+  const QString kind = LineBreakKind(text);
+  if (kind.isEmpty()) return false;
   const QString subject = QString::fromLatin1(what);
-  if (!subject.endsWith(QLatin1String("name")))
-    reason.replace(QLatin1String("the name contains"), QLatin1String("it contains"));
+  // "The folder name ...: the name contains", "The command ...: it contains".
+  const QString reason = subject.endsWith(QLatin1String("name"))
+                             ? LineBreakReason(text)
+                             : QStringLiteral("it contains ") + kind;
   Fail(subject + QStringLiteral(" cannot be used: ") + reason);
   Display(QStringLiteral("! ") + m_session->Error);
   return true;

@@ -326,10 +326,9 @@ bool TFtpSession::RefuseUnusableLogin() {
   QString why;
   if (const QString reason = LineBreakReason(e.UserName); !reason.isEmpty()) {
     why = QStringLiteral("The user name cannot be used: ") + reason;
-  } else if (const QString reason = LineBreakReason(e.PassWord); !reason.isEmpty()) {
+  } else if (const QString kind = LineBreakKind(e.PassWord); !kind.isEmpty()) {
     // Never shown: only why it cannot go out.
-    why = QStringLiteral("The password cannot be used: ") +
-          QString(reason).replace(QLatin1String("the name contains"), QLatin1String("it contains"));
+    why = QStringLiteral("The password cannot be used: it contains ") + kind;
   } else {
     return false;
   }
