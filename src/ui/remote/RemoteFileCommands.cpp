@@ -50,6 +50,24 @@ bool AskYesNo(QWidget* owner, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+// A path as it may stand in an address: what would end or change it (control characters, which
+// a terminal the address is pasted into would also act on, and "%", "?", "#") percent-encoded,
+// the rest as it is.
+QString UrlPathText(const QString& path) {
+  QString text;
+  text.reserve(path.size());
+  for (const QChar c : path) {
+    const char16_t u = c.unicode();
+    const bool control = u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0);
+    if (control || c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('#')) {
+      text += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 bool IsSelfOrBelow(const TFolderTreeNode* node, const TFolderTreeNode* ancestor) {
   for (const TFolderTreeNode* n = node; n != nullptr; n = n->Parent()) {
     if (n == ancestor) return true;
@@ -811,7 +829,7 @@ void TRemoteFileCommands::CopyURL() {
   url += host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
              ? QLatin1Char('[') + host + QLatin1Char(']')
              : host;
-  url += path;
+  url += UrlPathText(path);
   QGuiApplication::clipboard()->setText(url);
 }
 

@@ -254,7 +254,10 @@ TEST_F(RemoteExpFormTest, LoginInputsWithALineBreakNeverReachTheServer) {
   bool kept = false;
   WhenModal<TInputForm>([&](TInputForm* dialog) {
     [&] {
+      // The window opening behind the prompt may take the activation first.
+      dialog->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      PumpUntil([dialog] { return QApplication::focusWidget() == dialog->InputEdit; }, 2000);
       ASSERT_EQ(QApplication::focusWidget(), dialog->InputEdit);
       QApplication::clipboard()->setText(pasted);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
@@ -269,8 +272,9 @@ TEST_F(RemoteExpFormTest, LoginInputsWithALineBreakNeverReachTheServer) {
     }();
     if (dialog->isVisible()) dialog->reject();  // a failed step must not hang the test
   });
-  TRemoteExpForm* form = Open(site);
-  WAIT_UNTIL(Listed(form), kWait);
+  QPointer<TRemoteExpForm> form = Open(site);
+  WAIT_UNTIL(form.isNull() || Listed(form), kWait);
+  ASSERT_FALSE(form.isNull()) << "the login was given up";
   EXPECT_EQ(
       messages,
       QStringList{QStringLiteral("The password cannot be used: the name contains a line break")});

@@ -262,6 +262,7 @@ class RemoteFileCommandsTest : public RemoteWindowTest {
     WhenModal<TInputForm>([text, refusal](TInputForm* dialog) {
       [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        PumpUntil([dialog] { return QApplication::focusWidget() == dialog->InputEdit; }, 2000);
         ASSERT_EQ(QApplication::focusWidget(), dialog->InputEdit);
         dialog->InputEdit->selectAll();
         ASSERT_NO_FATAL_FAILURE(Paste(text));
@@ -276,6 +277,7 @@ class RemoteFileCommandsTest : public RemoteWindowTest {
         // (Offscreen, no window manager gives the dialog back its activation after the message.)
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        PumpUntil([dialog] { return QApplication::focusWidget() == dialog->InputEdit; }, 2000);
         ASSERT_EQ(QApplication::focusWidget(), dialog->InputEdit);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
       }();
@@ -1377,10 +1379,14 @@ TEST_F(RemoteFileCommandsTest, ServerControlCharactersShowAsPicturesWhileCommand
     EXPECT_FALSE(HasControls(form->LogPane->LogDisp->Line(i)));
   }
 
-  // Renaming starts from the real name; Delete sends it.
+  // Renaming starts from the real name; Delete sends it; Copy URL encodes what would act on a
+  // terminal the address is pasted into.
   ASSERT_EQ(Show(form, QStringLiteral("/")), root);
   ASSERT_NO_FATAL_FAILURE(UseList(form));
   ASSERT_NO_FATAL_FAILURE(SelectItems(form, {file}));
+  ASSERT_TRUE(Run(form, form->Commands->EditCopyURLAction));
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            QStringLiteral("ftp://u@127.0.0.1/evil%1B]0;owned%07.txt"));
   ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
   ASSERT_NE(form->FileCommands->Editor(), nullptr);
   EXPECT_EQ(form->FileCommands->Editor()->text(), file);
