@@ -1363,6 +1363,8 @@ TEST_F(RemoteFileCommandsTest, ServerControlCharactersShowAsPicturesWhileCommand
   EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [%1]").arg(folderShown));
   EXPECT_TRUE(form->FileTitle->text().contains(folderShown));
   EXPECT_EQ(form->FolderTitle->toolTip(), QLatin1Char('/') + folderShown);
+  EXPECT_EQ(form->ConnectionLabel(), QStringLiteral("[u@127.0.0.1/%1]").arg(folderShown));
+  EXPECT_TRUE(form->windowTitle().endsWith(form->ConnectionLabel()));
   EXPECT_EQ(form->FileTitle->toolTip(), QLatin1Char('/') + folderShown);
   EXPECT_TRUE(Sent(form).contains(QStringLiteral("CWD /") + folderShown));
   // A status line and a reply holding a line break: the status panel shows pictures, the reply
