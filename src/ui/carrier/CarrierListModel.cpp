@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/carrier/CarrierQueue.h"
+#include "core/common/ControlChars.h"
 #include "ui/widgets/ShellImageList.h"
 
 namespace {
@@ -153,9 +154,11 @@ QVariant TCarrierListModel::data(const QModelIndex& index, int role) const {
   const int row = index.row();
   const int column = index.column();
   switch (role) {
+    // Names, paths and replies come from servers and local disks: control characters show as
+    // pictures.
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return Text(row, column);
+      return VisibleControls(Text(row, column));
     case Qt::DecorationRole: {
       if (column != colFileName) return {};
       const TFTPCarryItem* item = ItemAt(row);

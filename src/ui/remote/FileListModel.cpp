@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "core/common/ControlChars.h"
 #include "core/common/PathHelpers.h"
 #include "ui/remote/FolderTreeNode.h"
 #include "ui/widgets/ShellImageList.h"
@@ -58,18 +59,19 @@ int TFileListModel::ColumnWidth(int column) {
   return column >= 0 && column < ColumnCount ? kColumns[column].width : 0;
 }
 
+// Every text but the size comes from the server (the type from the name's extension).
 QString TFileListModel::CellText(const TFTPListItem& entry, int column) {
   switch (column) {
     case NameColumn:
-      return entry.Name;
+      return VisibleControls(entry.Name);
     case SizeColumn:
       return entry.IsFile ? FormatFileSize(entry.Size) : QString();
     case TypeColumn:
-      return entry.TypeName;
+      return VisibleControls(entry.TypeName);
     case ModifiedColumn:
-      return entry.DateText + QLatin1Char(' ') + entry.TimeText;
+      return VisibleControls(entry.DateText + QLatin1Char(' ') + entry.TimeText);
     case PermissionColumn:
-      return entry.Permissions;
+      return VisibleControls(entry.Permissions);
     default:
       return {};
   }
@@ -160,7 +162,7 @@ QString TFileListModel::FileStatusText() const {
 }
 
 QString TFileListModel::FileTitleText(const QString& folderPath, const TMasks& filter) {
-  return QStringLiteral("  Files [%1][%2]").arg(folderPath, filter.MaskText());
+  return QStringLiteral("  Files [%1][%2]").arg(VisibleControls(folderPath), filter.MaskText());
 }
 
 void TFileListModel::SetSortColumn(int sortColumn) {

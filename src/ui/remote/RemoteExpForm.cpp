@@ -12,7 +12,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -20,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
@@ -38,6 +38,7 @@
 #include "ui/remote/RemoteItemDelegate.h"
 #include "ui/remote/RemoteStatusBar.h"
 #include "ui/remote/RemoteTransfers.h"
+#include "ui/remote/TypedNames.h"
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/CertificateQuestion.h"
@@ -53,12 +54,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Remote Explorer");
-
-// A name typed for a folder must name one folder of the current one.
-bool IsPlainFolderName(const QString& name) {
-  return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
-         name != QLatin1String("..");
-}
 
 }  // namespace
 
@@ -99,9 +94,10 @@ TRemoteExpForm::~TRemoteExpForm() {
     m_site->ResumeTransfer = m_client->ResumeTransfer;
     m_site->TransferType = m_client->TransferType;
     TFolderTreeNode* selected = SelectedNode();
-    m_site->InitialFolder = m_site->RememberLastVisitFolder && selected != nullptr
-                                ? TFolderTreeModel::FolderPath(selected)
-                                : QString();
+    const QString folder = selected != nullptr ? TFolderTreeModel::FolderPath(selected) : QString();
+    // A folder a server named with a line break could never be sent back at the next login.
+    m_site->InitialFolder =
+        m_site->RememberLastVisitFolder && LineBreakReason(folder).isEmpty() ? folder : QString();
     WriteSiteProperties(*m_site, m_siteKey, m_store);
   }
   RemoteExpList().RemoveExplorer(this);
@@ -216,10 +212,11 @@ void TRemoteExpForm::CreatePanes() {
   panes.FileStatusPanel2 = FileStatusPanel2;
   Browser = new TRemoteFolderBrowser(panes, this);
   Browser->OnFailure = [this] { ErrorSound(); };
+  // The label is the caption here and on the main bar's tab: the server's names as pictures.
   Browser->OnFolderShown = [this](TFolderTreeNode* node) {
-    SetConnectionLabel(
-        QStringLiteral("[%1@%2%3]")
-            .arg(m_client->UserName, m_client->HostName, TFolderTreeModel::FolderPath(node)));
+    SetConnectionLabel(QStringLiteral("[%1@%2%3]")
+                           .arg(m_client->UserName, m_client->HostName,
+                                VisibleControls(TFolderTreeModel::FolderPath(node))));
   };
 
   // Pane focus and keys.
@@ -436,7 +433,14 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.UserName = site.UserName;
   client.Password = site.Password;
   client.Port = QString::number(site.Port);
-  if (site.RememberLastVisitFolder) client.InitialFolder = site.InitialFolder;
+  if (site.RememberLastVisitFolder) {
+    // The login goes on in the server's own folder.
+    if (const QString reason = LineBreakReason(site.InitialFolder); !reason.isEmpty()) {
+      ShowLine(QStringLiteral("! The initial folder cannot be used: ") + reason);
+    } else {
+      client.InitialFolder = site.InitialFolder;
+    }
+  }
   if (options.FTPProxyType != 0) {
     if (TFtpClientEx* engine = client.Engine()) {
       engine->SetConnectionType(ftpProxy);
@@ -455,6 +459,11 @@ void TRemoteExpForm::ShowLine(const QString& line) {
 void TRemoteExpForm::Authenticate(int kind, QString& need, bool& cancel) {
   TInputForm form(this);
   form.setWindowTitle(QStringLiteral("Authenticate"));
+  const QString input =
+      kind == ftpAuthUserName ? QStringLiteral("user name") : QStringLiteral("password");
+  form.Check = [input](const QString& text, QWidget* dialog) {
+    return AcceptTypedArgument(dialog, input, text);
+  };
   if (kind == ftpAuthUserName) {
     form.PromptLabel->setText(QStringLiteral("User Name:"));
   } else {
@@ -692,18 +701,15 @@ void TRemoteExpForm::UpOneLevel() {
 
 void TRemoteExpForm::ChangeFolder() {
   QString name;
-  if (!TInputForm::Ask(this, QStringLiteral("Change Folder"), QStringLiteral("Folder Name:"),
-                       name)) {
+  const auto check = [](const QString& text, QWidget* dialog) {
+    return AcceptTypedName(dialog, QStringLiteral("folder name"), text);
+  };
+  if (!TInputForm::Ask(this, QStringLiteral("Change Folder"), QStringLiteral("Folder Name:"), name,
+                       check)) {
     return;
   }
   TFolderTreeNode* parent = SelectedNode();
   if (parent == nullptr) return;
-  if (!IsPlainFolderName(name)) {
-    QMessageBox::warning(this, kCaption,
-                         QStringLiteral("A folder name cannot be empty, \".\", \"..\" or "
-                                        "contain \"/\"."));
-    return;
-  }
   if (TFolderTreeNode* child = parent->FindChild(name)) {
     Browser->SelectNode(child);
     return;
@@ -766,11 +772,15 @@ void TRemoteExpForm::ToggleLogPanel() {
 }
 
 void TRemoteExpForm::QuoteCommand(const QString& text) {
-  // A line break would smuggle a second command onto the control connection.
-  if (m_client->Busy || text.isEmpty() || text.contains(QLatin1Char('\r')) ||
-      text.contains(QLatin1Char('\n'))) {
+  if (text.isEmpty()) return;
+  // A line break would smuggle a second command onto the control connection (a pasted text of
+  // several lines is one refusal, never several commands); the edit keeps the text to mend.
+  if (const QString reason = LineBreakReason(text); !reason.isEmpty()) {
+    ShowLine(QStringLiteral("! The command cannot be sent: ") + reason);
+    ErrorSound();
     return;
   }
+  if (m_client->Busy) return;
   m_client->LocalFileName = text;
   m_client->Quote();
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItems.h"
 #include "ui/remote/FileListModel.h"
@@ -24,6 +25,7 @@
 #include "ui/remote/RemoteExpActions.h"
 #include "ui/remote/RemoteFolderBrowser.h"
 #include "ui/remote/RemoteItemDelegate.h"
+#include "ui/remote/TypedNames.h"
 #include "ui/remotedialogs/ChangePermForm.h"
 #include "ui/remotedialogs/FtpRawListForm.h"
 #include "ui/remotedialogs/RemotePropertiesForm.h"
@@ -34,6 +36,8 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Remote Explorer");
+const QString kFolderName = QStringLiteral("folder name");
+const QString kNewName = QStringLiteral("new name");
 
 void ShowError(QWidget* owner, const QString& text) {
   QMessageBox box(QMessageBox::Critical, kCaption, text, QMessageBox::Ok, owner);
@@ -44,6 +48,24 @@ bool AskYesNo(QWidget* owner, const QString& text) {
   QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::Yes | QMessageBox::No, owner);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
+}
+
+// A path as it may stand in an address: what would end or change it (control characters, which
+// a terminal the address is pasted into would also act on, and "%", "?", "#") percent-encoded,
+// the rest as it is.
+QString UrlPathText(const QString& path) {
+  QString text;
+  text.reserve(path.size());
+  for (const QChar c : path) {
+    const char16_t u = c.unicode();
+    const bool control = u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0);
+    if (control || c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('#')) {
+      text += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+    } else {
+      text += c;
+    }
+  }
+  return text;
 }
 
 bool IsSelfOrBelow(const TFolderTreeNode* node, const TFolderTreeNode* ancestor) {
@@ -315,19 +337,14 @@ bool TRemoteFileCommands::CanEditListItem() const {
   return Idle() && !(m_window.DragTracking && m_window.DragTracking());
 }
 
-bool TRemoteFileCommands::IsPlainName(const QString& name) {
-  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\r')) &&
-         !name.contains(QLatin1Char('\n')) && !name.contains(QChar(u'\0'));
-}
-
-bool TRemoteFileCommands::AcceptName(const QString& name) {
-  if (IsPlainName(name)) return true;
-  QMessageBox box(QMessageBox::Warning, kCaption,
-                  QStringLiteral("A name cannot be empty, \".\", \"..\" or contain \"/\"."),
-                  QMessageBox::Ok, m_window.Owner);
-  box.exec();
-  return false;
+// As the desktop's file managers do after a refused name: editing goes on with the text typed.
+void TRemoteFileCommands::EditAgain(QAbstractItemView* view, const QModelIndex& index,
+                                    const QString& text) {
+  if (!index.isValid() || Editing() || !Idle()) return;
+  view->setFocus(Qt::OtherFocusReason);
+  view->scrollTo(index);
+  view->edit(index);
+  if (QLineEdit* editor = Editor()) editor->setText(text);
 }
 
 // The edit ends inside the view's commit; the request goes once the editor has closed.
@@ -376,7 +393,10 @@ void TRemoteFileCommands::Rename() {
 void TRemoteFileCommands::RenameTreeNode(TFolderTreeNode* node, const QString& text) {
   if (node->Parent() == nullptr || text == node->Text()) return;
   TNodeWatch watch(*this, node);
-  if (!AcceptName(text)) return;
+  if (!AcceptTypedName(m_window.Owner, kNewName, text)) {
+    if (node != nullptr) EditAgain(m_window.TreeView, m_window.Tree->IndexOf(node), text);
+    return;
+  }
   if (node == nullptr || !Idle()) return;
   TThreadedFTPClient* client = m_window.Client;
   const QString folder = TFolderTreeModel::FolderPathSlash(node->Parent());
@@ -390,7 +410,13 @@ void TRemoteFileCommands::RenameTreeNode(TFolderTreeNode* node, const QString& t
 
 void TRemoteFileCommands::RenameListItem(TFTPListItem* entry, const QString& text) {
   if (text == entry->Name) return;
-  if (!AcceptName(text)) return;
+  if (!AcceptTypedName(m_window.Owner, kNewName, text)) {
+    if (const int row = m_window.Files->RowOf(entry); row >= 0) {
+      EditAgain(m_window.FileList->View(), m_window.Files->index(row, TFileListModel::NameColumn),
+                text);
+    }
+    return;
+  }
   TFolderTreeNode* folder = SelectedNode();
   if (folder == nullptr || !Idle() || m_window.Files->RowOf(entry) < 0) return;
   TThreadedFTPClient* client = m_window.Client;
@@ -491,11 +517,13 @@ void TRemoteFileCommands::NewFolder() {
   if (parent == nullptr) return;
   TNodeWatch watch(*this, parent);
   QString name;
+  const auto check = [](const QString& text, QWidget* dialog) {
+    return AcceptTypedName(dialog, kFolderName, text);
+  };
   if (!TInputForm::Ask(m_window.Owner, QStringLiteral("New Folder"), QStringLiteral("Folder Name:"),
-                       name)) {
+                       name, check)) {
     return;
   }
-  if (!AcceptName(name)) return;
   if (parent == nullptr || !Idle()) return;
   TThreadedFTPClient* client = m_window.Client;
   NewFolderName = name;
@@ -562,8 +590,8 @@ void TRemoteFileCommands::Delete() {
       ShowError(m_window.Owner, QStringLiteral("Cannot delete folder link."));
       return;
     }
-    if (!AskYesNo(m_window.Owner,
-                  QStringLiteral("Are you sure to delete the folder [%1]?").arg(node->Text()))) {
+    if (!AskYesNo(m_window.Owner, QStringLiteral("Are you sure to delete the folder [%1]?")
+                                      .arg(VisibleControls(node->Text())))) {
       return;
     }
     if (node == nullptr || !Idle()) return;
@@ -801,7 +829,7 @@ void TRemoteFileCommands::CopyURL() {
   url += host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
              ? QLatin1Char('[') + host + QLatin1Char(']')
              : host;
-  url += path;
+  url += UrlPathText(path);
   QGuiApplication::clipboard()->setText(url);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractItemView;
 class QLineEdit;
 class QModelIndex;
 class QTreeView;
@@ -116,10 +117,6 @@ class TRemoteFileCommands : public QObject {
   void FTPClientChangePermsDoneInFileList();
   void FTPClientGetListItemsDoneInRefresh();
 
-  // A name typed for a new folder or a rename names one item of its folder: not empty, not
-  // "." or "..", without "/" and without line breaks or NUL (which would end the command).
-  static bool IsPlainName(const QString& name);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -136,8 +133,8 @@ class TRemoteFileCommands : public QObject {
   void ListNameEdited(const QModelIndex& index, const QString& text);
   void RenameTreeNode(TFolderTreeNode* node, const QString& text);
   void RenameListItem(TFTPListItem* entry, const QString& text);
-  // Refuses a bad name with a message box; true when the name may be sent.
-  bool AcceptName(const QString& name);
+  // Opens the in-place editor of `index` again, holding `text`.
+  void EditAgain(QAbstractItemView* view, const QModelIndex& index, const QString& text);
   void NodeAboutToBeDeleted(TFolderTreeNode* node);
   void Failed();
   // The node a tree request worked on (TargetNode, else the selected node), taken when its

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/ftp/FTPListItems.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
@@ -116,7 +117,7 @@ void TRemoteFolderBrowser::ShowFolder(TFolderTreeNode* node) {
 }
 
 void TRemoteFolderBrowser::SetFolderTitle(TFolderTreeNode* node) {
-  m_panes.FolderTitle->setToolTip(TFolderTreeModel::FolderPath(node));
+  m_panes.FolderTitle->setToolTip(VisibleControls(TFolderTreeModel::FolderPath(node)));
   m_panes.FolderTitle->setText(TFolderTreeModel::FolderTitleText(node));
 }
 
@@ -127,7 +128,7 @@ void TRemoteFolderBrowser::FillFileList(TFolderTreeNode* node) {
   m_panes.FileStatusPanel1->setText(m_panes.Files->FileStatusText());
   m_panes.FileStatusPanel2->clear();
   const QString path = TFolderTreeModel::FolderPath(node);
-  m_panes.FileTitle->setToolTip(path);
+  m_panes.FileTitle->setToolTip(VisibleControls(path));
   m_panes.FileTitle->setText(TFileListModel::FileTitleText(path, Filter));
   if (m_panes.Files->rowCount() > 0) m_panes.FileList->SetFocusRow(0);
   if (OnFolderShown) OnFolderShown(node);

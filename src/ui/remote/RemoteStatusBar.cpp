@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "core/common/ControlChars.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/TransferProgressTexts.h"
 
@@ -13,9 +14,11 @@ TStatusPanel::TStatusPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void TStatusPanel::SetText(const QString& text) {
-  if (text == m_text) return;
-  m_text = text;
-  setToolTip(text);
+  // The client's status lines may carry server names.
+  const QString shown = VisibleControls(text);
+  if (shown == m_text) return;
+  m_text = shown;
+  setToolTip(shown);
   update();
 }
 

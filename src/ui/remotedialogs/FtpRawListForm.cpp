@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 
+#include "core/common/ControlChars.h"
 #include "ui/remotedialogs/InfoDialogParts.h"
 #include "ui/widgets/DesktopFonts.h"
 
@@ -28,6 +29,9 @@ TFtpRawListForm::TFtpRawListForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TFtpRawListForm::ShowLines(const QStringList& rawLines) {
-  // Plain text: a listing line is never markup.
-  RawListMemo->setPlainText(rawLines.join(QLatin1Char('\n')));
+  // Plain text: a listing line is never markup; its control characters show as pictures.
+  QStringList shown;
+  shown.reserve(rawLines.size());
+  for (const QString& line : rawLines) shown << VisibleControls(line);
+  RawListMemo->setPlainText(shown.join(QLatin1Char('\n')));
 }

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/common/ControlChars.h"
 #include "core/common/PathHelpers.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItem.h"
@@ -91,19 +92,21 @@ void TRemotePropertiesForm::SetIcon(int iconIndex) {
   IconImage->setPixmap(ShellImages().Icon(iconIndex).pixmap(QSize(32, 32), devicePixelRatioF()));
 }
 
+// Every text of an entry comes from the server: control characters show as pictures.
 void TRemotePropertiesForm::ShowEntry(const TFTPListItem& entry) {
   SetIcon(entry.IconIndex);
-  NameLabel->setText(entry.Name);
-  TypeValue->setText(entry.TypeName);
+  NameLabel->setText(VisibleControls(entry.Name));
+  TypeValue->setText(VisibleControls(entry.TypeName));
   SizeValue->setText(entry.IsFile ? PropertiesSizeText(entry.Size) : QStringLiteral("0"));
-  DateValue->setText(entry.DateText + QLatin1Char(' ') + entry.TimeText);
-  PermissionValue->setText(entry.Permissions);
-  LinkToValue->setText(entry.IsLink ? entry.LinkTarget : QStringLiteral("Not a link"));
+  DateValue->setText(VisibleControls(entry.DateText + QLatin1Char(' ') + entry.TimeText));
+  PermissionValue->setText(VisibleControls(entry.Permissions));
+  LinkToValue->setText(entry.IsLink ? VisibleControls(entry.LinkTarget)
+                                    : QStringLiteral("Not a link"));
 }
 
 void TRemotePropertiesForm::ShowFolderNode(const QString& name, int iconIndex) {
   SetIcon(iconIndex);
-  NameLabel->setText(name);
+  NameLabel->setText(VisibleControls(name));
   TypeValue->setText(ShellIcons().FolderTypeName());
   SizeValue->setText(QStringLiteral("0"));
   DateValue->setText(QStringLiteral("?"));
@@ -112,5 +115,5 @@ void TRemotePropertiesForm::ShowFolderNode(const QString& name, int iconIndex) {
 }
 
 void TRemotePropertiesForm::SetPath(const QString& folderPathSlash) {
-  PathValue->setText(folderPathSlash);
+  PathValue->setText(VisibleControls(folderPathSlash));
 }

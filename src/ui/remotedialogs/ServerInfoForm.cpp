@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FtpClientEx.h"
 #include "ui/remotedialogs/InfoDialogParts.h"
@@ -74,7 +75,8 @@ void TServerInfoForm::ShowServer(const TServerInfo& info) {
   HostNameEdit->setText(info.HostName);
   PortEdit->setText(info.Port);
   IPAddressEdit->setText(info.IPAddress);
-  ServerTypeEdit->setText(info.ServerType);
+  // The server's own words (its SYST reply).
+  ServerTypeEdit->setText(VisibleControls(info.ServerType));
   ResumeLabel->setText(info.ResumeSupported
                            ? QStringLiteral("Server Supports Resuming Transfer")
                            : QStringLiteral("Server Does not Support Resuming Transfer"));

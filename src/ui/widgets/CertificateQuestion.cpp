@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/common/ControlChars.h"
 #include "ui/widgets/WindowPlacement.h"
 
 namespace CertificateQuestion {
@@ -29,12 +30,15 @@ QString Text(const TCertificateInfo& info) {
     text += QStringLiteral("The certificate of %1 is not trusted by this computer.\n\n")
                 .arg(info.Key());
   }
+  // The server chose the certificate's names: a line break there must not forge a line of
+  // this text (a fingerprint the user would compare).
   if (!info.Errors.isEmpty()) {
-    text += QStringLiteral("Reasons: %1\n\n").arg(info.Errors.join(QStringLiteral("; ")));
+    text += QStringLiteral("Reasons: %1\n\n")
+                .arg(VisibleControls(info.Errors.join(QStringLiteral("; "))));
   }
   text += QStringLiteral("Subject: %1\nIssuer: %2\nValid from %3 to %4\nFingerprint: %5")
-              .arg(info.Subject, info.Issuer, DateText(info.ValidFrom), DateText(info.ValidTo),
-                   info.Fingerprint);
+              .arg(VisibleControls(info.Subject), VisibleControls(info.Issuer),
+                   DateText(info.ValidFrom), DateText(info.ValidTo), info.Fingerprint);
   return text;
 }
 

@@ -47,11 +47,21 @@ void TInputForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-bool TInputForm::Ask(QWidget* owner, const QString& caption, const QString& prompt, QString& text) {
+void TInputForm::accept() {
+  if (Check && !Check(InputEdit->text(), this)) {
+    InputEdit->setFocus();
+    return;
+  }
+  QDialog::accept();
+}
+
+bool TInputForm::Ask(QWidget* owner, const QString& caption, const QString& prompt, QString& text,
+                     TCheck check) {
   TInputForm form(owner);
   form.setWindowTitle(caption);
   form.PromptLabel->setText(prompt);
   form.InputEdit->setText(text);
+  form.Check = std::move(check);
   if (form.exec() != QDialog::Accepted) return false;
   text = form.InputEdit->text();
   return true;

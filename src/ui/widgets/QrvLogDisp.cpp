@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
 #include "ui/widgets/DesktopColors.h"
 
@@ -42,7 +43,9 @@ QString TqrvLogDisp::Line(int index) const {
 int TqrvLogDisp::AddLine(const QString& text, TColor color) {
   m_offsets.push_back(m_text.size());
   m_colors.push_back(color);
-  m_text.append(text.toUtf8());
+  // Server text may hold line breaks and escapes: shown as pictures, one line stays one line
+  // (a server cannot forge lines of its own), on the screen and on the clipboard.
+  m_text.append(VisibleControls(text).toUtf8());
   UpdateScrollRange();
   const int count = LineCount();
   const int page = PageLines();

@@ -19,7 +19,8 @@ class TqrvLogDisp : public QAbstractScrollArea {
 
   explicit TqrvLogDisp(QWidget* parent = nullptr);
 
-  // Appends a line and shows it; returns its index.
+  // Appends a line and shows it, control characters as their visible pictures; returns its
+  // index.
   int AddLine(const QString& text, TColor color);
   void Clear();
   // Every line, joined with CR LF, as plain text on the clipboard.

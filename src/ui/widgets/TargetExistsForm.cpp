@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/common/ControlChars.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/WindowPlacement.h"
 
@@ -31,8 +32,9 @@ constexpr ChoiceButton kButtons[] = {
     {TTargetExistsChoice::Cancel, "&Cancel", "CancelButton"},
 };
 
+// Paths come from servers and disks: control characters show as pictures.
 QLabel* PathLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(VisibleControls(text), parent);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);

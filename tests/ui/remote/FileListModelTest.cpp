@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include "RemoteListingFixture.h"
+#include "core/common/ControlChars.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileSelectionStatus.h"
 #include "ui/remote/FolderTreeModel.h"
@@ -189,6 +190,53 @@ TEST_F(FileListModelTest, FolderRowsShowTheirTreeNodesState) {
   EXPECT_FALSE(cell(listed, TFileListModel::LinkOverlayRole).toBool());
   EXPECT_TRUE(cell(typed->Data().Entry, TFileListModel::GhostedRole).toBool());
   EXPECT_FALSE(cell(plain, TFileListModel::GhostedRole).toBool());
+}
+
+// A server chooses every text of a row but its size. What the list shows has control
+// characters as pictures (an escape sequence never reaches the screen, a line break never
+// splits a row); the entry behind the row and the edit role keep the real name, which the
+// commands and an in-place rename use.
+TEST(FileListModelControlsTest, CellsShowPicturesWhileTheEntryKeepsTheRealName) {
+  struct Case {
+    QString Name;
+    QString Shown;
+  };
+  const Case cases[] = {
+      {QStringLiteral("esc\x1b]0;owned\a.txt"), QString::fromUtf8("esc\u241b]0;owned\u2407.txt")},
+      {QStringLiteral("two\r\nlines"), QString::fromUtf8("two\u240d\u240alines")},
+      {QStringLiteral("nul") + QChar(0) + QStringLiteral("x"), QString::fromUtf8("nul\u2400x")},
+      {QStringLiteral("del\x7f"), QString::fromUtf8("del\u2421")},
+      {QStringLiteral("csi") + QChar(0x9b) + QStringLiteral("2J"),
+       QString::fromUtf8("csi\ufffd2J")},
+      {QString::fromUtf8("caf\u00e9 \u65e5\u672c.txt"),
+       QString::fromUtf8("caf\u00e9 \u65e5\u672c.txt")},
+  };
+  TFTPListItems listing;
+  for (const Case& c : cases) {
+    TFTPListItem* entry = AddFile(listing, c.Name, 10);
+    entry->TypeName = QStringLiteral("TXT\x1b[5m File");
+    entry->Permissions = QStringLiteral("-rw-\r\n-r--");
+    entry->DateText = QStringLiteral("2024\n05");
+  }
+  TFileListModel model;
+  model.FillFileList(&listing, TMasks(QStringLiteral("*")));
+  ASSERT_EQ(model.rowCount(), int(std::size(cases)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Shown.toStdString());
+    const int row = model.RowOf(listing[int(&c - cases)]);
+    ASSERT_GE(row, 0);
+    const QModelIndex name = model.index(row, TFileListModel::NameColumn);
+    EXPECT_EQ(name.data().toString(), c.Shown);
+    EXPECT_EQ(name.data(Qt::EditRole).toString(), c.Name);
+    EXPECT_EQ(model.EntryAt(row)->Name, c.Name);
+    for (int column = 0; column < TFileListModel::ColumnCount; ++column) {
+      EXPECT_FALSE(HasControls(model.index(row, column).data().toString())) << column;
+    }
+    EXPECT_EQ(model.index(row, TFileListModel::TypeColumn).data().toString(),
+              QString::fromUtf8("TXT\u241b[5m File"));
+  }
+  EXPECT_EQ(TFileListModel::FileTitleText(QStringLiteral("/a\r\nb"), TMasks(QStringLiteral("*"))),
+            QString::fromUtf8("  Files [/a\u240d\u240ab][*]"));
 }
 
 TEST(FileSelectionStatusTest, CountsFoldersFilesAndSize) {

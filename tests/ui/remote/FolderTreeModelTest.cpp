@@ -5,6 +5,7 @@
 #include <QPersistentModelIndex>
 
 #include "RemoteListingFixture.h"
+#include "core/common/ControlChars.h"
 #include "ui/remote/FolderTreeModel.h"
 
 namespace {
@@ -76,6 +77,31 @@ TEST_F(FolderTreeModelTest, PathsFollowRenamedNodes) {
   EXPECT_EQ(TFolderTreeModel::FolderTitleText(home), "  Folders [users]");
   EXPECT_EQ(TFolderTreeModel::FolderTitleText(model.Root()), "  Folders [/]");
   EXPECT_EQ(model.data(model.IndexOf(home)).toString(), "users");
+}
+
+// A folder a server named with control characters is shown (name, tool tip, pane title) with
+// their pictures; renaming starts from the real name and the paths the requests use keep it.
+TEST_F(FolderTreeModelTest, ControlCharactersShowAsPicturesWhilePathsKeepTheRealName) {
+  const QString hostile = QStringLiteral("x\x1b]2;title\a\r\nDELE y");
+  const QString shown = QString::fromUtf8("x\u241b]2;title\u2407\u240d\u240aDELE y");
+  TFolderTreeNode* root = model.BuildFromLoginFolder(QStringLiteral("/"));
+  TFTPListItems* listing = List(root);
+  AddFolder(*listing, hostile);
+  AddFolder(*listing, QStringLiteral("plain"));
+  Merge(root);
+  TFolderTreeNode* node = root->FindChild(hostile);
+  ASSERT_NE(node, nullptr);
+  const QModelIndex index = model.IndexOf(node);
+  EXPECT_EQ(model.data(index).toString(), shown);
+  EXPECT_EQ(model.data(index, Qt::EditRole).toString(), hostile);
+  EXPECT_EQ(model.data(index, Qt::ToolTipRole).toString(), QLatin1Char('/') + shown);
+  EXPECT_EQ(model.data(index, TFolderTreeModel::FolderPathRole).toString(),
+            QLatin1Char('/') + hostile);
+  EXPECT_EQ(TFolderTreeModel::FolderPath(node), QLatin1Char('/') + hostile);
+  EXPECT_EQ(TFolderTreeModel::FolderTitleText(node), QStringLiteral("  Folders [%1]").arg(shown));
+  EXPECT_EQ(node->Data().Entry->Name, hostile);
+  EXPECT_EQ(model.data(model.IndexOf(root->FindChild(QStringLiteral("plain")))).toString(),
+            QStringLiteral("plain"));
 }
 
 TEST_F(FolderTreeModelTest, ParentListingTiesExistingNodeAndAddsTheOtherFolders) {

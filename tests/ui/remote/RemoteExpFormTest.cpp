@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTreeView>
@@ -18,6 +20,7 @@
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "support/PyFtpdServer.h"
+#include "support/ScriptedFtpServer.h"
 #include "support/VsftpdServer.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
@@ -40,6 +43,8 @@
 #include "ui/widgets/RemoteExplorerFactory.h"
 
 using testsupport::PyFtpdServer;
+using testsupport::ScriptedFtpServer;
+using testsupport::ScriptedReply;
 using testsupport::VsftpdServer;
 
 namespace {
@@ -225,6 +230,64 @@ TEST_F(RemoteExpFormTest, LoginPromptAsksForAMissingPasswordAndCancelClosesQuiet
       Open(QuickSite(server.Port(), PyFtpdServer::User(), QString()));
   WAIT_UNTIL(canceled.isNull(), kWait);
   EXPECT_EQ(sounds.count(QStringLiteral("test-error.wav")), 1);
+}
+
+// What the window sends at login comes from the site and the login prompt: a remembered folder
+// holding a line break is left out (the log says why; the login goes on in the server's own
+// folder), and a password pasted with a line break is refused in the prompt, which keeps it
+// for the user to mend.
+TEST_F(RemoteExpFormTest, LoginInputsWithALineBreakNeverReachTheServer) {
+  ScriptedFtpServer scripted;
+  scripted.AnswerLogins();
+  scripted.Always("PWD", "257 \"/\"\r\n");
+  scripted.Always("CWD", "250 Ok.\r\n");
+  scripted.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  scripted.Always("LIST",
+                  ScriptedReply("150 Listing.\r\n").DataSend(QByteArray()).Send("226 Done.\r\n"));
+  scripted.Always("QUIT", "221 Bye.\r\n");
+  TSiteProperties* site = QuickSite(scripted.Port(), QStringLiteral("u"), QString());
+  site->ListOption.clear();
+  site->RememberLastVisitFolder = true;
+  site->InitialFolder = QStringLiteral("/pub\r\nDELE keep.txt");
+  const QString pasted = QStringLiteral("p\r\nDELE keep.txt");
+  QStringList messages;
+  bool kept = false;
+  WhenModal<TInputForm>([&](TInputForm* dialog) {
+    [&] {
+      // The window opening behind the prompt may take the activation first.
+      dialog->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      PumpUntil([dialog] { return QApplication::focusWidget() == dialog->InputEdit; }, 2000);
+      ASSERT_EQ(QApplication::focusWidget(), dialog->InputEdit);
+      QApplication::clipboard()->setText(pasted);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+      WhenModal<QMessageBox>([&messages](QMessageBox* box) {
+        messages << box->text();
+        box->button(QMessageBox::Ok)->click();
+      });
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      kept = dialog->isVisible() && dialog->InputEdit->text() == pasted;
+      dialog->InputEdit->setText(QStringLiteral("p"));
+      dialog->OkButton->click();
+    }();
+    if (dialog->isVisible()) dialog->reject();  // a failed step must not hang the test
+  });
+  QPointer<TRemoteExpForm> form = Open(site);
+  WAIT_UNTIL(form.isNull() || Listed(form), kWait);
+  ASSERT_FALSE(form.isNull()) << "the login was given up";
+  EXPECT_EQ(
+      messages,
+      QStringList{QStringLiteral("The password cannot be used: the name contains a line break")});
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(scripted.Received().contains(QStringLiteral("PASS p")));
+  for (const QString& line : scripted.Received()) {
+    EXPECT_FALSE(line.contains(QLatin1String("DELE")) || line.startsWith(QLatin1String("CWD /pub")))
+        << line.toStdString();
+  }
+  EXPECT_EQ(LogLines(form, QStringLiteral("! The initial folder")),
+            QStringList{QStringLiteral(
+                "! The initial folder cannot be used: the name contains a line break")});
+  EXPECT_EQ(form->SelectedNode(), form->FolderTree->Root());
 }
 
 TEST_F(RemoteExpFormTest, FailedLoginsCloseTheWindowWithTheErrorSoundAndNoMessage) {

@@ -29,6 +29,7 @@
 
 #include "RemoteWindowFixture.h"
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/SiteProperties.h"
@@ -44,6 +45,7 @@
 #include "ui/remote/RemoteExpForm.h"
 #include "ui/remote/RemoteFileCommands.h"
 #include "ui/remote/RemoteFolderBrowser.h"
+#include "ui/remote/RemoteStatusBar.h"
 #include "ui/remotedialogs/ChangePermForm.h"
 #include "ui/remotedialogs/FtpRawListForm.h"
 #include "ui/remotedialogs/RemotePropertiesForm.h"
@@ -53,6 +55,7 @@
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/MainBarTabs.h"
+#include "ui/widgets/PaneTitleBar.h"
 #include "ui/widgets/QrvLogDisp.h"
 
 using testsupport::PyFtpdServer;
@@ -234,6 +237,94 @@ class RemoteFileCommandsTest : public RemoteWindowTest {
     WAIT_UNTIL(!form->FileCommands->Editing(), 2000);
     // The rename is posted once the editor has closed.
     QCoreApplication::processEvents();
+  }
+
+  // Pastes `text` into the widget that has the focus with the key a user presses; what was
+  // selected there goes.
+  static void Paste(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+  }
+
+  // What the next input dialog did with a text the window refuses.
+  struct TRefusal {
+    QStringList Messages;
+    QStringList Captions;
+    bool KeptText = false;  // still open with the text after the message
+  };
+  // Pastes `text` into the next input dialog's field (which must have the focus) and presses
+  // Enter; records the message that comes and whether the dialog stayed open with the text,
+  // then cancels it with Escape.
+  static std::shared_ptr<TRefusal> RefuseInput(const QString& text) {
+    auto refusal = std::make_shared<TRefusal>();
+    WhenModal<TInputForm>([text, refusal](TInputForm* dialog) {
+      [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        PumpUntil([dialog] { return QApplication::focusWidget() == dialog->InputEdit; }, 2000);
+        ASSERT_EQ(QApplication::focusWidget(), dialog->InputEdit);
+        dialog->InputEdit->selectAll();
+        ASSERT_NO_FATAL_FAILURE(Paste(text));
+        ASSERT_EQ(dialog->InputEdit->text(), text);
+        WhenModal<QMessageBox>([refusal](QMessageBox* box) {
+          refusal->Messages << box->text();
+          refusal->Captions << box->windowTitle();
+          box->button(QMessageBox::Ok)->click();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        refusal->KeptText = dialog->isVisible() && dialog->InputEdit->text() == text;
+        // (Offscreen, no window manager gives the dialog back its activation after the message.)
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        PumpUntil([dialog] { return QApplication::focusWidget() == dialog->InputEdit; }, 2000);
+        ASSERT_EQ(QApplication::focusWidget(), dialog->InputEdit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      }();
+      if (dialog->isVisible()) dialog->reject();  // a failed step must not hang the test
+    });
+    return refusal;
+  }
+  static void RunRefused(TRemoteExpForm* form, QAction* action, const QString& text,
+                         const QString& message) {
+    const std::shared_ptr<TRefusal> refusal = RefuseInput(text);
+    ASSERT_TRUE(Run(form, action));
+    EXPECT_EQ(refusal->Messages, QStringList{message});
+    EXPECT_EQ(refusal->Captions, QStringList{QStringLiteral("Remote Explorer")});
+    EXPECT_TRUE(refusal->KeptText);
+    EXPECT_TRUE(Idle(form));
+  }
+
+  // Starts renaming through the command, pastes `text` over the name in the edit field that has
+  // the focus and presses Enter: the window must refuse it with `message` and go on editing
+  // with the text, which Escape then ends.
+  static void RefuseRenameInPlace(TRemoteExpForm* form, const QString& text,
+                                  const QString& message) {
+    ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
+    QLineEdit* editor = form->FileCommands->Editor();
+    ASSERT_NE(editor, nullptr);
+    WAIT_UNTIL(QApplication::focusWidget() == editor, 2000);
+    editor->selectAll();
+    ASSERT_NO_FATAL_FAILURE(Paste(text));
+    ASSERT_EQ(editor->text(), text);
+    TBoxAnswers answers;
+    answers.Answer({QMessageBox::Ok});
+    QTest::keyClick(editor, Qt::Key_Return);
+    WAIT_UNTIL(answers.Texts().size() == 1, 3000);
+    EXPECT_EQ(answers.Texts().first(), message);
+    // Editing goes on with the text typed, for the user to mend.
+    // (Offscreen, no window manager gives the window back its activation after the message.)
+    WAIT_UNTIL(form->FileCommands->Editing(), 3000);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    WAIT_UNTIL(form->FileCommands->Editing() &&
+                   QApplication::focusWidget() == form->FileCommands->Editor(),
+               3000);
+    EXPECT_EQ(form->FileCommands->Editor()->text(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    WAIT_UNTIL(!form->FileCommands->Editing(), 2000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Idle(form));
   }
 
   // Types `text` into the next input dialog and confirms it.
@@ -525,16 +616,21 @@ TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSendi
   TFolderTreeNode* pub = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
   const int sentBefore = int(Sent(form).size());
-  for (const QString& bad : {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b")}) {
-    AnswerInput(bad);
-    TBoxAnswers answers;
-    answers.Answer({QMessageBox::Ok});
-    ASSERT_TRUE(Run(form, form->Commands->FileNewFolderAction));
-    ASSERT_EQ(answers.Texts().size(), 1) << bad.toStdString();
-    EXPECT_EQ(answers.Captions().first(), QStringLiteral("Remote Explorer"));
-    EXPECT_TRUE(Idle(form));
+  // Each refused with its reason; the dialog stays open with the text until cancelled.
+  const std::pair<QString, QString> bad[] = {
+      {QStringLiteral("."), QStringLiteral("the name is \".\"")},
+      {QStringLiteral(".."), QStringLiteral("the name is \"..\"")},
+      {QStringLiteral("a/b"), QStringLiteral("the name contains \"/\"")},
+      {QStringLiteral("a\r\nDELE b.log"), QStringLiteral("the name contains a line break")},
+  };
+  for (const auto& [name, reason] : bad) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_NO_FATAL_FAILURE(
+        RunRefused(form, form->Commands->FileNewFolderAction, name,
+                   QStringLiteral("The folder name cannot be used: ") + reason));
   }
   EXPECT_EQ(Sent(form).size(), sentBefore);  // nothing went to the server
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/pub/b.log"));
 
   ASSERT_NO_FATAL_FAILURE(
       RunWithInput(form, form->Commands->FileNewFolderAction, QStringLiteral("fresh")));
@@ -773,17 +869,20 @@ TEST_F(RemoteFileCommandsTest, RenameInTheListAcceptedRefusedAndRefusedLocally) 
   EXPECT_GE(RowOf(form, "c.bin"), 0);
   EXPECT_EQ(RowOf(form, "d.bin"), -1);
 
-  // Refused locally: a message, nothing sent; the same name sends nothing either.
+  // Refused locally: a message with the reason, editing goes on with the text, nothing is
+  // sent; the same name sends nothing either.
   const int sentBefore = int(Sent(form).size());
-  for (const QString& bad :
-       {QStringLiteral(""), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("x/y")}) {
+  const std::pair<QString, QString> bad[] = {
+      {QStringLiteral(""), QStringLiteral("the name is empty")},
+      {QStringLiteral(".."), QStringLiteral("the name is \"..\"")},
+      {QStringLiteral("x/y"), QStringLiteral("the name contains \"/\"")},
+      {QStringLiteral("x\nDELE a.txt"), QStringLiteral("the name contains a line break")},
+  };
+  for (const auto& [name, reason] : bad) {
+    SCOPED_TRACE(name.toStdString());
     ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
-    TBoxAnswers answers;
-    answers.Answer({QMessageBox::Ok});
-    ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, bad));
-    WAIT_UNTIL((answers.Texts().size()) == (1), 3000);
-    EXPECT_EQ(answers.Captions().first(), QStringLiteral("Remote Explorer"));
-    EXPECT_TRUE(Idle(form));
+    ASSERT_NO_FATAL_FAILURE(
+        RefuseRenameInPlace(form, name, QStringLiteral("The new name cannot be used: ") + reason));
   }
   ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
   ASSERT_NO_FATAL_FAILURE(RenameInPlace(form, QStringLiteral("b.log")));
@@ -846,12 +945,9 @@ TEST_F(RemoteFileCommandsTest, RenameInTheTreeFollowsThroughEntryHistoryAndPaths
 
   // Refused locally.
   form->FileCommands->SetHighlightedNode(releases);
-  ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
-  TBoxAnswers answers;
-  answers.Answer({QMessageBox::Ok});
-  form->FileCommands->Editor()->setText(QStringLiteral(".."));
-  QTest::keyClick(form->FileCommands->Editor(), Qt::Key_Return);
-  WAIT_UNTIL((answers.Texts().size()) == (1), 3000);
+  ASSERT_NO_FATAL_FAILURE(
+      RefuseRenameInPlace(form, QStringLiteral(".."),
+                          QStringLiteral("The new name cannot be used: the name is \"..\"")));
   EXPECT_EQ(releases->Text(), QStringLiteral("releases"));
 }
 
@@ -1156,13 +1252,159 @@ TEST_F(RemoteFileCommandsTest, QuoteCommandWhileBusySendsNothingAndALineBreakNev
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   QTest::qWait(200);
   EXPECT_FALSE(scripted.Received().contains(QStringLiteral("HELP")));
-  // A line break would smuggle a second command: nothing is sent.
-  Q_EMIT form->LogPane->QuoteCommandEntered(QStringLiteral("HELP\r\nDELE x"));
-  EXPECT_TRUE(Idle(form));
+  // A pasted text of two lines would smuggle a second command: refused with the reason in the
+  // log, the edit keeps it to mend, nothing is sent.
+  edit->setFocus();
+  WAIT_UNTIL(QApplication::focusWidget() == edit, 2000);
+  const QStringList pasted{QStringLiteral("NOOP\nDELE x"), QStringLiteral("NOOP\rDELE x"),
+                           QStringLiteral("NOOP") + QChar(0) + QStringLiteral("DELE x")};
+  for (const QString& text : pasted) {
+    edit->selectAll();
+    ASSERT_NO_FATAL_FAILURE(Paste(text));
+    ASSERT_EQ(edit->text(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(edit->text(), text);
+    EXPECT_TRUE(Idle(form));
+  }
+  EXPECT_EQ(
+      LogLines(form, QStringLiteral("! The command cannot be sent: ")),
+      (QStringList{QStringLiteral("! The command cannot be sent: the name contains a line break"),
+                   QStringLiteral("! The command cannot be sent: the name contains a line break"),
+                   QStringLiteral("! The command cannot be sent: the name contains a NUL byte")}));
+  edit->setText(QStringLiteral("HELP"));
   QTest::keyClick(edit, Qt::Key_Return);
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   WAIT_UNTIL(scripted.Received().contains(QStringLiteral("HELP")), kWait);
   EXPECT_FALSE(scripted.Received().join('|').contains(QStringLiteral("DELE")));
+  EXPECT_EQ(scripted.Received().count(QStringLiteral("NOOP")), 1);
+}
+
+// ---- Hostile text: typed by the user, sent by the server
+
+// Every name typed in the window is checked where it is typed: a line break or NUL (which a
+// paste puts into a line edit) is refused with the reason, the input keeps the text, and the
+// server never sees a command of it.
+TEST_F(RemoteFileCommandsTest, TypedLineBreaksAreRefusedWhereTypedAndNothingReachesTheServer) {
+  ScriptedFtpServer scripted;
+  ScriptBrowsing(scripted, "257 \"/\"\r\n", kThreeItems);
+  TRemoteExpForm* form = ConnectScripted(scripted);
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* root = form->FolderTree->Root();
+  const QStringList childrenBefore = ChildNames(root);
+  const QString lf = QStringLiteral("x\nDELE a.txt");
+  const QString cr = QStringLiteral("x\rDELE a.txt");
+  const QString nul = QStringLiteral("x") + QChar(0) + QStringLiteral("DELE a.txt");
+  const QString lineBreak = QStringLiteral("the name contains a line break");
+  const QString nulByte = QStringLiteral("the name contains a NUL byte");
+
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  const struct {
+    QAction* Action;
+    QString Text;
+    QString Reason;
+  } dialogs[] = {
+      {form->Commands->FileNewFolderAction, lf, lineBreak},
+      {form->Commands->FileNewFolderAction, nul, nulByte},
+      {form->Commands->FileChangeFolderAction, cr, lineBreak},
+      {form->Commands->FileChangeFolderAction, nul, nulByte},
+  };
+  for (const auto& c : dialogs) {
+    SCOPED_TRACE(c.Action->objectName().toStdString() + " " + c.Text.toStdString());
+    ASSERT_NO_FATAL_FAILURE(RunRefused(
+        form, c.Action, c.Text, QStringLiteral("The folder name cannot be used: ") + c.Reason));
+  }
+
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"a.txt"}));
+  ASSERT_NO_FATAL_FAILURE(
+      RefuseRenameInPlace(form, lf, QStringLiteral("The new name cannot be used: ") + lineBreak));
+  ASSERT_NO_FATAL_FAILURE(UseTree(form));
+  form->FileCommands->SetHighlightedNode(root->FindChild(QStringLiteral("sub")));
+  ASSERT_NO_FATAL_FAILURE(
+      RefuseRenameInPlace(form, nul, QStringLiteral("The new name cannot be used: ") + nulByte));
+
+  QTest::qWait(100);
+  for (const QString& line : scripted.Received()) {
+    EXPECT_FALSE(line.startsWith(QLatin1String("MKD")) || line.startsWith(QLatin1String("RNFR")) ||
+                 line.startsWith(QLatin1String("RNTO")) || line.contains(QLatin1String("DELE")))
+        << line.toStdString();
+  }
+  EXPECT_EQ(ChildNames(root), childrenBefore);  // no folder typed in
+  // Stopped in the window, before the engine's last guard had to.
+  EXPECT_TRUE(LogLines(form, QStringLiteral("! 501 Not sent")).isEmpty());
+}
+
+// Names a server lists with escape sequences and other control characters: the list, the tree,
+// the history box, the pane titles, the log and the status show them as pictures, while the
+// commands (and an in-place rename) use the real name.
+TEST_F(RemoteFileCommandsTest, ServerControlCharactersShowAsPicturesWhileCommandsUseTheRealName) {
+  const QString file = QStringLiteral("evil\x1b]0;owned\a.txt");
+  const QString fileShown = QString::fromUtf8("evil\u241b]0;owned\u2407.txt");
+  const QString folder = QStringLiteral("dir\x1b[2J");
+  const QString folderShown = QString::fromUtf8("dir\u241b[2J");
+  ScriptedFtpServer scripted;
+  scripted.Always("DELE", "250 Deleted.\r\n");
+  ScriptBrowsing(scripted, "257 \"/\"\r\n",
+                 "-rw-r--r--   1 u g     10 Jan 01  2024 evil\x1b]0;owned\a.txt\r\n"
+                 "drwxr-xr-x   2 u g      0 Jan 01  2024 dir\x1b[2J\r\n");
+  TRemoteExpForm* form = ConnectScripted(scripted);
+  ASSERT_NE(form, nullptr);
+  TFolderTreeNode* root = form->FolderTree->Root();
+
+  const int row = RowOf(form, file);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(form->Files->index(row, TFileListModel::NameColumn).data().toString(), fileShown);
+  TFolderTreeNode* dir = root->FindChild(folder);
+  ASSERT_NE(dir, nullptr);
+  EXPECT_EQ(form->FolderTree->IndexOf(dir).data().toString(), folderShown);
+
+  ASSERT_EQ(Show(form, QLatin1Char('/') + folder), dir);
+  EXPECT_EQ(form->HistoryBox->itemText(form->HistoryBox->EntryOf(dir)), folderShown);
+  EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [%1]").arg(folderShown));
+  EXPECT_TRUE(form->FileTitle->text().contains(folderShown));
+  EXPECT_EQ(form->FolderTitle->toolTip(), QLatin1Char('/') + folderShown);
+  EXPECT_EQ(form->ConnectionLabel(), QStringLiteral("[u@127.0.0.1/%1]").arg(folderShown));
+  EXPECT_TRUE(form->windowTitle().endsWith(form->ConnectionLabel()));
+  EXPECT_EQ(form->FileTitle->toolTip(), QLatin1Char('/') + folderShown);
+  EXPECT_TRUE(Sent(form).contains(QStringLiteral("CWD /") + folderShown));
+  // A status line and a reply holding a line break: the status panel shows pictures, the reply
+  // stays one line of the log.
+  const int lines = form->LogPane->LogDisp->LineCount();
+  form->Client()->OnDisplay(form->Client(), QStringLiteral("% Receiving a\x1b[2J"));
+  form->Client()->OnDisplay(form->Client(), QStringLiteral("< 226 Done.\r\n> DELE forged"));
+  EXPECT_EQ(form->WindowStatusBar->StatusPanel()->Text(),
+            QString::fromUtf8("Receiving a\u241b[2J"));
+  ASSERT_EQ(form->LogPane->LogDisp->LineCount(), lines + 1);
+  EXPECT_EQ(form->LogPane->LogDisp->Line(lines),
+            QString::fromUtf8("< 226 Done.\u240d\u240a> DELE forged"));
+  for (int i = 0; i < form->LogPane->LogDisp->LineCount(); ++i) {
+    EXPECT_FALSE(HasControls(form->LogPane->LogDisp->Line(i)));
+  }
+
+  // Renaming starts from the real name; Delete sends it; Copy URL encodes what would act on a
+  // terminal the address is pasted into.
+  ASSERT_EQ(Show(form, QStringLiteral("/")), root);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {file}));
+  ASSERT_TRUE(Run(form, form->Commands->EditCopyURLAction));
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            QStringLiteral("ftp://u@127.0.0.1/evil%1B]0;owned%07.txt"));
+  ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
+  ASSERT_NE(form->FileCommands->Editor(), nullptr);
+  EXPECT_EQ(form->FileCommands->Editor()->text(), file);
+  QTest::keyClick(form->FileCommands->Editor(), Qt::Key_Escape);
+  WAIT_UNTIL(!form->FileCommands->Editing(), 2000);
+  TBoxAnswers answers;
+  answers.Answer({QMessageBox::Yes});
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  const QByteArray sentName = QByteArrayLiteral("evil\x1b]0;owned\a.txt");
+  bool deleted = false;
+  for (const QByteArray& line : scripted.ReceivedRaw()) {
+    deleted = deleted || (line.startsWith("DELE ") && line.endsWith(sentName));
+  }
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(RowOf(form, file), -1);
 }
 
 // ---- The same on vsftpd, whose refusals come from the file system

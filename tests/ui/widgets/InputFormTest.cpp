@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include "../UiTestHelpers.h"
 #include "ui/widgets/InputForm.h"
 
 TEST(InputForm, OkFollowsTheFieldIncludingTheStartingText) {
@@ -44,4 +46,48 @@ TEST(InputForm, AskReturnsTheTextOnOkAndKeepsItOnCancel) {
   EXPECT_FALSE(
       TInputForm::Ask(nullptr, QStringLiteral("Filtering"), QStringLiteral("Filter:"), text));
   EXPECT_EQ(text, QStringLiteral("*.log"));
+}
+
+// A line edit cannot take a line break from the keyboard, but a paste puts CR, LF or NUL into it
+// as they are (Qt keeps them): the caller's check is what stops them. A refused text keeps the
+// dialog open with the text for the user to mend; a mended one closes it.
+TEST(InputForm, PastedLineBreaksReachTheCheckWhichKeepsTheDialogOpen) {
+  const QString pasted[] = {QStringLiteral("new\nDELE x"), QStringLiteral("new\rDELE x"),
+                            QStringLiteral("new") + QChar(0) + QStringLiteral("x")};
+  for (const QString& text : pasted) {
+    SCOPED_TRACE(text.toStdString());
+    QStringList checked;
+    QString result;
+    bool stillOpen = false;
+    WhenModal<TInputForm>([&](TInputForm* form) {
+      [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, form->InputEdit);
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(form->InputEdit->text(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stillOpen = form->isVisible() && form->InputEdit->text() == text;
+        // Mended: the line break goes, OK closes.
+        form->InputEdit->setText(QStringLiteral("new"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      }();
+      if (form->isVisible()) form->reject();  // a failed step must not leave the test hanging
+    });
+    result = QStringLiteral("start");
+    const bool ok =
+        TInputForm::Ask(nullptr, QStringLiteral("New Folder"), QStringLiteral("Folder Name:"),
+                        result, [&checked](const QString& typed, QWidget* dialog) {
+                          EXPECT_NE(qobject_cast<TInputForm*>(dialog), nullptr);
+                          checked << typed;
+                          return !typed.contains(QLatin1Char('\n')) &&
+                                 !typed.contains(QLatin1Char('\r')) && !typed.contains(QChar(0));
+                        });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(checked, (QStringList{text, QStringLiteral("new")}));
+    EXPECT_EQ(result, QStringLiteral("new"));
+  }
 }

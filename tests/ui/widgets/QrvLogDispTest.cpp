@@ -97,6 +97,24 @@ TEST(QrvLogDisp, DisplayRuleSendsStateLinesToTheStatusAndColoursTheRest) {
   EXPECT_EQ(log.LineCount(), logged);
 }
 
+// A server's reply or a name may hold line breaks and escapes: each line added stays one row,
+// shown (and copied) with pictures, so a server cannot forge lines of the log.
+TEST(QrvLogDisp, ControlCharactersStayInsideTheirOneRow) {
+  TqrvLogDisp log;
+  QString status;
+  ASSERT_TRUE(DisplayLogLine(QStringLiteral("< 550 No\r\n> PASS [forged]\r\n< 230 ok"), log,
+                             [&status](const QString& text) { status = text; }));
+  log.AddLine(QStringLiteral("~ Listing x\x1b[2J\ny"), clGray);
+  ASSERT_EQ(log.LineCount(), 2);
+  EXPECT_EQ(log.Line(0),
+            QString::fromUtf8("< 550 No\u240d\u240a> PASS [forged]\u240d\u240a< 230 ok"));
+  EXPECT_EQ(log.LineColor(0), clRed);
+  EXPECT_EQ(log.Line(1), QString::fromUtf8("~ Listing x\u241b[2J\u240ay"));
+  log.CopyToClipboard();
+  EXPECT_EQ(QApplication::clipboard()->text().split(QStringLiteral("\r\n")).size(), 2);
+  EXPECT_TRUE(status.isEmpty());
+}
+
 // A million lines: every line kept, memory close to the size of the text, the last page shown.
 TEST(QrvLogDisp, MillionLinesStayCompact) {
   TqrvLogDisp log;

@@ -1,0 +1,37 @@
+#include "ui/remote/TypedNames.h"
+
+#include <QMessageBox>
+
+#include "core/common/ControlChars.h"
+
+QString TypedNameReason(const QString& name) {
+  if (const QString reason = LineBreakReason(name); !reason.isEmpty()) return reason;
+  if (name.isEmpty()) return QStringLiteral("the name is empty");
+  if (name == QLatin1String(".") || name == QLatin1String("..")) {
+    return QStringLiteral("the name is \"%1\"").arg(name);
+  }
+  if (name.contains(QLatin1Char('/'))) return QStringLiteral("the name contains \"/\"");
+  return QString();
+}
+
+namespace {
+
+bool Refuse(QWidget* parent, const QString& input, const QString& reason) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Remote Explorer"),
+                  QStringLiteral("The %1 cannot be used: %2").arg(input, reason), QMessageBox::Ok,
+                  parent);
+  box.exec();
+  return false;
+}
+
+}  // namespace
+
+bool AcceptTypedName(QWidget* parent, const QString& input, const QString& name) {
+  const QString reason = TypedNameReason(name);
+  return reason.isEmpty() || Refuse(parent, input, reason);
+}
+
+bool AcceptTypedArgument(QWidget* parent, const QString& input, const QString& text) {
+  const QString reason = LineBreakReason(text);
+  return reason.isEmpty() || Refuse(parent, input, reason);
+}
