@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/TemporaryDownloads.h"
 #include "core/settings/GlobalOptions.h"
@@ -295,7 +296,8 @@ bool TOnlineEditorForm::OpenRemoteFile(std::unique_ptr<TRemoteEditFile> record) 
 
   m_lastIcon = ShellIcons().IconOf(file->FileName);
   m_files.push_back(std::move(record));
-  const int index = TabControl->addTab(ShellImages().Icon(m_lastIcon), file->FileName);
+  const int index =
+      TabControl->addTab(ShellImages().Icon(m_lastIcon), VisibleControls(file->FileName));
   if (TabControl->currentIndex() == index) {
     TabChange();
   } else {
@@ -399,10 +401,12 @@ void TOnlineEditorForm::UpdateCaptions() {
     return;
   }
   const bool modified = Editor->isModified();
+  // Names come from the server: their control characters are shown, never acted on.
   setWindowTitle(QStringLiteral("Online Editor [%1]")
-                     .arg(file->DocumentName() + (modified ? QStringLiteral("*") : QString())));
-  TabControl->setTabText(TabControl->currentIndex(),
-                         modified ? file->FileName + QLatin1Char('*') : file->FileName);
+                     .arg(VisibleControls(file->DocumentName()) +
+                          (modified ? QStringLiteral("*") : QString())));
+  const QString shown = VisibleControls(file->FileName);
+  TabControl->setTabText(TabControl->currentIndex(), modified ? shown + QLatin1Char('*') : shown);
 }
 
 void TOnlineEditorForm::UpdateEditorStatus() {

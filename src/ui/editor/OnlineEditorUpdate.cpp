@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
 #include "core/common/SafeLocalName.h"
 #include "core/common/TemporaryDownloads.h"
@@ -145,7 +146,7 @@ void TOnlineEditorForm::FTPClientUploadFileDone() {
       const bool saved = FileBytes(file) == m_updatingBytes;
       if (saved) {
         WithDocument(file, [this] { Editor->setModified(false); });
-        TabControl->setTabText(index, file->FileName);
+        TabControl->setTabText(index, VisibleControls(file->FileName));
       }
       if (closeAfter && saved) {
         RemoveTab(index);

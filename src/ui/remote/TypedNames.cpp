@@ -32,6 +32,7 @@ bool AcceptTypedName(QWidget* parent, const QString& input, const QString& name)
 }
 
 bool AcceptTypedArgument(QWidget* parent, const QString& input, const QString& text) {
-  const QString reason = LineBreakReason(text);
-  return reason.isEmpty() || Refuse(parent, input, reason);
+  // Said of the text, not of a name: "The password cannot be used: it contains a line break".
+  const QString kind = LineBreakKind(text);
+  return kind.isEmpty() || Refuse(parent, input, QStringLiteral("it contains ") + kind);
 }

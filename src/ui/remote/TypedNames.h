@@ -17,5 +17,6 @@ QString TypedNameReason(const QString& name);
 // `input` names the field: "folder name", "new name".
 bool AcceptTypedName(QWidget* parent, const QString& input, const QString& name);
 
-// The same for a text that only must not hold a line break or NUL (LineBreakReason).
+// The same for a text that only must not hold a line break or NUL ("it contains a line
+// break").
 bool AcceptTypedArgument(QWidget* parent, const QString& input, const QString& text);

@@ -277,7 +277,7 @@ TEST_F(RemoteExpFormTest, LoginInputsWithALineBreakNeverReachTheServer) {
   ASSERT_FALSE(form.isNull()) << "the login was given up";
   EXPECT_EQ(
       messages,
-      QStringList{QStringLiteral("The password cannot be used: the name contains a line break")});
+      QStringList{QStringLiteral("The password cannot be used: it contains a line break")});
   EXPECT_TRUE(kept);
   EXPECT_TRUE(scripted.Received().contains(QStringLiteral("PASS p")));
   for (const QString& line : scripted.Received()) {
