@@ -71,6 +71,11 @@ ScriptedReply& ScriptedReply::DataReceiveSlowly(int chunkSize, int pauseMs) {
   return *this;
 }
 
+ScriptedReply& ScriptedReply::Intrude(const QByteArray& bytes) {
+  m_steps.push_back({Step::Intrude, bytes, 0});
+  return *this;
+}
+
 ScriptedReply& ScriptedReply::DataSendAlongside(const QByteArray& content) {
   Step step{Step::DataSend, content, 0};
   step.wait = false;
@@ -91,6 +96,7 @@ class ScriptedServerCore : public TCallReceiver {
   QList<QByteArray> m_receivedRaw;
   QStringList m_unexpected;
   QByteArray m_receivedData;
+  QString m_intruderOutcome;
   int m_connections = 0;
   quint16 m_port = 0;
 
@@ -201,6 +207,12 @@ class ScriptedServerCore : public TCallReceiver {
           if (m_control) m_control->disconnectFromHost();
           m_control = nullptr;
           break;
+        case Step::Intrude: {
+          m_busy = true;
+          const int generation = m_generation;
+          RunIntruder(step.bytes, generation);
+          break;
+        }
         case Step::DataSend:
         case Step::DataReceive:
         case Step::DataHangUp:
@@ -336,6 +348,42 @@ class ScriptedServerCore : public TCallReceiver {
     }
   }
 
+  void RunIntruder(const QByteArray& bytes, int generation) {
+    auto* socket = new QTcpSocket(this);
+    auto received = std::make_shared<QByteArray>();
+    auto done = std::make_shared<bool>(false);
+    auto finish = [this, socket, received, done, generation](const QString& outcome) {
+      if (*done) return;
+      *done = true;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_intruderOutcome = received->isEmpty() || outcome != QLatin1String("refused")
+                                ? outcome
+                                : QStringLiteral("received: ") + QString::fromLatin1(*received);
+      }
+      socket->abort();
+      socket->deleteLater();
+      Resume(generation);
+    };
+    QObject::connect(socket, &QTcpSocket::readyRead, this,
+                     [socket, received] { *received += socket->readAll(); });
+    QObject::connect(socket, &QTcpSocket::connected, this,
+                     [socket, bytes] { socket->write(bytes); });
+    QObject::connect(socket, &QTcpSocket::disconnected, this,
+                     [finish] { finish(QStringLiteral("refused")); });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, this, [finish, socket] {
+      finish(socket->error() == QAbstractSocket::RemoteHostClosedError
+                 ? QStringLiteral("refused")
+                 : QStringLiteral("no connection"));
+    });
+    QTimer::singleShot(5000, this, [finish] { finish(QStringLiteral("kept")); });
+    if (m_activePort == 0 || !socket->bind(QHostAddress(QStringLiteral("127.0.0.2")))) {
+      finish(QStringLiteral("no connection"));
+      return;
+    }
+    socket->connectToHost(QHostAddress(m_activeHost), m_activePort);
+  }
+
   // Takes `chunkSize` bytes every `pauseMs` until the client closes, then what is left.
   void ReceiveSlowly(QPointer<QTcpSocket> data, int chunkSize, int pauseMs,
                      std::function<void()> closed) {
@@ -440,6 +488,11 @@ QStringList ScriptedFtpServer::Unexpected() const {
 QByteArray ScriptedFtpServer::ReceivedData() const {
   std::lock_guard<std::mutex> lock(m_core->m_mutex);
   return m_core->m_receivedData;
+}
+
+QString ScriptedFtpServer::IntruderOutcome() const {
+  std::lock_guard<std::mutex> lock(m_core->m_mutex);
+  return m_core->m_intruderOutcome;
 }
 
 int ScriptedFtpServer::ConnectionCount() const {

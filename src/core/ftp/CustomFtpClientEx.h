@@ -306,6 +306,9 @@ class TCustomFtpClientEx {
   void DropDataConnection();
   void DownloadConnected(int error);
   void DownloadAccept();
+  // The next waiting data connection that comes from the server (the control connection's
+  // peer), or -1; any other is closed and logged.
+  qintptr AcceptServerConnection();
   void DownloadFirstReply();
   void DownloadSecondReply();
   // Nothing local is created or emptied before the server agreed to send: the target is

@@ -118,8 +118,9 @@ void TCustomFtpClientEx::PortAsync() {
   PrepareDataTls();
   const bool ipv6 = IPv6Control();
   data->Proto = QStringLiteral("tcp");
-  // An IPv6 server connects back to the address the control connection came from.
-  data->Addr = ipv6 ? m_controlSocket->GetXAddr() : QStringLiteral("0.0.0.0");
+  // The server connects back to the address the control connection came from; nobody else
+  // needs to reach the listener.
+  data->Addr = TWSocket::Comparable(QHostAddress(m_controlSocket->GetXAddr())).toString();
   data->Port = QStringLiteral("0");
   // A PASV answered with something else than 227 must not reuse an older transfer's address.
   PasvReply.clear();
@@ -558,10 +559,27 @@ void TCustomFtpClientEx::DownloadConnected(int error) {
   ServerAlive();
 }
 
+qintptr TCustomFtpClientEx::AcceptServerConnection() {
+  TWSocket* data = m_dataSocket.get();
+  const QHostAddress server = TWSocket::Comparable(QHostAddress(m_controlSocket->GetPeerAddr()));
+  for (;;) {
+    const qintptr handle = data->Accept();
+    if (handle < 0) return -1;
+    const QHostAddress peer = TWSocket::PeerAddressOf(handle);
+    if (!server.isNull() && peer == server) return handle;
+    // Whoever else reaches the port first must not deliver the file (or get the upload); the
+    // wait for the server goes on, and the intruder does not count as the server's life.
+    TWSocket::Refuse(handle);
+    DoDisplay(QStringLiteral("! Data connection from %1 refused: not the server (%2)")
+                  .arg(peer.isNull() ? QStringLiteral("an unknown address") : peer.toString(),
+                       server.toString()));
+  }
+}
+
 void TCustomFtpClientEx::DownloadAccept() {
   TWSocket* data = m_dataSocket.get();
   if (data->State() != wsListening) return;
-  const qintptr handle = data->Accept();
+  const qintptr handle = AcceptServerConnection();
   if (handle < 0) return;
   ClearDataHandlers();
   data->Close();  // the listener: one connection is all a transfer takes
@@ -918,7 +936,7 @@ void TCustomFtpClientEx::UploadConnected(int error) {
 void TCustomFtpClientEx::UploadAccept() {
   TWSocket* data = m_dataSocket.get();
   if (data->State() != wsListening) return;
-  const qintptr handle = data->Accept();
+  const qintptr handle = AcceptServerConnection();
   if (handle < 0) return;
   ClearDataHandlers();
   data->Close();
