@@ -60,6 +60,12 @@ class TCustomFtpClientEx {
   bool UseEpsv = false;
   // Folder listings (Dir) are read with MLSD instead of LIST.
   bool UseMlsd = false;
+  // Bytes one listing (LIST, NLST, MLSD) may have: a server that does not stop fails the
+  // request and its data connection is cut. 0: no limit.
+  static constexpr qint64 kDefaultMaxListingBytes = qint64(512) * 1024 * 1024;
+  qint64 MaxListingBytes = kDefaultMaxListingBytes;
+  // "The listing is larger than 512 MiB; stopped reading"
+  static QString ListingTooLarge(qint64 limit);
 
   QString LocalFileName() const { return m_localFileName; }
   void SetLocalFileName(const QString& name);

@@ -348,6 +348,13 @@ QString TCustomFtpClientEx::LocalPath() const {
   return QDir::current().absoluteFilePath(LocalFileName());
 }
 
+QString TCustomFtpClientEx::ListingTooLarge(qint64 limit) {
+  constexpr qint64 kMiB = 1024 * 1024;
+  const QString figure = limit % kMiB == 0 ? QStringLiteral("%1 MiB").arg(limit / kMiB)
+                                           : QStringLiteral("%1 bytes").arg(limit);
+  return QStringLiteral("The listing is larger than %1; stopped reading").arg(figure);
+}
+
 QString TCustomFtpClientEx::SizeMismatch(qint64 got, qint64 expected) {
   return (got < expected ? QStringLiteral("transfer incomplete: %1 of %2 bytes")
                          : QStringLiteral("transfer too long: %1 of %2 bytes"))
@@ -730,6 +737,14 @@ bool TCustomFtpClientEx::StoreReceived(const char* data, qint64 size) {
     m_lineEnds.ToLocal(data, size, m_converted);
     out = m_converted.constData();
     count = m_converted.size();
+  }
+  if (m_currentStep != ftpStepGet && MaxListingBytes > 0 && ByteCount + count > MaxListingBytes) {
+    // A listing that does not end must not take the memory: what came so far is kept, the
+    // rest is refused.
+    if (!WriteLocal(out, qMax<qint64>(0, MaxListingBytes - ByteCount))) return false;
+    NoteTransferFailure(426, ListingTooLarge(MaxListingBytes));
+    DropDataConnection();
+    return false;
   }
   const qint64 total = ResumeAt + ByteCount + count;
   if (m_sizeLimit >= 0 && total > m_sizeLimit) {
