@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -68,6 +69,11 @@ ScriptedReply& ScriptedReply::DataReset(const QByteArray& content) {
 
 ScriptedReply& ScriptedReply::DataReceiveSlowly(int chunkSize, int pauseMs) {
   m_steps.push_back({Step::DataReceive, {}, pauseMs, chunkSize});
+  return *this;
+}
+
+ScriptedReply& ScriptedReply::DataSendEndless(const QByteArray& pattern) {
+  m_steps.push_back({Step::DataEndless, pattern, 0});
   return *this;
 }
 
@@ -216,7 +222,8 @@ class ScriptedServerCore : public TCallReceiver {
         case Step::DataSend:
         case Step::DataReceive:
         case Step::DataHangUp:
-        case Step::DataReset: {
+        case Step::DataReset:
+        case Step::DataEndless: {
           m_busy = step.wait;
           const int generation = m_generation;
           WithDataSocket(
@@ -328,6 +335,15 @@ class ScriptedServerCore : public TCallReceiver {
         });
         if (data->state() == QAbstractSocket::UnconnectedState) closed();
         break;
+      case Step::DataEndless: {
+        auto once = std::make_shared<bool>(false);
+        QObject::connect(data, &QTcpSocket::disconnected, this, [closed, once] {
+          if (std::exchange(*once, true)) return;
+          closed();
+        });
+        SendEndlessly(data, step.bytes);
+        break;
+      }
       case Step::DataReset: {
         data->write(step.bytes);
         while (data->bytesToWrite() > 0 && data->waitForBytesWritten(5000)) {
@@ -382,6 +398,28 @@ class ScriptedServerCore : public TCallReceiver {
       return;
     }
     socket->connectToHost(QHostAddress(m_activeHost), m_activePort);
+  }
+
+  // Keeps about a megabyte queued until the peer closes or a gigabyte has gone.
+  void SendEndlessly(QPointer<QTcpSocket> data, const QByteArray& pattern) {
+    constexpr qint64 kQueued = 1024 * 1024;
+    constexpr qint64 kMost = qint64(1024) * 1024 * 1024;
+    QByteArray block;
+    while (block.size() < 64 * 1024) block += pattern;
+    auto sent = std::make_shared<qint64>(0);
+    auto topUp = [data, block, sent] {
+      if (!data || data->state() != QAbstractSocket::ConnectedState) return;
+      while (data->bytesToWrite() < kQueued && *sent < kMost) {
+        data->write(block);
+        *sent += block.size();
+      }
+      if (*sent >= kMost) data->disconnectFromHost();
+    };
+    QObject::connect(data, &QTcpSocket::bytesWritten, this, topUp);
+    QObject::connect(data, &QTcpSocket::errorOccurred, this, [data] {
+      if (data) data->abort();
+    });
+    topUp();
   }
 
   // Takes `chunkSize` bytes every `pauseMs` until the client closes, then what is left.
