@@ -729,6 +729,14 @@ void TCustomFtpClientEx::ReceiveFailed() {
 }
 
 bool TCustomFtpClientEx::StoreReceived(const char* data, qint64 size) {
+  if (m_currentStep != ftpStepGet && MaxListingBytes > 0 && ByteCount + size > MaxListingBytes) {
+    // A listing that does not end must not take the memory: what came up to the limit is
+    // kept, the rest refused.
+    if (!StoreReceived(data, qMax<qint64>(0, MaxListingBytes - ByteCount))) return false;
+    NoteTransferFailure(426, ListingTooLarge(MaxListingBytes));
+    DropDataConnection();
+    return false;
+  }
   if (DisplayFileFlag) DisplayFileBlock(data, size);
   const char* out = data;
   qint64 count = size;
@@ -737,14 +745,6 @@ bool TCustomFtpClientEx::StoreReceived(const char* data, qint64 size) {
     m_lineEnds.ToLocal(data, size, m_converted);
     out = m_converted.constData();
     count = m_converted.size();
-  }
-  if (m_currentStep != ftpStepGet && MaxListingBytes > 0 && ByteCount + count > MaxListingBytes) {
-    // A listing that does not end must not take the memory: what came so far is kept, the
-    // rest is refused.
-    if (!WriteLocal(out, qMax<qint64>(0, MaxListingBytes - ByteCount))) return false;
-    NoteTransferFailure(426, ListingTooLarge(MaxListingBytes));
-    DropDataConnection();
-    return false;
   }
   const qint64 total = ResumeAt + ByteCount + count;
   if (m_sizeLimit >= 0 && total > m_sizeLimit) {

@@ -1,6 +1,7 @@
 #include "core/ftp/ListingReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/ftp/FTPListItems.h"
 
@@ -22,6 +23,7 @@ qint64 TListingReader::writeData(const char* data, qint64 size) {
 void TListingReader::Feed(const char* data, qint64 size) {
   const char* p = data;
   const char* const end = data + size;
+  const char* lf = nullptr;  // the next LF, remembered so text broken by CRs is not rescanned
   while (p < end) {
     if (m_skipLf) {
       m_skipLf = false;
@@ -31,8 +33,12 @@ void TListingReader::Feed(const char* data, qint64 size) {
         continue;
       }
     }
-    const char* q = p;
-    while (q < end && *q != '\n' && *q != '\r') ++q;
+    if (lf == nullptr || lf < p) {
+      lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+      if (!lf) lf = end;
+    }
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p)));
+    const char* q = cr ? cr : lf;
     const qsizetype part = q - p;
     TakeLinePart(p, part);
     if (q == end) {
