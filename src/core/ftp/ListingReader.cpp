@@ -63,9 +63,8 @@ void TListingReader::Feed(const char* data, qint64 size) {
 
 void TListingReader::TakeLinePart(const char* data, qsizetype size) {
   const qsizetype room = std::max<qsizetype>(0, kMaxLineBytes - m_lineLength);
-  const qsizetype kept = std::min(size, room);
-  KeepRaw(data, kept);
-  m_rawLeftOut += size - kept;
+  // The rest of an over-long line is reported by LongLines, not as bytes left out.
+  KeepRaw(data, std::min(size, room));
   m_lineLength += size;
   if (TooLong() && !m_pending.isNull()) m_pending.clear();  // frees it
 }

@@ -62,14 +62,15 @@ TEST_F(ClientListingLimit, ALineTooLongForAnyListingIsSkippedAndReported) {
   const QByteArray good = "-rw-r--r-- 1 u g 5 Jan  1 10:00 a.txt\r\n";
   const QByteArray huge = "-rw-r--r-- 1 u g 5 Jan  1 10:00 " + QByteArray(100 * 1024, 'n');
   server.Expect("PASV", kPasv);
-  server.Expect("LIST", ScriptedReply("150 Here.\r\n")
-                            .DataSend(good + huge + "\r\n" + good)
-                            .Send("226 Done.\r\n"));
+  server.Expect(
+      "LIST",
+      ScriptedReply("150 Here.\r\n").DataSend(good + huge + "\r\n" + good).Send("226 Done.\r\n"));
   TFTPListItems items;
   ASSERT_TRUE(List(items)) << Log();
   EXPECT_EQ(h.client->LastResult, ftpResultOk) << Log();
   EXPECT_EQ(items.Count(), 2);
-  EXPECT_TRUE(h.lines.contains(QStringLiteral("! 1 line(s) of the listing longer than 64 KiB skipped")))
+  EXPECT_TRUE(
+      h.lines.contains(QStringLiteral("! 1 line(s) of the listing longer than 64 KiB skipped")))
       << Log();
   // The raw view keeps the three lines, the long one cut.
   const QStringList raw = items.RawLines();

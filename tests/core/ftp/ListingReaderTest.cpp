@@ -119,7 +119,8 @@ TEST(ListingReader, ALineLongerThanTheLimitGivesNoEntryAndTheRestIsRead) {
       EXPECT_EQ(longLines, c.longLines);
       ASSERT_EQ(items.Count(), c.entries);
       EXPECT_EQ(items[0]->Name, QStringLiteral("a.txt"));
-      // The raw listing keeps the long line's beginning only.
+      // The raw listing keeps the long line's beginning only, and says nothing left out.
+      EXPECT_EQ(items.RawBytesLeftOut(), 0);
       EXPECT_LE(items.RawListing().size(), 2 * good.size() + TListingReader::kMaxLineBytes + 2);
     }
   }
