@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/common/ControlChars.h"
 #include "core/common/StringHelpers.h"
 #include "core/ftp/CertificateInfo.h"
 
@@ -33,14 +34,60 @@ bool SplitHostPort(const QString& text, const QString& defaultPort, QString& hos
   port = colon < 0 ? defaultPort : text.mid(colon + 1);
   bool ok = false;
   const int number = port.toInt(&ok);
-  if (host.isEmpty() || !IsNumber(port) || !ok || number < 1 || number > 65535) {
+  // A proxy's host goes into its login line (USER user@host for some, SOCKS requests).
+  if (host.isEmpty() || !LineBreakReason(host).isEmpty() || !IsNumber(port) || !ok || number < 1 ||
+      number > 65535) {
     if (error) *error = QStringLiteral("\"%1\" is not HOST:PORT").arg(text);
     return false;
   }
   return true;
 }
 
+// What each argument of `command` is, for the message that refuses it; empty for an argument
+// that never reaches a server (get's local folder).
+QString ArgumentRole(const QString& command, const QStringList& args, qsizetype index) {
+  const bool last = index == args.size() - 1;
+  if (command == QLatin1String("ls") || command == QLatin1String("mkdir"))
+    return QStringLiteral("the folder name");
+  if (command == QLatin1String("get")) return last ? QString() : QStringLiteral("the remote name");
+  if (command == QLatin1String("put"))
+    return last ? QStringLiteral("the remote folder name") : QStringLiteral("the local name");
+  if (command == QLatin1String("rename"))
+    return index == 0 ? QStringLiteral("the old name") : QStringLiteral("the new name");
+  if (command == QLatin1String("mv"))
+    return last ? QStringLiteral("the target folder name") : QStringLiteral("the name");
+  if (command == QLatin1String("chmod")) {
+    const qsizetype mode = !args.isEmpty() && args.first() == QLatin1String("-R") ? 1 : 0;
+    return index == mode ? QStringLiteral("the mode") : QStringLiteral("the name");
+  }
+  if (command == QLatin1String("quote")) return QStringLiteral("the command");
+  if (command == QLatin1String("copy"))
+    return last ? QString() : QStringLiteral("the name");  // the address is checked as one
+  return QStringLiteral("the name");
+}
+
+// The text of the argument that reaches a server: put sends a local file's own name only.
+QString SentText(const QString& command, const QString& role, const QString& arg) {
+  if (command == QLatin1String("put") && role == QLatin1String("the local name")) {
+    const QString trimmed = arg.endsWith(QLatin1Char('/')) ? arg.chopped(1) : arg;
+    return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+  }
+  return arg;
+}
+
 }  // namespace
+
+QString CommandArgumentProblem(const QString& command, const QStringList& args) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString role = ArgumentRole(command, args, i);
+    if (role.isEmpty()) continue;
+    const QString reason = LineBreakReason(SentText(command, role, args.at(i)));
+    if (reason.isEmpty()) continue;
+    return QStringLiteral("%1 \"%2\" cannot be used: %3")
+        .arg(role, EscapedControls(args.at(i)), reason);
+  }
+  return QString();
+}
 
 bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString* error) {
   const auto fail = [error](const QString& why) {
@@ -164,8 +211,13 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   if (count < shape->min || (shape->max >= 0 && count > shape->max)) {
     return fail(QStringLiteral("wrong number of arguments for %1 (see --help)").arg(out.Command));
   }
+  // Checked before anything connects: a line break in a name would reach the server as a
+  // command of its own.
+  const QString problem = CommandArgumentProblem(out.Command, out.Args);
+  if (!problem.isEmpty()) return fail(problem);
   if (out.Command == QLatin1String("copy") &&
       !TFtpUrl::Parse(out.Args.last(), out.DestUrl, error)) {
+    if (error) *error = QStringLiteral("destination: ") + *error;
     return false;
   }
   if (out.Parallel > 0 && out.Command != QLatin1String("get") &&
@@ -232,7 +284,8 @@ QString CliUsage() {
       "  --trust-fingerprint SHA256:HEX   accept a server certificate the system does not\n"
       "                            trust (self-signed, other name, expired) if it has this\n"
       "                            fingerprint; certificates trusted always in the program\n"
-      "                            are accepted too, any other untrusted one fails\n"
+      "                            are accepted too, any other untrusted one fails;\n"
+      "                            once per server (copy: both), for every connection\n"
       "  --help, --version\n"
       "\n"
       "Without a user the login is anonymous, with the options' e-mail address as password.\n"
@@ -245,6 +298,14 @@ QString CliUsage() {
       "\n"
       "Folders are carried as far as they go: a file that fails does not stop the others,\n"
       "and every failed file is listed with its reason at the end.\n"
+      "\n"
+      "Names, addresses and passwords holding a line break (CR, LF) or a NUL byte, also\n"
+      "percent-encoded (%0D, %0A, %00), are refused before anything connects: no FTP\n"
+      "command can carry them. A local file with such a name met in a folder upload fails\n"
+      "alone. Control characters in what a server sends (names, folders, replies) are\n"
+      "printed escaped, ESC as \\x1b, also when the output is not a terminal: a listing\n"
+      "line names such a file with the escapes, not with the bytes.\n"
+      "\n"
       "Ctrl+C (SIGINT) or SIGTERM stops at once whatever runs (logging in, listing,\n"
       "transferring), says what is incomplete and exits with 2 (not 130 or 143); a partial\n"
       "download stays as NAME.part beside its target. A second signal ends at once.\n"

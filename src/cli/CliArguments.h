@@ -44,6 +44,9 @@ struct TCliArguments {
 // --version succeed without an address.
 bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString* error);
 QString CliUsage();
+// Why an argument of `command` cannot be sent (it holds CR, LF or NUL), naming the argument;
+// empty when all can.
+QString CommandArgumentProblem(const QString& command, const QStringList& args);
 // The target-exists choice in force: the option's, or Ask when someone can be asked at a
 // terminal and Fail when not.
 TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAsk);

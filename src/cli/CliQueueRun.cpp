@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 #include <set>
@@ -11,13 +12,16 @@
 #include "cli/TargetExistsPrompt.h"
 #include "core/carrier/CarrierQueue.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
+#include "core/common/ControlChars.h"
 #include "core/settings/GlobalOptions.h"
 
 namespace {
 
+// Names in it may come from a server's listing: escaped for the terminal.
 QString ItemText(const QString& command, const QString& fileName, const QString& source,
                  const QString& destination) {
-  return QStringLiteral("%1 %2%3 -> %4").arg(command, source, fileName, destination);
+  return EscapedControls(
+      QStringLiteral("%1 %2%3 -> %4").arg(command, source, fileName, destination));
 }
 
 QString DirectionWord(const TFTPCarryItem& item) {
@@ -66,7 +70,14 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   TGlobalOptions options = GlobalOptions();
   options.Timeout = m_timeout;
   if (VerifyHashes) options.VerifyHashes = true;
-  TCarrierQueue queue([] { return std::make_unique<TThreadedFTPCarrier>(); }, options);
+  // Configure copies an item's fields only: the trust stays with the carrier for its life.
+  TCarrierQueue queue(
+      [this] {
+        auto carrier = std::make_unique<TThreadedFTPCarrier>();
+        carrier->TrustedFingerprints = TrustedFingerprints;
+        return carrier;
+      },
+      options);
   queue.SetStandingAnswer(m_prompt.Asks() ? TTargetExistsChoice::Ask : m_prompt.Mode());
   QTextStream out(stdout);
   QEventLoop loop;
@@ -89,7 +100,7 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
       if (stopped.count(&item) != 0) continue;
       out << "FAILED "
           << ItemText(item.CommandText(), item.FileName, item.SourceText(), item.DestinationText())
-          << ": " << queue.Fail()[failShown].ErrorMessage << '\n';
+          << ": " << EscapedControls(queue.Fail()[failShown].ErrorMessage) << '\n';
     }
     out.flush();
     if (finished()) loop.quit();
@@ -164,6 +175,20 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
           FailedFileLine(DirectionWord(*row->Item), row->Item->SourcePath(), row->ErrorMessage));
     }
     status = 1;
+  }
+  // A certificate nobody could be asked about: say how to trust it after checking it.
+  static const QRegularExpression untrusted(QStringLiteral(
+      "certificate of (\\S+) is not trusted \\(fingerprint (SHA256:[0-9a-f]{64})\\)"));
+  QStringList hinted;
+  for (const TCarrierQueue::FailRow* row : failed) {
+    const QRegularExpressionMatch match = untrusted.match(row->ErrorMessage);
+    if (!match.hasMatch() || hinted.contains(match.captured(2)) ||
+        TrustedFingerprints.contains(match.captured(2)))
+      continue;
+    hinted << match.captured(2);
+    m_out.Error(QStringLiteral("if the certificate of %1 is the server's, run again with "
+                               "--trust-fingerprint %2")
+                    .arg(match.captured(1), match.captured(2)));
   }
   return m_stopped || m_prompt.Canceled() ? 2 : status;
 }

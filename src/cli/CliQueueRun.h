@@ -24,6 +24,9 @@ class TCliQueueRun {
   int Run(std::vector<std::unique_ptr<TFTPCarryItem>> items);
   // Checksum check of binary transfers, whatever the stored options say.
   bool VerifyHashes = false;
+  // Certificates accepted as the single-connection commands accept them (--trust-fingerprint);
+  // those trusted always in the program are accepted by every carrier anyway.
+  QStringList TrustedFingerprints;
   // Stops the run soon: nothing more starts, the running items are aborted. Safe to call at
   // any time on the queue's thread.
   void Interrupt();

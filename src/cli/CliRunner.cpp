@@ -13,6 +13,7 @@
 
 #include "cli/FailedFiles.h"
 
+#include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
@@ -27,6 +28,13 @@ QTextStream& Out() {
 
 // How long an interruption may take to unwind before the process ends without waiting.
 constexpr int kInterruptDeadlineMs = 900;
+
+// Why a password from `source` cannot be sent; empty when it can. Never quotes the password.
+QString SecretProblem(const QString& source, const QString& secret) {
+  const QString kind = LineBreakKind(secret);
+  if (kind.isEmpty()) return QString();
+  return QStringLiteral("the password from %1 cannot be used: it contains %2").arg(source, kind);
+}
 
 }  // namespace
 
@@ -121,6 +129,19 @@ int TCliRunner::Run() {
     c.UserName = m_args.Url.User;
     c.Password = qEnvironmentVariable("VORNALO_PASSWORD");
   }
+  // Nothing connects before every login text is known to fit on a command line.
+  QString problem = m_args.Url.User.isEmpty()
+                        ? SecretProblem(QStringLiteral("the options' e-mail address"), c.Password)
+                        : SecretProblem(QStringLiteral("VORNALO_PASSWORD"), c.Password);
+  if (problem.isEmpty() && m_args.Command == QLatin1String("copy") &&
+      !m_args.DestUrl.User.isEmpty()) {
+    problem = SecretProblem(QStringLiteral("VORNALO_DEST_PASSWORD"),
+                            qEnvironmentVariable("VORNALO_DEST_PASSWORD"));
+  }
+  if (!problem.isEmpty()) {
+    m_out.Error(problem);
+    return 1;
+  }
   c.InitialFolder = m_args.Url.Folder;
   c.PassiveMode = !m_args.Active;
   c.TransferType = m_args.Type;
@@ -178,6 +199,17 @@ int TCliRunner::Run() {
             ? QStringLiteral("User name for %1: ").arg(client->HostName)
             : QStringLiteral("Password for %1@%2: ").arg(client->UserName, client->HostName);
     need = TTerminalOutput::ReadSecret(prompt, m_interruptFd);
+    const QString what = LineBreakKind(need);
+    const QString problem =
+        kind != ftpAuthUserName || what.isEmpty()
+            ? SecretProblem(QStringLiteral("the prompt"), need)
+            : QStringLiteral("the user name from the prompt cannot be used: it contains %1")
+                  .arg(what);
+    if (!problem.isEmpty()) {
+      m_out.Error(problem);
+      m_loginRefused = true;
+      need.clear();
+    }
     cancel = need.isEmpty();
   };
   c.OnEndThread = [this](TThreadedFTPClient*) { m_ended = true; };
@@ -185,6 +217,11 @@ int TCliRunner::Run() {
   if (m_args.Parallel > 0 && !m_args.Url.User.isEmpty() && c.Password.isEmpty()) {
     c.Password = TTerminalOutput::ReadSecret(
         QStringLiteral("Password for %1@%2: ").arg(c.UserName, c.HostName), m_interruptFd);
+    problem = SecretProblem(QStringLiteral("the prompt"), c.Password);
+    if (!problem.isEmpty()) {
+      m_out.Error(problem);
+      return 1;
+    }
   }
   m_activity = QStringLiteral("logging in to %1").arg(c.HostName);
   // Seconds are all some file systems keep.
@@ -208,7 +245,8 @@ int TCliRunner::Run() {
   if (login != ftpResultOk) {
     if (m_interrupted) return Finish(2);
     m_out.Error(QStringLiteral("cannot log in to %1: %2").arg(c.HostName, c.LastError));
-    return Finish(login);
+    // Bad input, not a cancel.
+    return Finish(m_loginRefused ? 1 : login);
   }
   m_base = m_args.Url.Folder;
   if (m_base.isEmpty()) {
@@ -306,6 +344,8 @@ int TCliRunner::List() {
     m_out.Error(QStringLiteral("cannot list %1: %2").arg(c.HostDirName, c.LastError));
     return result;
   }
+  // Names are escaped whether or not a terminal reads them: a script gets the same line a
+  // person sees, and a name with a control character is no name a script could pass on.
   for (int i = 0; i < items.Count(); ++i) {
     const TFTPListItem* e = items.Items(i);
     const QString kind = e->IsLink   ? QStringLiteral("link")
@@ -315,8 +355,8 @@ int TCliRunner::List() {
                                                          e->Month, e->Day, e->Hour, e->Minute)
                                      : QStringLiteral("-");
     Out() << kind.leftJustified(4) << ' ' << QString::number(e->Size).rightJustified(12) << ' '
-          << date << ' ' << e->Permissions << ' ' << e->Name;
-    if (e->IsLink && !e->LinkTarget.isEmpty()) Out() << " -> " << e->LinkTarget;
+          << date << ' ' << EscapedControls(e->Permissions) << ' ' << EscapedControls(e->Name);
+    if (e->IsLink && !e->LinkTarget.isEmpty()) Out() << " -> " << EscapedControls(e->LinkTarget);
     Out() << '\n';
   }
   return 0;
@@ -508,7 +548,7 @@ int TCliRunner::QuoteLine() {
 
 int TCliRunner::PrintFolder() {
   const quint8 result = Call(&TThreadedFTPClient::GetFolder);
-  if (result == ftpResultOk) Out() << m_client->ServerFolder() << '\n';
+  if (result == ftpResultOk) Out() << EscapedControls(m_client->ServerFolder()) << '\n';
   return result;
 }
 
@@ -538,6 +578,7 @@ int TCliRunner::RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   Call(&TThreadedFTPClient::Quit);
   TCliQueueRun run(std::max(1, m_args.Parallel), m_args.Timeout, m_args.Quiet, m_out, *m_prompt);
   run.VerifyHashes = m_args.Verify;
+  run.TrustedFingerprints = m_args.TrustFingerprints;
   m_queueRun = &run;
   if (m_interrupted) run.Interrupt();
   const int status = run.Run(std::move(items));
@@ -556,6 +597,11 @@ int TCliRunner::Copy() {
   if (!dest.User.isEmpty() && destPassword.isEmpty()) {
     destPassword = TTerminalOutput::ReadSecret(
         QStringLiteral("Password for %1@%2: ").arg(destUser, dest.Host), m_interruptFd);
+    const QString problem = SecretProblem(QStringLiteral("the prompt"), destPassword);
+    if (!problem.isEmpty()) {
+      m_out.Error(problem);
+      return 1;
+    }
   }
   QString destFolder = dest.Folder.isEmpty() ? QStringLiteral("/") : dest.Folder;
   if (!destFolder.endsWith(QLatin1Char('/'))) destFolder += QLatin1Char('/');

@@ -75,6 +75,7 @@ class TCliRunner {
   QList<QPair<QString, bool>> m_downloadFolders;
   bool m_uploading = false;
   bool m_reported = false;
+  bool m_loginRefused = false;  // a typed user name or password could not be sent
   QTimer m_deadline;
   std::unique_ptr<TThreadedFTPClient> m_client;
   QString m_base;  // the folder remote names are relative to

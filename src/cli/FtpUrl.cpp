@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "core/common/ControlChars.h"
 #include "core/common/StringHelpers.h"
 
 bool TFtpUrl::Parse(const QString& text, TFtpUrl& url, QString* error) {
@@ -63,6 +64,22 @@ bool TFtpUrl::Parse(const QString& text, TFtpUrl& url, QString* error) {
     url.Host = host;
   }
   if (url.Host.isEmpty()) return fail(QStringLiteral("the address names no host"));
+  // Each part ends up in a command line or a name lookup: a CR, LF or NUL, written raw or
+  // percent-encoded, would end the line early and start another.
+  const struct {
+    const char* what;
+    QString text;
+  } parts[] = {{"user name", url.User},
+               {"host", QUrl::fromPercentEncoding(url.Host.toUtf8())},
+               {"port", url.Port},
+               {"folder", url.Folder}};
+  for (const auto& part : parts) {
+    const QString kind = LineBreakKind(part.text);
+    if (!kind.isEmpty()) {
+      return fail(QStringLiteral("the %1 in the address cannot be used: it contains %2")
+                      .arg(QLatin1String(part.what), kind));
+    }
+  }
   bool ok = false;
   const int port = url.Port.toInt(&ok);
   if (!IsNumber(url.Port) || !ok || port < 1 || port > 65535) {

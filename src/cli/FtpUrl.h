@@ -14,7 +14,8 @@ struct TFtpUrl {
   TFtpEncryption Encryption = ftpEncryptionIfAvailable;
   QString Folder;  // empty: the folder the server puts the user in
 
-  // False with `error` set for anything that is not such an address.
+  // False with `error` set for anything that is not such an address, and for a user, host,
+  // port or folder that holds CR, LF or NUL, raw or percent-encoded.
   static bool Parse(const QString& text, TFtpUrl& url, QString* error);
 };
 

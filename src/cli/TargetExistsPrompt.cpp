@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "cli/TerminalOutput.h"
+#include "core/common/ControlChars.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ QString FactsText(const TTargetFileFacts& facts) {
 QString TargetExistsFactsText(const TTargetExistsQuestion& question) {
   return QStringLiteral("%1 file %2 exists (%3); the new one: %4")
       .arg(question.TargetIsRemote ? QStringLiteral("remote") : QStringLiteral("local"),
-           question.Target, FactsText(question.TargetFacts), FactsText(question.SourceFacts));
+           EscapedControls(question.Target), FactsText(question.TargetFacts),
+           FactsText(question.SourceFacts));
 }
 
 QString TargetExistsPromptText(const TTargetExistsQuestion& question) {
@@ -53,7 +55,7 @@ QString TargetExistsFailText(const TTargetExistsQuestion& question) {
              "%1 file %2 exists; use --if-exists "
              "overwrite|newer|different|resume|rename|skip to choose")
       .arg(question.TargetIsRemote ? QStringLiteral("remote") : QStringLiteral("local"),
-           question.Target);
+           EscapedControls(question.Target));
 }
 
 std::optional<TTargetExistsAnswer> ParseTargetExistsReply(const QString& reply, bool canResume) {

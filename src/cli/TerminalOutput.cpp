@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "cli/SignalWatch.h"
+#include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
 
 namespace {
@@ -34,7 +35,8 @@ TTerminalOutput::TTerminalOutput() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
 void TTerminalOutput::LogLine(const QString& line) {
   EndProgress();
-  const QByteArray text = line.toUtf8();
+  // Server text: an escape sequence in a reply must not act on the terminal.
+  const QByteArray text = EscapedControls(line).toUtf8();
   if (m_terminal) {
     std::fprintf(stderr, "%s%s\033[0m\n", ColorOf(line), text.constData());
   } else {
@@ -44,7 +46,8 @@ void TTerminalOutput::LogLine(const QString& line) {
 
 void TTerminalOutput::Error(const QString& text) {
   EndProgress();
-  std::fprintf(stderr, "vornalo-ftp: %s\n", text.toUtf8().constData());
+  // Messages quote replies, names and certificate fields the server chose.
+  std::fprintf(stderr, "vornalo-ftp: %s\n", EscapedControls(text).toUtf8().constData());
 }
 
 QString RateText(double bytesPerSecond) {
@@ -73,7 +76,8 @@ void TTerminalOutput::Progress(const QString& name, qint64 position, qint64 tran
   } else {
     bar = QString::number(position) + QStringLiteral(" bytes");
   }
-  QString shown = name.size() > 30 ? QStringLiteral("...") + name.right(27) : name;
+  const QString escaped = EscapedControls(name);
+  const QString shown = escaped.size() > 30 ? QStringLiteral("...") + escaped.right(27) : escaped;
   std::fprintf(stderr, "\r\033[K%s %s %s", shown.toUtf8().constData(), bar.toUtf8().constData(),
                RateText(rate).toUtf8().constData());
   std::fflush(stderr);

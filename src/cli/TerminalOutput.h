@@ -4,7 +4,8 @@
 #include <QtGlobal>
 
 // Standard error as the front end uses it: log lines coloured by kind on a terminal, and a
-// one-line progress bar that later lines overwrite.
+// one-line progress bar that later lines overwrite. Control characters in what it prints
+// (server text) come out escaped as "\x1b", terminal or not.
 class TTerminalOutput {
  public:
   TTerminalOutput();

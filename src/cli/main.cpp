@@ -4,6 +4,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
 #include "cli/SignalWatch.h"
+#include "core/common/ControlChars.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
@@ -12,7 +13,8 @@ int main(int argc, char* argv[]) {
   TCliArguments args;
   QString error;
   if (!ParseCliArguments(QCoreApplication::arguments().mid(1), args, &error)) {
-    QTextStream(stderr) << "vornalo-ftp: " << error << '\n';
+    // The message may quote an argument a script took from a server.
+    QTextStream(stderr) << "vornalo-ftp: " << EscapedControls(error) << '\n';
     return 1;
   }
   if (args.Help) {

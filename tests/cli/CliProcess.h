@@ -12,12 +12,16 @@ struct Result {
   QString err;
 };
 
-inline Result RunCli(const QStringList& arguments, const QString& password, int timeoutMs = 60000) {
+// `configHome` empty: a fresh settings folder; `extra` adds or replaces variables.
+inline Result RunCli(const QStringList& arguments, const QString& password, int timeoutMs = 60000,
+                     const QString& configHome = QString(),
+                     const QProcessEnvironment& extra = QProcessEnvironment()) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("VORNALO_PASSWORD", password);
   auto config = testsupport::MakeTempDir("cli-config");
-  env.insert("VORNALO_CONFIG_HOME", config->path());
+  env.insert("VORNALO_CONFIG_HOME", configHome.isEmpty() ? config->path() : configHome);
+  for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
   process.setProcessEnvironment(env);
   process.start(VORNALO_FTP_EXE, QStringList{"--delay", "0", "--retries", "1"} + arguments);
   Result result;

@@ -31,17 +31,18 @@ void ScriptFolders(ScriptedFtpServer& server) {
   server.Always("QUIT", "221 Bye.\r\n");
 }
 
+// A busy server: 421 may pass, so the login keeps retrying (a 530 would end it at once).
 void ScriptSlowLogin(ScriptedFtpServer& server) {
   server.Always("USER", "331 Password required.\r\n");
-  server.Always("PASS", "530 Login incorrect.\r\n");
+  server.Always("PASS", "421 Too many connections, try again later.\r\n");
 }
 
-// The first login (the command line's own connection) succeeds; every carrier's is refused.
+// The first login (the command line's own connection) succeeds; every carrier's is put off.
 void ScriptSlowCarrierLogin(ScriptedFtpServer& server) {
   server.Expect("USER", "331 Password required.\r\n");
   server.Expect("PASS", "230 Logged in.\r\n");
   server.Always("USER", "331 Password required.\r\n");
-  server.Always("PASS", "530 Login incorrect.\r\n");
+  server.Always("PASS", "421 Too many connections, try again later.\r\n");
   server.Always("SYST", "215 UNIX Type: L8\r\n");
   server.Always("TYPE", "200 Type set.\r\n");
   server.Always("REST", "350 Restarting.\r\n");

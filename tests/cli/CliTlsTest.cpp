@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include "CliProcess.h"
 #include "cli/FtpUrl.h"
+#include "core/settings/CertificateTrust.h"
+#include "core/settings/RegistryStore.h"
 #include "support/TestPaths.h"
 #include "support/VsftpdServer.h"
 
@@ -54,6 +58,78 @@ TEST_P(CliTls, DownloadsOnlyWithTheTrustedFingerprint) {
   EXPECT_TRUE(r.out.contains("TLS connection established") ||
               r.err.contains("TLS connection established"))
       << r.out.toStdString();
+}
+
+// The queue's carriers take the same trust as the single connection: the fingerprint given on
+// the command line, or the one stored as trusted always.
+TEST_P(CliTls, ParallelDownloadsTakeTheSameTrust) {
+  ASSERT_TRUE(WriteFile(QDir(server.RootPath()).filePath("more.txt"), "more notes\n"));
+  const QStringList get{"--parallel", "2", Address(), "get", "notes.txt", "more.txt"};
+  auto target = MakeTempDir("cli-tls-parallel");
+  Result r = RunCli(get + QStringList{target->path()}, VsftpdServer::Password());
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("--trust-fingerprint " + server.CertificateFingerprint()))
+      << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(QDir(target->path()).filePath("notes.txt")));
+
+  r = RunCli(QStringList{"--trust-fingerprint", server.CertificateFingerprint()} + get +
+                 QStringList{target->path()},
+             VsftpdServer::Password());
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+  EXPECT_FALSE(r.err.contains("not trusted")) << r.err.toStdString();
+  EXPECT_EQ(ReadFile(QDir(target->path()).filePath("notes.txt")), QByteArray("encrypted notes\n"));
+  EXPECT_EQ(ReadFile(QDir(target->path()).filePath("more.txt")), QByteArray("more notes\n"));
+
+  // Trusted always in the program: no option needed.
+  auto config = MakeTempDir("cli-tls-config");
+  {
+    RegistryStore store(QDir(config->path()).filePath("registry.reg"));
+    ASSERT_TRUE(CertificateTrust::TrustAlways(QString("127.0.0.1:%1").arg(server.Port()),
+                                              server.CertificateFingerprint(), store));
+  }
+  auto stored = MakeTempDir("cli-tls-stored");
+  r = RunCli(get + QStringList{stored->path()}, VsftpdServer::Password(), 60000, config->path());
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+  EXPECT_EQ(ReadFile(QDir(stored->path()).filePath("more.txt")), QByteArray("more notes\n"));
+}
+
+// Server to server between two TLS servers with certificates of their own: each side's
+// fingerprint given, the destination's too, which the first connection never sees. A tree of
+// folders: listing the source and making the folders needs both logins but no data connection
+// between the servers (two TLS servers cannot carry a file to each other without SSCN/CPSV).
+TEST_P(CliTls, CopyTakesTheSameTrustOnBothSides) {
+  VsftpdServer::Options options;
+  options.tls = GetParam();
+  VsftpdServer dest;
+  QString error;
+  ASSERT_TRUE(dest.Start(options, &error)) << error.toStdString();
+  ASSERT_NE(dest.CertificateFingerprint(), server.CertificateFingerprint());
+  ASSERT_TRUE(QDir().mkpath(QDir(server.RootPath()).filePath("tree/a/b")));
+  ASSERT_TRUE(QDir().mkpath(QDir(server.RootPath()).filePath("tree/c")));
+  const bool implicit = GetParam() == VsftpdServer::Options::Tls::Implicit;
+  const QString destAddress = QString("%1://%2@127.0.0.1:%3/")
+                                  .arg(implicit ? "ftps" : "ftpes", VsftpdServer::User())
+                                  .arg(dest.Port());
+  QProcessEnvironment env;
+  env.insert("VORNALO_DEST_PASSWORD", VsftpdServer::Password());
+  const QStringList copy{Address(), "copy", "tree", destAddress};
+  // The source trusted, the destination not: the destination's fingerprint is named.
+  Result r = RunCli(QStringList{"--trust-fingerprint", server.CertificateFingerprint()} + copy,
+                    VsftpdServer::Password(), 60000, QString(), env);
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("--trust-fingerprint " + dest.CertificateFingerprint()))
+      << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("--trust-fingerprint " + server.CertificateFingerprint()))
+      << r.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QDir(dest.RootPath()).filePath("tree")));
+
+  r = RunCli(QStringList{"--trust-fingerprint", server.CertificateFingerprint(),
+                         "--trust-fingerprint", dest.CertificateFingerprint()} +
+                 copy,
+             VsftpdServer::Password(), 60000, QString(), env);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+  EXPECT_TRUE(QFileInfo(QDir(dest.RootPath()).filePath("tree/a/b")).isDir());
+  EXPECT_TRUE(QFileInfo(QDir(dest.RootPath()).filePath("tree/c")).isDir());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CliTls,

@@ -27,6 +27,24 @@ QString Server(const QString& host, const QString& port) {
 
 }  // namespace
 
+QString CarrierLoginKey(const QString& host, const QString& port, const QString& user,
+                        const QString& password) {
+  QString key;
+  for (const QString& part : {Server(host, port), user, password})
+    key += QString::number(part.size()) + QLatin1Char(':') + part;
+  return key;
+}
+
+QStringList CarrierLoginKeys(const TFTPCarryItem& item) {
+  QStringList keys;
+  if (UsesSource(item))
+    keys << CarrierLoginKey(item.SrcHostName, item.SrcPort, item.SrcUserName, item.SrcPassword);
+  if (UsesDestination(item)) {
+    keys << CarrierLoginKey(item.DestHostName, item.DestPort, item.DestUserName, item.DestPassword);
+  }
+  return keys;
+}
+
 QString CarrierSessionKey(const TFTPCarryItem& item, const TCarrierConnection& connection) {
   QStringList parts;
   const auto side = [&parts](const QString& host, const QString& port, const QString& user,

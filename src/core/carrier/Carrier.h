@@ -37,6 +37,11 @@ struct TCarrierConnection {
 QString CarrierSessionKey(const TFTPCarryItem& item, const TCarrierConnection& connection);
 // The servers ("host:port") the item's carrier connects to, one entry per connection.
 QStringList CarrierServers(const TFTPCarryItem& item);
+// One side's login: server, user and password.
+QString CarrierLoginKey(const QString& host, const QString& port, const QString& user,
+                        const QString& password);
+// The logins of the sides the item's carrier connects to.
+QStringList CarrierLoginKeys(const TFTPCarryItem& item);
 
 // What the queue needs of a carrier: one worker that carries one item and reports back on the
 // queue's thread. The threaded FTP carrier implements it; tests use scripted fakes.
@@ -64,6 +69,9 @@ class ICarrier {
   // may keep it idle and Configure and Start it again for an item with the same logins
   // (the same CarrierSessionKey). A carrier that carries once keeps the default.
   virtual bool Reusable() const { return false; }
+  // After a failed request: the login (CarrierLoginKey) a server rejected for good (a wrong
+  // password), so that the queue sends it no more; empty when none was.
+  virtual QString RejectedLogin() const { return {}; }
 
   // Fired once a stopped carrier has closed its connections and its worker has ended.
   std::function<void()> OnStopped;

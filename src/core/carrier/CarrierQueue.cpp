@@ -61,8 +61,8 @@ void TCarrierQueue::RunQueue() {
   while (m_resumeService && m_runningCount < m_maxCarrier && !m_queue.empty()) {
     std::unique_ptr<TFTPCarryItem> item = std::move(m_queue.front());
     m_queue.pop_front();
-    if (IsCanceled(*item)) {
-      QString why = CanceledText(*item);
+    QString why = IsCanceled(*item) ? CanceledText(*item) : RejectedLoginText(*item);
+    if (!why.isEmpty()) {
       m_fail.push_back(FailRow{std::move(item), why});
       ListsChanged();
       continue;
@@ -157,6 +157,8 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
     waiting = row.Item.get();
     m_waiting.push_back(WaitingRow{std::move(row.Item), carrier->CarryQuestion()});
   } else if (result != 0) {
+    const QString rejected = carrier->RejectedLogin();
+    if (!rejected.isEmpty()) m_rejectedLogins.emplace(rejected, carrier->CarryError());
     m_fail.push_back(FailRow{std::move(row.Item), carrier->CarryError()});
   } else {
     if (explored) {
@@ -271,6 +273,18 @@ void TCarrierQueue::DropCanceled() {
   });
 }
 
+QString TCarrierQueue::RejectedLoginText(const TFTPCarryItem& item) const {
+  for (const QString& login : CarrierLoginKeys(item)) {
+    const auto found = m_rejectedLogins.find(login);
+    if (found == m_rejectedLogins.end()) continue;
+    // Each try of a wrong password counts towards a locked account or a banned address.
+    return item.DestinationText() + item.FileName +
+           QStringLiteral(": not tried: the login was rejected for an earlier item (%1)")
+               .arg(found->second);
+  }
+  return QString();
+}
+
 void TCarrierQueue::AbortItems(const std::vector<const TFTPCarryItem*>& running) {
   std::vector<ICarrier*> carriers;
   for (const RunningRow& row : m_running) {
@@ -286,6 +300,7 @@ void TCarrierQueue::ResubmitItems(const std::vector<const TFTPCarryItem*>& faile
   auto it = m_fail.begin();
   while (it != m_fail.end()) {
     if (IsListed(failed, it->Item.get())) {
+      for (const QString& login : CarrierLoginKeys(*it->Item)) m_rejectedLogins.erase(login);
       // Sent again by hand, a canceled item starts an operation of its own.
       if (IsCanceled(*it->Item)) it->Item->Operation = std::make_shared<TCarryOperation>();
       m_queue.push_back(std::move(it->Item));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ class TGlobalOptions;
 // the same logins; no server ever has more than MaxCarrier connections, running and idle.
 // An item whose target exists while its choice is Ask is not carried: it waits, neither
 // queued nor failed, until AnswerItems gives it an answer; the other items go on meanwhile.
+// A login a server rejected for good (a wrong password) is not sent again: the later items
+// with it fail without connecting, until they are resubmitted by hand.
 class TCarrierQueue : public QObject {
  public:
   static constexpr int kMinCarriers = 1;
@@ -68,6 +71,7 @@ class TCarrierQueue : public QObject {
   void RunQueue();
 
   void AbortItems(const std::vector<const TFTPCarryItem*>& running);
+  // Puts failed items back in the queue; their logins may be tried again.
   void ResubmitItems(const std::vector<const TFTPCarryItem*>& failed);
   // Deletes the listed items among the queued and the waiting ones.
   void DeleteQueuedItems(const std::vector<const TFTPCarryItem*>& queued);
@@ -124,6 +128,8 @@ class TCarrierQueue : public QObject {
   void NeedsAnswer(const TFTPCarryItem* item);
   // Moves the queued and waiting items of canceled operations to the failed list.
   void DropCanceled();
+  // Why the item is not carried: one of its logins was rejected for an earlier item.
+  QString RejectedLoginText(const TFTPCarryItem& item) const;
 
   CarrierFactory m_factory;
   const TGlobalOptions& m_options;
@@ -138,6 +144,8 @@ class TCarrierQueue : public QObject {
   std::vector<FailRow> m_fail;
   std::vector<WaitingRow> m_waiting;
   TTargetExistsChoice m_standingAnswer = TTargetExistsChoice::Ask;
+  // Logins (CarrierLoginKey) servers rejected, with the error of the item that found out.
+  std::map<QString, QString> m_rejectedLogins;
   std::vector<std::unique_ptr<ICarrier>> m_retired;  // done, freed after their event returns
   TCarrierPool m_pool;
 };

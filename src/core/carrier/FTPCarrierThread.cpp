@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/carrier/ThreadedFTPCarrier.h"
+#include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/TransferTypeRule.h"
@@ -35,23 +36,19 @@ QString LinkedFolder(const QString& folder, const TFTPListItem& entry) {
   return QDir::cleanPath(target);
 }
 
-// FTP commands end at a line break: a path holding one would end its command early and send
-// the rest as another.
-bool HoldsLineBreak(const QString& path) {
-  return path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n'));
-}
-
 // A path as one log line, its line breaks shown as \r and \n.
 QString OneLine(QString path) {
   return path.replace(QLatin1Char('\r'), QLatin1String("\\r"))
-      .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+      .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+      .replace(QChar(0), QLatin1String("\\0"));
 }
 
-QString LineBreakText(const QString& path) {
-  return QStringLiteral(
-             "%1: the name holds a line break, which no FTP command can carry; not "
-             "carried")
-      .arg(OneLine(path));
+// FTP commands end at a line break: a path holding one (or a NUL) would end its command early
+// and send the rest as another. Empty when the path can be carried.
+QString UncarriableText(const QString& path) {
+  const QString reason = LineBreakReason(path);
+  if (reason.isEmpty()) return QString();
+  return QStringLiteral("%1: %2; not carried").arg(OneLine(path), reason);
 }
 
 // The address between the first "(" and the first ")" of a PASV reply.
@@ -156,6 +153,7 @@ void TFTPCarrierThread::Dispatch(int request) {
   m_outcome = TFtpSession::TOutcome();
   m_explored.clear();
   m_question.reset();
+  m_src->LoginRejected = m_dest->LoginRejected = false;  // a pooled session's earlier login
   CopyInput();
   PrepareSession(*m_src, true);
   PrepareSession(*m_dest, false);
@@ -184,8 +182,9 @@ void TFTPCarrierThread::Dispatch(int request) {
 
 void TFTPCarrierThread::RunRequest(int request) {
   for (const QString& path : {m_in.SrcPath + m_in.FileName, m_in.DestPath + m_in.FileName}) {
-    if (!HoldsLineBreak(path)) continue;
-    Fail(LineBreakText(path));
+    const QString refusal = UncarriableText(path);
+    if (refusal.isEmpty()) continue;
+    Fail(refusal);
     return;
   }
   switch (request) {
@@ -262,6 +261,16 @@ void TFTPCarrierThread::FireDone(int request) {
   // Failed and aborted items never leave their sessions to another item.
   const bool reusable = m_outcome.Result == ftpResultOk && SessionsHealthy(request);
   m_keepSessions = reusable;
+  QString rejected;
+  if (m_outcome.Result == ftpResultFailed) {
+    if (m_src->LoginRejected) {
+      rejected =
+          CarrierLoginKey(m_in.SrcHostName, m_in.SrcPort, m_in.SrcUserName, m_in.SrcPassword);
+    } else if (m_dest->LoginRejected) {
+      rejected =
+          CarrierLoginKey(m_in.DestHostName, m_in.DestPort, m_in.DestUserName, m_in.DestPassword);
+    }
+  }
   // One hand-over publishes the outcome and the items and runs the handler; after it the
   // worker touches the carrier no more until the next request or the quit message.
   Sync([&] {
@@ -269,6 +278,7 @@ void TFTPCarrierThread::FireDone(int request) {
     o->LastError = error;
     o->LastQuestion = question;
     o->m_reusable = reusable && !AbortRequested;
+    o->m_rejectedLogin = rejected;
     o->m_busy = false;
     o->ExploredItems = std::move(m_explored);
     const std::function<void()> handler = explore ? o->OnExploreDone : o->OnCarryDone;
@@ -807,8 +817,8 @@ void TFTPCarrierThread::ExploreUpload() {
     item->SrcPath = LocalFolderPath(local);
     item->DestPath = remote + QLatin1Char('/');
     const QString shown = item->SrcPath + item->FileName;
-    if (HoldsLineBreak(entry.fileName())) {
-      item->Refusal = LineBreakText(shown);
+    if (!LineBreakReason(entry.fileName()).isEmpty()) {
+      item->Refusal = UncarriableText(shown);
       m_dest->Display(m_dest->Line("!", item->Refusal));
       m_explored.push_back(std::move(item));
       continue;

@@ -98,6 +98,7 @@ void TThreadedFTPCarrier::Start(TCarryRequest request) {
 void TThreadedFTPCarrier::StartRequest(int request) {
   m_busy = true;
   m_reusable = false;
+  m_rejectedLogin.clear();
   LastResult = 0;
   LastError.clear();
   LastQuestion = TTargetExistsQuestion();

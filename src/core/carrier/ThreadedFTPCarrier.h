@@ -62,6 +62,7 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
   qint64 CarryFileSize() const override { return FileSize; }
   std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override;
   bool Reusable() const override { return m_reusable && m_thread != nullptr && !m_stopping; }
+  QString RejectedLogin() const override { return m_rejectedLogin; }
 
  private:
   friend class TFTPCarrierThread;
@@ -71,5 +72,6 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
   TFTPCarrierThread* m_thread = nullptr;
   bool m_busy = false;      // a request runs; cleared in its done hand-over
   bool m_reusable = false;  // written in the done hand-over
+  QString m_rejectedLogin;  // written in the done hand-over
   bool m_stopping = false;  // StopCarrier was called
 };

@@ -74,6 +74,7 @@ void TFTPClientThread::AdvancingLoop(TFTPNameList* parallel, const std::function
 }
 
 void TFTPClientThread::DoRemove() {
+  if (Unusable("The folder name", m_in.HostDirName) || UnusableNames(m_in.HostFileNames)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   if (Cwd(m_in.HostDirName) != ftpResultOk) return;
@@ -128,6 +129,12 @@ void TFTPClientThread::TransferEach(bool upload) {
     e.HostFileName = remote;
     e.SetLocalFileName(local);
     m_walkError.clear();
+    // The file fails, the other entries go on.
+    if (SkipUnusableName(upload ? local : remote, remote)) {
+      Fail(m_walkError);
+      if (firstError.isEmpty()) firstError = m_session->Error;
+      return;
+    }
     // Uploads take the kind from the local list, downloads from the remote one.
     const bool folder = (upload ? m_in.LocalFileNames.Kinds(i) : m_in.HostFileNames.Kinds(i)) ==
                         TFTPNameList::kFolder;
@@ -277,6 +284,9 @@ void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& loc
   for (const QFileInfo& entry : entries) {
     if (entry.isDir()) continue;
     const QString path = LocalJoin(local, entry.fileName());
+    // A name an archive can carry (CR LF inside) would end STOR early and send the rest as a
+    // command of its own.
+    if (SkipUnusableName(path, entry.fileName())) continue;
     if (entry.exists() && !entry.isFile()) {
       // A pipe or a device would be read for ever.
       Display(QStringLiteral("~ [%1] is no regular file; not sent.").arg(path));
@@ -290,6 +300,7 @@ void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& loc
   for (const QFileInfo& entry : entries) {
     if (!entry.isDir()) continue;
     const QString path = LocalJoin(local, entry.fileName());
+    if (SkipUnusableName(path, entry.fileName())) continue;
     if (LeadsIntoWalk(entry.canonicalFilePath())) {
       Display(QStringLiteral("~ [%1] not followed: link loop.").arg(path));
       continue;
@@ -301,6 +312,9 @@ void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& loc
 }
 
 void TFTPClientThread::DoRenameEach(int request) {
+  if (Unusable("The folder name", m_in.HostDirName) || UnusableNames(m_in.HostFileNames) ||
+      (request == rqMove && Unusable("The target folder name", m_in.LocalDirName)))
+    return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   if (Cwd(m_in.HostDirName) != ftpResultOk) return;
@@ -326,6 +340,9 @@ void TFTPClientThread::ChmodOne(const QString& name) {
 }
 
 void TFTPClientThread::DoChangePerms(bool recursive) {
+  if (Unusable("The permission mode", m_in.LocalFileName) ||
+      Unusable("The folder name", m_in.HostDirName) || UnusableNames(m_in.HostFileNames))
+    return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   if (Cwd(m_in.HostDirName) != ftpResultOk) return;

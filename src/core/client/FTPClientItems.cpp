@@ -3,11 +3,45 @@
 
 #include "core/client/FTPClientThread.h"
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/common/TransferTypeRule.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
 
+bool TFTPClientThread::Unusable(const char* what, const QString& text) {
+  const QString kind = LineBreakKind(text);
+  if (kind.isEmpty()) return false;
+  const QString subject = QString::fromLatin1(what);
+  // "The folder name ...: the name contains", "The command ...: it contains".
+  const QString reason = subject.endsWith(QLatin1String("name"))
+                             ? LineBreakReason(text)
+                             : QStringLiteral("it contains ") + kind;
+  Fail(subject + QStringLiteral(" cannot be used: ") + reason);
+  Display(QStringLiteral("! ") + m_session->Error);
+  return true;
+}
+
+bool TFTPClientThread::UnusableNames(const TFTPNameList& names) {
+  for (int i = 0; i < names.Count(); ++i) {
+    if (Unusable("The file name", names.Names(i))) return true;
+  }
+  return false;
+}
+
+bool TFTPClientThread::SkipUnusableName(const QString& path, const QString& name) {
+  const QString reason = LineBreakReason(name);
+  if (reason.isEmpty()) return false;
+  m_failedFiles.append({path, reason});
+  // The path as one visible line: its line break must not start a log line of its own.
+  const QString line = VisibleControls(path) + QStringLiteral(": ") + reason;
+  Display(QStringLiteral("! ") + line);
+  if (m_walkError.isEmpty()) m_walkError = line;
+  m_session->Result = ftpResultOk;
+  return true;
+}
+
 void TFTPClientThread::DoChangeFolder() {
+  if (Unusable("The folder name", m_in.HostDirName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   Cwd(m_in.HostDirName);
@@ -20,6 +54,7 @@ void TFTPClientThread::DoGetFolder() {
 }
 
 void TFTPClientThread::DoGetListItems() {
+  if (Unusable("The folder name", m_in.HostDirName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   if (m_in.ListItems == nullptr) {
@@ -30,6 +65,8 @@ void TFTPClientThread::DoGetListItems() {
 }
 
 void TFTPClientThread::DoRename() {
+  if (Unusable("The file name", m_in.HostFileName) || Unusable("The new name", m_in.LocalFileName))
+    return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   TFtpClientEx& e = m_session->Engine();
@@ -39,6 +76,7 @@ void TFTPClientThread::DoRename() {
 }
 
 void TFTPClientThread::DoMakeFolder() {
+  if (Unusable("The folder name", m_in.HostFileName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   m_session->Engine().HostFileName = m_in.HostFileName;
@@ -46,6 +84,7 @@ void TFTPClientThread::DoMakeFolder() {
 }
 
 void TFTPClientThread::DoQuote() {
+  if (Unusable("The command", m_in.LocalFileName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   m_session->Quote(m_in.LocalFileName);
@@ -57,6 +96,7 @@ void TFTPClientThread::DoQuit() {
 }
 
 void TFTPClientThread::DoDownloadFile() {
+  if (Unusable("The file name", m_in.HostFileName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   TFtpClientEx& e = m_session->Engine();
@@ -66,6 +106,7 @@ void TFTPClientThread::DoDownloadFile() {
 }
 
 void TFTPClientThread::DoUploadFile() {
+  if (Unusable("The file name", m_in.HostFileName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   TFtpClientEx& e = m_session->Engine();

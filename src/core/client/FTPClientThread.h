@@ -51,6 +51,11 @@ class TFTPClientThread : public TEngineWorker {
   void Fail(const QString& error) { m_session->SetFailed(error); }
   quint8 Cwd(const QString& folder) { return m_session->Cwd(folder); }
   quint8 Run(void (TFtpClientEx::*operation)()) { return m_session->Run(operation); }
+  // Fails the request before anything is sent when `text` cannot be part of a command line
+  // (CR, LF or NUL), naming the input: "The folder name cannot be used: ...". True when it
+  // did.
+  bool Unusable(const char* what, const QString& text);
+  bool UnusableNames(const TFTPNameList& names);
 
   // ---- Connecting
   void DoConnect();
@@ -93,6 +98,9 @@ class TFTPClientThread : public TEngineWorker {
   quint8 RemoteFacts(const QString& path, TTargetFileFacts& facts, QString* reply = nullptr);
   // Ends the current file as failed: its name before the reason, and into FailedFiles.
   void FileFailed(const QString& path);
+  // A name met in a walk or a list that no command line can carry: that file fails with the
+  // reason and the rest go on (the entry ends failed). True when `name` is such a name.
+  bool SkipUnusableName(const QString& path, const QString& name);
 
   // ---- Batches and trees
   // Whether a tree walk goes on after the current Result: Ok always; a failed file only with

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "core/client/EngineWorker.h"
+#include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/DecodeFTPListFile.h"
@@ -39,14 +40,7 @@ void TFtpSession::HookEngine() {
   TFtpClientEx& e = *m_engine;
   e.OnCommand = [this](TCustomFtpClientEx*, QString& command) {
     if (m_dialogueMuted) return;
-    if (m_style == TLogStyle::Client) {
-      Display(CommandLogLine(command));
-    } else {
-      const QString masked = command.contains(QLatin1String("PASS"))
-                                 ? QStringLiteral("PASS [Objq dlk kto vzpvjet nz?]")
-                                 : command;
-      Display(Line(">", masked));
-    }
+    Display(Line(">", MaskedCommand(command)));
   };
   e.OnResponse = [this](TCustomFtpClientEx* engine) {
     ++Replies;
@@ -312,53 +306,108 @@ bool TFtpSession::SwitchToUtf8() {
   return true;
 }
 
+namespace {
+
+// A refusal the same name and password would meet again: any 5xx to USER or PASS (a 530
+// "too many users" too, as 421 is the code for a full server) and any reply that says the
+// login was wrong. Sending them again gets accounts locked and addresses banned; a 4xx (421
+// busy or closing) or a connection cut may pass.
+bool RejectedForGood(const QString& reply) {
+  bool ok = false;
+  const int code = reply.left(3).toInt(&ok);
+  if (ok && code >= 500 && code <= 599) return true;
+  return reply.contains(QLatin1String("login incorrect"), Qt::CaseInsensitive) ||
+         reply.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool TFtpSession::RefuseUnusableLogin() {
+  const TFtpClientEx& e = *m_engine;
+  QString why;
+  if (const QString reason = LineBreakReason(e.UserName); !reason.isEmpty()) {
+    why = QStringLiteral("The user name cannot be used: ") + reason;
+  } else if (const QString kind = LineBreakKind(e.PassWord); !kind.isEmpty()) {
+    // Never shown: only why it cannot go out.
+    why = QStringLiteral("The password cannot be used: it contains ") + kind;
+  } else {
+    return false;
+  }
+  SetFailed(why);
+  Quiet = false;
+  Display(Line("!", why));
+  return true;
+}
+
+TFtpSession::TAttempt TFtpSession::LoginAttempt(
+    const std::function<bool(TFTPAuthenticate kind)>& prompt) {
+  TFtpClientEx& e = *m_engine;
+  if (RefuseUnusableLogin()) return TAttempt::Stop;
+  if (Run(&TFtpClientEx::OpenAsync) == ftpResultAborted) return TAttempt::Stop;
+  // No TLS, or a refused certificate: another attempt would end the same way.
+  if (Result != ftpResultOk) return e.TlsFailure ? TAttempt::Stop : TAttempt::Failed;
+  const auto refusal = [this] {
+    return RejectedForGood(Error) ? TAttempt::Rejected : TAttempt::Refused;
+  };
+  if (e.UserName.isEmpty() && prompt) {
+    if (!prompt(ftpAuthUserName) || RefuseUnusableLogin()) return TAttempt::Stop;
+  }
+  if (Run(&TFtpClientEx::UserAsync) == ftpResultAborted) return TAttempt::Stop;
+  if (Result != ftpResultOk) return refusal();
+  if (e.StatusCode != 331) return TAttempt::LoggedIn;
+  if (e.PassWord.isEmpty() && prompt) {
+    if (!prompt(ftpAuthPassword) || RefuseUnusableLogin()) return TAttempt::Stop;
+  }
+  if (Run(&TFtpClientEx::PassAsync) == ftpResultAborted) return TAttempt::Stop;
+  return Result == ftpResultOk ? TAttempt::LoggedIn : refusal();
+}
+
+void TFtpSession::EndRejectedLogin() {
+  LoginRejected = true;
+  Error = QStringLiteral("Login failed: ") + Error;
+  Quiet = false;
+  Display(Line("!", Error));
+}
+
 quint8 TFtpSession::Login(const TLoginPolicy& policy) {
   TFtpClientEx& e = *m_engine;
   int attempts = policy.Attempts;
   bool loggedIn = false;
   m_loggedIn = false;
+  LoginRejected = false;
   RefusedCertificate = TCertificateInfo();
   while (attempts > 0) {
-    bool passwordRejected = false;
-    if (Run(&TFtpClientEx::OpenAsync) == ftpResultAborted) break;
-    // No TLS, or a refused certificate: another attempt would end the same way.
-    if (Result != ftpResultOk && e.TlsFailure) break;
-    if (Result == ftpResultOk) {
-      if (e.UserName.isEmpty() && policy.Prompt && !policy.Prompt(ftpAuthUserName)) break;
-      if (Run(&TFtpClientEx::UserAsync) == ftpResultAborted) break;
-      if (Result == ftpResultOk) {
-        if (e.StatusCode != 331) {
-          loggedIn = true;
-          break;
-        }
-        if (e.PassWord.isEmpty() && policy.Prompt && !policy.Prompt(ftpAuthPassword)) break;
-        if (Run(&TFtpClientEx::PassAsync) != ftpResultFailed) {
-          loggedIn = Result == ftpResultOk;
-          break;
-        }
-        passwordRejected = true;
-      }
+    const TAttempt attempt = LoginAttempt(policy.Prompt);
+    if (attempt == TAttempt::LoggedIn) {
+      loggedIn = true;
+      break;
     }
-    if (policy.ReportRetries && passwordRejected) {
+    if (attempt == TAttempt::Stop) break;
+    const bool refused = attempt == TAttempt::Refused || attempt == TAttempt::Rejected;
+    if (policy.ReportRetries && refused) {
       Quiet = false;
       Display(Line("!", QStringLiteral("User [%1] failed to log in onto host [%2] on port [%3]")
                             .arg(e.UserName, e.HostName, e.Port)));
     }
+    if (attempt == TAttempt::Rejected) {
+      EndRejectedLogin();
+      break;
+    }
     e.Abort();
     --attempts;
-    if (policy.ReportRetries && passwordRejected && attempts > 0) {
+    if (policy.ReportRetries && refused && attempts > 0) {
       Display(Line("~", QStringLiteral("Retrying to connect host [%1] on port [%2]. %3 connection "
                                        "retry remained")
                             .arg(e.HostName, e.Port)
                             .arg(attempts)));
-      Quiet = true;  // quiet until the next rejected password or the end of the login
+      Quiet = true;  // quiet until the next refused login or the end of the login
     }
     m_worker.Delay(policy.RetryDelay);
   }
   Quiet = false;
   if (Result == ftpResultAborted) return Result;
   if (!loggedIn) {
-    // Error keeps the engine's text of the last failed step.
+    // Error keeps the text of the last failed step.
     Result = ftpResultFailed;
     if (!RefusedCertificate.IsNull()) {
       Error = Line("!", QStringLiteral("The certificate of %1 is not trusted (fingerprint %2)")
@@ -379,16 +428,25 @@ quint8 TFtpSession::Login(const TLoginPolicy& policy) {
 }
 
 quint8 TFtpSession::Reconnect(int attempts, int retryDelay) {
+  bool loggedIn = false;
+  m_loggedIn = false;
+  LoginRejected = false;
   while (attempts > 0) {
-    if (Run(&TFtpClientEx::ConnectAsync) == ftpResultOk) break;
+    const TAttempt attempt = LoginAttempt(nullptr);
+    if (attempt == TAttempt::LoggedIn) {
+      loggedIn = true;
+      break;
+    }
     if (Result == ftpResultAborted) return Result;
-    if (m_engine->TlsFailure) attempts = 1;
+    if (attempt == TAttempt::Rejected) EndRejectedLogin();
+    m_engine->Abort();
+    if (attempt == TAttempt::Stop || attempt == TAttempt::Rejected) break;
     --attempts;
     m_worker.Delay(retryDelay);
   }
   m_typeKnown = false;
-  if (attempts <= 0) Result = ftpResultFailed;
-  m_loggedIn = Result == ftpResultOk;
+  Result = loggedIn ? ftpResultOk : ftpResultFailed;
+  m_loggedIn = loggedIn;
   if (m_loggedIn && SwitchToUtf8()) AskForMlstFacts();
   return Result;
 }

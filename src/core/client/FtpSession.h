@@ -70,14 +70,19 @@ class TFtpSession {
     // Asks for an empty user name or password; false when the user canceled (the prompt
     // then sets Result itself).
     std::function<bool(TFTPAuthenticate kind)> Prompt;
-    // Log a rejected password and the retry, then retry without log lines until the next
-    // rejected password (the queue's way of keeping its log short).
+    // Log a refused login and the retry, then retry without log lines until the next refused
+    // login (the queue's way of keeping its log short).
     bool ReportRetries = false;
   };
-  // Opens the connection and logs in: open, USER, and PASS when USER asks for it.
+  // Opens the connection and logs in: open, USER, and PASS when USER asks for it. Failures
+  // that may pass (no connection, a time-out, 421, a cut) are tried again; a login the server
+  // rejected (5xx to USER or PASS, "login incorrect") ends at once with "Login failed: " and
+  // the reply, as does a user name or password that holds CR, LF or NUL, before connecting.
   quint8 Login(const TLoginPolicy& policy);
-  // Reopens a closed connection (the engine's combined connect); never prompts.
+  // Reopens a closed connection with the same rules; never prompts.
   quint8 Reconnect(int attempts, int retryDelay);
+  // The last Login or Reconnect ended because the server rejected the login for good.
+  bool LoginRejected = false;
 
   // Changes into `folder`, lists it into `items` and tells folder links from file links by
   // changing into each link; a server moved by a folder link is taken back to `folder`.
@@ -154,6 +159,13 @@ class TFtpSession {
   void AbortStep();
   void Refused(const QString& text);
   void HookEngine();
+  // One login attempt. Failed: no connection; Refused: USER or PASS refused with a reply that
+  // may pass; Rejected: refused for good; Stop: aborted, canceled or nothing to retry.
+  enum class TAttempt { LoggedIn, Failed, Refused, Rejected, Stop };
+  TAttempt LoginAttempt(const std::function<bool(TFTPAuthenticate kind)>& prompt);
+  // Fails the step when the user name or the password cannot go into a command line.
+  bool RefuseUnusableLogin();
+  void EndRejectedLogin();
   QString ConnectStateLine(TFTPConnectState state) const;
   bool CheckCertificate(const TCertificateInfo& info);
   // Marks the entries of an MLSD listing that LIST shows as links; false when LIST failed.

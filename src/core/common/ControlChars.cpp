@@ -8,11 +8,16 @@ bool IsControl(char16_t c) {
 
 }  // namespace
 
-QString LineBreakReason(const QString& text) {
+QString LineBreakKind(const QString& text) {
   if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-    return QStringLiteral("the name contains a line break");
-  if (text.contains(QChar(0))) return QStringLiteral("the name contains a NUL byte");
+    return QStringLiteral("a line break");
+  if (text.contains(QChar(0))) return QStringLiteral("a NUL byte");
   return QString();
+}
+
+QString LineBreakReason(const QString& text) {
+  const QString kind = LineBreakKind(text);
+  return kind.isEmpty() ? kind : QStringLiteral("the name contains ") + kind;
 }
 
 bool HasControls(const QString& text) {

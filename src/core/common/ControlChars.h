@@ -9,6 +9,8 @@
 // Why `text` cannot be one argument of a command line: "the name contains a line break" or
 // "the name contains a NUL byte"; empty when it can.
 QString LineBreakReason(const QString& text);
+// The same fact without the subject: "a line break", "a NUL byte" or empty.
+QString LineBreakKind(const QString& text);
 
 // For a terminal: C0 controls, DEL and C1 controls as "\xNN" (ESC becomes "\x1b").
 QString EscapedControls(const QString& text);

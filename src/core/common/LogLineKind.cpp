@@ -47,7 +47,13 @@ QString StatusLineText(const QString& line) {
   return line.mid(2);
 }
 
+QString MaskedCommand(const QString& command) {
+  const QStringView verb = QStringView(command).left(command.indexOf(QLatin1Char(' ')));
+  if (verb.compare(QLatin1String("PASS"), Qt::CaseInsensitive) == 0)
+    return MaskedPasswordLine.mid(2);
+  return command;
+}
+
 QString CommandLogLine(const QString& command) {
-  if (command.contains(QLatin1String("PASS"))) return MaskedPasswordLine;
-  return QStringLiteral("> ") + command;
+  return QStringLiteral("> ") + MaskedCommand(command);
 }

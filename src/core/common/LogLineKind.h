@@ -23,6 +23,9 @@ TColor LogLineColor(const QString& line);
 bool IsStatusLine(const QString& line);
 QString StatusLineText(const QString& line);
 
-// The log line for a sent command; any command containing PASS is masked.
+// A sent command as logs show it: the argument of PASS (the verb in any case; the FTP proxy
+// login sends its password the same way) is masked, every other command is shown as sent.
+QString MaskedCommand(const QString& command);
+// "> " + MaskedCommand(command).
 QString CommandLogLine(const QString& command);
 extern const QString MaskedPasswordLine;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/common/ShellIcons.h"
+#include "core/common/TemporaryDownloads.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/app/AppInfo.h"
 #include "ui/app/HelpKeyFilter.h"
@@ -68,6 +69,8 @@ int RunVornaloExplorer(int argc, char* argv[]) {
   TSingleInstance instance(AppInfo::ApplicationTitle() +
                            qEnvironmentVariable("VORNALO_CONFIG_HOME"));
   if (!instance.Start()) return 0;
+  // Copies an earlier run could not remove (a crash, a kill); a running program keeps its own.
+  TTemporaryDownloads::RemoveStale(GlobalOptions().TempDownloadFolder);
 
   if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
@@ -142,6 +145,8 @@ int RunVornaloExplorer(int argc, char* argv[]) {
   localExplorer.reset();
   siteBook.reset();
   mainForm.reset();
+  // Open's and Print's copies go with the program (the editor's went when it read them).
+  TemporaryDownloads().RemoveAll();
   GlobalOptions().SaveGlobalOptions();
   return code;
 }

@@ -18,6 +18,7 @@
 #include "core/common/PathHelpers.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/app/FontChooser.h"
+#include "ui/app/UpdateCheck.h"
 #include "ui/widgets/ColorPicker.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DesktopServices.h"
@@ -154,6 +155,7 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
         new QCheckBox(QStringLiteral("Check for a &new version at start"), connection);
     CheckForUpdatesCheckBox->setObjectName(QStringLiteral("CheckForUpdatesCheckBox"));
     connectionForm->addRow(CheckForUpdatesCheckBox);
+    CheckForUpdatesCheckBox->setVisible(TUpdateCheck::BuiltIn());
     sheet->addWidget(auth);
     sheet->addWidget(transfer);
     sheet->addWidget(connection);

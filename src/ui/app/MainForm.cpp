@@ -404,7 +404,8 @@ void TMainForm::FirstActivation() {
 }
 
 void TMainForm::StartUpdateCheck() {
-  if (UpdateChecker != nullptr || !GlobalOptions().CheckForUpdates) return;
+  if (UpdateChecker != nullptr || !GlobalOptions().CheckForUpdates || !TUpdateCheck::BuiltIn())
+    return;
   UpdateChecker = new TUpdateCheck(this);
   UpdateChecker->HomePage = QUrl(HomePage());
   UpdateChecker->Start(TUpdateCheck::VersionDocumentUrl(GlobalOptions()));

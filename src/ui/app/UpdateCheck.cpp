@@ -13,6 +13,16 @@
 
 namespace {
 
+// The desktop's proxy settings (http_proxy, https_proxy and no_proxy, or what the desktop
+// configures), for this one request: set for the whole program they would reach the FTP
+// connections too. The options' FTP proxy cannot carry HTTP.
+class TSystemProxies : public QNetworkProxyFactory {
+ public:
+  QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+    return systemProxyForQuery(query);
+  }
+};
+
 bool IsBlankOrControl(QChar c) {
   return c.unicode() <= 0x20 || c.unicode() == 0x7f;
 }
@@ -80,6 +90,14 @@ bool IsNewerVersion(const QString& latest, const QString& own) {
   return CompareVersions(latest, own) > 0;
 }
 
+bool TUpdateCheck::BuiltIn() {
+#ifdef VORNALO_NO_UPDATE_CHECK
+  return false;
+#else
+  return true;
+#endif
+}
+
 TUpdateCheck::TUpdateCheck(QWidget* owner)
     : QObject(owner), OwnVersion(AppInfo::VersionText()), m_owner(owner) {}
 
@@ -117,7 +135,7 @@ void TUpdateCheck::Start(const QUrl& versionDocument) {
     return;
   }
   m_manager = new QNetworkAccessManager(this);
-  m_manager->setProxy(QNetworkProxy::NoProxy);
+  m_manager->setProxyFactory(new TSystemProxies);
   QNetworkRequest request(versionDocument);
   request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible)"));
   request.setRawHeader("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");

@@ -16,7 +16,7 @@ class TGlobalOptions;
 // Asks the maker's server once for the latest version and, when it is newer than this
 // program, offers to open the home page. Runs on the caller's event loop; a failure of any
 // kind (no connection, an error status, a reply that is not a version or is too long) ends
-// the check without a word.
+// the check without a word. The request goes through the desktop's proxy settings.
 class TUpdateCheck : public QObject {
   Q_OBJECT
 
@@ -42,6 +42,9 @@ class TUpdateCheck : public QObject {
   // The check has ended, whatever its outcome.
   std::function<void()> OnDone;
 
+  // False in builds made without the check (-DVORNALO_UPDATE_CHECK=OFF, for distributions):
+  // nothing ever asks, and the options do not offer it.
+  static bool BuiltIn();
   // The address asked: $VORNALO_UPDATE_URL, else the options' "UpdateURL", else the built-in.
   static QUrl VersionDocumentUrl(const TGlobalOptions& options);
   static QUrl DefaultVersionDocument();

@@ -20,6 +20,7 @@
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
+#include "core/common/TemporaryDownloads.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
@@ -268,6 +269,7 @@ bool TOnlineEditorForm::OpenRemoteFile(std::unique_ptr<TRemoteEditFile> record) 
   QString error;
   const bool read = TEditFileContent::Read(record->LocalFileName, content, error);
   QFile::remove(record->LocalFileName);
+  TemporaryDownloads().Discard(record->LocalFileName);
   if (!read) {
     QMessageBox box(QMessageBox::Warning, kCaption, error, QMessageBox::Ok, this);
     box.exec();

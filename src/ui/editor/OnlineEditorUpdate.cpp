@@ -7,11 +7,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
-#include <QTemporaryFile>
 #include <algorithm>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/LogLineKind.h"
+#include "core/common/SafeLocalName.h"
+#include "core/common/TemporaryDownloads.h"
 #include "core/ftp/FtpClientEx.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/editor/OnlineEditorForm.h"
@@ -61,21 +62,26 @@ void TOnlineEditorForm::FileUpdateActionExecute() {
 void TOnlineEditorForm::Update(TRemoteEditFile* file) {
   LogDisp->Clear();
   const TGlobalOptions& options = GlobalOptions();
-  QDir().mkpath(options.TempDownloadFolder);
-  QTemporaryFile temp(QDir(options.TempDownloadFolder).filePath(QStringLiteral("edtXXXXXX.tmp")));
-  temp.setAutoRemove(false);
   m_updatingBytes = FileBytes(file);
-  if (!temp.open() || temp.write(m_updatingBytes) != m_updatingBytes.size() || !temp.flush()) {
-    LogDisp->AddLine(QStringLiteral("! Cannot write the temporary file in %1: %2")
-                         .arg(options.TempDownloadFolder, temp.errorString()),
-                     LogLineColor(QStringLiteral("! ")));
-    if (!temp.fileName().isEmpty()) QFile::remove(temp.fileName());
+  // The bytes to send wait in a private folder of their own, under the file's own name.
+  QString error;
+  const QString folder = TemporaryDownloads().NewFolder(options.TempDownloadFolder, &error);
+  QString path = folder.isEmpty() ? QString() : SafeLocalPath(folder, file->FileName);
+  if (!folder.isEmpty() && path.isEmpty()) path = QDir(folder).filePath(QStringLiteral("edit"));
+  QFile temp(path);
+  if (folder.isEmpty() || !temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+      temp.write(m_updatingBytes) != m_updatingBytes.size() || !temp.flush()) {
+    LogDisp->AddLine(
+        QStringLiteral("! Cannot write the temporary file in %1: %2")
+            .arg(options.TempDownloadFolder, folder.isEmpty() ? error : temp.errorString()),
+        LogLineColor(QStringLiteral("! ")));
+    if (!folder.isEmpty()) TemporaryDownloads().Discard(path);
     CloseAfterUpdate = false;
     DesktopServices::PlaySoundFile(options.ErrorWav);
     return;
   }
   temp.close();
-  file->LocalFileName = temp.fileName();
+  file->LocalFileName = path;
 
   TThreadedFTPClient* c = m_client.get();
   c->HostName = file->HostName;
@@ -112,7 +118,7 @@ void TOnlineEditorForm::FTPClientConnectDone() {
     c->UploadFile();
     return;
   }
-  if (UpdatingFile != nullptr) QFile::remove(UpdatingFile->LocalFileName);
+  if (UpdatingFile != nullptr) TemporaryDownloads().Discard(UpdatingFile->LocalFileName);
   UpdatingFile = nullptr;
   CloseAfterUpdate = false;
   DesktopServices::PlaySoundFile(GlobalOptions().ErrorWav);
@@ -126,7 +132,7 @@ void TOnlineEditorForm::FTPClientUploadFileDone() {
   UpdatingFile = nullptr;
   const bool closeAfter = CloseAfterUpdate;
   CloseAfterUpdate = false;
-  if (file != nullptr) QFile::remove(file->LocalFileName);
+  if (file != nullptr) TemporaryDownloads().Discard(file->LocalFileName);
   if (c->LastResult != ftpResultOk) {
     DesktopServices::PlaySoundFile(GlobalOptions().ErrorWav);
   } else {

@@ -13,6 +13,7 @@
 #include "core/common/PathHelpers.h"
 #include "core/common/SafeLocalName.h"
 #include "core/common/ShellIcons.h"
+#include "core/common/TemporaryDownloads.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/carrier/CarrierForm.h"
@@ -52,11 +53,9 @@ TRemoteTransfers::TRemoteTransfers(const TWindow& window, QObject* parent)
     : QObject(parent), m_window(window) {}
 
 TRemoteTransfers::~TRemoteTransfers() {
-  // A window closed during an Online Edit download: its worker has ended, nobody will read the
-  // temporary file.
-  if (m_pending && m_pending->After == TAfterDownload::OnlineEdit) {
-    QFile::remove(m_pending->LocalFileName);
-  }
+  // A window closed during a download for Open, Print or Online Edit: its worker has ended,
+  // nobody will use the copy.
+  if (m_pending) TemporaryDownloads().Discard(m_pending->LocalFileName);
 }
 
 QString TRemoteTransfers::LocalDownloadFolder() {
@@ -289,35 +288,20 @@ void TRemoteTransfers::DownloadSelectedFile(TAfterDownload after) {
     Refuse(QStringLiteral("! ") + UnsafeNameText(entry->Name));
     return;
   }
-  const QString temp = GlobalOptions().TempDownloadFolder;
-  if (!QDir().mkpath(temp)) {
-    Refuse(QStringLiteral("! Cannot create the temporary download folder [%1].").arg(temp));
+  // A private folder of its own for every copy: nobody else can read it or plant a link where
+  // it is written, and two files of one name never meet.
+  QString error;
+  const QString folder = TemporaryDownloads().NewFolder(GlobalOptions().TempDownloadFolder, &error);
+  if (folder.isEmpty()) {
+    Refuse(QStringLiteral("! Cannot create a private temporary folder in [%1]: %2")
+               .arg(GlobalOptions().TempDownloadFolder, error));
     return;
   }
   auto pending = std::make_unique<TPendingFile>();
   pending->After = after;
   pending->HostDirName = TFolderTreeModel::FolderPathSlash(m_window.SelectedNode());
   pending->FileName = entry->Name;
-  if (after == TAfterDownload::OnlineEdit) {
-    // A file of its own for every edit, so two files of one name never meet.
-    QTemporaryFile file(QDir(temp).filePath(QStringLiteral("edtXXXXXX.tmp")));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-      Refuse(QStringLiteral("! Cannot create a temporary file in [%1]: %2")
-                 .arg(temp, file.errorString()));
-      return;
-    }
-    pending->LocalFileName = file.fileName();
-  } else {
-    pending->LocalFileName = SafeLocalPath(temp, entry->Name);
-    // The copy of an earlier Open or Print is replaced, never resumed: the file on the server
-    // may have changed since.
-    if (QFileInfo::exists(pending->LocalFileName) && !QFile::remove(pending->LocalFileName)) {
-      Refuse(
-          QStringLiteral("! Cannot replace the temporary copy [%1].").arg(pending->LocalFileName));
-      return;
-    }
-  }
+  pending->LocalFileName = SafeLocalPath(folder, entry->Name);
   client.HostFileName = pending->HostDirName + pending->FileName;
   client.LocalFileName = pending->LocalFileName;
   if (after == TAfterDownload::OnlineEdit && client.TransferType != ftpTypeBinary) {
@@ -327,7 +311,7 @@ void TRemoteTransfers::DownloadSelectedFile(TAfterDownload after) {
     client.TransferType = ftpTypeBinary;
   }
   m_pending = std::move(pending);
-  // The target is this window's own temporary copy, emptied or made just now.
+  // The target is in a folder made just now for it; nothing is there to keep.
   client.IfExists = TTargetExistsChoice::Overwrite;
   client.OnDownloadFileDone = [this](TThreadedFTPClient*) { DownloadFileDone(); };
   client.DownloadFile();
@@ -344,8 +328,7 @@ void TRemoteTransfers::DownloadFileDone() {
   }
   if (client.LastResult != ftpResultOk) {
     ErrorSound();
-    // The editor's copy is of no use to anyone; Open's and Print's stay as the server sent them.
-    if (pending->After == TAfterDownload::OnlineEdit) QFile::remove(pending->LocalFileName);
+    TemporaryDownloads().Discard(pending->LocalFileName);
     return;
   }
   switch (pending->After) {
@@ -381,7 +364,7 @@ void TRemoteTransfers::DownloadFileDone() {
 void TRemoteTransfers::HandToEditor(std::unique_ptr<TRemoteEditFile> record) {
   TOnlineEditorForm* editor = OnlineEditorWindow();
   if (editor == nullptr) {
-    QFile::remove(record->LocalFileName);
+    TemporaryDownloads().Discard(record->LocalFileName);
     Refuse(QStringLiteral("! The online editor is not available."));
     return;
   }

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/StringHelpers.h"
 #include "core/settings/GlobalOptions.h"
@@ -264,6 +265,30 @@ QString TSitePropertiesForm::NameProblem() const {
   return {};
 }
 
+bool TSitePropertiesForm::FieldsCanBeSent() {
+  // These go into commands (USER, PASS, LIST) or the proxy's USER: a line break would start a
+  // second command. Filled from a paste or an imported site, they can hold one.
+  const struct {
+    QLineEdit* Edit;
+    QWidget* Sheet;
+    const char* What;
+  } fields[] = {{HostNameEdit, LoginSheet, "The host name"},
+                {UserNameEdit, LoginSheet, "The user name"},
+                {PasswordEdit, LoginSheet, "The password"},
+                {ListOptionEdit, AdvancedSheet, "The LIST option"}};
+  for (const auto& field : fields) {
+    const QString kind = LineBreakKind(field.Edit->text());
+    if (kind.isEmpty()) continue;
+    PageControl->setCurrentWidget(field.Sheet);
+    QMessageBox::warning(
+        this, windowTitle(),
+        QStringLiteral("%1 cannot be used: it contains %2.").arg(QLatin1String(field.What), kind));
+    field.Edit->setFocus();
+    return false;
+  }
+  return true;
+}
+
 void TSitePropertiesForm::CloseWith(int result) {
   const QString problem = NameProblem();
   if (!problem.isEmpty()) {
@@ -272,6 +297,7 @@ void TSitePropertiesForm::CloseWith(int result) {
     NameEdit->setFocus();
     return;
   }
+  if (!FieldsCanBeSent()) return;
   if (OnCloseQuery && !OnCloseQuery()) return;
   StoreToSite();
   done(result);

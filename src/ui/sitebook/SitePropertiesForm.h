@@ -55,6 +55,8 @@ class TSitePropertiesForm : public QDialog {
   void StoreToSite();
   // Why the name cannot be a key name, or empty when it can (only checked while editable).
   QString NameProblem() const;
+  // Refuses (with a message, on the field's sheet) a field that holds CR, LF or NUL.
+  bool FieldsCanBeSent();
   // Asked when OK or Connect is pressed and the name is usable; false keeps the dialog open
   // with everything typed, and the record untouched (the caller has told the user why).
   std::function<bool()> OnCloseQuery;

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "CarrierRun.h"
@@ -163,6 +165,51 @@ TEST(CarrierHangUp, HostileNamesBecomeFailedItemsAndNothingLeavesTheFolder) {
   EXPECT_FALSE(QFile::exists(root.filePath("escape.bin")));
 }
 
+TEST(CarrierHangUp, AQueuedFolderUploadFailsANameWithALineBreakAndCarriesTheRest) {
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  const QString evil = "evil\r\nDELE keep.txt";
+  for (const QString& name : {QString("a.txt"), evil, QString("sub/b.txt")}) {
+    QDir().mkpath(QFileInfo(local.filePath("up/" + name)).absolutePath());
+    QFile file(local.filePath("up/" + name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("bytes");
+  }
+  ScriptedFtpServer server;
+  StandingAnswers(server);
+  server.Always("PASV", kPasv);
+  server.Always("STOR", ScriptedReply("150 Send it.\r\n").DataReceive().Send("226 Ok.\r\n"));
+  TGlobalOptions options;
+  TCarrierQueue queue([] { return std::make_unique<TThreadedFTPCarrier>(); }, options);
+  auto folder = std::make_unique<TFTPCarryItem>();
+  folder->IsFolder = 1;
+  folder->Direction = carryUpload;
+  folder->FileName = "up";
+  folder->SrcPath = local.path() + QDir::separator();
+  folder->DestHostName = "127.0.0.1";
+  folder->DestPort = QString::number(server.Port());
+  folder->DestUserName = "bob";
+  folder->DestPassword = "secret";
+  folder->DestPath = "/";
+  queue.SetMaxCarrier(1);  // the scripted server serves one connection at a time
+  QStringList log;
+  queue.OnLogLine = [&](const TFTPCarryItem*, const QString& line) { log << line; };
+  queue.AddItem(std::move(folder));
+  queue.RunQueue();
+  ASSERT_TRUE(Pump([&] { return queue.RunningCount() == 0 && queue.Queue().empty(); }, 20000))
+      << log.join('\n').toStdString() << server.Received().join('|').toStdString();
+  const QStringList received = server.Received();
+  EXPECT_TRUE(received.filter("DELE").isEmpty()) << received.join('|').toStdString();
+  EXPECT_EQ(received.filter(QRegularExpression("^STOR ")).size(), 2)
+      << received.join('|').toStdString();
+  ASSERT_EQ(queue.Fail().size(), 1u);
+  EXPECT_EQ(queue.Fail()[0].Item->FileName, evil);
+  EXPECT_EQ(queue.Fail()[0].ErrorMessage,
+            local.filePath("up") +
+                "/evil\\r\\nDELE keep.txt: the name contains a line break; "
+                "not carried");
+}
+
 TEST(CarrierHangUp, NamesWithLineBreaksNeverReachTheServer) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -186,8 +233,7 @@ TEST(CarrierHangUp, NamesWithLineBreaksNeverReachTheServer) {
     ASSERT_TRUE(run.Run(request, 10000));
     EXPECT_EQ(run.carrier.LastResult, 1);
     EXPECT_TRUE(run.carrier.LastError.endsWith(
-        "a.txt\\r\\nDELE keep.txt: the name holds a line break, which no FTP command can carry; "
-        "not carried"))
+        "a.txt\\r\\nDELE keep.txt: the name contains a line break; not carried"))
         << run.carrier.LastError.toStdString();
     EXPECT_TRUE(server.Received().filter("DELE").isEmpty())
         << server.Received().join('|').toStdString();

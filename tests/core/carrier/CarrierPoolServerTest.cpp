@@ -225,3 +225,38 @@ TEST(CarrierPoolServers, AbortedCarrierIsNotReused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CarrierPoolServers, ALoginRejectedForOneItemIsNotSentForTheNext) {
+  ScriptedFtpServer server;
+  server.Always("USER", "331 Password.\r\n");
+  server.Always("PASS", "530 Login incorrect.\r\n");
+  auto local = MakeTempDir("pool-rejected");
+  RealQueue real(1);
+  TCarrierQueue& queue = real.queue;
+  for (const char* name : {"a.bin", "b.bin", "c.bin"})
+    queue.AddItem(ScriptedItem(server, name, local->path()));
+  // Another login to the same server is its own.
+  auto other = ScriptedItem(server, "d.bin", local->path());
+  other->SrcUserName = "v";
+  queue.AddItem(std::move(other));
+  queue.RunQueue();
+  ASSERT_TRUE(Drain(queue));
+  EXPECT_EQ(server.Received().count("USER u"), 1) << server.Received().join('|').toStdString();
+  EXPECT_EQ(server.Received().count("USER v"), 1);
+  ASSERT_EQ(queue.Fail().size(), 4u);
+  EXPECT_EQ(queue.Fail()[0].ErrorMessage, "/p/a.bin: Login failed: 530 Login incorrect.");
+  for (int i : {1, 2}) {
+    const auto& row = queue.Fail()[size_t(i)];
+    EXPECT_EQ(row.ErrorMessage, row.Item->DestinationText() + row.Item->FileName +
+                                    ": not tried: the login was rejected for an earlier item "
+                                    "(/p/a.bin: Login failed: 530 Login incorrect.)");
+  }
+  // Sent again by hand, it is tried once more.
+  queue.ResubmitItems({queue.Fail()[1].Item.get()});
+  ASSERT_TRUE(Drain(queue));
+  EXPECT_EQ(server.Received().count("USER u"), 2);
+}
+
+}  // namespace

@@ -294,8 +294,8 @@ TEST(CarrierTargetsRealServers, UploadExploreCarriesHiddenEntriesAndNoLocalLinkL
     EXPECT_EQ(failed,
               (QStringList{Slash(up) + "broken: broken link; not carried",
                            Slash(up) + "pipe: not a regular file; not carried",
-                           Slash(up) + "x\\r\\nDELE plain.txt: the name holds a line break, which "
-                                       "no FTP command can carry; not carried"}));
+                           Slash(up) + "x\\r\\nDELE plain.txt: the name contains a line break; "
+                                       "not carried"}));
     for (const char* link : {"dirlink", "sub/back"}) {
       EXPECT_TRUE(q.lines.contains(QString("~ [127.0.0.1]: Folder link [%1] not followed: local "
                                            "links go as files only.")

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "CarrierRun.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
@@ -20,7 +22,7 @@ namespace {
 TEST(ThreadedFTPCarrier, QuietLoginRetriesThenFails) {
   ScriptedFtpServer server;
   server.Always("USER", "331 Password required.\r\n");
-  server.Always("PASS", "530 Login incorrect.\r\n");
+  server.Always("PASS", "421 Too many connections, try later.\r\n");
   CarrierRun run;
   run.carrier.SrcHostName = "127.0.0.1";
   run.carrier.SrcPort = QString::number(server.Port());
@@ -62,6 +64,71 @@ TEST(ThreadedFTPCarrier, QuietLoginRetriesThenFails) {
     EXPECT_FALSE(line.startsWith("> ") || line.startsWith("< ")) << line.toStdString();
   }
   EXPECT_FALSE(run.lines.join('\n').contains("wrong"));
+}
+
+TEST(ThreadedFTPCarrier, ARejectedLoginIsTriedOnce) {
+  ScriptedFtpServer server;
+  server.Always("USER", "331 Password required.\r\n");
+  server.Always("PASS", "530 Login incorrect.\r\n");
+  CarrierRun run;
+  run.carrier.SrcHostName = "127.0.0.1";
+  run.carrier.SrcPort = QString::number(server.Port());
+  run.carrier.SrcUserName = "bob";
+  run.carrier.SrcPassword = "wrong";
+  run.carrier.SrcPath = "/";
+  run.carrier.FileName = "x";
+  run.carrier.ConnectRetry = 10;
+  ASSERT_TRUE(run.Run(TCarryRequest::CarryDownload));
+  EXPECT_EQ(run.carrier.LastResult, 1);
+  EXPECT_EQ(server.ConnectionCount(), 1);
+  EXPECT_EQ(server.Received().count("PASS wrong"), 1);
+  EXPECT_EQ(run.carrier.LastError, "/x: Login failed: 530 Login incorrect.");
+  EXPECT_TRUE(run.lines.contains("! [127.0.0.1]: Login failed: 530 Login incorrect.")) << run.Log();
+  EXPECT_TRUE(run.lines.filter("Retrying").isEmpty()) << run.Log();
+}
+
+TEST(ThreadedFTPCarrier, LoginNamesWithLineBreaksNeverConnect) {
+  ScriptedFtpServer server;
+  CarrierRun run;
+  run.carrier.SrcHostName = "127.0.0.1";
+  run.carrier.SrcPort = QString::number(server.Port());
+  run.carrier.SrcUserName = "bob\nDELE keep.txt";
+  run.carrier.SrcPassword = "secret";
+  run.carrier.SrcPath = "/";
+  run.carrier.FileName = "x";
+  run.carrier.ConnectRetry = 10;
+  ASSERT_TRUE(run.Run(TCarryRequest::CarryDownload));
+  EXPECT_EQ(run.carrier.LastResult, 1);
+  EXPECT_EQ(run.carrier.LastError,
+            "/x: The user name cannot be used: the name contains a line break");
+  EXPECT_EQ(server.ConnectionCount(), 0);
+}
+
+TEST(ThreadedFTPCarrier, OnlyThePasswordIsMaskedInTheLog) {
+  ScriptedFtpServer server;
+  server.AnswerLogins();
+  server.Always("CWD", "250 Ok.\r\n");
+  server.Always("SIZE", "550 No such file.\r\n");
+  server.Always("MDTM", "550 No such file.\r\n");
+  server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Always("RETR", "550 No such file.\r\n");
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  CarrierRun run;
+  run.carrier.SrcHostName = "127.0.0.1";
+  run.carrier.SrcPort = QString::number(server.Port());
+  run.carrier.SrcUserName = "bob";
+  run.carrier.SrcPassword = "hunter2";
+  run.carrier.SrcPath = "/PASS/";
+  run.carrier.FileName = "PASSPORT.pdf";
+  run.carrier.DestPath = local.path() + QDir::separator();
+  ASSERT_TRUE(run.Run(TCarryRequest::CarryDownload));
+  const QStringList commands = run.lines.filter(QRegularExpression("^> "));
+  EXPECT_EQ(commands.count("> [127.0.0.1]: PASS [Objq dlk kto vzpvjet nz?]"), 1) << run.Log();
+  EXPECT_FALSE(run.Log().find("hunter2") != std::string::npos);
+  EXPECT_FALSE(commands.filter("PASSPORT.pdf").isEmpty()) << run.Log();
+  for (const QString& line : commands.filter("PASSPORT.pdf"))
+    EXPECT_FALSE(line.contains("Objq")) << line.toStdString();
 }
 
 // Two scripted servers acting as source and destination of a server-to-server copy.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ClientHarness.h"
 #include "core/ftp/FtpClientEx.h"
 #include "support/ScriptedFtpServer.h"
@@ -99,18 +101,150 @@ TEST(ClientConnect, UserAcceptedWithoutPasswordSkipsPass) {
   EXPECT_FALSE(server.Received().join('\n').contains("PASS"));
 }
 
-TEST(ClientConnect, RetriesThenFailsWithTheLastError) {
+TEST(ClientConnect, ARejectedLoginIsTriedOnceAndSaysWhy) {
+  // Ten attempts and a long delay are set: a retry would send the password again, and a
+  // delay would run past the request's time limit.
+  struct Case {
+    const char* what;
+    const char* user;
+    const char* pass;  // nullptr: PASS must not be sent
+    const char* error;
+  } cases[] = {
+      {"530 to PASS", "331 Password required.\r\n", "530 Login incorrect.\r\n",
+       "Login failed: 530 Login incorrect."},
+      {"any 5xx to PASS", "331 Password required.\r\n", "535 No.\r\n", "Login failed: 535 No."},
+      {"530 to USER, even 'too many users'", "530 Too many users, try later.\r\n", nullptr,
+       "Login failed: 530 Too many users, try later."},
+      {"a 4xx that says the login was wrong", "331 Password required.\r\n",
+       "421 Authentication failed.\r\n", "Login failed: 421 Authentication failed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedFtpServer server;
+    server.Always("USER", c.user);
+    if (c.pass != nullptr) server.Always("PASS", c.pass);
+    ClientHarness h;
+    Configure(h, server);
+    h.client->LoginRetry = 10;
+    h.client->ReloginDelay = 30;
+    ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 8000));
+    EXPECT_EQ(h.client->LastResult, ftpResultFailed);
+    EXPECT_EQ(h.client->LastError, c.error);
+    EXPECT_TRUE(h.lines.contains(QString("! ") + c.error)) << h.lines.join('\n').toStdString();
+    EXPECT_EQ(server.ConnectionCount(), 1);
+    EXPECT_EQ(server.Received().count("USER bob"), 1);
+    EXPECT_EQ(server.Received().count("PASS secret"), c.pass != nullptr ? 1 : 0);
+    EXPECT_FALSE(h.lines.join('\n').contains("secret"));
+  }
+}
+
+TEST(ClientConnect, FailuresThatMayPassAreRetried) {
+  struct Case {
+    const char* what;
+    ScriptedReply user;
+    ScriptedReply pass;
+  } cases[] = {
+      {"421 to USER", ScriptedReply("421 Too many connections.\r\n").HangUp(), ScriptedReply()},
+      {"421 to PASS", "331 Password required.\r\n",
+       ScriptedReply("421 Service not available.\r\n").HangUp()},
+      {"a cut after PASS", "331 Password required.\r\n", ScriptedReply().HangUp()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedFtpServer server;
+    server.Expect("USER", c.user);
+    if (!c.pass.Steps().empty()) server.Expect("PASS", c.pass);
+    ScriptLogin(server);
+    server.Always("SYST", "215 UNIX\r\n");
+    server.Always("TYPE", "200 Ok.\r\n");
+    server.Always("REST", "350 Ok.\r\n");
+    ClientHarness h;
+    Configure(h, server);
+    h.client->LoginRetry = 3;
+    ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
+    EXPECT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
+    EXPECT_EQ(server.ConnectionCount(), 2);
+  }
+}
+
+TEST(ClientConnect, RetriesEndWithTheLastError) {
   ScriptedFtpServer server;
   server.Always("USER", "331 Password required.\r\n");
-  server.Always("PASS", "530 Login incorrect.\r\n");
+  server.Always("PASS", ScriptedReply("421 Busy.\r\n").HangUp());
   ClientHarness h;
   Configure(h, server);
   h.client->LoginRetry = 3;
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
   EXPECT_EQ(h.client->LastResult, ftpResultFailed);
-  EXPECT_TRUE(h.client->LastError.contains("530")) << h.client->LastError.toStdString();
+  EXPECT_TRUE(h.client->LastError.contains("421")) << h.client->LastError.toStdString();
   EXPECT_EQ(server.ConnectionCount(), 3);
-  EXPECT_EQ(server.Received().count("PASS secret"), 3);
+}
+
+TEST(ClientConnect, ARejectedPromptedPasswordIsNotAskedForAgain) {
+  ScriptedFtpServer server;
+  server.Always("USER", "331 Password required.\r\n");
+  server.Always("PASS", "530 Login incorrect.\r\n");
+  ClientHarness h;
+  Configure(h, server);
+  h.client->Password.clear();
+  h.client->LoginRetry = 10;
+  int asked = 0;
+  h.client->OnAuthenticate = [&](TThreadedFTPClient*, TFTPAuthenticate, QString& need, bool&) {
+    ++asked;
+    need = "guess";
+  };
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
+  EXPECT_EQ(h.client->LastResult, ftpResultFailed);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(server.Received().count("PASS guess"), 1);
+}
+
+TEST(ClientConnect, LoginNamesWithLineBreaksNeverConnect) {
+  struct Case {
+    const char* what;
+    QString user;
+    QString password;
+    const char* error;
+  } cases[] = {
+      {"LF in the user name", "bob\nDELE keep.txt", "secret",
+       "The user name cannot be used: the name contains a line break"},
+      {"CR in the password", "bob", "se\rcret",
+       "The password cannot be used: it contains a line break"},
+      {"NUL in the password", "bob", QString("se") + QChar(0) + "cret",
+       "The password cannot be used: it contains a NUL byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedFtpServer server;
+    ClientHarness h;
+    Configure(h, server);
+    h.client->UserName = c.user;
+    h.client->Password = c.password;
+    h.client->LoginRetry = 10;
+    h.client->ReloginDelay = 30;
+    ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 8000));
+    EXPECT_EQ(h.client->LastResult, ftpResultFailed);
+    EXPECT_EQ(h.client->LastError, c.error);
+    EXPECT_TRUE(h.lines.contains(QString("! ") + c.error));
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    EXPECT_FALSE(h.lines.join('\n').contains("cret"));
+  }
+}
+
+TEST(ClientConnect, APromptedNameWithALineBreakIsNotSent) {
+  ScriptedFtpServer server;
+  ClientHarness h;
+  Configure(h, server);
+  h.client->UserName.clear();
+  h.client->LoginRetry = 10;
+  h.client->OnAuthenticate = [&](TThreadedFTPClient*, TFTPAuthenticate, QString& need, bool&) {
+    need = "bob\r\nDELE keep.txt";
+  };
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
+  EXPECT_EQ(h.client->LastResult, ftpResultFailed);
+  EXPECT_EQ(h.client->LastError, "The user name cannot be used: the name contains a line break");
+  EXPECT_EQ(server.ConnectionCount(), 1);
+  EXPECT_TRUE(server.Received().isEmpty()) << server.Received().join(", ").toStdString();
 }
 
 TEST(ClientConnect, NoAttemptsMeansNoConnection) {
@@ -190,18 +324,92 @@ TEST_F(ClientSession, QuoteSucceedsBelow500) {
   EXPECT_TRUE(h.lines.contains("< 500 Unknown command."));
 }
 
-TEST_F(ClientSession, CommandsNamingPassAreMaskedInTheLog) {
-  server.Expect("CWD /", "250 Ok.\r\n");
-  server.Expect("DELE PASSWORD.TXT", "250 Deleted.\r\n");
+TEST_F(ClientSession, OnlyThePasswordIsMaskedInTheLog) {
+  // The login's PASS was masked; names that merely contain the letters are shown.
+  server.Expect("CWD /PASS", "250 Ok.\r\n");
+  server.Expect("DELE PASSPORT.pdf", "250 Deleted.\r\n");
   server.Expect("SITE pass", "200 Ok.\r\n");
-  h.client->HostDirName = "/";
-  h.client->HostFileNames.Add("PASSWORD.TXT", TFTPNameList::kFile);
+  h.client->HostDirName = "/PASS";
+  h.client->HostFileNames.Add("PASSPORT.pdf", TFTPNameList::kFile);
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Remove));
-  EXPECT_TRUE(h.lines.contains("> PASS [Objq dlk kto vzpvjet nz?]"));
-  EXPECT_FALSE(h.lines.contains("> DELE PASSWORD.TXT"));
   h.client->LocalFileName = "SITE pass";
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Quote));
-  EXPECT_TRUE(h.lines.contains("> SITE pass"));
+  for (const char* line : {"> CWD /PASS", "> DELE PASSPORT.pdf", "> SITE pass"}) {
+    EXPECT_TRUE(h.lines.contains(line)) << line << "\n" << h.lines.join('\n').toStdString();
+  }
+}
+
+TEST_F(ClientSession, ReconnectAfterARejectedPasswordTriesOnce) {
+  server.Expect("PWD", ScriptedReply("421 Timeout.\r\n").HangUp());
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::GetFolder));
+  ASSERT_TRUE(ClientHarness::Pump([&] { return !h.client->Engine()->Connected; }, 5000));
+  server.Always("USER", "331 Password required.\r\n");
+  server.Always("PASS", "530 Login incorrect.\r\n");
+  h.client->LoginRetry = 10;
+  h.client->ReloginDelay = 30;
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::GetFolder, 8000));
+  EXPECT_EQ(h.client->LastResult, ftpResultFailed);
+  EXPECT_EQ(h.client->LastError, "Login failed: 530 Login incorrect.");
+  EXPECT_EQ(server.ConnectionCount(), 2);
+  EXPECT_EQ(server.Received().count("PASS secret"), 2);  // the first login's, and one more
+}
+
+TEST_F(ClientSession, UnusableNamesFailBeforeAnythingIsSent) {
+  const QString evil = "new\r\nDELE keep.txt";
+  struct Case {
+    const char* what;
+    void (TThreadedFTPClient::*request)();
+    std::function<void(TThreadedFTPClient&)> set;
+    QString error;
+  } cases[] = {
+      {"new folder", &TThreadedFTPClient::MakeFolder,
+       [&](TThreadedFTPClient& c) { c.HostFileName = evil; },
+       "The folder name cannot be used: the name contains a line break"},
+      {"rename target", &TThreadedFTPClient::Rename,
+       [&](TThreadedFTPClient& c) {
+         c.HostFileName = "a.txt";
+         c.LocalFileName = evil;
+       },
+       "The new name cannot be used: the name contains a line break"},
+      {"change folder", &TThreadedFTPClient::ChangeFolder,
+       [&](TThreadedFTPClient& c) { c.HostDirName = "/" + evil; },
+       "The folder name cannot be used: the name contains a line break"},
+      {"delete", &TThreadedFTPClient::Remove,
+       [&](TThreadedFTPClient& c) {
+         c.HostDirName = "/";
+         c.HostFileNames.Add("ok.txt", TFTPNameList::kFile);
+         c.HostFileNames.Add(QString("a") + QChar(0) + "DELE keep.txt", TFTPNameList::kFile);
+       },
+       "The file name cannot be used: the name contains a NUL byte"},
+      {"chmod mode", &TThreadedFTPClient::ChangePerms,
+       [&](TThreadedFTPClient& c) {
+         c.HostDirName = "/";
+         c.LocalFileName = "644 x\r\nDELE keep.txt";
+         c.HostFileNames.Add("a.txt", TFTPNameList::kFile);
+       },
+       "The permission mode cannot be used: it contains a line break"},
+      {"chmod name", &TThreadedFTPClient::ChangePerms,
+       [&](TThreadedFTPClient& c) {
+         c.HostDirName = "/";
+         c.LocalFileName = "644";
+         c.HostFileNames.Add(evil, TFTPNameList::kFile);
+       },
+       "The file name cannot be used: the name contains a line break"},
+      {"raw command", &TThreadedFTPClient::Quote,
+       [&](TThreadedFTPClient& c) { c.LocalFileName = "NOOP\nDELE keep.txt"; },
+       "The command cannot be used: it contains a line break"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qsizetype before = server.Received().size();
+    c.set(*h.client);
+    ASSERT_TRUE(h.Run(c.request));
+    EXPECT_EQ(h.client->LastResult, ftpResultFailed);
+    EXPECT_EQ(h.client->LastError, c.error);
+    EXPECT_TRUE(h.lines.contains("! " + c.error));
+    EXPECT_EQ(server.Received().size(), before) << server.Received().join(", ").toStdString();
+  }
+  EXPECT_FALSE(server.Received().join('\n').contains("DELE"));
 }
 
 TEST_F(ClientSession, ReconnectsWhenTheServerClosedBetweenRequests) {

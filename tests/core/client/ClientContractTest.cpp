@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "ClientHarness.h"
 #include "core/ftp/FtpClientEx.h"
@@ -123,6 +125,78 @@ TEST_F(ClientContract, HostileListingNamesNeverLeaveTheDownloadFolder) {
   EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{"good.txt"});
   EXPECT_FALSE(server.Received().join('|').contains("escape")) << "unsafe names are not fetched";
+}
+
+TEST_F(ClientContract, AFolderUploadFailsANameWithALineBreakAndSendsTheRest) {
+  // An extracted archive can carry such a name; its STOR would end at the CR LF and send the
+  // rest as a command of its own.
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  const QString up = local.filePath("up");
+  const QString evil = "evil\r\nDELE keep.txt";
+  for (const QString& name : {QString("a.txt"), evil, QString("sub/b.txt"), "sub/" + evil}) {
+    QDir().mkpath(QFileInfo(up + "/" + name).absolutePath());
+    QFile file(up + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("bytes");
+  }
+  server.Always("CWD", "250 Ok.\r\n");
+  server.Always("SIZE", "550 No such file.\r\n");
+  server.Always("MDTM", "550 No such file.\r\n");
+  server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Always("STOR", ScriptedReply("150 Send it.\r\n").DataReceive().Send("226 Ok.\r\n"));
+  h.client->HostFileNames.Add("/up", TFTPNameList::kFolder);
+  h.client->LocalFileNames.Add(up, TFTPNameList::kFolder);
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Uploads));
+  EXPECT_EQ(h.client->LastResult, ftpResultFailed);
+  const QStringList received = server.Received();
+  EXPECT_TRUE(received.filter("DELE").isEmpty()) << received.join('|').toStdString();
+  EXPECT_TRUE(received.contains("STOR a.txt")) << Log();
+  EXPECT_TRUE(received.contains("STOR b.txt")) << Log();
+  ASSERT_EQ(h.client->FailedFiles.size(), 2) << Log();
+  QStringList failed;
+  for (const TFailedTransfer& f : h.client->FailedFiles) {
+    EXPECT_EQ(f.Reason, "the name contains a line break");
+    failed << f.Path;
+  }
+  failed.sort();
+  EXPECT_EQ(failed, (QStringList{up + "/" + evil, up + "/sub/" + evil}));
+  // The log names the file on one line.
+  EXPECT_TRUE(h.lines.contains("! " + up +
+                               "/evil\u240d\u240aDELE keep.txt: the name contains a "
+                               "line break"))
+      << Log();
+  EXPECT_EQ(h.client->LastError,
+            up + "/evil\u240d\u240aDELE keep.txt: the name contains a line break");
+}
+
+TEST_F(ClientContract, ADownloadListNameWithALineBreakFailsAloneBeforeItsCommand) {
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  server.Always("CWD", "250 Ok.\r\n");
+  server.Always("SIZE", "213 5\r\n");
+  server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Always("RETR", ScriptedReply("150 Sending.\r\n").DataSend("hello").Send("226 Ok.\r\n"));
+  const QString evil = "/pub/a.txt\nDELE keep.txt";
+  h.client->HostFileNames.Add(evil, TFTPNameList::kFile);
+  h.client->LocalFileNames.Add(local.filePath("a.txt"), TFTPNameList::kFile);
+  h.client->HostFileNames.Add("/pub/b.txt", TFTPNameList::kFile);
+  h.client->LocalFileNames.Add(local.filePath("b.txt"), TFTPNameList::kFile);
+  std::vector<TFailedTransfer> failed;
+  h.client->OnDownloadsDone = [&](TThreadedFTPClient* c) {
+    failed.assign(c->FailedFiles.begin(), c->FailedFiles.end());
+    ++h.doneCount;
+  };
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Downloads));
+  EXPECT_EQ(h.client->LastResult, ftpResultFailed);
+  EXPECT_TRUE(server.Received().filter("DELE").isEmpty());
+  EXPECT_TRUE(server.Received().contains("RETR /pub/b.txt")) << Log();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].Path, evil);
+  EXPECT_EQ(failed[0].Reason, "the name contains a line break");
+  QFile b(local.filePath("b.txt"));
+  ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(b.readAll(), "hello");
 }
 
 TEST_F(ClientContract, TreeDownloadTakesSizesFromTheListing) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 
 #include <QDir>
@@ -240,6 +241,58 @@ TYPED_TEST(ClientRealServer, TransfersSingleFilesAsTextBinaryAndResumed) {
   this->h->client->LocalFileName = this->Local("again.bin");
   this->Expect(&TThreadedFTPClient::DownloadFile, ftpResultOk);
   EXPECT_FALSE(this->h->lines.join('\n').contains("> TYPE")) << this->Log();
+}
+
+TYPED_TEST(ClientRealServer, NamesWithLineBreaksNeverDeleteAFile) {
+  WriteFile(this->Root("keep/important.txt"), "important");
+  // Open to the server's user, whoever that is: the file could be deleted if a command said so.
+  QFile::setPermissions(this->Root("keep"), QFile::Permissions(0x7777));
+  // A folder uploaded into keep/, one of whose names would end its STOR and delete the file.
+  const QString src = this->Local("src");
+  WriteFile(src + "/a.txt", "a");
+  WriteFile(src + "/evil\r\nDELE important.txt", "evil");
+  WriteFile(src + "/sub/b.txt", "b");
+  this->Connect();
+  this->h->client->HostFileNames.Add("/keep", TFTPNameList::kFolder);
+  this->h->client->LocalFileNames.Add(src, TFTPNameList::kFolder);
+  this->Expect(&TThreadedFTPClient::Uploads, ftpResultFailed);
+  EXPECT_EQ(ReadFile(this->Root("keep/a.txt")), "a");
+  EXPECT_EQ(ReadFile(this->Root("keep/sub/b.txt")), "b");
+  ASSERT_EQ(this->h->client->FailedFiles.size(), 1) << this->Log();
+  EXPECT_EQ(this->h->client->FailedFiles[0].Path, src + "/evil\r\nDELE important.txt");
+
+  // Names typed into requests.
+  const QString injected = "\r\nDELE /keep/important.txt";
+  struct Case {
+    void (TThreadedFTPClient::*request)();
+    std::function<void(TThreadedFTPClient&)> set;
+  } cases[] = {
+      {&TThreadedFTPClient::MakeFolder,
+       [&](TThreadedFTPClient& c) { c.HostFileName = "new" + injected; }},
+      {&TThreadedFTPClient::Quote,
+       [&](TThreadedFTPClient& c) { c.LocalFileName = "NOOP" + injected; }},
+      {&TThreadedFTPClient::Rename,
+       [&](TThreadedFTPClient& c) {
+         c.HostFileName = "/keep/a.txt";
+         c.LocalFileName = "/keep/b.txt" + injected;
+       }},
+      {&TThreadedFTPClient::ChangePerms,
+       [&](TThreadedFTPClient& c) {
+         c.HostDirName = "/keep";
+         c.LocalFileName = "644 a.txt" + injected;
+         c.HostFileNames.Add("a.txt", TFTPNameList::kFile);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.set(*this->h->client);
+    this->Expect(c.request, ftpResultFailed);
+  }
+  // And a user name, on a fresh connection.
+  this->Expect(&TThreadedFTPClient::Quit, ftpResultOk);
+  this->h->client->UserName = TypeParam::User() + injected;
+  this->Expect(&TThreadedFTPClient::Connect, ftpResultFailed);
+  EXPECT_EQ(ReadFile(this->Root("keep/important.txt")), "important") << this->Log();
+  EXPECT_TRUE(QFileInfo::exists(this->Root("keep/a.txt")));
 }
 
 TYPED_TEST(ClientRealServer, UploadsDownloadsAndRemovesAFolderTree) {

@@ -31,10 +31,30 @@ TEST(LogLineKind, StatusLinesGoToTheStatusBar) {
   EXPECT_EQ(LogLineKindOf("% Listing"), TLogLineKind::State);
 }
 
-TEST(LogLineKind, PasswordCommandsAreMasked) {
-  EXPECT_EQ(CommandLogLine("PASS secret"), "> PASS [Objq dlk kto vzpvjet nz?]");
-  EXPECT_EQ(CommandLogLine("SITE PASSWD x"), "> PASS [Objq dlk kto vzpvjet nz?]");
-  EXPECT_EQ(CommandLogLine("USER bob"), "> USER bob");
+TEST(LogLineKind, ExactlyThePasswordIsMasked) {
+  const QString masked = "PASS [Objq dlk kto vzpvjet nz?]";
+  const struct {
+    const char* command;
+    const char* shown;  // nullptr: masked
+  } cases[] = {
+      {"PASS secret", nullptr},
+      {"pass secret", nullptr},
+      {"Pass PASS", nullptr},
+      {"PASS", nullptr},
+      {"PASS ", nullptr},
+      {"RETR PASSPORT.pdf", "RETR PASSPORT.pdf"},
+      {"CWD /PASS", "CWD /PASS"},
+      {"STOR mypass", "STOR mypass"},
+      {"SITE PASSWD x", "SITE PASSWD x"},
+      {"PASSX y", "PASSX y"},
+      {"USER bob", "USER bob"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const QString expected = c.shown != nullptr ? QString(c.shown) : masked;
+    EXPECT_EQ(MaskedCommand(c.command), expected);
+    EXPECT_EQ(CommandLogLine(c.command), "> " + expected);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/UiTestHelpers.h"
 #include "ui/app/FontChooser.h"
 #include "ui/app/GlobalOptionsForm.h"
+#include "ui/app/UpdateCheck.h"
 #include "ui/widgets/ColorPicker.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DesktopServices.h"
@@ -121,6 +122,8 @@ TEST(GlobalOptionsForm, UpdateCheckCanBeTurnedOff) {
   TGlobalOptionsForm form(nullptr, options, store);
   ASSERT_NE(form.CheckForUpdatesCheckBox, nullptr);
   EXPECT_TRUE(form.PageControl->widget(1)->isAncestorOf(form.CheckForUpdatesCheckBox));
+  // Offered only where the build has the check.
+  EXPECT_EQ(!form.CheckForUpdatesCheckBox->isHidden(), TUpdateCheck::BuiltIn());
   EXPECT_TRUE(form.CheckForUpdatesCheckBox->isChecked());
   form.CheckForUpdatesCheckBox->click();
   form.OkButton->click();

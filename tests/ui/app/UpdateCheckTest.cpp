@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryStore.h"
@@ -269,7 +270,8 @@ TEST(UpdateCheck, TheMainBarChecksOnceAfterItsFirstActivationUnlessTurnedOff) {
     main.show();
     // The first activation comes within a few seconds even without a window manager.
     ASSERT_TRUE(Pump([&activated] { return activated; }, 5000));
-    if (on) {
+    // A build without the check (for distributions) never asks, whatever the option says.
+    if (on && TUpdateCheck::BuiltIn()) {
       ASSERT_NE(main.UpdateChecker, nullptr);
       ASSERT_TRUE(Pump([&main] { return main.UpdateChecker->Done(); }, 15000));
       EXPECT_EQ(server.Requests, before + 1);
@@ -283,4 +285,53 @@ TEST(UpdateCheck, TheMainBarChecksOnceAfterItsFirstActivationUnlessTurnedOff) {
   }
   GlobalOptions().CheckForUpdates = wasOn;
   QCoreApplication::setApplicationVersion(version);
+}
+
+// Sets the proxy variables for one test and puts back what was there.
+class TProxyEnvironment {
+ public:
+  explicit TProxyEnvironment(const QByteArray& proxy) {
+    for (const char* name : kNames) {
+      m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+      qunsetenv(name);
+    }
+    qputenv("http_proxy", proxy);
+    qputenv("https_proxy", proxy);
+  }
+  ~TProxyEnvironment() {
+    for (const Saved& saved : m_saved) {
+      if (saved.Set) {
+        qputenv(saved.Name, saved.Value);
+      } else {
+        qunsetenv(saved.Name);
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                                           "no_proxy",   "NO_PROXY",    "all_proxy",  "ALL_PROXY"};
+  struct Saved {
+    const char* Name;
+    bool Set;
+    QByteArray Value;
+  };
+  std::vector<Saved> m_saved;
+};
+
+// Behind a proxy the check asks the proxy, as every other program of the desktop does.
+TEST(UpdateCheck, GoesThroughTheDesktopsProxy) {
+  TVersionServer proxy;
+  proxy.Body = "Vornalo 9.0.0.0\r\n";
+  TProxyEnvironment environment(
+      QStringLiteral("http://127.0.0.1:%1").arg(proxy.Url().port()).toLatin1());
+  // A name that resolves nowhere: only the proxy can answer it.
+  const TCheckRun run = RunCheck(QUrl(QStringLiteral("http://updates.vornalo.invalid/version.txt")),
+                                 QStringLiteral("1.0.0.0"));
+  EXPECT_TRUE(run.Done);
+  EXPECT_EQ(run.Offered, QStringList{QStringLiteral("9.0.0.0")});
+  EXPECT_EQ(proxy.Requests, 1);
+  EXPECT_TRUE(proxy.LastRequest.toLower().startsWith(
+      "get http://updates.vornalo.invalid/version.txt http/1.1\r\n"))
+      << proxy.LastRequest.toStdString();
 }

@@ -3,9 +3,11 @@
 #include "ui/editor/QsciHeaders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTabBar>
 
+#include "core/common/TemporaryDownloads.h"
 #include "core/settings/GlobalOptions.h"
 #include "support/FtpFixtures.h"
 #include "support/ScriptedFtpServer.h"
@@ -29,8 +31,20 @@ class TempFolderOptions {
     options.ErrorWav.clear();
     options.TransferDoneWav.clear();
   }
-  ~TempFolderOptions() { GlobalOptions().TempDownloadFolder = m_saved; }
-  QStringList Files() const { return QDir(m_dir->path()).entryList(QDir::Files); }
+  ~TempFolderOptions() {
+    TemporaryDownloads().RemoveAll();
+    GlobalOptions().TempDownloadFolder = m_saved;
+  }
+  // Every file below the folder: the copies live in private folders inside it.
+  QStringList Files() const {
+    QStringList files;
+    QDirIterator it(m_dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      if (!file.endsWith(QStringLiteral("/.lock"))) files << file;  // the run folder's own
+    }
+    return files;
+  }
 
  private:
   std::unique_ptr<QTemporaryDir> m_dir = testsupport::MakeTempDir();

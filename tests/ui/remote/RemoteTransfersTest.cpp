@@ -22,6 +22,7 @@
 #include "core/carrier/FTPCarryItem.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
+#include "core/common/TemporaryDownloads.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
@@ -103,6 +104,7 @@ class RemoteTransfersTest : public RemoteWindowTest {
     carrier.reset();
     DesktopServices::SetShellVerbRunner({});
     LocalExplorerLink() = TLocalExplorerLink();
+    TemporaryDownloads().RemoveAll();
     GlobalOptions().TempDownloadFolder = saved;
   }
 
@@ -500,15 +502,34 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
   Show(form, QStringLiteral("/pub"));
   ActivateList(form);
 
+  // What the shared temporary folder may hold when another local user prepared it: a link
+  // under the file's name, pointing at a file of the user's.
   const QString tmp = GlobalOptions().TempDownloadFolder;
+  const QString victim = temp->filePath(QStringLiteral("victim.txt"));
+  Put(victim, "the user's own file\n");
+  ASSERT_TRUE(QFile::link(victim, tmp + "a.txt"));
   SelectItems(form, {QStringLiteral("a.txt")});
   ASSERT_TRUE(Run(form, form->Commands->FileOpenAction));
   WAIT_UNTIL(Verbs().size() == 1, kWait);
   EXPECT_EQ(Verbs()[0].Name, QStringLiteral("open"));
-  EXPECT_EQ(QFileInfo(Verbs()[0].File).absoluteFilePath(),
-            QFileInfo(tmp + "a.txt").absoluteFilePath());
   EXPECT_EQ(Verbs()[0].Bytes, Pattern(1000, 1));
   EXPECT_FALSE(Verbs()[0].OnUiThread);  // opening never holds up the window
+  EXPECT_EQ(ReadFile(victim), "the user's own file\n");
+  EXPECT_EQ(QFileInfo(tmp + "a.txt").symLinkTarget(), victim);
+  // The copy keeps its name, in a folder of its own inside this run's folder: both private.
+  const QFileInfo copy(Verbs()[0].File);
+  EXPECT_EQ(copy.fileName(), QStringLiteral("a.txt"));
+  const QFileInfo own(copy.absolutePath());
+  const QFileInfo run(own.absolutePath());
+  EXPECT_TRUE(run.fileName().startsWith(QStringLiteral("vornalo-explorer-")));
+  EXPECT_EQ(QDir(run.absolutePath()), QDir(tmp));
+  const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  for (const QFileInfo& folder : {own, run}) {
+    EXPECT_TRUE(folder.isDir() && !folder.isSymLink()) << folder.filePath().toStdString();
+    EXPECT_EQ(folder.permissions() & others, QFileDevice::Permissions())
+        << folder.filePath().toStdString();
+  }
 
   // The server's file changed and is shorter: Print replaces the copy, resume or not.
   form->Client()->ResumeTransfer = true;
@@ -519,6 +540,7 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
   EXPECT_EQ(Verbs()[1].Name, QStringLiteral("print"));
   EXPECT_EQ(Verbs()[1].Bytes, Pattern(600, 9));
   EXPECT_TRUE(Verbs()[1].OnUiThread);
+  EXPECT_NE(QFileInfo(Verbs()[1].File).absolutePath(), copy.absolutePath());
 
   // Enter in the list opens the selected item.
   SelectItems(form, {QStringLiteral("b.log")});
@@ -550,6 +572,13 @@ TEST_F(RemoteTransfersTest, OpenAndPrintReachTheDesktopWithTheDownloadedFile) {
   EXPECT_EQ(editor.File(0)->FileName, QStringLiteral("b.log"));
   EXPECT_EQ(Verbs().size(), 4);
   EXPECT_EQ(sounds, QStringList{});
+
+  // The copies go with the program; the planted link and its target stay as they were.
+  TemporaryDownloads().RemoveAll();
+  EXPECT_FALSE(QFileInfo::exists(run.absoluteFilePath()));
+  EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{QStringLiteral("a.txt")});
+  EXPECT_EQ(ReadFile(victim), "the user's own file\n");
 }
 
 // A failed Online Edit leaves nothing behind; the next one opens its own file in the editor,
@@ -563,7 +592,16 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   TRemoteExpForm* form = Open(server);
   Show(form, QStringLiteral("/pub"));
   ActivateList(form);
-  const QDir tmp(GlobalOptions().TempDownloadFolder);
+  const QString tmp = GlobalOptions().TempDownloadFolder;
+  const auto filesLeft = [&tmp] {
+    QStringList files;
+    QDirIterator it(tmp, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      if (!file.endsWith(QStringLiteral("/.lock"))) files << file;  // the run folder's own
+    }
+    return files;
+  };
 
   ASSERT_TRUE(QFile::remove(server.Root + "/pub/gone.txt"));
   SelectItems(form, {QStringLiteral("gone.txt")});
@@ -571,7 +609,7 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   WAIT_UNTIL(!form->Client()->Busy && sounds.size() == 1, kWait);
   EXPECT_EQ(sounds, QStringList{kErrorWav});
   EXPECT_EQ(editor.FileCount(), 0);
-  EXPECT_TRUE(tmp.entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(filesLeft(), QStringList{});
 
   // ASCII would let the server turn the line ends into CR LF, which the editor's exact upload
   // would then write back: the editor's copy comes in binary, whatever the window's type.
@@ -589,7 +627,7 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   EXPECT_EQ(editor.FileBytes(editor.File(0)), QByteArray("line one\nline two\n"));
   EXPECT_EQ(form->Client()->TransferType, ftpTypeASCII);  // the window's choice is back
   EXPECT_TRUE(editor.isVisible());
-  EXPECT_TRUE(tmp.entryList(QDir::Files).isEmpty());  // the editor deleted its copy
+  EXPECT_EQ(filesLeft(), QStringList{});  // the editor deleted its copy
 
   // Back to the server through the editor's own connection.
   editor.Editor->setText(QStringLiteral("line one\nchanged\n"));

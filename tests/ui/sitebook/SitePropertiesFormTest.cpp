@@ -160,3 +160,47 @@ TEST(SitePropertiesForm, NamesWithBackslashOrOnlyBlanksAreRefused) {
     EXPECT_TRUE(site.HostName.isEmpty());
   }
 }
+
+// What goes into USER, PASS or LIST never holds a line break or NUL: a paste or an imported
+// site could put one there, and the server would read a second command.
+TEST(SitePropertiesForm, FieldsThatWouldSendASecondCommandAreRefused) {
+  struct Case {
+    QLineEdit* TSitePropertiesForm::*Edit;
+    QWidget* TSitePropertiesForm::*Sheet;
+    QString Text;
+    QString Message;
+  };
+  const Case cases[] = {
+      {&TSitePropertiesForm::UserNameEdit, &TSitePropertiesForm::LoginSheet,
+       QStringLiteral("me\r\nDELE keep.txt"),
+       QStringLiteral("The user name cannot be used: it contains a line break.")},
+      {&TSitePropertiesForm::PasswordEdit, &TSitePropertiesForm::LoginSheet,
+       QStringLiteral("secret\nDELE keep.txt"),
+       QStringLiteral("The password cannot be used: it contains a line break.")},
+      {&TSitePropertiesForm::HostNameEdit, &TSitePropertiesForm::LoginSheet,
+       QStringLiteral("ftp.example.com") + QChar(0) + QStringLiteral("x"),
+       QStringLiteral("The host name cannot be used: it contains a NUL byte.")},
+      {&TSitePropertiesForm::ListOptionEdit, &TSitePropertiesForm::AdvancedSheet,
+       QStringLiteral("-la\rDELE keep.txt"),
+       QStringLiteral("The LIST option cannot be used: it contains a line break.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Message.toStdString());
+    TSiteProperties site;
+    TSitePropertiesForm form(nullptr, &site);
+    form.NameEdit->setText(QStringLiteral("Site"));
+    form.HostNameEdit->setText(QStringLiteral("ftp.example.com"));
+    (form.*c.Edit)->setText(c.Text);
+    for (QPushButton* button : {form.OkButton, form.ConnectButton}) {
+      TMessageBoxSpy spy;
+      spy.AnswerNext(QMessageBox::Ok);
+      button->click();
+      EXPECT_EQ(spy.Count, 1);
+      EXPECT_EQ(spy.Text, c.Message);
+      EXPECT_EQ(form.result(), 0);
+      EXPECT_EQ(form.PageControl->currentWidget(), form.*c.Sheet);
+      EXPECT_TRUE(site.HostName.isEmpty());       // nothing stored
+      EXPECT_EQ((form.*c.Edit)->text(), c.Text);  // kept for mending
+    }
+  }
+}
