@@ -157,6 +157,7 @@ int TCliRunner::Run() {
   c.LoginRetry = m_args.Retries;
   c.ReloginDelay = m_args.Delay;
   c.Timeout = m_args.Timeout;
+  c.MaxListingMiB = GlobalOptions().MaxListingMiB;
   c.VerifyHashes = m_args.Verify || GlobalOptions().VerifyHashes;
   c.ASCIIExts = GlobalOptions().ASCIIExts();
   c.LsOption = QStringLiteral("-a");

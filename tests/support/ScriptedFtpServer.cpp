@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -71,6 +72,16 @@ ScriptedReply& ScriptedReply::DataReceiveSlowly(int chunkSize, int pauseMs) {
   return *this;
 }
 
+ScriptedReply& ScriptedReply::DataSendEndless(const QByteArray& pattern) {
+  m_steps.push_back({Step::DataEndless, pattern, 0});
+  return *this;
+}
+
+ScriptedReply& ScriptedReply::Intrude(const QByteArray& bytes) {
+  m_steps.push_back({Step::Intrude, bytes, 0});
+  return *this;
+}
+
 ScriptedReply& ScriptedReply::DataSendAlongside(const QByteArray& content) {
   Step step{Step::DataSend, content, 0};
   step.wait = false;
@@ -91,6 +102,7 @@ class ScriptedServerCore : public TCallReceiver {
   QList<QByteArray> m_receivedRaw;
   QStringList m_unexpected;
   QByteArray m_receivedData;
+  QString m_intruderOutcome;
   int m_connections = 0;
   quint16 m_port = 0;
 
@@ -201,10 +213,17 @@ class ScriptedServerCore : public TCallReceiver {
           if (m_control) m_control->disconnectFromHost();
           m_control = nullptr;
           break;
+        case Step::Intrude: {
+          m_busy = true;
+          const int generation = m_generation;
+          RunIntruder(step.bytes, generation);
+          break;
+        }
         case Step::DataSend:
         case Step::DataReceive:
         case Step::DataHangUp:
-        case Step::DataReset: {
+        case Step::DataReset:
+        case Step::DataEndless: {
           m_busy = step.wait;
           const int generation = m_generation;
           WithDataSocket(
@@ -316,6 +335,15 @@ class ScriptedServerCore : public TCallReceiver {
         });
         if (data->state() == QAbstractSocket::UnconnectedState) closed();
         break;
+      case Step::DataEndless: {
+        auto once = std::make_shared<bool>(false);
+        QObject::connect(data, &QTcpSocket::disconnected, this, [closed, once] {
+          if (std::exchange(*once, true)) return;
+          closed();
+        });
+        SendEndlessly(data, step.bytes);
+        break;
+      }
       case Step::DataReset: {
         data->write(step.bytes);
         while (data->bytesToWrite() > 0 && data->waitForBytesWritten(5000)) {
@@ -334,6 +362,64 @@ class ScriptedServerCore : public TCallReceiver {
         closed();
         break;
     }
+  }
+
+  void RunIntruder(const QByteArray& bytes, int generation) {
+    auto* socket = new QTcpSocket(this);
+    auto received = std::make_shared<QByteArray>();
+    auto done = std::make_shared<bool>(false);
+    auto finish = [this, socket, received, done, generation](const QString& outcome) {
+      if (*done) return;
+      *done = true;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_intruderOutcome = received->isEmpty() || outcome != QLatin1String("refused")
+                                ? outcome
+                                : QStringLiteral("received: ") + QString::fromLatin1(*received);
+      }
+      socket->abort();
+      socket->deleteLater();
+      Resume(generation);
+    };
+    QObject::connect(socket, &QTcpSocket::readyRead, this,
+                     [socket, received] { *received += socket->readAll(); });
+    QObject::connect(socket, &QTcpSocket::connected, this,
+                     [socket, bytes] { socket->write(bytes); });
+    QObject::connect(socket, &QTcpSocket::disconnected, this,
+                     [finish] { finish(QStringLiteral("refused")); });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, this, [finish, socket] {
+      finish(socket->error() == QAbstractSocket::RemoteHostClosedError
+                 ? QStringLiteral("refused")
+                 : QStringLiteral("no connection"));
+    });
+    QTimer::singleShot(5000, this, [finish] { finish(QStringLiteral("kept")); });
+    if (m_activePort == 0 || !socket->bind(QHostAddress(QStringLiteral("127.0.0.2")))) {
+      finish(QStringLiteral("no connection"));
+      return;
+    }
+    socket->connectToHost(QHostAddress(m_activeHost), m_activePort);
+  }
+
+  // Keeps about a megabyte queued until the peer closes or a gigabyte has gone.
+  void SendEndlessly(QPointer<QTcpSocket> data, const QByteArray& pattern) {
+    constexpr qint64 kQueued = 1024 * 1024;
+    constexpr qint64 kMost = qint64(1024) * 1024 * 1024;
+    QByteArray block;
+    while (block.size() < 64 * 1024) block += pattern;
+    auto sent = std::make_shared<qint64>(0);
+    auto topUp = [data, block, sent] {
+      if (!data || data->state() != QAbstractSocket::ConnectedState) return;
+      while (data->bytesToWrite() < kQueued && *sent < kMost) {
+        data->write(block);
+        *sent += block.size();
+      }
+      if (*sent >= kMost) data->disconnectFromHost();
+    };
+    QObject::connect(data, &QTcpSocket::bytesWritten, this, topUp);
+    QObject::connect(data, &QTcpSocket::errorOccurred, this, [data] {
+      if (data) data->abort();
+    });
+    topUp();
   }
 
   // Takes `chunkSize` bytes every `pauseMs` until the client closes, then what is left.
@@ -440,6 +526,11 @@ QStringList ScriptedFtpServer::Unexpected() const {
 QByteArray ScriptedFtpServer::ReceivedData() const {
   std::lock_guard<std::mutex> lock(m_core->m_mutex);
   return m_core->m_receivedData;
+}
+
+QString ScriptedFtpServer::IntruderOutcome() const {
+  std::lock_guard<std::mutex> lock(m_core->m_mutex);
+  return m_core->m_intruderOutcome;
 }
 
 int ScriptedFtpServer::ConnectionCount() const {

@@ -20,7 +20,17 @@ class ScriptedServerCore;
 class ScriptedReply {
  public:
   struct Step {
-    enum Kind { Send, Delay, HangUp, DataSend, DataReceive, DataHangUp, DataReset } kind;
+    enum Kind {
+      Send,
+      Delay,
+      HangUp,
+      DataSend,
+      DataReceive,
+      DataHangUp,
+      DataReset,
+      DataEndless,
+      Intrude
+    } kind;
     QByteArray bytes;
     int milliseconds = 0;
     int chunkSize = 0;  // DataSend: pieces of this size, `milliseconds` apart (0: all at once)
@@ -59,6 +69,14 @@ class ScriptedReply {
   // the client does not read yet.
   ScriptedReply& DataSendAlongside(const QByteArray& content);
 
+  // Sends the bytes again and again on the data connection until the client closes it (a
+  // listing that never ends; at most 1 GiB), then goes on with the script.
+  ScriptedReply& DataSendEndless(const QByteArray& pattern);
+  // A third party in active mode: connects from 127.0.0.2 to the address of the last PORT,
+  // sends the bytes and waits (up to five seconds) for the client to close the connection;
+  // see IntruderOutcome(). The server's own data connection is not made here.
+  ScriptedReply& Intrude(const QByteArray& bytes);
+
   const std::vector<Step>& Steps() const { return m_steps; }
 
  private:
@@ -91,6 +109,9 @@ class ScriptedFtpServer {
   QList<QByteArray> ReceivedRaw() const;
   QStringList Unexpected() const;
   QByteArray ReceivedData() const;
+  // What the client did with the last intruder: "refused" (closed before sending anything),
+  // "kept" (still open after the wait), "received: <bytes>", or "no connection".
+  QString IntruderOutcome() const;
   int ConnectionCount() const;
   int PendingExpectations() const;
 

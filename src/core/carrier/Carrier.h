@@ -28,6 +28,7 @@ struct TCarrierConnection {
   QString Port;               // decimal text
   int Timeout = 30;           // seconds without a byte from a server; 0 waits without limit
   bool VerifyHashes = false;  // checksum check of binary transfers where the server offers one
+  int MaxListingMiB = 512;    // a larger folder listing fails instead of taking the memory
 };
 
 // Everything that makes the logins of the item's carrier: host, port, user and password of

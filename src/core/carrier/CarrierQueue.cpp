@@ -81,6 +81,7 @@ TCarrierConnection TCarrierQueue::Connection() const {
   }
   proxy.Timeout = m_options.Timeout;
   proxy.VerifyHashes = m_options.VerifyHashes;
+  proxy.MaxListingMiB = m_options.MaxListingMiB;
   return proxy;
 }
 

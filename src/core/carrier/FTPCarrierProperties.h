@@ -27,6 +27,7 @@ struct TFTPCarrierProperties {
   QString ProxyPort;
   bool VerifyHashes = false;
   int Timeout = 30;  // seconds without a byte from a server; 0 waits without limit
+  int MaxListingMiB = 512;
   // TLS per side. A carrier runs in the background and asks nothing: a certificate the
   // system does not trust is accepted only when its fingerprint was trusted before (stored,
   // or listed here); otherwise the item fails with the fingerprint in its text.

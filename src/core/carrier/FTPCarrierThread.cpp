@@ -128,6 +128,7 @@ void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   side.TrustedFingerprints = m_in.TrustedFingerprints;
   e.LsOption = source ? m_in.SrcLsOption : m_in.DestLsOption;
   e.InactivityTimeout = m_in.Timeout;
+  e.MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
   side.VerifyHashes = m_in.VerifyHashes;
   ReuseOf(side) = TReuse();
 }

@@ -59,6 +59,7 @@ void TThreadedFTPCarrier::Configure(const TFTPCarryItem& item,
   ASCIIExts = std::move(asciiExts);
   Timeout = proxy.Timeout;
   VerifyHashes = proxy.VerifyHashes;
+  MaxListingMiB = proxy.MaxListingMiB;
   IfExists = static_cast<TTargetExistsChoice>(item.IfExists);
   Operation = item.Operation;
   WalkPath = item.WalkPath;

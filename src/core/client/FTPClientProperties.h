@@ -33,6 +33,7 @@ struct TFTPClientProperties {
   QString LsOption;
   bool VerifyHashes = false;  // checksum check of binary transfers where the server offers one
   int Timeout = 30;           // seconds without a byte from the server; 0 waits without limit
+  int MaxListingMiB = 512;    // a larger folder listing fails instead of taking the memory
   // TLS; windows copy the site's choice, the command line its scheme's. Plain by default so
   // a caller that sets nothing talks to the server as before.
   TFtpEncryption Encryption = ftpEncryptionNone;

@@ -165,6 +165,7 @@ bool UsesLocalNames(int request) {
 void TFTPClientThread::TakeInput() {
   m_in = *m_owner;
   m_session->Engine().InactivityTimeout = m_in.Timeout;
+  m_session->Engine().MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
   m_session->VerifyHashes = m_in.VerifyHashes;
 }
 

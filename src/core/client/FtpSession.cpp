@@ -17,6 +17,7 @@
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
 #include "core/ftp/FtpReplyResults.h"
+#include "core/ftp/ListingReader.h"
 #include "core/ftp/PartFile.h"
 #include "core/ftp/TextLineEnds.h"
 #include "core/settings/CertificateTrust.h"
@@ -454,34 +455,28 @@ quint8 TFtpSession::ListFolder(const QString& folder, TFTPListItems& items, bool
   if (Cwd(folder, skipCwdWhenThere) != ftpResultOk) return Result;
   TFtpClientEx& e = *m_engine;
   e.HostFileName.clear();
-  QByteArray listing;
   // Machine listings give exact sizes and times; a server that announces them but refuses
   // them is listed with LIST from then on.
   bool mlsd = m_features.Mlst && !m_mlsdRefused;
+  std::unique_ptr<TFTPListItems> listed;
   for (;;) {
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    e.SetLocalStream(&buffer);
+    // Entries are made as the lines arrive; the caller sees them only when the listing is
+    // complete.
+    listed = std::make_unique<TFTPListItems>();
     e.UseMlsd = mlsd;
-    Run(&TFtpClientEx::DirAsync);
-    e.SetLocalStream(nullptr);
+    const bool done = ReadListing(mlsd, *listed);
     e.UseMlsd = false;
-    if (Result == ftpResultOk) {
-      listing = buffer.data();
-      break;
-    }
+    if (done) break;
     if (!mlsd || Result == ftpResultAborted || e.StatusCode < 500 || !e.Connected) return Result;
     m_mlsdRefused = true;
     mlsd = false;
     Display(Line("~", QStringLiteral("MLSD refused, listing with LIST")));
   }
   if (mlsd) {
-    LoadMlsdListing(listing, items);
-    if (items.HasLinks) m_mlsdShowsLinks = true;
-    if (!m_mlsdShowsLinks && !MarkLinksHiddenByMlsd(items)) return Result;
-  } else {
-    LoadListing(listing, items);
+    if (listed->HasLinks) m_mlsdShowsLinks = true;
+    if (!m_mlsdShowsLinks && !MarkLinksHiddenByMlsd(*listed)) return Result;
   }
+  items.TakeFrom(*listed);
   if (!items.HasLinks) return Result;
 
   Display(Line("~", QStringLiteral("Auto-detecting link property...")));
@@ -518,6 +513,22 @@ quint8 TFtpSession::ListFolder(const QString& folder, TFTPListItems& items, bool
   return Result;
 }
 
+bool TFtpSession::ReadListing(bool mlsd, TFTPListItems& items) {
+  TFtpClientEx& e = *m_engine;
+  TListingReader reader(mlsd ? TListingReader::TFormat::Mlsd : TListingReader::TFormat::List,
+                        items);
+  e.SetLocalStream(&reader);
+  Run(&TFtpClientEx::DirAsync);
+  e.SetLocalStream(nullptr);
+  if (Result != ftpResultOk) return false;
+  reader.Finish();
+  if (reader.LongLines() > 0)
+    Display(Line("!", QStringLiteral("%1 line(s) of the listing longer than %2 KiB skipped")
+                          .arg(reader.LongLines())
+                          .arg(TListingReader::kMaxLineBytes / 1024)));
+  return true;
+}
+
 bool TFtpSession::MarkLinksHiddenByMlsd(TFTPListItems& items) {
   // Some servers (pyftpdlib among them) follow links in MLSD, so a link to a folder looks like
   // the folder itself, and a recursive delete or walk would go into the link's target. Until
@@ -525,15 +536,8 @@ bool TFtpSession::MarkLinksHiddenByMlsd(TFTPListItems& items) {
   bool folders = false;
   for (int i = 0; i < items.Count() && !folders; ++i) folders = !items.Items(i)->IsFile;
   if (!folders) return true;
-  TFtpClientEx& e = *m_engine;
-  QBuffer buffer;
-  buffer.open(QIODevice::ReadWrite);
-  e.SetLocalStream(&buffer);
-  Run(&TFtpClientEx::DirAsync);
-  e.SetLocalStream(nullptr);
-  if (Result != ftpResultOk) return false;
   TFTPListItems plain;
-  LoadListing(buffer.data(), plain);
+  if (!ReadListing(false, plain)) return false;
   QHash<QString, const TFTPListItem*> links;
   for (int i = 0; i < plain.Count(); ++i) {
     if (plain.Items(i)->IsLink) links.insert(plain.Items(i)->Name, plain.Items(i));

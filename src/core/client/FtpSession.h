@@ -169,6 +169,9 @@ class TFtpSession {
   QString ConnectStateLine(TFTPConnectState state) const;
   bool CheckCertificate(const TCertificateInfo& info);
   // Marks the entries of an MLSD listing that LIST shows as links; false when LIST failed.
+  // One LIST (or MLSD) of the current folder into `items`, read as it arrives; false when the
+  // request failed (Result says how).
+  bool ReadListing(bool mlsd, TFTPListItems& items);
   bool MarkLinksHiddenByMlsd(TFTPListItems& items);
   bool AskForMlstFacts();
   // FEAT once after a login, OPTS UTF8 ON when listed; false only when aborted.

@@ -60,6 +60,12 @@ class TCustomFtpClientEx {
   bool UseEpsv = false;
   // Folder listings (Dir) are read with MLSD instead of LIST.
   bool UseMlsd = false;
+  // Bytes one listing (LIST, NLST, MLSD) may have: a server that does not stop fails the
+  // request and its data connection is cut. 0: no limit.
+  static constexpr qint64 kDefaultMaxListingBytes = qint64(512) * 1024 * 1024;
+  qint64 MaxListingBytes = kDefaultMaxListingBytes;
+  // "The listing is larger than 512 MiB; stopped reading"
+  static QString ListingTooLarge(qint64 limit);
 
   QString LocalFileName() const { return m_localFileName; }
   void SetLocalFileName(const QString& name);
@@ -306,6 +312,9 @@ class TCustomFtpClientEx {
   void DropDataConnection();
   void DownloadConnected(int error);
   void DownloadAccept();
+  // The next waiting data connection that comes from the server (the control connection's
+  // peer), or -1; any other is closed and logged.
+  qintptr AcceptServerConnection();
   void DownloadFirstReply();
   void DownloadSecondReply();
   // Nothing local is created or emptied before the server agreed to send: the target is

@@ -118,8 +118,9 @@ void TCustomFtpClientEx::PortAsync() {
   PrepareDataTls();
   const bool ipv6 = IPv6Control();
   data->Proto = QStringLiteral("tcp");
-  // An IPv6 server connects back to the address the control connection came from.
-  data->Addr = ipv6 ? m_controlSocket->GetXAddr() : QStringLiteral("0.0.0.0");
+  // The server connects back to the address the control connection came from; nobody else
+  // needs to reach the listener.
+  data->Addr = TWSocket::Comparable(QHostAddress(m_controlSocket->GetXAddr())).toString();
   data->Port = QStringLiteral("0");
   // A PASV answered with something else than 227 must not reuse an older transfer's address.
   PasvReply.clear();
@@ -347,6 +348,13 @@ QString TCustomFtpClientEx::LocalPath() const {
   return QDir::current().absoluteFilePath(LocalFileName());
 }
 
+QString TCustomFtpClientEx::ListingTooLarge(qint64 limit) {
+  constexpr qint64 kMiB = 1024 * 1024;
+  const QString figure = limit % kMiB == 0 ? QStringLiteral("%1 MiB").arg(limit / kMiB)
+                                           : QStringLiteral("%1 bytes").arg(limit);
+  return QStringLiteral("The listing is larger than %1; stopped reading").arg(figure);
+}
+
 QString TCustomFtpClientEx::SizeMismatch(qint64 got, qint64 expected) {
   return (got < expected ? QStringLiteral("transfer incomplete: %1 of %2 bytes")
                          : QStringLiteral("transfer too long: %1 of %2 bytes"))
@@ -558,10 +566,27 @@ void TCustomFtpClientEx::DownloadConnected(int error) {
   ServerAlive();
 }
 
+qintptr TCustomFtpClientEx::AcceptServerConnection() {
+  TWSocket* data = m_dataSocket.get();
+  const QHostAddress server = TWSocket::Comparable(QHostAddress(m_controlSocket->GetPeerAddr()));
+  for (;;) {
+    const qintptr handle = data->Accept();
+    if (handle < 0) return -1;
+    const QHostAddress peer = TWSocket::PeerAddressOf(handle);
+    if (!server.isNull() && peer == server) return handle;
+    // Whoever else reaches the port first must not deliver the file (or get the upload); the
+    // wait for the server goes on, and the intruder does not count as the server's life.
+    TWSocket::Refuse(handle);
+    DoDisplay(QStringLiteral("! Data connection from %1 refused: not the server (%2)")
+                  .arg(peer.isNull() ? QStringLiteral("an unknown address") : peer.toString(),
+                       server.toString()));
+  }
+}
+
 void TCustomFtpClientEx::DownloadAccept() {
   TWSocket* data = m_dataSocket.get();
   if (data->State() != wsListening) return;
-  const qintptr handle = data->Accept();
+  const qintptr handle = AcceptServerConnection();
   if (handle < 0) return;
   ClearDataHandlers();
   data->Close();  // the listener: one connection is all a transfer takes
@@ -704,6 +729,14 @@ void TCustomFtpClientEx::ReceiveFailed() {
 }
 
 bool TCustomFtpClientEx::StoreReceived(const char* data, qint64 size) {
+  if (m_currentStep != ftpStepGet && MaxListingBytes > 0 && ByteCount + size > MaxListingBytes) {
+    // A listing that does not end must not take the memory: what came up to the limit is
+    // kept, the rest refused.
+    if (!StoreReceived(data, qMax<qint64>(0, MaxListingBytes - ByteCount))) return false;
+    NoteTransferFailure(426, ListingTooLarge(MaxListingBytes));
+    DropDataConnection();
+    return false;
+  }
   if (DisplayFileFlag) DisplayFileBlock(data, size);
   const char* out = data;
   qint64 count = size;
@@ -918,7 +951,7 @@ void TCustomFtpClientEx::UploadConnected(int error) {
 void TCustomFtpClientEx::UploadAccept() {
   TWSocket* data = m_dataSocket.get();
   if (data->State() != wsListening) return;
-  const qintptr handle = data->Accept();
+  const qintptr handle = AcceptServerConnection();
   if (handle < 0) return;
   ClearDataHandlers();
   data->Close();

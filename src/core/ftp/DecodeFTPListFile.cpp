@@ -981,45 +981,56 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseMlsdLine(std::string_view lin
 
 void TListingParser::LoadMlsd(const QByteArray& listing, TFTPListItems& items) {
   items.SetRawListing(listing);
+  BeginLoad();
   ForEachListingLine(std::string_view(listing.constData(), size_t(listing.size())),
-                     [&](std::string_view line) {
-                       std::unique_ptr<TFTPListItem> item = ParseMlsdLine(line);
-                       if (!item) return;
-                       if (item->IsLink) items.HasLinks = true;
-                       items.Add(std::move(item));
-                     });
+                     [&](std::string_view line) { LoadMlsdLine(line, items); });
 }
 
 void TListingParser::Load(const QByteArray& listing, TFTPListItems& items) {
   items.SetRawListing(listing);
-  const std::string_view text(listing.constData(), size_t(listing.size()));
+  BeginLoad();
+  ForEachListingLine(std::string_view(listing.constData(), size_t(listing.size())),
+                     [&](std::string_view line) { LoadLine(line, items); });
+}
+
+void TListingParser::BeginLoad() {
+  m_loadFailed = false;
+  m_vmsName.clear();
+}
+
+void TListingParser::LoadMlsdLine(std::string_view line, TFTPListItems& items) {
+  std::unique_ptr<TFTPListItem> item = ParseMlsdLine(line);
+  if (!item) return;
+  if (item->IsLink) items.HasLinks = true;
+  items.Add(std::move(item));
+}
+
+void TListingParser::LoadLine(std::string_view line, TFTPListItems& items) {
+  if (m_loadFailed || line.empty()) return;
   bool failed = false;
-  std::string_view vmsName;  // a VMS name too long for its line, waiting for the columns
-  ForEachListingLine(text, [&](std::string_view line) {
-    if (failed || line.empty()) return;
-    std::unique_ptr<TFTPListItem> item;
-    if (line.size() >= 8 && IsDosDate(line.substr(0, 8))) {
-      item = ParseDosLine(line, failed);
-    } else if (line.size() >= 10 && IsPermissionString(line.substr(0, 10))) {
-      item = ParseUnixLine(line, failed);
-    } else if (line[0] == '+') {
-      item = ParseEplfLine(line);
-    } else if (line.size() > 2 && line[2] == '[') {
-      item = ParseNetWareLine(line, failed);
-    } else if (line[0] == ' ' && !vmsName.empty()) {
-      item = ParseVmsLine(std::string(vmsName).append(line));
-    } else if (line.find(';') != line.npos) {
-      item = ParseVmsLine(line);
-      if (!item && line.find(' ') == line.npos) {
-        vmsName = line;
-        return;
-      }
+  std::unique_ptr<TFTPListItem> item;
+  if (line.size() >= 8 && IsDosDate(line.substr(0, 8))) {
+    item = ParseDosLine(line, failed);
+  } else if (line.size() >= 10 && IsPermissionString(line.substr(0, 10))) {
+    item = ParseUnixLine(line, failed);
+  } else if (line[0] == '+') {
+    item = ParseEplfLine(line);
+  } else if (line.size() > 2 && line[2] == '[') {
+    item = ParseNetWareLine(line, failed);
+  } else if (line[0] == ' ' && !m_vmsName.empty()) {
+    item = ParseVmsLine(std::string(m_vmsName).append(line));
+  } else if (line.find(';') != line.npos) {
+    item = ParseVmsLine(line);
+    if (!item && line.find(' ') == line.npos) {
+      m_vmsName.assign(line);
+      return;
     }
-    vmsName = {};
-    if (!item) return;
-    if (item->IsLink) items.HasLinks = true;
-    items.Add(std::move(item));
-  });
+  }
+  m_vmsName.clear();
+  if (failed) m_loadFailed = true;
+  if (!item) return;
+  if (item->IsLink) items.HasLinks = true;
+  items.Add(std::move(item));
 }
 
 void LoadListing(QIODevice& stream, TFTPListItems& items) {

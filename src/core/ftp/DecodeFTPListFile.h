@@ -96,6 +96,12 @@ class TListingParser {
   void Load(const QByteArray& listing, TFTPListItems& items);
   void LoadMlsd(const QByteArray& listing, TFTPListItems& items);
 
+  // A listing taken line by line as it arrives: BeginLoad, then every line (without its end)
+  // in listing order; the same rules as Load and LoadMlsd. The raw listing is the caller's.
+  void BeginLoad();
+  void LoadLine(std::string_view line, TFTPListItems& items);
+  void LoadMlsdLine(std::string_view line, TFTPListItems& items);
+
   // The zone MLSD times are shown in; the system's local time unless set.
   void SetTimeZone(const QTimeZone& zone) { m_utcToLocal = TUtcToLocal(zone); }
 
@@ -136,6 +142,10 @@ class TListingParser {
   static constexpr int kCachedYears = kCachedYearsBack + 70;  // two-digit DOS years reach 2069
   std::vector<std::unique_ptr<TYearTexts>> m_dateTexts;
   std::vector<TCachedText> m_timeTexts;
+  // Line-by-line loading: a line of a known form was unreadable (the rest gives no entry);
+  // a VMS name too long for its line, waiting for the columns on the next one.
+  bool m_loadFailed = false;
+  std::string m_vmsName;
 };
 
 // Reads `stream` from its start and appends the entries of the listing it holds to `items`.

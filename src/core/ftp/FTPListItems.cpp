@@ -29,6 +29,16 @@ void TFTPListItems::Clear() {
   m_items.clear();
 }
 
+void TFTPListItems::TakeFrom(TFTPListItems& other) {
+  m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+  other.m_items.clear();
+  m_rawListing = std::move(other.m_rawListing);
+  m_rawLeftOut = other.m_rawLeftOut;
+  other.m_rawListing.clear();
+  other.m_rawLeftOut = 0;
+  if (other.HasLinks) HasLinks = true;
+}
+
 QStringList TFTPListItems::RawLines() const {
   QStringList lines;
   ForEachListingLine(
@@ -36,5 +46,8 @@ QStringList TFTPListItems::RawLines() const {
       [&](std::string_view line) {
         lines.append(DecodeWireText(QByteArray::fromRawData(line.data(), qsizetype(line.size()))));
       });
+  if (m_rawLeftOut > 0)
+    lines.append(
+        QStringLiteral("(%1 more bytes of the listing are not kept here)").arg(m_rawLeftOut));
   return lines;
 }

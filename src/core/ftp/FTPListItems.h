@@ -27,17 +27,27 @@ class TFTPListItems {
   // Frees every entry.
   void Clear();
   void Reserve(int count) { m_items.reserve(size_t(count)); }
+  // Appends every entry of `other` (which is left empty), takes its raw listing and its
+  // HasLinks.
+  void TakeFrom(TFTPListItems& other);
 
   // The lines of the last loaded listing, decoded losslessly. The listing is kept as the bytes
   // the server sent and split only when someone asks (the raw listing viewer), which keeps
   // loading a large folder cheap.
+  // A listing too large to keep whole keeps its beginning; RawLines then ends with a line
+  // that says how many bytes were left out.
   QStringList RawLines() const;
   QByteArray RawListing() const { return m_rawListing; }
-  void SetRawListing(const QByteArray& listing) { m_rawListing = listing; }
+  void SetRawListing(const QByteArray& listing, qint64 bytesLeftOut = 0) {
+    m_rawListing = listing;
+    m_rawLeftOut = bytesLeftOut;
+  }
+  qint64 RawBytesLeftOut() const { return m_rawLeftOut; }
 
   bool HasLinks = false;  // set when a link was added by the parser, never cleared here
 
  private:
   std::vector<TFTPListItem*> m_items;
   QByteArray m_rawListing;
+  qint64 m_rawLeftOut = 0;
 };

@@ -695,6 +695,28 @@ void TWSocket::Dup(qintptr handle) {
   }
 }
 
+QHostAddress TWSocket::PeerAddressOf(qintptr handle) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (handle < 0 ||
+      ::getpeername(static_cast<int>(handle), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return QHostAddress();
+  return Comparable(QHostAddress(reinterpret_cast<const sockaddr*>(&address)));
+}
+
+void TWSocket::Refuse(qintptr handle) {
+  DropHandle(handle);
+}
+
+QHostAddress TWSocket::Comparable(const QHostAddress& address) {
+  bool mapped = false;
+  const quint32 v4 = address.toIPv4Address(&mapped);
+  if (mapped) return QHostAddress(v4);
+  QHostAddress plain(address);
+  plain.setScopeId(QString());
+  return plain;
+}
+
 qint64 TWSocket::Receive(char* buffer, qint64 size) {
   if (!m_socket || m_state != wsConnected) {
     m_lastError = SocketError::NotConnected;

@@ -11,6 +11,7 @@
 
 #include "core/ftp/SocksNegotiator.h"
 
+class QHostAddress;
 class QTcpSocket;
 class QSslSocket;
 class QSslError;
@@ -139,6 +140,14 @@ class TWSocket : public QObject {
   qintptr Accept();
   // Takes an accepted handle over; the socket is then connected.
   void Dup(qintptr handle);
+  // The address an accepted handle's connection comes from, IPv4-mapped IPv6 addresses in
+  // their IPv4 form; null when it cannot be read.
+  static QHostAddress PeerAddressOf(qintptr handle);
+  // Closes an accepted handle that is not taken over.
+  static void Refuse(qintptr handle);
+  // An address as it can be compared with another: IPv4-mapped IPv6 in its IPv4 form, no
+  // scope.
+  static QHostAddress Comparable(const QHostAddress& address);
   // The count read, or -1 with LastError set (10035: no data yet).
   qint64 Receive(char* buffer, qint64 size);
   // Queues the bytes; OnDataSent fires when everything queued has gone out.

@@ -81,9 +81,11 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
   if (key.ReadString(QStringLiteral("TargetExists"), text)) {
     TargetExists = TargetExistsChoiceFromWord(text).value_or(TTargetExistsChoice::Ask);
   }
+  key.ReadInteger(QStringLiteral("MaxListingMiB"), MaxListingMiB);
   key.CloseKey();
   if (FontSize > kMaxFontSize) FontSize = kMaxFontSize;
   Timeout = qBound(0, Timeout, kMaxTimeout);
+  MaxListingMiB = qBound(1, MaxListingMiB, kMaxListingMiBLimit);
 }
 
 void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
@@ -109,6 +111,7 @@ void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
   key.WriteBool(QStringLiteral("VerifyHashes"), VerifyHashes);
   if (!UpdateURL.isEmpty()) key.WriteString(QStringLiteral("UpdateURL"), UpdateURL);
   key.WriteString(QStringLiteral("TargetExists"), TargetExistsChoiceWord(TargetExists));
+  key.WriteInteger(QStringLiteral("MaxListingMiB"), MaxListingMiB);
   key.CloseKey();
 }
 

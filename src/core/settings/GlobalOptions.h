@@ -14,6 +14,7 @@ class TGlobalOptions {
  public:
   static constexpr int kMaxFontSize = 9;
   static constexpr int kMaxTimeout = 86400;  // one day, in seconds
+  static constexpr int kMaxListingMiBLimit = 64 * 1024;
 
   TGlobalOptions();
 
@@ -42,6 +43,9 @@ class TGlobalOptions {
   QString UpdateURL;
   // What the windows' transfers do when a target exists; stored as its word ("ask", ...).
   TTargetExistsChoice TargetExists = TTargetExistsChoice::Ask;
+  // MiB one folder listing may have: a server that lists without end fails the listing
+  // instead of taking the memory. 1 to kMaxListingMiBLimit.
+  qint32 MaxListingMiB = 512;
 
   // Workers read the list while the options dialog may replace it; they share this holder,
   // not a copy, so a change takes effect on the next transfer.

@@ -142,6 +142,15 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
     TimeoutSpinBox->setToolTip(
         QStringLiteral("Seconds without any data from a server before a request gives up"));
     connectionForm->addRow(QStringLiteral("Timeout (seconds):"), TimeoutSpinBox);
+    MaxListingSpinBox = new QSpinBox(connection);
+    MaxListingSpinBox->setObjectName(QStringLiteral("MaxListingSpinBox"));
+    MaxListingSpinBox->setRange(1, TGlobalOptions::kMaxListingMiBLimit);
+    MaxListingSpinBox->setSuffix(QStringLiteral(" MiB"));
+    MaxListingSpinBox->setToolTip(
+        QStringLiteral("A folder listing larger than this fails instead of filling the memory"));
+    auto* maxListingLabel = new QLabel(QStringLiteral("Largest folder &listing:"), connection);
+    maxListingLabel->setBuddy(MaxListingSpinBox);
+    connectionForm->addRow(maxListingLabel, MaxListingSpinBox);
     CheckForUpdatesCheckBox =
         new QCheckBox(QStringLiteral("Check for a &new version at start"), connection);
     CheckForUpdatesCheckBox->setObjectName(QStringLiteral("CheckForUpdatesCheckBox"));
@@ -251,6 +260,7 @@ void TGlobalOptionsForm::FillFromOptions() {
   ASCIIFileExtsEdit->setText(m_options.ASCIIFileExtsText());
   TempDownloadFolderEdit->setText(m_options.TempDownloadFolder);
   TimeoutSpinBox->setValue(m_options.Timeout);
+  MaxListingSpinBox->setValue(m_options.MaxListingMiB);
   VerifyHashesBox->setChecked(m_options.VerifyHashes);
   // A choice the box does not offer (Fail, from the command line's words) shows as Ask.
   TargetExistsBox->setCurrentIndex(qMax(0, TargetExistsBox->findData(int(m_options.TargetExists))));
@@ -327,6 +337,7 @@ void TGlobalOptionsForm::OkButtonClick() {
   m_options.SetASCIIFileExts(TGlobalOptions::ParseASCIIFileExts(ASCIIFileExtsEdit->text()));
   m_options.TempDownloadFolder = TempDownloadFolderEdit->text();
   m_options.Timeout = TimeoutSpinBox->value();
+  m_options.MaxListingMiB = MaxListingSpinBox->value();
   m_options.VerifyHashes = VerifyHashesBox->isChecked();
   m_options.TargetExists = TTargetExistsChoice(TargetExistsBox->currentData().toInt());
   m_options.CheckForUpdates = CheckForUpdatesCheckBox->isChecked();

@@ -33,6 +33,7 @@ class TGlobalOptionsForm : public QDialog {
   QComboBox* TargetExistsBox;
   QCheckBox* VerifyHashesBox;
   QSpinBox* TimeoutSpinBox;
+  QSpinBox* MaxListingSpinBox;
   QCheckBox* CheckForUpdatesCheckBox;
   QLineEdit* LoggedinWavEdit;
   QLineEdit* ErrorWavEdit;

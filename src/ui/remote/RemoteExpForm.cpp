@@ -427,6 +427,7 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.LsOption = site.ListOption;
   client.Encryption = TFtpEncryption(qBound(0, site.Encryption, 3));
   client.Timeout = options.Timeout;
+  client.MaxListingMiB = options.MaxListingMiB;
   client.VerifyHashes = options.VerifyHashes;
   client.StartThread();
   client.HostName = site.HostName;

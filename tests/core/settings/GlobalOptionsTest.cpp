@@ -27,6 +27,7 @@ TEST(GlobalOptions, DefaultsWhenNothingIsStored) {
   EXPECT_EQ(options.FTPProxyType, 0);
   EXPECT_EQ(options.FTPProxyPort, 21);
   EXPECT_EQ(options.Timeout, 30);
+  EXPECT_EQ(options.MaxListingMiB, 512);
   EXPECT_TRUE(options.CheckForUpdates);
   EXPECT_EQ(options.UpdateURL, "");
   EXPECT_TRUE(options.TempDownloadFolder.endsWith(QDir::separator()));
@@ -80,6 +81,15 @@ TEST(GlobalOptions, LoadRules) {
       {"huge timeout clamped to a day",
        [](RegistryStore& s) { s.WriteInteger(kKey, "Timeout", 2000000000); },
        [](const TGlobalOptions& o) { EXPECT_EQ(o.Timeout, 86400); }},
+      {"listing limit taken as stored",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "MaxListingMiB", 8); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.MaxListingMiB, 8); }},
+      {"listing limit at least 1 MiB, at most 64 GiB",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "MaxListingMiB", 0); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.MaxListingMiB, 1); }},
+      {"listing limit capped",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "MaxListingMiB", 1 << 30); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.MaxListingMiB, 65536); }},
       {"update check off and its address",
        [](RegistryStore& s) {
          s.WriteInteger(kKey, "CheckForUpdates", 0);
@@ -129,12 +139,14 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
       QStringList({"FontName", "FontSize", "ActiveBarColor", "InactiveBarColor", "Email",
                    "ASCIIFileExts", "TempDownloadFolder", "LoggedinWav", "ErrorWav",
                    "TransferDoneWav", "PingApp", "TelnetApp", "FTPProxyType", "FTPProxyServer",
-                   "FTPProxyPort", "Timeout", "CheckForUpdates", "VerifyHashes", "TargetExists"}));
+                   "FTPProxyPort", "Timeout", "CheckForUpdates", "VerifyHashes", "TargetExists"})
+          << "MaxListingMiB");
   EXPECT_EQ(store.ReadString(kKey, "ASCIIFileExts"), QString(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(store.ReadString(kKey, "TargetExists"), QString("ask"));
   EXPECT_EQ(store.ReadInteger(kKey, "ActiveBarColor"), -16777214);
-  for (const char* integer : {"FontSize", "ActiveBarColor", "InactiveBarColor", "FTPProxyType",
-                              "FTPProxyPort", "Timeout", "CheckForUpdates", "VerifyHashes"}) {
+  for (const char* integer :
+       {"FontSize", "ActiveBarColor", "InactiveBarColor", "FTPProxyType", "FTPProxyPort", "Timeout",
+        "CheckForUpdates", "VerifyHashes", "MaxListingMiB"}) {
     EXPECT_EQ(store.TypeOf(kKey, integer), RegistryStore::ValueType::Integer) << integer;
   }
   TGlobalOptions loaded;

@@ -88,6 +88,34 @@ TEST(GlobalOptionsForm, TimeoutOnTheFtpTabFromNoLimitToADay) {
   EXPECT_EQ(store.ReadInteger(RegistryPaths::GlobalOptionsKey(), QStringLiteral("Timeout")), 0);
 }
 
+TEST(GlobalOptionsForm, ListingLimitInMiBOnTheFtpTabSavedAndReadBack) {
+  RegistryStore store;
+  TGlobalOptions options;
+  TGlobalOptionsForm form(nullptr, options, store);
+  QSpinBox* spin = form.findChild<QSpinBox*>(QStringLiteral("MaxListingSpinBox"));
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(form.PageControl->widget(1)->isAncestorOf(spin));
+  EXPECT_EQ(spin->text(), QStringLiteral("512 MiB"));
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.PageControl->setCurrentIndex(1);
+  // Its label's key reaches it; typing replaces the figure; 0 is not a limit.
+  QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), spin);
+  spin->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+  EXPECT_GE(spin->value(), 1);
+  spin->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("64"));
+  EXPECT_EQ(spin->value(), 64);
+  form.OkButton->click();
+  EXPECT_EQ(options.MaxListingMiB, 64);
+  TGlobalOptions reread;
+  reread.LoadGlobalOptions(store);
+  EXPECT_EQ(reread.MaxListingMiB, 64);
+}
+
 TEST(GlobalOptionsForm, UpdateCheckCanBeTurnedOff) {
   RegistryStore store;
   TGlobalOptions options;
