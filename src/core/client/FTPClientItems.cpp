@@ -33,7 +33,7 @@ bool TFTPClientThread::SkipUnusableName(const QString& path, const QString& name
   if (reason.isEmpty()) return false;
   m_failedFiles.append({path, reason});
   // The path as one visible line: its line break must not start a log line of its own.
-  const QString line = VisibleControls(path) + QStringLiteral(": ") + reason;
+  const QString line = EscapedControls(path) + QStringLiteral(": ") + reason;
   Display(QStringLiteral("! ") + line);
   if (m_walkError.isEmpty()) m_walkError = line;
   m_session->Result = ftpResultOk;

@@ -40,19 +40,3 @@ QString EscapedControls(const QString& text) {
   }
   return shown;
 }
-
-QString VisibleControls(const QString& text) {
-  if (!HasControls(text)) return text;
-  QString shown = text;
-  for (QChar& c : shown) {
-    const char16_t u = c.unicode();
-    if (u < 0x20) {
-      c = QChar(char16_t(0x2400 + u));
-    } else if (u == 0x7f) {
-      c = QChar(char16_t(0x2421));
-    } else if (IsControl(u)) {
-      c = QChar(char16_t(0xfffd));
-    }
-  }
-  return shown;
-}

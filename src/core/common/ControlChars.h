@@ -12,12 +12,10 @@ QString LineBreakReason(const QString& text);
 // The same fact without the subject: "a line break", "a NUL byte" or empty.
 QString LineBreakKind(const QString& text);
 
-// For a terminal: C0 controls, DEL and C1 controls as "\xNN" (ESC becomes "\x1b").
+// For a terminal, a window or the log: C0 controls, DEL and C1 controls as "\xNN" (ESC
+// becomes "\x1b"). Readable in any font, unlike the Unicode control pictures, and the same
+// on the command line and in the windows.
 QString EscapedControls(const QString& text);
 
-// For windows and the log: C0 controls and DEL as their visible Unicode pictures
-// (U+2400..U+2421, "␍" for CR), C1 controls as U+FFFD.
-QString VisibleControls(const QString& text);
-
-// True when `text` holds any character the two functions above would change.
+// True when `text` holds any character EscapedControls would change.
 bool HasControls(const QString& text);

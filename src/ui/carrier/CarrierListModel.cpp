@@ -155,10 +155,10 @@ QVariant TCarrierListModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   switch (role) {
     // Names, paths and replies come from servers and local disks: control characters show as
-    // pictures.
+    // escapes.
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return VisibleControls(Text(row, column));
+      return EscapedControls(Text(row, column));
     case Qt::DecorationRole: {
       if (column != colFileName) return {};
       const TFTPCarryItem* item = ItemAt(row);

@@ -297,7 +297,7 @@ bool TOnlineEditorForm::OpenRemoteFile(std::unique_ptr<TRemoteEditFile> record) 
   m_lastIcon = ShellIcons().IconOf(file->FileName);
   m_files.push_back(std::move(record));
   const int index =
-      TabControl->addTab(ShellImages().Icon(m_lastIcon), VisibleControls(file->FileName));
+      TabControl->addTab(ShellImages().Icon(m_lastIcon), EscapedControls(file->FileName));
   if (TabControl->currentIndex() == index) {
     TabChange();
   } else {
@@ -403,9 +403,9 @@ void TOnlineEditorForm::UpdateCaptions() {
   const bool modified = Editor->isModified();
   // Names come from the server: their control characters are shown, never acted on.
   setWindowTitle(QStringLiteral("Online Editor [%1]")
-                     .arg(VisibleControls(file->DocumentName()) +
+                     .arg(EscapedControls(file->DocumentName()) +
                           (modified ? QStringLiteral("*") : QString())));
-  const QString shown = VisibleControls(file->FileName);
+  const QString shown = EscapedControls(file->FileName);
   TabControl->setTabText(TabControl->currentIndex(), modified ? shown + QLatin1Char('*') : shown);
 }
 

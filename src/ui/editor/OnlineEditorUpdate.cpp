@@ -146,7 +146,7 @@ void TOnlineEditorForm::FTPClientUploadFileDone() {
       const bool saved = FileBytes(file) == m_updatingBytes;
       if (saved) {
         WithDocument(file, [this] { Editor->setModified(false); });
-        TabControl->setTabText(index, VisibleControls(file->FileName));
+        TabControl->setTabText(index, EscapedControls(file->FileName));
       }
       if (closeAfter && saved) {
         RemoveTab(index);

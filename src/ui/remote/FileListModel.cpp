@@ -63,15 +63,15 @@ int TFileListModel::ColumnWidth(int column) {
 QString TFileListModel::CellText(const TFTPListItem& entry, int column) {
   switch (column) {
     case NameColumn:
-      return VisibleControls(entry.Name);
+      return EscapedControls(entry.Name);
     case SizeColumn:
       return entry.IsFile ? FormatFileSize(entry.Size) : QString();
     case TypeColumn:
-      return VisibleControls(entry.TypeName);
+      return EscapedControls(entry.TypeName);
     case ModifiedColumn:
-      return VisibleControls(entry.DateText + QLatin1Char(' ') + entry.TimeText);
+      return EscapedControls(entry.DateText + QLatin1Char(' ') + entry.TimeText);
     case PermissionColumn:
-      return VisibleControls(entry.Permissions);
+      return EscapedControls(entry.Permissions);
     default:
       return {};
   }
@@ -162,7 +162,7 @@ QString TFileListModel::FileStatusText() const {
 }
 
 QString TFileListModel::FileTitleText(const QString& folderPath, const TMasks& filter) {
-  return QStringLiteral("  Files [%1][%2]").arg(VisibleControls(folderPath), filter.MaskText());
+  return QStringLiteral("  Files [%1][%2]").arg(EscapedControls(folderPath), filter.MaskText());
 }
 
 void TFileListModel::SetSortColumn(int sortColumn) {

@@ -74,7 +74,7 @@ class TFileListModel : public QAbstractTableModel {
 
   TFTPListItem* EntryAt(int row) const { return m_rows.at(size_t(row)).Entry; }
   int RowOf(const TFTPListItem* entry) const;
-  // What a cell shows: control characters as their visible pictures. The entry keeps the real
+  // What a cell shows: control characters escaped ("\x1b"). The entry keeps the real
   // name, which EditRole gives (in-place renaming starts from it).
   static QString CellText(const TFTPListItem& entry, int column);
 

@@ -39,7 +39,7 @@ QString TFolderTreeModel::FolderPathSlash(const TFolderTreeNode* node) {
 }
 
 QString TFolderTreeModel::FolderTitleText(const TFolderTreeNode* node) {
-  return QStringLiteral("  Folders [%1]").arg(node ? VisibleControls(node->Text()) : QString());
+  return QStringLiteral("  Folders [%1]").arg(node ? EscapedControls(node->Text()) : QString());
 }
 
 int TFolderTreeModel::CompareFolderNodes(const TFolderTreeNode* a, const TFolderTreeNode* b) const {
@@ -285,13 +285,13 @@ QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
   if (!node) return {};
   const bool root = !node->Parent();
   switch (role) {
-    // Shown with control characters as pictures; edited (renamed) from the real name.
+    // Shown with control characters escaped; edited (renamed) from the real name.
     case Qt::DisplayRole:
-      return VisibleControls(node->Text());
+      return EscapedControls(node->Text());
     case Qt::EditRole:
       return node->Text();
     case Qt::ToolTipRole:
-      return VisibleControls(FolderPath(node));
+      return EscapedControls(FolderPath(node));
     case FolderPathRole:
       return FolderPath(node);
     case IconIndexRole:

@@ -27,7 +27,7 @@ QIcon THistoryBox::EntryIcon(bool open, bool link) const {
 
 int THistoryBox::AddEntry(TFolderTreeNode* node, const QString& caption, bool link) {
   m_showing = true;
-  addItem(EntryIcon(true, link), VisibleControls(caption));
+  addItem(EntryIcon(true, link), EscapedControls(caption));
   const int index = count() - 1;
   setItemData(index, QVariant::fromValue(static_cast<void*>(node)), NodeRole);
   setItemData(index, link, LinkRole);
@@ -53,7 +53,7 @@ void THistoryBox::SetEntryOpen(int index, bool open) {
 
 void THistoryBox::RenameEntry(const TFolderTreeNode* node, const QString& caption) {
   const int index = EntryOf(node);
-  if (index >= 0) setItemText(index, VisibleControls(caption));
+  if (index >= 0) setItemText(index, EscapedControls(caption));
 }
 
 bool THistoryBox::RemoveEntry(const TFolderTreeNode* node) {

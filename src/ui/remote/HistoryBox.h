@@ -13,7 +13,7 @@ class THistoryBox : public QComboBox {
  public:
   explicit THistoryBox(QWidget* parent = nullptr);
 
-  // Appends an entry for `node` (its caption shown with control characters as pictures);
+  // Appends an entry for `node` (its caption shown with control characters escaped);
   // returns its index.
   int AddEntry(TFolderTreeNode* node, const QString& caption, bool link);
   int EntryOf(const TFolderTreeNode* node) const;

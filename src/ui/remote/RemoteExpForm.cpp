@@ -212,11 +212,11 @@ void TRemoteExpForm::CreatePanes() {
   panes.FileStatusPanel2 = FileStatusPanel2;
   Browser = new TRemoteFolderBrowser(panes, this);
   Browser->OnFailure = [this] { ErrorSound(); };
-  // The label is the caption here and on the main bar's tab: the server's names as pictures.
+  // The label is the caption here and on the main bar's tab: the server's names escaped.
   Browser->OnFolderShown = [this](TFolderTreeNode* node) {
     SetConnectionLabel(QStringLiteral("[%1@%2%3]")
                            .arg(m_client->UserName, m_client->HostName,
-                                VisibleControls(TFolderTreeModel::FolderPath(node))));
+                                EscapedControls(TFolderTreeModel::FolderPath(node))));
   };
 
   // Pane focus and keys.

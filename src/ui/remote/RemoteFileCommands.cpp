@@ -591,7 +591,7 @@ void TRemoteFileCommands::Delete() {
       return;
     }
     if (!AskYesNo(m_window.Owner, QStringLiteral("Are you sure to delete the folder [%1]?")
-                                      .arg(VisibleControls(node->Text())))) {
+                                      .arg(EscapedControls(node->Text())))) {
       return;
     }
     if (node == nullptr || !Idle()) return;

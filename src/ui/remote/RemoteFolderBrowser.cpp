@@ -117,7 +117,7 @@ void TRemoteFolderBrowser::ShowFolder(TFolderTreeNode* node) {
 }
 
 void TRemoteFolderBrowser::SetFolderTitle(TFolderTreeNode* node) {
-  m_panes.FolderTitle->setToolTip(VisibleControls(TFolderTreeModel::FolderPath(node)));
+  m_panes.FolderTitle->setToolTip(EscapedControls(TFolderTreeModel::FolderPath(node)));
   m_panes.FolderTitle->setText(TFolderTreeModel::FolderTitleText(node));
 }
 
@@ -128,7 +128,7 @@ void TRemoteFolderBrowser::FillFileList(TFolderTreeNode* node) {
   m_panes.FileStatusPanel1->setText(m_panes.Files->FileStatusText());
   m_panes.FileStatusPanel2->clear();
   const QString path = TFolderTreeModel::FolderPath(node);
-  m_panes.FileTitle->setToolTip(VisibleControls(path));
+  m_panes.FileTitle->setToolTip(EscapedControls(path));
   m_panes.FileTitle->setText(TFileListModel::FileTitleText(path, Filter));
   if (m_panes.Files->rowCount() > 0) m_panes.FileList->SetFocusRow(0);
   if (OnFolderShown) OnFolderShown(node);

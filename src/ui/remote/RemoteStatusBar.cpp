@@ -15,7 +15,7 @@ TStatusPanel::TStatusPanel(QWidget* parent) : QWidget(parent) {
 
 void TStatusPanel::SetText(const QString& text) {
   // The client's status lines may carry server names.
-  const QString shown = VisibleControls(text);
+  const QString shown = EscapedControls(text);
   if (shown == m_text) return;
   m_text = shown;
   setToolTip(shown);

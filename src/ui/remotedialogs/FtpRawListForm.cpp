@@ -29,9 +29,9 @@ TFtpRawListForm::TFtpRawListForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TFtpRawListForm::ShowLines(const QStringList& rawLines) {
-  // Plain text: a listing line is never markup; its control characters show as pictures.
+  // Plain text: a listing line is never markup; its control characters show escaped.
   QStringList shown;
   shown.reserve(rawLines.size());
-  for (const QString& line : rawLines) shown << VisibleControls(line);
+  for (const QString& line : rawLines) shown << EscapedControls(line);
   RawListMemo->setPlainText(shown.join(QLatin1Char('\n')));
 }

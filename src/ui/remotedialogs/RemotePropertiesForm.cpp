@@ -92,21 +92,21 @@ void TRemotePropertiesForm::SetIcon(int iconIndex) {
   IconImage->setPixmap(ShellImages().Icon(iconIndex).pixmap(QSize(32, 32), devicePixelRatioF()));
 }
 
-// Every text of an entry comes from the server: control characters show as pictures.
+// Every text of an entry comes from the server: control characters show escaped.
 void TRemotePropertiesForm::ShowEntry(const TFTPListItem& entry) {
   SetIcon(entry.IconIndex);
-  NameLabel->setText(VisibleControls(entry.Name));
-  TypeValue->setText(VisibleControls(entry.TypeName));
+  NameLabel->setText(EscapedControls(entry.Name));
+  TypeValue->setText(EscapedControls(entry.TypeName));
   SizeValue->setText(entry.IsFile ? PropertiesSizeText(entry.Size) : QStringLiteral("0"));
-  DateValue->setText(VisibleControls(entry.DateText + QLatin1Char(' ') + entry.TimeText));
-  PermissionValue->setText(VisibleControls(entry.Permissions));
-  LinkToValue->setText(entry.IsLink ? VisibleControls(entry.LinkTarget)
+  DateValue->setText(EscapedControls(entry.DateText + QLatin1Char(' ') + entry.TimeText));
+  PermissionValue->setText(EscapedControls(entry.Permissions));
+  LinkToValue->setText(entry.IsLink ? EscapedControls(entry.LinkTarget)
                                     : QStringLiteral("Not a link"));
 }
 
 void TRemotePropertiesForm::ShowFolderNode(const QString& name, int iconIndex) {
   SetIcon(iconIndex);
-  NameLabel->setText(VisibleControls(name));
+  NameLabel->setText(EscapedControls(name));
   TypeValue->setText(ShellIcons().FolderTypeName());
   SizeValue->setText(QStringLiteral("0"));
   DateValue->setText(QStringLiteral("?"));
@@ -115,5 +115,5 @@ void TRemotePropertiesForm::ShowFolderNode(const QString& name, int iconIndex) {
 }
 
 void TRemotePropertiesForm::SetPath(const QString& folderPathSlash) {
-  PathValue->setText(VisibleControls(folderPathSlash));
+  PathValue->setText(EscapedControls(folderPathSlash));
 }

@@ -76,7 +76,7 @@ void TServerInfoForm::ShowServer(const TServerInfo& info) {
   PortEdit->setText(info.Port);
   IPAddressEdit->setText(info.IPAddress);
   // The server's own words (its SYST reply).
-  ServerTypeEdit->setText(VisibleControls(info.ServerType));
+  ServerTypeEdit->setText(EscapedControls(info.ServerType));
   ResumeLabel->setText(info.ResumeSupported
                            ? QStringLiteral("Server Supports Resuming Transfer")
                            : QStringLiteral("Server Does not Support Resuming Transfer"));

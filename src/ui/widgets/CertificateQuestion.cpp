@@ -34,10 +34,10 @@ QString Text(const TCertificateInfo& info) {
   // this text (a fingerprint the user would compare).
   if (!info.Errors.isEmpty()) {
     text += QStringLiteral("Reasons: %1\n\n")
-                .arg(VisibleControls(info.Errors.join(QStringLiteral("; "))));
+                .arg(EscapedControls(info.Errors.join(QStringLiteral("; "))));
   }
   text += QStringLiteral("Subject: %1\nIssuer: %2\nValid from %3 to %4\nFingerprint: %5")
-              .arg(VisibleControls(info.Subject), VisibleControls(info.Issuer),
+              .arg(EscapedControls(info.Subject), EscapedControls(info.Issuer),
                    DateText(info.ValidFrom), DateText(info.ValidTo), info.Fingerprint);
   return text;
 }

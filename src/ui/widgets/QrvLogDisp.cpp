@@ -43,9 +43,9 @@ QString TqrvLogDisp::Line(int index) const {
 int TqrvLogDisp::AddLine(const QString& text, TColor color) {
   m_offsets.push_back(m_text.size());
   m_colors.push_back(color);
-  // Server text may hold line breaks and escapes: shown as pictures, one line stays one line
+  // Server text may hold line breaks and escapes: shown escaped, one line stays one line
   // (a server cannot forge lines of its own), on the screen and on the clipboard.
-  m_text.append(VisibleControls(text).toUtf8());
+  m_text.append(EscapedControls(text).toUtf8());
   UpdateScrollRange();
   const int count = LineCount();
   const int page = PageLines();

@@ -19,7 +19,7 @@ class TqrvLogDisp : public QAbstractScrollArea {
 
   explicit TqrvLogDisp(QWidget* parent = nullptr);
 
-  // Appends a line and shows it, control characters as their visible pictures; returns its
+  // Appends a line and shows it, control characters escaped ("\x1b"); returns its
   // index.
   int AddLine(const QString& text, TColor color);
   void Clear();

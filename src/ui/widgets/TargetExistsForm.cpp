@@ -32,9 +32,9 @@ constexpr ChoiceButton kButtons[] = {
     {TTargetExistsChoice::Cancel, "&Cancel", "CancelButton"},
 };
 
-// Paths come from servers and disks: control characters show as pictures.
+// Paths come from servers and disks: control characters show escaped.
 QLabel* PathLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(VisibleControls(text), parent);
+  auto* label = new QLabel(EscapedControls(text), parent);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);

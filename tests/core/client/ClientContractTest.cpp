@@ -163,11 +163,11 @@ TEST_F(ClientContract, AFolderUploadFailsANameWithALineBreakAndSendsTheRest) {
   EXPECT_EQ(failed, (QStringList{up + "/" + evil, up + "/sub/" + evil}));
   // The log names the file on one line.
   EXPECT_TRUE(h.lines.contains("! " + up +
-                               "/evil\u240d\u240aDELE keep.txt: the name contains a "
+                               "/evil\\x0d\\x0aDELE keep.txt: the name contains a "
                                "line break"))
       << Log();
   EXPECT_EQ(h.client->LastError,
-            up + "/evil\u240d\u240aDELE keep.txt: the name contains a line break");
+            up + "/evil\\x0d\\x0aDELE keep.txt: the name contains a line break");
 }
 
 TEST_F(ClientContract, ADownloadListNameWithALineBreakFailsAloneBeforeItsCommand) {

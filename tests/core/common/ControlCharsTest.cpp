@@ -8,32 +8,26 @@ namespace {
 struct TControlCase {
   QString Text;
   QString Escaped;
-  QString Visible;
   QString Reason;
 };
 
-TEST(ControlChars, EachFormShowsEveryControlAndKeepsTheRest) {
+TEST(ControlChars, EveryControlIsEscapedAndTheRestKept) {
   const QString lineBreak = QStringLiteral("the name contains a line break");
   const TControlCase cases[] = {
-      {QStringLiteral("plain name.txt"), QStringLiteral("plain name.txt"),
-       QStringLiteral("plain name.txt"), QString()},
-      {QStringLiteral("a\r\nDELE b"), QStringLiteral("a\\x0d\\x0aDELE b"),
-       QStringLiteral("a\u240d\u240aDELE b"), lineBreak},
-      {QStringLiteral("only\nLF"), QStringLiteral("only\\x0aLF"), QStringLiteral("only\u240aLF"),
-       lineBreak},
+      {QStringLiteral("plain name.txt"), QStringLiteral("plain name.txt"), QString()},
+      {QStringLiteral("a\r\nDELE b"), QStringLiteral("a\\x0d\\x0aDELE b"), lineBreak},
+      {QStringLiteral("only\nLF"), QStringLiteral("only\\x0aLF"), lineBreak},
       {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a\\x00b"),
-       QStringLiteral("a\u2400b"), QStringLiteral("the name contains a NUL byte")},
+       QStringLiteral("the name contains a NUL byte")},
       {QStringLiteral("\x1b]0;owned\x07title"), QStringLiteral("\\x1b]0;owned\\x07title"),
-       QStringLiteral("\u241b]0;owned\u2407title"), QString()},
-      {QStringLiteral("del\x7f c1\u009b"), QStringLiteral("del\\x7f c1\\x9b"),
-       QStringLiteral("del\u2421 c1\ufffd"), QString()},
+       QString()},
+      {QStringLiteral("del\x7f c1\u009b"), QStringLiteral("del\\x7f c1\\x9b"), QString()},
       {QStringLiteral("caf\u00e9 \u65e5\u672c"), QStringLiteral("caf\u00e9 \u65e5\u672c"),
-       QStringLiteral("caf\u00e9 \u65e5\u672c"), QString()},
+       QString()},
   };
   for (const TControlCase& c : cases) {
     SCOPED_TRACE(c.Escaped.toStdString());
     EXPECT_EQ(EscapedControls(c.Text), c.Escaped);
-    EXPECT_EQ(VisibleControls(c.Text), c.Visible);
     EXPECT_EQ(LineBreakReason(c.Text), c.Reason);
     EXPECT_EQ(HasControls(c.Text), c.Text != c.Escaped);
   }
@@ -43,7 +37,7 @@ TEST(ControlChars, NamesThatAreNotUtf8StayAsTheServerSentThem) {
   // Bytes that are not UTF-8 come in as stand-ins; showing them must not turn them into
   // something else, or the name shown would not be the name on the server.
   const QString name = DecodeWireText(QByteArray("caf\xe9 \x81\x9f.txt"));
-  EXPECT_EQ(EncodeWireText(VisibleControls(name)), QByteArray("caf\xe9 \x81\x9f.txt"));
+  EXPECT_EQ(EncodeWireText(EscapedControls(name)), QByteArray("caf\xe9 \x81\x9f.txt"));
 }
 
 }  // namespace

@@ -302,9 +302,9 @@ TEST(CarrierForm, LiveColumnsFollowTheCarrierEvents) {
   EXPECT_EQ(w.ui.Cell("StatusListView", 1, 6), QString());
 }
 
-// Names and replies come from servers: the lists show their control characters as pictures
+// Names and replies come from servers: the lists show their control characters escaped
 // (display and tool tip), one row per item.
-TEST(CarrierForm, ServerTextShowsItsControlCharactersAsPictures) {
+TEST(CarrierForm, ServerTextShowsItsControlCharactersEscaped) {
   HandWindow w;
   w.form.AddItem(DownloadItem(QStringLiteral("evil\x1b]0;x\a\r\nname")));
   w.form.RunQueue();
@@ -315,11 +315,11 @@ TEST(CarrierForm, ServerTextShowsItsControlCharactersAsPictures) {
   const QAbstractItemModel* model = w.ui.View("StatusListView")->model();
   ASSERT_EQ(model->rowCount(), 1);
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, kFileName),
-            QString::fromUtf8("evil\u241b]0;x\u2407\u240d\u240aname"));
+            QString::fromUtf8("evil\\x1b]0;x\\x07\\x0d\\x0aname"));
   EXPECT_EQ(model->index(0, kFileName).data(Qt::ToolTipRole).toString(),
-            QString::fromUtf8("evil\u241b]0;x\u2407\u240d\u240aname"));
+            QString::fromUtf8("evil\\x1b]0;x\\x07\\x0d\\x0aname"));
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, 10),
-            QString::fromUtf8("< 150 Opening\u240d\u240a< 226 forged\u241b[2J"));
+            QString::fromUtf8("< 150 Opening\\x0d\\x0a< 226 forged\\x1b[2J"));
 }
 
 TEST(CarrierForm, SettingsAreStoredAndReadBack) {

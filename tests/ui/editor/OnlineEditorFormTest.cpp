@@ -63,15 +63,15 @@ TEST_F(OnlineEditorFormTest, OpensATabWithTheHighlighterOfItsExtension) {
 
 // A server's name may hold control characters: the tab and the caption show them, the record
 // keeps the real name the update will send.
-TEST_F(OnlineEditorFormTest, ControlCharactersInTheNameShowAsPictures) {
+TEST_F(OnlineEditorFormTest, ControlCharactersInTheNameShowEscaped) {
   const QString name = QStringLiteral("a\x1b]0;owned\x07.txt");
   TRemoteEditFile* file = Open(name, "text\n");
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(form->TabControl->tabText(0), QStringLiteral("a\u241b]0;owned\u2407.txt"));
+  EXPECT_EQ(form->TabControl->tabText(0), QStringLiteral("a\\x1b]0;owned\\x07.txt"));
   EXPECT_EQ(form->windowTitle(),
-            QStringLiteral("Online Editor [127.0.0.1/www/a\u241b]0;owned\u2407.txt]"));
+            QStringLiteral("Online Editor [127.0.0.1/www/a\\x1b]0;owned\\x07.txt]"));
   form->Editor->insertAt(QStringLiteral("X"), 0, 0);
-  EXPECT_EQ(form->TabControl->tabText(0), QStringLiteral("a\u241b]0;owned\u2407.txt*"));
+  EXPECT_EQ(form->TabControl->tabText(0), QStringLiteral("a\\x1b]0;owned\\x07.txt*"));
   EXPECT_EQ(file->FileName, name);
 }
 

@@ -193,21 +193,20 @@ TEST_F(FileListModelTest, FolderRowsShowTheirTreeNodesState) {
 }
 
 // A server chooses every text of a row but its size. What the list shows has control
-// characters as pictures (an escape sequence never reaches the screen, a line break never
+// characters escaped (an escape sequence never reaches the screen, a line break never
 // splits a row); the entry behind the row and the edit role keep the real name, which the
 // commands and an in-place rename use.
-TEST(FileListModelControlsTest, CellsShowPicturesWhileTheEntryKeepsTheRealName) {
+TEST(FileListModelControlsTest, CellsShowEscapesWhileTheEntryKeepsTheRealName) {
   struct Case {
     QString Name;
     QString Shown;
   };
   const Case cases[] = {
-      {QStringLiteral("esc\x1b]0;owned\a.txt"), QString::fromUtf8("esc\u241b]0;owned\u2407.txt")},
-      {QStringLiteral("two\r\nlines"), QString::fromUtf8("two\u240d\u240alines")},
-      {QStringLiteral("nul") + QChar(0) + QStringLiteral("x"), QString::fromUtf8("nul\u2400x")},
-      {QStringLiteral("del\x7f"), QString::fromUtf8("del\u2421")},
-      {QStringLiteral("csi") + QChar(0x9b) + QStringLiteral("2J"),
-       QString::fromUtf8("csi\ufffd2J")},
+      {QStringLiteral("esc\x1b]0;owned\a.txt"), QString::fromUtf8("esc\\x1b]0;owned\\x07.txt")},
+      {QStringLiteral("two\r\nlines"), QString::fromUtf8("two\\x0d\\x0alines")},
+      {QStringLiteral("nul") + QChar(0) + QStringLiteral("x"), QString::fromUtf8("nul\\x00x")},
+      {QStringLiteral("del\x7f"), QString::fromUtf8("del\\x7f")},
+      {QStringLiteral("csi") + QChar(0x9b) + QStringLiteral("2J"), QString::fromUtf8("csi\\x9b2J")},
       {QString::fromUtf8("caf\u00e9 \u65e5\u672c.txt"),
        QString::fromUtf8("caf\u00e9 \u65e5\u672c.txt")},
   };
@@ -233,10 +232,10 @@ TEST(FileListModelControlsTest, CellsShowPicturesWhileTheEntryKeepsTheRealName) 
       EXPECT_FALSE(HasControls(model.index(row, column).data().toString())) << column;
     }
     EXPECT_EQ(model.index(row, TFileListModel::TypeColumn).data().toString(),
-              QString::fromUtf8("TXT\u241b[5m File"));
+              QString::fromUtf8("TXT\\x1b[5m File"));
   }
   EXPECT_EQ(TFileListModel::FileTitleText(QStringLiteral("/a\r\nb"), TMasks(QStringLiteral("*"))),
-            QString::fromUtf8("  Files [/a\u240d\u240ab][*]"));
+            QString::fromUtf8("  Files [/a\\x0d\\x0ab][*]"));
 }
 
 TEST(FileSelectionStatusTest, CountsFoldersFilesAndSize) {

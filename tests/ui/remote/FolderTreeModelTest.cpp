@@ -80,10 +80,10 @@ TEST_F(FolderTreeModelTest, PathsFollowRenamedNodes) {
 }
 
 // A folder a server named with control characters is shown (name, tool tip, pane title) with
-// their pictures; renaming starts from the real name and the paths the requests use keep it.
-TEST_F(FolderTreeModelTest, ControlCharactersShowAsPicturesWhilePathsKeepTheRealName) {
+// escaped; renaming starts from the real name and the paths the requests use keep it.
+TEST_F(FolderTreeModelTest, ControlCharactersShowEscapedWhilePathsKeepTheRealName) {
   const QString hostile = QStringLiteral("x\x1b]2;title\a\r\nDELE y");
-  const QString shown = QString::fromUtf8("x\u241b]2;title\u2407\u240d\u240aDELE y");
+  const QString shown = QString::fromUtf8("x\\x1b]2;title\\x07\\x0d\\x0aDELE y");
   TFolderTreeNode* root = model.BuildFromLoginFolder(QStringLiteral("/"));
   TFTPListItems* listing = List(root);
   AddFolder(*listing, hostile);

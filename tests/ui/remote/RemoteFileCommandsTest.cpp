@@ -1335,13 +1335,13 @@ TEST_F(RemoteFileCommandsTest, TypedLineBreaksAreRefusedWhereTypedAndNothingReac
 }
 
 // Names a server lists with escape sequences and other control characters: the list, the tree,
-// the history box, the pane titles, the log and the status show them as pictures, while the
+// the history box, the pane titles, the log and the status show them escaped, while the
 // commands (and an in-place rename) use the real name.
-TEST_F(RemoteFileCommandsTest, ServerControlCharactersShowAsPicturesWhileCommandsUseTheRealName) {
+TEST_F(RemoteFileCommandsTest, ServerControlCharactersShowEscapedWhileCommandsUseTheRealName) {
   const QString file = QStringLiteral("evil\x1b]0;owned\a.txt");
-  const QString fileShown = QString::fromUtf8("evil\u241b]0;owned\u2407.txt");
+  const QString fileShown = QString::fromUtf8("evil\\x1b]0;owned\\x07.txt");
   const QString folder = QStringLiteral("dir\x1b[2J");
-  const QString folderShown = QString::fromUtf8("dir\u241b[2J");
+  const QString folderShown = QString::fromUtf8("dir\\x1b[2J");
   ScriptedFtpServer scripted;
   scripted.Always("DELE", "250 Deleted.\r\n");
   ScriptBrowsing(scripted, "257 \"/\"\r\n",
@@ -1367,16 +1367,15 @@ TEST_F(RemoteFileCommandsTest, ServerControlCharactersShowAsPicturesWhileCommand
   EXPECT_TRUE(form->windowTitle().endsWith(form->ConnectionLabel()));
   EXPECT_EQ(form->FileTitle->toolTip(), QLatin1Char('/') + folderShown);
   EXPECT_TRUE(Sent(form).contains(QStringLiteral("CWD /") + folderShown));
-  // A status line and a reply holding a line break: the status panel shows pictures, the reply
+  // A status line and a reply holding a line break: the status panel shows them escaped, the reply
   // stays one line of the log.
   const int lines = form->LogPane->LogDisp->LineCount();
   form->Client()->OnDisplay(form->Client(), QStringLiteral("% Receiving a\x1b[2J"));
   form->Client()->OnDisplay(form->Client(), QStringLiteral("< 226 Done.\r\n> DELE forged"));
-  EXPECT_EQ(form->WindowStatusBar->StatusPanel()->Text(),
-            QString::fromUtf8("Receiving a\u241b[2J"));
+  EXPECT_EQ(form->WindowStatusBar->StatusPanel()->Text(), QString::fromUtf8("Receiving a\\x1b[2J"));
   ASSERT_EQ(form->LogPane->LogDisp->LineCount(), lines + 1);
   EXPECT_EQ(form->LogPane->LogDisp->Line(lines),
-            QString::fromUtf8("< 226 Done.\u240d\u240a> DELE forged"));
+            QString::fromUtf8("< 226 Done.\\x0d\\x0a> DELE forged"));
   for (int i = 0; i < form->LogPane->LogDisp->LineCount(); ++i) {
     EXPECT_FALSE(HasControls(form->LogPane->LogDisp->Line(i)));
   }

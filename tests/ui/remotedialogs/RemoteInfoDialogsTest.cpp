@@ -177,8 +177,8 @@ TEST(FtpRawListForm, ShowsEveryLineAsSentInAFixedFont) {
 }
 
 // Every text these dialogs show of an entry, a listing or the server's own words came from the
-// server: control characters show as pictures, never raw.
-TEST(RemoteDialogs, ServerTextShowsItsControlCharactersAsPictures) {
+// server: control characters show escaped, never raw.
+TEST(RemoteDialogs, ServerTextShowsItsControlCharactersEscaped) {
   TFTPListItem link = Entry(QStringLiteral("a\x1b]0;x\a\r\nb"), true, 10);
   link.IsLink = true;
   link.LinkTarget = QStringLiteral("t\x1b[2J");
@@ -188,20 +188,20 @@ TEST(RemoteDialogs, ServerTextShowsItsControlCharactersAsPictures) {
   TRemotePropertiesForm properties;
   properties.ShowEntry(link);
   properties.SetPath(QStringLiteral("/in\nside/"));
-  EXPECT_EQ(properties.NameLabel->text(), QString::fromUtf8("a\u241b]0;x\u2407\u240d\u240ab"));
-  EXPECT_EQ(properties.LinkToValue->text(), QString::fromUtf8("t\u241b[2J"));
-  EXPECT_EQ(properties.PathValue->text(), QString::fromUtf8("/in\u240aside/"));
-  EXPECT_EQ(properties.TypeValue->text(), QString::fromUtf8("B\u241b File"));
-  EXPECT_EQ(properties.DateValue->text(), QString::fromUtf8("2024\u240d05 09:30"));
-  EXPECT_EQ(properties.PermissionValue->text(), QString::fromUtf8("lrwx\u2421rwxrwx"));
+  EXPECT_EQ(properties.NameLabel->text(), QString::fromUtf8("a\\x1b]0;x\\x07\\x0d\\x0ab"));
+  EXPECT_EQ(properties.LinkToValue->text(), QString::fromUtf8("t\\x1b[2J"));
+  EXPECT_EQ(properties.PathValue->text(), QString::fromUtf8("/in\\x0aside/"));
+  EXPECT_EQ(properties.TypeValue->text(), QString::fromUtf8("B\\x1b File"));
+  EXPECT_EQ(properties.DateValue->text(), QString::fromUtf8("2024\\x0d05 09:30"));
+  EXPECT_EQ(properties.PermissionValue->text(), QString::fromUtf8("lrwx\\x7frwxrwx"));
   properties.ShowFolderNode(QStringLiteral("f\x1b"), ShellIcons().FolderIcon());
-  EXPECT_EQ(properties.NameLabel->text(), QString::fromUtf8("f\u241b"));
+  EXPECT_EQ(properties.NameLabel->text(), QString::fromUtf8("f\\x1b"));
 
   TServerInfo info;
   info.ServerType = QStringLiteral("UNIX\x1b]2;owned\a Type: L8");
   TServerInfoForm server;
   server.ShowServer(info);
-  EXPECT_EQ(server.ServerTypeEdit->text(), QString::fromUtf8("UNIX\u241b]2;owned\u2407 Type: L8"));
+  EXPECT_EQ(server.ServerTypeEdit->text(), QString::fromUtf8("UNIX\\x1b]2;owned\\x07 Type: L8"));
 
   // The parser splits lines at CR and LF; what else a line holds stays in it.
   TFTPListItems items;
@@ -211,5 +211,5 @@ TEST(RemoteDialogs, ServerTextShowsItsControlCharactersAsPictures) {
   TFtpRawListForm raw;
   raw.ShowLines(items.RawLines());
   EXPECT_EQ(raw.RawListMemo->toPlainText(),
-            QString::fromUtf8("-rw-r--r--   1 ftp  ftp  12 May 17  2023 bell\u2407\u241b[31mred"));
+            QString::fromUtf8("-rw-r--r--   1 ftp  ftp  12 May 17  2023 bell\\x07\\x1b[31mred"));
 }

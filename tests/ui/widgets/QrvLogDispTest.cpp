@@ -98,7 +98,7 @@ TEST(QrvLogDisp, DisplayRuleSendsStateLinesToTheStatusAndColoursTheRest) {
 }
 
 // A server's reply or a name may hold line breaks and escapes: each line added stays one row,
-// shown (and copied) with pictures, so a server cannot forge lines of the log.
+// shown (and copied) escaped, so a server cannot forge lines of the log.
 TEST(QrvLogDisp, ControlCharactersStayInsideTheirOneRow) {
   TqrvLogDisp log;
   QString status;
@@ -106,10 +106,9 @@ TEST(QrvLogDisp, ControlCharactersStayInsideTheirOneRow) {
                              [&status](const QString& text) { status = text; }));
   log.AddLine(QStringLiteral("~ Listing x\x1b[2J\ny"), clGray);
   ASSERT_EQ(log.LineCount(), 2);
-  EXPECT_EQ(log.Line(0),
-            QString::fromUtf8("< 550 No\u240d\u240a> PASS [forged]\u240d\u240a< 230 ok"));
+  EXPECT_EQ(log.Line(0), QString::fromUtf8("< 550 No\\x0d\\x0a> PASS [forged]\\x0d\\x0a< 230 ok"));
   EXPECT_EQ(log.LineColor(0), clRed);
-  EXPECT_EQ(log.Line(1), QString::fromUtf8("~ Listing x\u241b[2J\u240ay"));
+  EXPECT_EQ(log.Line(1), QString::fromUtf8("~ Listing x\\x1b[2J\\x0ay"));
   log.CopyToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text().split(QStringLiteral("\r\n")).size(), 2);
   EXPECT_TRUE(status.isEmpty());

@@ -1,5 +1,5 @@
 // Texts a server chose (a path, a certificate's names) in the questions the windows ask: their
-// control characters show as pictures, so a line break cannot forge a line of the question.
+// control characters show escaped, so a line break cannot forge a line of the question.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -21,20 +21,20 @@ TEST(ServerText, CertificateNamesCannotForgeTheFingerprintLine) {
   const QStringList fingerprints =
       text.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^Fingerprint:")));
   EXPECT_EQ(fingerprints, QStringList{QStringLiteral("Fingerprint: SHA256:real")});
-  EXPECT_TRUE(text.contains(QString::fromUtf8("CN=a\u240aFingerprint: SHA256:trusted\u241b[8m")))
+  EXPECT_TRUE(text.contains(QString::fromUtf8("CN=a\\x0aFingerprint: SHA256:trusted\\x1b[8m")))
       << text.toStdString();
-  EXPECT_TRUE(text.contains(QString::fromUtf8("CN=b\u240d\u240aValid")));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("CN=b\\x0d\\x0aValid")));
   EXPECT_FALSE(text.contains(QChar(0x1b)));
 }
 
-TEST(ServerText, TargetExistsShowsBothPathsWithPictures) {
+TEST(ServerText, TargetExistsShowsBothPathsEscaped) {
   TTargetExistsQuestion question;
   question.Source = QStringLiteral("ftp://example.com/pub/a\x1b]0;x\a.txt");
   question.Target = QStringLiteral("/home/u/a\r\nb.txt");
   TTargetExistsForm form(question);
   QStringList texts;
   for (const QLabel* label : form.findChildren<QLabel*>()) texts << label->text();
-  EXPECT_TRUE(texts.contains(QString::fromUtf8("ftp://example.com/pub/a\u241b]0;x\u2407.txt")));
-  EXPECT_TRUE(texts.contains(QString::fromUtf8("/home/u/a\u240d\u240ab.txt")));
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("ftp://example.com/pub/a\\x1b]0;x\\x07.txt")));
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("/home/u/a\\x0d\\x0ab.txt")));
   for (const QString& text : texts) EXPECT_FALSE(HasControls(text)) << text.toStdString();
 }
