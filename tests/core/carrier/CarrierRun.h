@@ -50,6 +50,13 @@ struct CarrierRun {
     carrier.StopCarrier();
     Pump([this] { return !carrier.HasThread(); }, 5000);
   }
+  // The source side logs in to `port` on 127.0.0.1 as `user`.
+  void FromServer(quint16 port, const QString& user, const QString& password = QString()) {
+    carrier.SrcHostName = QStringLiteral("127.0.0.1");
+    carrier.SrcPort = QString::number(port);
+    carrier.SrcUserName = user;
+    carrier.SrcPassword = password;
+  }
   bool Run(TCarryRequest request, int timeoutMs = 20000) {
     carrier.Start(request);
     return Pump([this] { return done; }, timeoutMs);

@@ -24,10 +24,7 @@ TEST(ThreadedFTPCarrier, QuietLoginRetriesThenFails) {
   server.Always("USER", "331 Password required.\r\n");
   server.Always("PASS", "421 Too many connections, try later.\r\n");
   CarrierRun run;
-  run.carrier.SrcHostName = "127.0.0.1";
-  run.carrier.SrcPort = QString::number(server.Port());
-  run.carrier.SrcUserName = "bob";
-  run.carrier.SrcPassword = "wrong";
+  run.FromServer(server.Port(), "bob", "wrong");
   run.carrier.FileName = "x";
   run.carrier.ConnectRetry = 3;
   ASSERT_TRUE(run.Run(TCarryRequest::CarryDownload));
@@ -71,10 +68,7 @@ TEST(ThreadedFTPCarrier, ARejectedLoginIsTriedOnce) {
   server.Always("USER", "331 Password required.\r\n");
   server.Always("PASS", "530 Login incorrect.\r\n");
   CarrierRun run;
-  run.carrier.SrcHostName = "127.0.0.1";
-  run.carrier.SrcPort = QString::number(server.Port());
-  run.carrier.SrcUserName = "bob";
-  run.carrier.SrcPassword = "wrong";
+  run.FromServer(server.Port(), "bob", "wrong");
   run.carrier.SrcPath = "/";
   run.carrier.FileName = "x";
   run.carrier.ConnectRetry = 10;
@@ -90,10 +84,7 @@ TEST(ThreadedFTPCarrier, ARejectedLoginIsTriedOnce) {
 TEST(ThreadedFTPCarrier, LoginNamesWithLineBreaksNeverConnect) {
   ScriptedFtpServer server;
   CarrierRun run;
-  run.carrier.SrcHostName = "127.0.0.1";
-  run.carrier.SrcPort = QString::number(server.Port());
-  run.carrier.SrcUserName = "bob\nDELE keep.txt";
-  run.carrier.SrcPassword = "secret";
+  run.FromServer(server.Port(), "bob\nDELE keep.txt", "secret");
   run.carrier.SrcPath = "/";
   run.carrier.FileName = "x";
   run.carrier.ConnectRetry = 10;
@@ -115,10 +106,7 @@ TEST(ThreadedFTPCarrier, OnlyThePasswordIsMaskedInTheLog) {
   QTemporaryDir local;
   ASSERT_TRUE(local.isValid());
   CarrierRun run;
-  run.carrier.SrcHostName = "127.0.0.1";
-  run.carrier.SrcPort = QString::number(server.Port());
-  run.carrier.SrcUserName = "bob";
-  run.carrier.SrcPassword = "hunter2";
+  run.FromServer(server.Port(), "bob", "hunter2");
   run.carrier.SrcPath = "/PASS/";
   run.carrier.FileName = "PASSPORT.pdf";
   run.carrier.DestPath = local.path() + QDir::separator();
@@ -263,9 +251,7 @@ TEST(ThreadedFTPCarrier, AbortDuringLoginEndsTheRequest) {
   ScriptedFtpServer server;
   server.SetGreeting(ScriptedReply().Delay(10000).Send("220 Late.\r\n"));
   CarrierRun run;
-  run.carrier.SrcHostName = "127.0.0.1";
-  run.carrier.SrcPort = QString::number(server.Port());
-  run.carrier.SrcUserName = "u";
+  run.FromServer(server.Port(), "u");
   run.carrier.FileName = "x";
   run.carrier.Start(TCarryRequest::CarryDownload);
   ASSERT_TRUE(server.WaitForConnectionCount(1, 5000));
