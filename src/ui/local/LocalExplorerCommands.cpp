@@ -27,6 +27,7 @@
 #include "ui/local/LocalItemDelegate.h"
 #include "ui/local/LocalPropertiesForm.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/ClipboardFormats.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/LocalClipboard.h"
 #include "ui/widgets/PaneTitleBar.h"
@@ -299,8 +300,8 @@ QString TLocalExplorerForm::PasteFolder() const {
 
 bool TLocalExplorerForm::CanPaste() const {
   if (TreeEditing() || ListEditing()) return true;
-  const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (!TLocalClipboard::HasFileDrop(data) && !HasOwnClipboardFormat(data)) return false;
+  const TClipboardFormats& clipboard = TClipboardFormats::Current();
+  if (!clipboard.HasFileDrop() && !clipboard.HasOwnFormat()) return false;
   const QString folder = PasteFolder();
   return !folder.isEmpty() && QFileInfo(folder).isDir();
 }

@@ -21,6 +21,7 @@
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"
 #include "ui/remote/RemoteItemDelegate.h"
+#include "ui/widgets/ClipboardFormats.h"
 #include "ui/widgets/LocalClipboard.h"
 #include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/OLEDropSource.h"
@@ -354,10 +355,10 @@ bool TRemoteDragDrop::CanCopy() const {
 }
 
 bool TRemoteDragDrop::CanPaste() const {
-  // Formats only: the rule runs whenever the window is idle, and another program's data is
-  // fetched only when pasted.
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (data == nullptr || (!data->hasUrls() && !HasOwnClipboardFormat(data))) return false;
+  // Formats only, as read when the clipboard changed: the rule runs whenever the window is
+  // idle, and another program's data is fetched only when pasted.
+  const TClipboardFormats& clipboard = TClipboardFormats::Current();
+  if (!clipboard.HasUrls() && !clipboard.HasOwnFormat()) return false;
   if (m_window.FolderTreeActive()) return true;
   if (!m_window.FileListActive()) return false;
   const std::vector<int> rows = m_window.FileList->SelectedRows();
