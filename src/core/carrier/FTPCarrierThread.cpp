@@ -92,8 +92,8 @@ std::unique_ptr<TFtpSession> TFTPCarrierThread::MakeSession() {
   session->Engine().OnTransferState = [this](TCustomFtpClientEx*, qint64 position,
                                              qint64 transfered, double elapsed) {
     TThreadedFTPCarrier* o = m_owner;
-    Sync([o, position, transfered, elapsed] {
-      if (o->OnTransferStatus) o->OnTransferStatus(position, transfered, elapsed);
+    InformProgress({position, transfered, elapsed}, [o](const TProgress& p) {
+      if (o->OnTransferStatus) o->OnTransferStatus(p.Position, p.Transferred, p.Elapsed);
     });
   };
   return session;
@@ -138,7 +138,7 @@ void TFTPCarrierThread::Display(const QString& line) {
   // lines of an idle session (a server that hangs up, the closing QUIT) are not handed over.
   if (!m_inRequest) return;
   TThreadedFTPCarrier* o = m_owner;
-  Sync([o, &line] {
+  Inform([o, line] {
     if (o->OnDisplay) o->OnDisplay(line);
   });
 }

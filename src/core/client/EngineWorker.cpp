@@ -97,6 +97,33 @@ void TEngineWorker::Sync(const std::function<void()>& call) {
   m_ownerCalls->BlockingCall(call);
 }
 
+void TEngineWorker::Inform(std::function<void()> call) {
+  if (m_detached) return;
+  // The event belongs to m_ownerCalls, which this object owns: `this` outlives it.
+  m_ownerCalls->Post([this, call = std::move(call)] {
+    if (!m_detached) call();
+  });
+}
+
+void TEngineWorker::InformProgress(const TProgress& progress,
+                                   std::function<void(const TProgress&)> deliver) {
+  {
+    const std::lock_guard lock(m_progressMutex);
+    m_progress = progress;
+    if (m_progressPosted) return;
+    m_progressPosted = true;
+  }
+  Inform([this, deliver = std::move(deliver)] {
+    TProgress latest;
+    {
+      const std::lock_guard lock(m_progressMutex);
+      latest = m_progress;
+      m_progressPosted = false;
+    }
+    deliver(latest);
+  });
+}
+
 void TEngineWorker::Joined() {
   VORNALO_HAPPENS_AFTER(this);
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <semaphore>
 
 #include "core/common/BlockingCall.h"
@@ -49,8 +50,20 @@ class TEngineWorker : public QThread {
   // looks at AbortRequested, then at `done`, then waits for and handles events.
   TWaitOutcome PumpUntil(const std::function<bool()>& done);
   // Runs `call` on the owner's thread (the thread that created this worker) and waits until
-  // it has returned.
+  // it has returned: for what needs an answer (prompts, questions) and the done events.
   void Sync(const std::function<void()>& call);
+  // Runs `call` on the owner's thread later, without waiting: for what only informs (log
+  // lines). Calls keep their order, also against Sync's calls, so every line of a request
+  // reaches the owner before its done event.
+  void Inform(std::function<void()> call);
+  struct TProgress {
+    qint64 Position = 0;
+    qint64 Transferred = 0;
+    double Elapsed = 0;
+  };
+  // Hands the latest progress over without waiting; a report not yet delivered is replaced
+  // by a newer one, so a slow owner gets fewer reports, never a backlog.
+  void InformProgress(const TProgress& progress, std::function<void(const TProgress&)> deliver);
   // Sleeps in short slices; an abort cuts it short.
   void Delay(int seconds);
   // Runs the worker's own event loop until the quit message.
@@ -69,4 +82,7 @@ class TEngineWorker : public QThread {
   bool m_waitQuit = false;
   std::binary_semaphore m_ready{0};
   std::unique_ptr<TCallReceiver> m_ownerCalls;  // lives on the owner's thread
+  std::mutex m_progressMutex;
+  TProgress m_progress;           // under m_progressMutex
+  bool m_progressPosted = false;  // under m_progressMutex: a delivery is on its way
 };

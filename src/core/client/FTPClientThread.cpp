@@ -18,9 +18,9 @@ void TFTPClientThread::run() {
       m_outcome);
   m_session->Engine().OnTransferState = [this](TCustomFtpClientEx*, qint64 position,
                                                qint64 transfered, double elapsed) {
-    Sync([this, position, transfered, elapsed] {
+    InformProgress({position, transfered, elapsed}, [this](const TProgress& p) {
       if (m_owner->OnTransferStatus)
-        m_owner->OnTransferStatus(m_owner, position, transfered, elapsed);
+        m_owner->OnTransferStatus(m_owner, p.Position, p.Transferred, p.Elapsed);
     });
   };
   m_session->AskCertificate = [this](const TCertificateInfo& info) {
@@ -37,7 +37,7 @@ void TFTPClientThread::run() {
 }
 
 void TFTPClientThread::Display(const QString& line) {
-  Sync([this, &line] {
+  Inform([this, line] {
     if (m_owner->OnDisplay) m_owner->OnDisplay(m_owner, line);
   });
 }

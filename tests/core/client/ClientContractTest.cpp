@@ -2,11 +2,13 @@
 // hostile listing never places a file outside the folder being downloaded into.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <vector>
 
 #include "ClientHarness.h"
@@ -240,6 +242,56 @@ TEST_F(ClientContract, TreeDownloadTakesSizesFromTheListing) {
   EXPECT_EQ(c.LastResult, ftpResultOk) << Log();
   EXPECT_EQ(server.Received().filter(QRegularExpression("^SIZE")).last(), "SIZE one.bin");
   EXPECT_EQ(c.FileSize, 5);
+}
+
+// Log lines and progress only inform: the worker goes on while the window is busy, and
+// they all reach the window, in order, before the done event.
+TEST_F(ClientContract, InformingHandOversDoNotHoldTheWorker) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QByteArray content(3 * 1024 * 1024, 'v');
+  server.Always("SIZE", "550 No such file.\r\n");
+  server.Always("MDTM", "550 No such file.\r\n");
+  server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Expect(
+      "RETR big.bin",
+      ScriptedReply("150 Sending.\r\n").DataSendSplit(content, 64 * 1024, 1).Send("226 Sent.\r\n"));
+  TThreadedFTPClient& c = *h.client;
+  c.TransferType = ftpTypeBinary;
+  c.HostFileName = "big.bin";
+  c.LocalFileName = root.filePath("big.bin");
+  int reports = 0;
+  qint64 lastPosition = -1;
+  c.OnTransferStatus = [&](TThreadedFTPClient*, qint64 position, qint64, double) {
+    ++reports;
+    lastPosition = position;
+  };
+  QStringList linesAtDone;
+  c.OnDownloadFileDone = [&](TThreadedFTPClient*) {
+    linesAtDone = h.lines;
+    ++h.doneCount;
+  };
+  const int done = h.doneCount;
+  c.DownloadFile();
+  // The window is busy and handles no events: the worker still reaches the transfer's end.
+  const QDeadlineTimer deadline(10000);
+  while (!server.Received().contains("RETR big.bin") && !deadline.hasExpired()) {
+    QThread::msleep(10);
+  }
+  ASSERT_TRUE(server.Received().contains("RETR big.bin"))
+      << server.Received().join('|').toStdString();
+  EXPECT_TRUE(h.lines.isEmpty());  // nothing handed over yet: the window did not look
+  ASSERT_TRUE(ClientHarness::Pump([&] { return h.doneCount > done; }, 10000)) << Log();
+  EXPECT_EQ(c.LastResult, ftpResultOk) << Log();
+  EXPECT_EQ(QFileInfo(root.filePath("big.bin")).size(), content.size());
+  // Every line came before the done event, in the order the worker wrote them.
+  const qsizetype retr = linesAtDone.indexOf("> RETR big.bin");
+  const qsizetype sent = linesAtDone.indexOf("< 226 Sent.");
+  EXPECT_GE(retr, 0) << linesAtDone.join('\n').toStdString();
+  EXPECT_GT(sent, retr) << linesAtDone.join('\n').toStdString();
+  // Progress reports a busy window could not take were replaced by newer ones.
+  EXPECT_GE(reports, 1);
+  EXPECT_EQ(lastPosition, content.size());
 }
 
 }  // namespace
