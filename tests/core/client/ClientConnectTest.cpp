@@ -444,8 +444,9 @@ TEST_F(ClientSession, AbortDuringAStepClosesAndTheNextRequestReconnects) {
   server.Expect("STAT", ScriptedReply().Delay(5000).Send("211 Late.\r\n"));
   h.client->LocalFileName = "STAT";
   const int before = h.doneCount;
+  const qsizetype commands = server.Received().size();
   h.client->Quote();
-  ASSERT_TRUE(server.WaitForCommandCount(server.Received().size() + 1, 5000));
+  ASSERT_TRUE(server.WaitForCommandCount(commands + 1, 5000));
   h.client->Abort();
   ASSERT_TRUE(ClientHarness::Pump([&] { return h.doneCount > before; }, 5000));
   EXPECT_EQ(h.client->LastResult, ftpResultAborted);
