@@ -280,6 +280,7 @@ void TCarrierQueue::DropCanceled() {
       continue;
     }
     QString why = CanceledText(**it);
+    (*it)->RetryPending = false;
     m_fail.push_back(FailRow{std::move(*it), why});
     it = m_queue.erase(it);
   }
@@ -324,6 +325,7 @@ void TCarrierQueue::ResubmitItems(const std::vector<const TFTPCarryItem*>& faile
       if (IsCanceled(*it->Item)) it->Item->Operation = std::make_shared<TCarryOperation>();
       // Sent again by hand, it has all its retries again.
       it->Item->Tries = 0;
+      it->Item->RetryPending = false;
       m_queue.push_back(std::move(it->Item));
       it = m_fail.erase(it);
     } else {

@@ -234,6 +234,29 @@ TEST_F(QueueRetryTest, TheTimerStartsItWhenDueUntilItsTriesAreUsedUp) {
   EXPECT_EQ(q.Success()[0].Tries, 2);
 }
 
+TEST_F(QueueRetryTest, CancelingItsOperationEndsAWaitingRetry) {
+  TCarrierQueue& q = MakeQueue({kHour});
+  const auto operation = std::make_shared<TCarryOperation>();
+  for (const char* name : {"a", "b"}) {
+    auto item = std::make_unique<TFTPCarryItem>();
+    item->FileName = name;
+    item->Operation = operation;
+    q.AddItem(std::move(item));
+  }
+  q.RunQueue();
+  Live("a")->Finish(1, "a: 425 No data connection.", true);
+  Live("b")->Finish(ICarrier::kCarryNeedsAnswer, "", false);
+  ASSERT_EQ(q.Waiting().size(), 1u);
+  q.AnswerItems({q.Waiting()[0].Item.get()}, {TTargetExistsChoice::Cancel, false});
+  EXPECT_TRUE(q.Queue().empty());
+  ASSERT_EQ(q.Fail().size(), 2u);
+  for (const auto& row : q.Fail()) {
+    EXPECT_TRUE(row.ErrorMessage.endsWith(": canceled")) << row.ErrorMessage.toStdString();
+    EXPECT_FALSE(row.Item->RetryPending);
+  }
+  EXPECT_EQ(log.starts["a"], 1);
+}
+
 TEST_F(QueueRetryTest, RefusalsAbortsAndRetriesOffFailAtOnce) {
   struct Case {
     const char* what;
