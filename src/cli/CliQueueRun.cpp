@@ -70,6 +70,9 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   TGlobalOptions options = GlobalOptions();
   options.Timeout = m_timeout;
   if (VerifyHashes) options.VerifyHashes = true;
+  // One try per item: a run reports each failure as it happens and ends within its time-out;
+  // whoever runs it decides whether to run it again.
+  options.QueueRetries = 0;
   // Configure copies an item's fields only: the trust stays with the carrier for its life.
   TCarrierQueue queue(
       [this] {

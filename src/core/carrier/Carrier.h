@@ -72,6 +72,9 @@ class ICarrier {
   // After a failed request: the login (CarrierLoginKey) a server rejected for good (a wrong
   // password), so that the queue sends it no more; empty when none was.
   virtual QString RejectedLogin() const { return {}; }
+  // After a failed request: the failure may pass when the item is tried again (a time-out, a
+  // cut or refused connection, 421, 425); false for a refusal or anything unknown.
+  virtual bool FailureMayPass() const { return false; }
 
   // Fired once a stopped carrier has closed its connections and its worker has ended.
   std::function<void()> OnStopped;

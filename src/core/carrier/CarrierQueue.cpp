@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 #include "core/settings/GlobalOptions.h"
 
@@ -24,7 +25,11 @@ QString CanceledText(const TFTPCarryItem& item) {
 }  // namespace
 
 TCarrierQueue::TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options, QObject* parent)
-    : QObject(parent), m_factory(std::move(factory)), m_options(options) {}
+    : QObject(parent), m_factory(std::move(factory)), m_options(options) {
+  m_retryTimer.setSingleShot(true);
+  m_retryTimer.setTimerType(Qt::PreciseTimer);
+  connect(&m_retryTimer, &QTimer::timeout, this, &TCarrierQueue::RunQueue);
+}
 
 TCarrierQueue::~TCarrierQueue() {
   // Running carriers are neither aborted nor waited for; they only lose their listener.
@@ -59,8 +64,16 @@ void TCarrierQueue::RunQueue() {
   if (m_inRunQueue || m_shuttingDown) return;  // a carrier that finishes at once re-enters
   m_inRunQueue = true;
   while (m_resumeService && m_runningCount < m_maxCarrier && !m_queue.empty()) {
-    std::unique_ptr<TFTPCarryItem> item = std::move(m_queue.front());
-    m_queue.pop_front();
+    qint64 soonestMs = 0;
+    const auto next = NextStartable(soonestMs);
+    if (next == m_queue.end()) {
+      // Only items waiting for their retry are left: come back when the first is due.
+      m_retryTimer.start(int(std::clamp<qint64>(soonestMs, 1, INT_MAX)));
+      break;
+    }
+    std::unique_ptr<TFTPCarryItem> item = std::move(*next);
+    m_queue.erase(next);
+    item->RetryPending = false;
     QString why = IsCanceled(*item) ? CanceledText(*item) : RejectedLoginText(*item);
     if (!why.isEmpty()) {
       m_fail.push_back(FailRow{std::move(item), why});
@@ -152,6 +165,8 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
   m_running.erase(it);
   row.Item->Carrier = nullptr;
   const int result = carrier->CarryResult();
+  // A carry that stopped to ask about its target has not been tried yet.
+  if (result != ICarrier::kCarryNeedsAnswer) ++row.Item->Tries;
   const TFTPCarryItem* waiting = nullptr;
   if (result == ICarrier::kCarryNeedsAnswer) {
     waiting = row.Item.get();
@@ -159,7 +174,10 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
   } else if (result != 0) {
     const QString rejected = carrier->RejectedLogin();
     if (!rejected.isEmpty()) m_rejectedLogins.emplace(rejected, carrier->CarryError());
-    m_fail.push_back(FailRow{std::move(row.Item), carrier->CarryError()});
+    if (!HoldForRetry(row.Item, *carrier)) {
+      QString error = FinalError(*row.Item, carrier->CarryError());
+      m_fail.push_back(FailRow{std::move(row.Item), std::move(error)});
+    }
   } else {
     if (explored) {
       for (auto& found : carrier->TakeExploredItems()) {
@@ -178,7 +196,7 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
     const TFTPCarryItem& done = *row.Item;
     m_success.push_back(SuccessRow{done.FileName, done.SourceText(), done.DestinationText(),
                                    done.CommandText(), done.SizeText(), done.TypeName,
-                                   done.ImageIndex});
+                                   done.ImageIndex, done.Tries});
   }
   carrier->OnDisplay = nullptr;
   carrier->OnTransferStatus = nullptr;
@@ -262,6 +280,7 @@ void TCarrierQueue::DropCanceled() {
       continue;
     }
     QString why = CanceledText(**it);
+    (*it)->RetryPending = false;
     m_fail.push_back(FailRow{std::move(*it), why});
     it = m_queue.erase(it);
   }
@@ -285,10 +304,11 @@ QString TCarrierQueue::RejectedLoginText(const TFTPCarryItem& item) const {
   return QString();
 }
 
-void TCarrierQueue::AbortItems(const std::vector<const TFTPCarryItem*>& running) {
+void TCarrierQueue::AbortItems(const std::vector<const TFTPCarryItem*>& items) {
+  AbortRetries(items);
   std::vector<ICarrier*> carriers;
   for (const RunningRow& row : m_running) {
-    if (IsListed(running, row.Item.get())) carriers.push_back(row.Carrier.get());
+    if (IsListed(items, row.Item.get())) carriers.push_back(row.Carrier.get());
   }
   // Aborting may finish a carrier at once and change m_running: collect first.
   for (ICarrier* carrier : carriers) {
@@ -303,6 +323,9 @@ void TCarrierQueue::ResubmitItems(const std::vector<const TFTPCarryItem*>& faile
       for (const QString& login : CarrierLoginKeys(*it->Item)) m_rejectedLogins.erase(login);
       // Sent again by hand, a canceled item starts an operation of its own.
       if (IsCanceled(*it->Item)) it->Item->Operation = std::make_shared<TCarryOperation>();
+      // Sent again by hand, it has all its retries again.
+      it->Item->Tries = 0;
+      it->Item->RetryPending = false;
       m_queue.push_back(std::move(it->Item));
       it = m_fail.erase(it);
     } else {
@@ -355,6 +378,66 @@ QString TCarrierQueue::StatusText() const {
   QString text = QStringLiteral("%1 Items Queued").arg(m_queue.size());
   if (!m_waiting.empty()) text += QStringLiteral(", %1 Waiting").arg(m_waiting.size());
   return text;
+}
+
+bool TCarrierQueue::HoldForRetry(std::unique_ptr<TFTPCarryItem>& item, const ICarrier& carrier) {
+  const int retries = std::clamp(m_options.QueueRetries, 0, TGlobalOptions::kMaxQueueRetries);
+  if (m_shuttingDown || carrier.CarryResult() != 1 || !carrier.FailureMayPass() ||
+      item->Tries > retries || IsCanceled(*item))
+    return false;
+  const int pauseMs = m_retryPolicy.PauseBefore(item->Tries);
+  item->RetryPending = true;
+  item->RetryReason = carrier.CarryError();
+  item->RetryAt = QDeadlineTimer(pauseMs, Qt::PreciseTimer);
+  if (OnLogLine) {
+    OnLogLine(item.get(), QStringLiteral("~ %1: trying again in %2 s (retry %3 of %4)")
+                              .arg(item->SourcePath())
+                              .arg((pauseMs + 999) / 1000)
+                              .arg(item->Tries)
+                              .arg(retries));
+  }
+  const auto place = std::find_if(m_queue.begin(), m_queue.end(),
+                                  [](const auto& queued) { return !queued->RetryPending; });
+  m_queue.insert(place, std::move(item));
+  return true;
+}
+
+std::deque<std::unique_ptr<TFTPCarryItem>>::iterator TCarrierQueue::NextStartable(
+    qint64& soonestMs) {
+  soonestMs = -1;
+  for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+    const TFTPCarryItem& item = **it;
+    if (!item.RetryPending || item.RetryAt.hasExpired()) return it;
+    const qint64 left = item.RetryAt.remainingTime();
+    if (soonestMs < 0 || left < soonestMs) soonestMs = left;
+  }
+  return m_queue.end();
+}
+
+void TCarrierQueue::AbortRetries(const std::vector<const TFTPCarryItem*>& items) {
+  bool ended = false;
+  for (auto it = m_queue.begin(); it != m_queue.end();) {
+    TFTPCarryItem& item = **it;
+    if (!item.RetryPending || !IsListed(items, &item)) {
+      ++it;
+      continue;
+    }
+    item.RetryPending = false;
+    QString error = FinalError(item, item.RetryReason, QStringLiteral("retry aborted"));
+    m_fail.push_back(FailRow{std::move(*it), std::move(error)});
+    it = m_queue.erase(it);
+    ended = true;
+  }
+  if (ended) ListsChanged();
+}
+
+QString TCarrierQueue::FinalError(const TFTPCarryItem& item, const QString& error,
+                                  const QString& note) {
+  QStringList notes;
+  if (item.Tries > 1) notes << QStringLiteral("after %1 tries").arg(item.Tries);
+  if (!note.isEmpty()) notes << note;
+  if (notes.isEmpty()) return error;
+  return error + QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + QLatin1Char(')');
 }
 
 void TCarrierQueue::ListsChanged() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include "core/carrier/CarrierPool.h"
 #include "core/carrier/CarryStatusTexts.h"
 #include "core/carrier/FTPCarryItem.h"
+#include "core/carrier/RetryPolicy.h"
 
 class TGlobalOptions;
 
@@ -24,6 +26,9 @@ class TGlobalOptions;
 // queued nor failed, until AnswerItems gives it an answer; the other items go on meanwhile.
 // A login a server rejected for good (a wrong password) is not sent again: the later items
 // with it fail without connecting, until they are resubmitted by hand.
+// A failure that may pass (a time-out, a cut connection, 421, 425) is tried again, up to the
+// options' QueueRetries times, after a growing pause: meanwhile the item waits at the front of
+// the queue, where it was, and the items behind it go on.
 class TCarrierQueue : public QObject {
  public:
   static constexpr int kMinCarriers = 1;
@@ -41,6 +46,7 @@ class TCarrierQueue : public QObject {
   struct SuccessRow {
     QString FileName, Source, Destination, Command, Size, TypeName;
     int ImageIndex = -1;
+    int Tries = 1;  // carries it took
   };
   struct FailRow {
     std::unique_ptr<TFTPCarryItem> Item;
@@ -70,7 +76,8 @@ class TCarrierQueue : public QObject {
   void AddItem(std::unique_ptr<TFTPCarryItem> item);
   void RunQueue();
 
-  void AbortItems(const std::vector<const TFTPCarryItem*>& running);
+  // Aborts the listed running items, and ends the listed items waiting for a retry.
+  void AbortItems(const std::vector<const TFTPCarryItem*>& items);
   // Puts failed items back in the queue; their logins may be tried again.
   void ResubmitItems(const std::vector<const TFTPCarryItem*>& failed);
   // Deletes the listed items among the queued and the waiting ones.
@@ -105,6 +112,10 @@ class TCarrierQueue : public QObject {
   // for resumes, else its operation's "apply to all" answer, else the standing answer.
   TTargetExistsChoice ChoiceFor(const TFTPCarryItem& item) const;
 
+  // The pauses before retries; how many retries the options tell (QueueRetries).
+  const TRetryPolicy& RetryPolicy() const { return m_retryPolicy; }
+  void SetRetryPolicy(TRetryPolicy policy) { m_retryPolicy = std::move(policy); }
+
   // Change notifications for whoever shows the lists.
   std::function<void()> OnListsChanged;
   std::function<void(const TFTPCarryItem* item)> OnRunningRowChanged;
@@ -131,6 +142,20 @@ class TCarrierQueue : public QObject {
   // Why the item is not carried: one of its logins was rejected for an earlier item.
   QString RejectedLoginText(const TFTPCarryItem& item) const;
 
+  // ---- Retries
+  // After a failed carry: puts the item back in the queue, behind the items waiting for their
+  // own retry and ahead of all others, due after its pause. False when the failure is final
+  // or the item has had its retries.
+  bool HoldForRetry(std::unique_ptr<TFTPCarryItem>& item, const ICarrier& carrier);
+  // The first queued item that may start now, or end() when every one waits for its retry
+  // (`soonestMs` then tells when the first is due).
+  std::deque<std::unique_ptr<TFTPCarryItem>>::iterator NextStartable(qint64& soonestMs);
+  // Ends the listed items that wait for a retry, as failed.
+  void AbortRetries(const std::vector<const TFTPCarryItem*>& items);
+  // A final failure's text, with the tries it took when there were more than one.
+  static QString FinalError(const TFTPCarryItem& item, const QString& error,
+                            const QString& note = QString());
+
   CarrierFactory m_factory;
   const TGlobalOptions& m_options;
   int m_maxCarrier = 3;
@@ -148,4 +173,6 @@ class TCarrierQueue : public QObject {
   std::map<QString, QString> m_rejectedLogins;
   std::vector<std::unique_ptr<ICarrier>> m_retired;  // done, freed after their event returns
   TCarrierPool m_pool;
+  TRetryPolicy m_retryPolicy;
+  QTimer m_retryTimer;  // runs the queue when the first waiting retry is due
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "core/carrier/RetryPolicy.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
@@ -150,6 +151,7 @@ void TFTPCarrierThread::Dispatch(int request) {
   m_doneFired = false;
   m_inRequest = true;
   m_keepSessions = false;
+  m_failureMayPass = false;
   m_outcome = TFtpSession::TOutcome();
   m_explored.clear();
   m_question.reset();
@@ -172,6 +174,9 @@ void TFTPCarrierThread::Dispatch(int request) {
     m_question.reset();
     RunRequest(request);
   }
+  // Judged by the step's own text, before the item's path is put in front of it.
+  m_failureMayPass = Result() == ftpResultFailed && !m_src->LoginRejected &&
+                     !m_dest->LoginRejected && TRetryPolicy::MayPass(m_outcome.Error);
   // Uploads are named by their local file, everything else by the server's.
   const bool upload = request == TThreadedFTPCarrier::rqCarryUpload ||
                       request == TThreadedFTPCarrier::rqExploreUpload;
@@ -244,6 +249,7 @@ void TFTPCarrierThread::Closing() {
 void TFTPCarrierThread::RequestEscaped(int request, const QString& what) {
   if (m_doneFired) return;
   Fail(what);
+  m_failureMayPass = false;
   Display(QStringLiteral("! ") + what);
   m_explored.clear();
   FireDone(request);
@@ -261,6 +267,7 @@ void TFTPCarrierThread::FireDone(int request) {
   // Failed and aborted items never leave their sessions to another item.
   const bool reusable = m_outcome.Result == ftpResultOk && SessionsHealthy(request);
   m_keepSessions = reusable;
+  const bool mayPass = m_outcome.Result == ftpResultFailed && m_failureMayPass;
   QString rejected;
   if (m_outcome.Result == ftpResultFailed) {
     if (m_src->LoginRejected) {
@@ -279,6 +286,7 @@ void TFTPCarrierThread::FireDone(int request) {
     o->LastQuestion = question;
     o->m_reusable = reusable && !AbortRequested;
     o->m_rejectedLogin = rejected;
+    o->m_failureMayPass = mayPass;
     o->m_busy = false;
     o->ExploredItems = std::move(m_explored);
     const std::function<void()> handler = explore ? o->OnExploreDone : o->OnCarryDone;

@@ -118,8 +118,9 @@ class TFTPCarrierThread : public TEngineWorker {
   std::optional<TTargetExistsQuestion> m_question;  // the target exists and IfExists is Ask
   bool m_sourceResumes = false;  // learned at the source's login, kept while it stays
   bool m_doneFired = false;
-  bool m_inRequest = false;     // from the request's start to the end of its done hand-over
-  bool m_keepSessions = false;  // the last request succeeded with its sessions logged in
+  bool m_inRequest = false;       // from the request's start to the end of its done hand-over
+  bool m_keepSessions = false;    // the last request succeeded with its sessions logged in
+  bool m_failureMayPass = false;  // the request failed in a way another try may not
   // Per session: taken over logged in for this request, and its reply count at that moment.
   struct TReuse {
     bool Pooled = false;

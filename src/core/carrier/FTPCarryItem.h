@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -59,6 +60,13 @@ class TFTPCarryItem {
   QString WalkPath;
   int WalkDepth = 0;
   int LinkDepth = 0;
+  // Carries of the item that have ended: the first and every retry (0 before the first).
+  int Tries = 0;
+  // Set while the item waits in the queue for its next try, due at RetryAt, after the failure
+  // RetryReason that may pass.
+  bool RetryPending = false;
+  QDeadlineTimer RetryAt;
+  QString RetryReason;
 
   QString SourcePath() const { return SrcPath + FileName; }
   QString DestinationPath() const { return DestPath + FileName; }

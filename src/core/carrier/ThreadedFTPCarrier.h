@@ -63,6 +63,7 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
   std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override;
   bool Reusable() const override { return m_reusable && m_thread != nullptr && !m_stopping; }
   QString RejectedLogin() const override { return m_rejectedLogin; }
+  bool FailureMayPass() const override { return m_failureMayPass; }
 
  private:
   friend class TFTPCarrierThread;
@@ -70,8 +71,9 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
   void ThreadEnded(TFTPCarrierThread* thread);
 
   TFTPCarrierThread* m_thread = nullptr;
-  bool m_busy = false;      // a request runs; cleared in its done hand-over
-  bool m_reusable = false;  // written in the done hand-over
-  QString m_rejectedLogin;  // written in the done hand-over
-  bool m_stopping = false;  // StopCarrier was called
+  bool m_busy = false;            // a request runs; cleared in its done hand-over
+  bool m_reusable = false;        // written in the done hand-over
+  QString m_rejectedLogin;        // written in the done hand-over
+  bool m_failureMayPass = false;  // written in the done hand-over
+  bool m_stopping = false;        // StopCarrier was called
 };

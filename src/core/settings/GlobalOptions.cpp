@@ -82,10 +82,12 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
     TargetExists = TargetExistsChoiceFromWord(text).value_or(TTargetExistsChoice::Ask);
   }
   key.ReadInteger(QStringLiteral("MaxListingMiB"), MaxListingMiB);
+  key.ReadInteger(QStringLiteral("QueueRetries"), QueueRetries);
   key.CloseKey();
   if (FontSize > kMaxFontSize) FontSize = kMaxFontSize;
   Timeout = qBound(0, Timeout, kMaxTimeout);
   MaxListingMiB = qBound(1, MaxListingMiB, kMaxListingMiBLimit);
+  QueueRetries = qBound(0, QueueRetries, kMaxQueueRetries);
 }
 
 void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
@@ -112,6 +114,7 @@ void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
   if (!UpdateURL.isEmpty()) key.WriteString(QStringLiteral("UpdateURL"), UpdateURL);
   key.WriteString(QStringLiteral("TargetExists"), TargetExistsChoiceWord(TargetExists));
   key.WriteInteger(QStringLiteral("MaxListingMiB"), MaxListingMiB);
+  key.WriteInteger(QStringLiteral("QueueRetries"), QueueRetries);
   key.CloseKey();
 }
 

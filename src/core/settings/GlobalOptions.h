@@ -46,6 +46,10 @@ class TGlobalOptions {
   // MiB one folder listing may have: a server that lists without end fails the listing
   // instead of taking the memory. 1 to kMaxListingMiBLimit.
   qint32 MaxListingMiB = 512;
+  // How often the queue tries a failed item again when the failure may pass (a time-out, a
+  // cut connection, 421, 425); 0 to kMaxQueueRetries.
+  qint32 QueueRetries = 3;
+  static constexpr int kMaxQueueRetries = 10;
 
   // Workers read the list while the options dialog may replace it; they share this holder,
   // not a copy, so a change takes effect on the next transfer.

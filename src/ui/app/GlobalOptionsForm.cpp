@@ -133,6 +133,18 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
         "XSHA256 or XMD5) and compares it with the local file's. Costs the server a read of "
         "the whole file."));
     transferLayout->addWidget(VerifyHashesBox);
+    QueueRetriesSpinBox = new QSpinBox(transfer);
+    QueueRetriesSpinBox->setObjectName(QStringLiteral("QueueRetriesSpinBox"));
+    QueueRetriesSpinBox->setRange(0, TGlobalOptions::kMaxQueueRetries);
+    QueueRetriesSpinBox->setSpecialValueText(QStringLiteral("0 = none"));
+    QueueRetriesSpinBox->setToolTip(QStringLiteral(
+        "How often the queue tries an item again after a failure that may pass (a time-out, a "
+        "cut connection, a busy server), after 2, 5, 15 seconds and longer. A refusal such as "
+        "550 fails at once."));
+    auto* queueRetriesLabel =
+        new QLabel(QStringLiteral("Retries of a failed &queue item:"), transfer);
+    queueRetriesLabel->setBuddy(QueueRetriesSpinBox);
+    transferLayout->addWidget(Row(transfer, {queueRetriesLabel, QueueRetriesSpinBox}));
     auto* connection = new QGroupBox(QStringLiteral("Connection"));
     auto* connectionForm = new QFormLayout(connection);
     TimeoutSpinBox = new QSpinBox(connection);
@@ -262,6 +274,7 @@ void TGlobalOptionsForm::FillFromOptions() {
   TimeoutSpinBox->setValue(m_options.Timeout);
   MaxListingSpinBox->setValue(m_options.MaxListingMiB);
   VerifyHashesBox->setChecked(m_options.VerifyHashes);
+  QueueRetriesSpinBox->setValue(m_options.QueueRetries);
   // A choice the box does not offer (Fail, from the command line's words) shows as Ask.
   TargetExistsBox->setCurrentIndex(qMax(0, TargetExistsBox->findData(int(m_options.TargetExists))));
   CheckForUpdatesCheckBox->setChecked(m_options.CheckForUpdates);
@@ -339,6 +352,7 @@ void TGlobalOptionsForm::OkButtonClick() {
   m_options.Timeout = TimeoutSpinBox->value();
   m_options.MaxListingMiB = MaxListingSpinBox->value();
   m_options.VerifyHashes = VerifyHashesBox->isChecked();
+  m_options.QueueRetries = QueueRetriesSpinBox->value();
   m_options.TargetExists = TTargetExistsChoice(TargetExistsBox->currentData().toInt());
   m_options.CheckForUpdates = CheckForUpdatesCheckBox->isChecked();
   m_options.LoggedinWav = LoggedinWavEdit->text();

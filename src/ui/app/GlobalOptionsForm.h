@@ -32,6 +32,7 @@ class TGlobalOptionsForm : public QDialog {
   QPushButton* TempDownloadFolderButton;
   QComboBox* TargetExistsBox;
   QCheckBox* VerifyHashesBox;
+  QSpinBox* QueueRetriesSpinBox;
   QSpinBox* TimeoutSpinBox;
   QSpinBox* MaxListingSpinBox;
   QCheckBox* CheckForUpdatesCheckBox;

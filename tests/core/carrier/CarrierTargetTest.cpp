@@ -425,6 +425,9 @@ TEST(CarrierTargets, ShortTransferFailsTheItemWithTheFileNamed) {
       "RETR", ScriptedReply("150 Sending.\r\n").DataSend(QByteArray(59, 'x')).Send("226 Ok.\r\n"));
   auto local = MakeTempDir("carrier-short");
   LoggedQueue q(1);
+  // One try: what the failure says, not how the queue retries it (a server that always
+  // sends too little would be tried again).
+  q.options.QueueRetries = 0;
   const auto download = [&local](quint16 port, qint64 size) {
     auto item = std::make_unique<TFTPCarryItem>();
     item->FileName = "c.bin";

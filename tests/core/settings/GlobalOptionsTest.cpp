@@ -28,6 +28,7 @@ TEST(GlobalOptions, DefaultsWhenNothingIsStored) {
   EXPECT_EQ(options.FTPProxyPort, 21);
   EXPECT_EQ(options.Timeout, 30);
   EXPECT_EQ(options.MaxListingMiB, 512);
+  EXPECT_EQ(options.QueueRetries, 3);
   EXPECT_TRUE(options.CheckForUpdates);
   EXPECT_EQ(options.UpdateURL, "");
   EXPECT_TRUE(options.TempDownloadFolder.endsWith(QDir::separator()));
@@ -90,6 +91,15 @@ TEST(GlobalOptions, LoadRules) {
       {"listing limit capped",
        [](RegistryStore& s) { s.WriteInteger(kKey, "MaxListingMiB", 1 << 30); },
        [](const TGlobalOptions& o) { EXPECT_EQ(o.MaxListingMiB, 65536); }},
+      {"queue retries taken as stored",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "QueueRetries", 0); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.QueueRetries, 0); }},
+      {"queue retries at most 10",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "QueueRetries", 1000); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.QueueRetries, 10); }},
+      {"negative queue retries are none",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "QueueRetries", -1); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.QueueRetries, 0); }},
       {"update check off and its address",
        [](RegistryStore& s) {
          s.WriteInteger(kKey, "CheckForUpdates", 0);
@@ -106,10 +116,12 @@ TEST(GlobalOptions, LoadRules) {
          s.WriteInteger(kKey, "FontName", 3);
          s.WriteString(kKey, "FTPProxyPort", "8021");
          s.WriteString(kKey, "Timeout", "5");
+         s.WriteString(kKey, "QueueRetries", "5");
        },
        [](const TGlobalOptions& o) {
          EXPECT_TRUE(o.CheckForUpdates);
          EXPECT_EQ(o.Timeout, 30);
+         EXPECT_EQ(o.QueueRetries, 3);
          EXPECT_EQ(o.FontSize, 8);
          EXPECT_EQ(o.FontName, "Tahoma");
          EXPECT_EQ(o.FTPProxyPort, 21);
@@ -140,13 +152,14 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
                    "ASCIIFileExts", "TempDownloadFolder", "LoggedinWav", "ErrorWav",
                    "TransferDoneWav", "PingApp", "TelnetApp", "FTPProxyType", "FTPProxyServer",
                    "FTPProxyPort", "Timeout", "CheckForUpdates", "VerifyHashes", "TargetExists"})
-          << "MaxListingMiB");
+          << "MaxListingMiB"
+          << "QueueRetries");
   EXPECT_EQ(store.ReadString(kKey, "ASCIIFileExts"), QString(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(store.ReadString(kKey, "TargetExists"), QString("ask"));
   EXPECT_EQ(store.ReadInteger(kKey, "ActiveBarColor"), -16777214);
   for (const char* integer :
        {"FontSize", "ActiveBarColor", "InactiveBarColor", "FTPProxyType", "FTPProxyPort", "Timeout",
-        "CheckForUpdates", "VerifyHashes", "MaxListingMiB"}) {
+        "CheckForUpdates", "VerifyHashes", "MaxListingMiB", "QueueRetries"}) {
     EXPECT_EQ(store.TypeOf(kKey, integer), RegistryStore::ValueType::Integer) << integer;
   }
   TGlobalOptions loaded;

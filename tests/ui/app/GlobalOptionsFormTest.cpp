@@ -116,6 +116,33 @@ TEST(GlobalOptionsForm, ListingLimitInMiBOnTheFtpTabSavedAndReadBack) {
   EXPECT_EQ(reread.MaxListingMiB, 64);
 }
 
+TEST(GlobalOptionsForm, QueueRetriesOnTheFtpTabFromNoneToTen) {
+  RegistryStore store;
+  TGlobalOptions options;
+  TGlobalOptionsForm form(nullptr, options, store);
+  QSpinBox* spin = form.findChild<QSpinBox*>(QStringLiteral("QueueRetriesSpinBox"));
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(form.PageControl->widget(1)->isAncestorOf(spin));
+  EXPECT_EQ(spin->value(), 3);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.PageControl->setCurrentIndex(1);
+  QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), spin);
+  spin->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+  EXPECT_LE(spin->value(), 10);
+  spin->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+  EXPECT_EQ(spin->value(), 0);
+  form.OkButton->click();
+  EXPECT_EQ(options.QueueRetries, 0);
+  TGlobalOptions reread;
+  reread.LoadGlobalOptions(store);
+  EXPECT_EQ(reread.QueueRetries, 0);
+}
+
 TEST(GlobalOptionsForm, UpdateCheckCanBeTurnedOff) {
   RegistryStore store;
   TGlobalOptions options;
