@@ -56,10 +56,12 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
   CreateLayout();
   ReadSettings();
 
+  m_updateTimer = new QTimer(this);
+  m_updateTimer->setObjectName(QStringLiteral("ListUpdateTimer"));
+  m_updateTimer->setSingleShot(true);
+  connect(m_updateTimer, &QTimer::timeout, this, [this] { UpdateViews(); });
   m_queue->OnListsChanged = [this] { ListsChanged(); };
-  m_queue->OnRunningRowChanged = [this](const TFTPCarryItem* item) {
-    m_statusModel->RunningRowChanged(item);
-  };
+  m_queue->OnRunningRowChanged = [this](const TFTPCarryItem* item) { RunningRowChanged(item); };
   m_queue->OnNeedsAnswer = [this](const TFTPCarryItem*) {
     // A hidden window would leave the item waiting unseen: show the question's list.
     if (isVisible() && !isMinimized()) return;
@@ -397,16 +399,42 @@ void TCarrierForm::changeEvent(QEvent* event) {
 }
 
 void TCarrierForm::ListsChanged() {
-  // A burst of changes (thousands of items added one by one) costs one pass over the lists.
-  if (m_syncPending) return;
-  m_syncPending = true;
-  QTimer::singleShot(0, this, [this] {
-    if (m_syncPending) SyncLists();
-  });
+  // Until the views follow, their rows must not read the queue's rows by number.
+  for (TCarrierListModel* model :
+       {m_queueModel, m_statusModel, m_successModel, m_failModel, m_waitingModel}) {
+    model->MarkStale();
+  }
+  m_listsChanged = true;
+  ScheduleUpdate();
+}
+
+void TCarrierForm::RunningRowChanged(const TFTPCarryItem* item) {
+  if (std::find(m_changedRunning.begin(), m_changedRunning.end(), item) == m_changedRunning.end()) {
+    m_changedRunning.push_back(item);
+  }
+  ScheduleUpdate();
+}
+
+void TCarrierForm::ScheduleUpdate() {
+  if (m_updateTimer->isActive()) return;
+  const qint64 since = m_sinceUpdate.isValid() ? m_sinceUpdate.elapsed() : kUpdateIntervalMs;
+  m_updateTimer->start(int(std::clamp<qint64>(kUpdateIntervalMs - since, 0, kUpdateIntervalMs)));
+}
+
+void TCarrierForm::UpdateViews() {
+  if (m_listsChanged) {
+    SyncLists();  // repaints the running rows too
+    return;
+  }
+  for (const TFTPCarryItem* item : m_changedRunning) m_statusModel->RunningRowChanged(item);
+  m_changedRunning.clear();
+  m_sinceUpdate.restart();
 }
 
 void TCarrierForm::SyncLists() {
-  m_syncPending = false;
+  m_listsChanged = false;
+  m_changedRunning.clear();
+  m_sinceUpdate.restart();
   for (TCarrierListModel* model :
        {m_queueModel, m_statusModel, m_successModel, m_failModel, m_waitingModel}) {
     model->Sync();
@@ -429,7 +457,7 @@ bool TCarrierForm::HasSelection(QTreeView* view) const {
 std::vector<const TFTPCarryItem*> TCarrierForm::SelectedItems(QTreeView* view,
                                                               TCarrierListModel* model) {
   // The rows must be the queue's rows before they are read.
-  if (m_syncPending) SyncLists();
+  if (m_listsChanged) SyncLists();
   std::vector<const TFTPCarryItem*> items;
   for (const QModelIndex& index : view->selectionModel()->selectedRows()) {
     if (const TFTPCarryItem* item = model->ItemAt(index.row())) items.push_back(item);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 #include <vector>
@@ -59,6 +60,12 @@ class TCarrierForm : public QMainWindow {
   void ReadSettings();
   void SaveSettings();
   void ListsChanged();
+  void RunningRowChanged(const TFTPCarryItem* item);
+  // Starts the update timer unless it runs: at once when the last update is older than
+  // kUpdateIntervalMs, else when that much time has passed since it.
+  void ScheduleUpdate();
+  // What the timer does: the lists when they changed, else the progress of the running rows.
+  void UpdateViews();
   // Brings the lists and the status bar in line with the queue now.
   void SyncLists();
   std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
@@ -71,7 +78,13 @@ class TCarrierForm : public QMainWindow {
   RegistryStore& m_store;
   std::unique_ptr<TCarrierQueue> m_queue;
   bool m_placed = false;
-  bool m_syncPending = false;
+  // The views follow the queue at most this often: a run of small files changes the lists
+  // hundreds of times a second, and each pass relayouts and repaints them.
+  static constexpr int kUpdateIntervalMs = 150;
+  QTimer* m_updateTimer = nullptr;
+  QElapsedTimer m_sinceUpdate;
+  bool m_listsChanged = false;
+  std::vector<const TFTPCarryItem*> m_changedRunning;  // at most MaxCarrier
 
   TActionList* m_actions = nullptr;
   QAction* ServiceResumeAction = nullptr;

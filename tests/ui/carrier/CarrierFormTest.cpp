@@ -283,7 +283,8 @@ TEST(CarrierForm, LiveColumnsFollowTheCarrierEvents) {
   // Half of a known size at 1024 bytes a second, 512 KiB left: 512 seconds.
   known->OnTransferStatus(512 * 1024, 10240, 10.0);
   known->OnDisplay(QStringLiteral("< [ftp.example.com]: 150 Opening BINARY mode data connection"));
-  EXPECT_GE(changed.count(), 2);
+  Settle();
+  EXPECT_EQ(changed.count(), 1) << "both events are drawn in one update of the row";
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, 6), QStringLiteral("524288"));
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, 7), QStringLiteral("1.00 KB/s"));
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, 8), QStringLiteral("00:08:32"));
