@@ -130,7 +130,13 @@ void TCarrierForm::CreateActions() {
       make("ServiceAnswerAction", QStringLiteral("A&nswer..."),
            QStringLiteral("Answer|Say what to do with the selected items whose target exists"),
            QStringLiteral("dialog-question"), QStyle::SP_MessageBoxQuestion);
+  // Ctrl+Shift and a letter of the command, as Answer had first; Delete as everywhere.
   ServiceAnswerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+  ServiceResumeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  ServiceSuspendAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  ServiceAbortAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+  ServiceResubmitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  EditDeleteAction->setShortcut(QKeySequence::Delete);
   ServiceResumeAction->setCheckable(true);
   ServiceSuspendAction->setCheckable(true);
 

@@ -586,3 +586,99 @@ TEST(CarrierForm, AHiddenWindowShowsItselfWhenAnItemNeedsAnAnswer) {
   EXPECT_EQ(tabs->currentIndex(), 0);
   EXPECT_EQ(w.ui.Rows("WaitingListView"), 2);
 }
+
+namespace {
+
+void Key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::ShiftModifier) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+}
+
+QStringList SelectedNames(const CarrierWindowParts& ui, const char* view) {
+  Settle();
+  QStringList names;
+  for (const QModelIndex& index : ui.View(view)->selectionModel()->selectedRows()) {
+    names << index.data().toString();
+  }
+  return names;
+}
+
+}  // namespace
+
+// Rows move up as the items before them finish: the selection stays on its items, and the
+// keys act on exactly them, also when the lists have not been redrawn since the rows moved.
+TEST(CarrierForm, SelectionFollowsItsItemsAndTheKeysActOnExactlyThem) {
+  HandWindow w;
+  w.Queue(6);
+  w.form.RunQueue();
+  ASSERT_EQ(w.Running(), (QStringList{"f0", "f1", "f2"}));
+  Activate(w, "StatusListView");
+  w.ui.Select("StatusListView", {2});
+  w.Finish(QStringLiteral("f0"));
+  w.Finish(QStringLiteral("f1"));
+  ASSERT_EQ(w.Running(), (QStringList{"f2", "f3", "f4"}));
+  EXPECT_EQ(SelectedNames(w.ui, "StatusListView"), QStringList{"f2"});
+
+  // f2 finishes and f3 is selected; the rows move and the key comes before any redraw.
+  w.ui.Select("StatusListView", {1});
+  ASSERT_EQ(SelectedNames(w.ui, "StatusListView"), QStringList{"f3"});
+  ASSERT_TRUE(w.ui.Enabled("ServiceAbortAction"));
+  w.board.Find(QStringLiteral("f2"))->Finish(0);
+  Key(Qt::Key_X);
+  Settle();
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), QStringList{"f3"});
+  EXPECT_EQ(w.Running(), (QStringList{"f4", "f5"}));
+  EXPECT_EQ(w.ui.Column("SuccessListView", kFileName), (QStringList{"f0", "f1", "f2"}));
+
+  // Resubmit by key: only the selected failed item goes back.
+  w.board.Find(QStringLiteral("f4"))->Finish(1, QStringLiteral("550 No."));
+  Settle();
+  ASSERT_EQ(w.ui.Column("FailListView", kFileName), (QStringList{"f3", "f4"}));
+  Activate(w, "FailListView");
+  w.ui.Select("FailListView", {1});
+  ASSERT_TRUE(w.ui.Enabled("ServiceResubmitAction"));
+  Key(Qt::Key_M);
+  Settle();
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), QStringList{"f3"});
+  EXPECT_EQ(w.Running(), (QStringList{"f5", "f4"}));
+  EXPECT_EQ(w.board.starts[QStringLiteral("f4")], 2);
+}
+
+TEST(CarrierForm, ServiceAndDeleteCommandsHaveKeys) {
+  HandWindow w;
+  w.Queue(5);
+  Activate(w, "QueueListView");
+  Key(Qt::Key_S);
+  Settle();
+  EXPECT_FALSE(w.form.Queue().ResumeService());
+  w.form.RunQueue();
+  Settle();
+  EXPECT_EQ(w.ui.Rows("StatusListView"), 0) << "suspended: nothing starts";
+  w.ui.Select("QueueListView", {3});
+  ASSERT_TRUE(w.ui.Enabled("EditDeleteAction"));
+  Key(Qt::Key_Delete, Qt::NoModifier);
+  Settle();
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"f0", "f1", "f2", "f4"}));
+  Key(Qt::Key_R);
+  Settle();
+  EXPECT_TRUE(w.form.Queue().ResumeService());
+  EXPECT_EQ(w.Running(), (QStringList{"f0", "f1", "f2"}));
+
+  // Every command is named and its key is its own; the main bar's Shift+F1..F4 stay free.
+  QSet<QKeySequence> keys;
+  // The window's own commands (Qt's tool bar toggle is not one).
+  for (const QAction* action : w.form.findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+    if (action->isSeparator() || action->menu() != nullptr) continue;
+    EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
+    if (action->shortcut().isEmpty()) continue;
+    EXPECT_FALSE(keys.contains(action->shortcut())) << action->objectName().toStdString();
+    keys.insert(action->shortcut());
+    for (int f = 0; f < 4; ++f) {
+      EXPECT_NE(action->shortcut(), QKeySequence(Qt::SHIFT | (Qt::Key_F1 + f)))
+          << action->objectName().toStdString();
+    }
+  }
+  for (const char* name : {"ServiceResumeAction", "ServiceSuspendAction", "ServiceAbortAction",
+                           "ServiceResubmitAction", "ServiceAnswerAction", "EditDeleteAction"}) {
+    EXPECT_FALSE(w.ui.Action(name)->shortcut().isEmpty()) << name;
+  }
+}
