@@ -20,6 +20,7 @@
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/carrier/CarrierProgressDelegate.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ActionList.h"
@@ -56,6 +57,7 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
   CreateLayout();
   ReadSettings();
 
+  m_clock.start();
   m_updateTimer = new QTimer(this);
   m_updateTimer->setObjectName(QStringLiteral("ListUpdateTimer"));
   m_updateTimer->setSingleShot(true);
@@ -211,6 +213,8 @@ void TCarrierForm::CreateLayout() {
   PageControl->setDocumentMode(true);
   QueueListView = MakeListView("QueueListView", m_queueModel);
   StatusListView = MakeListView("StatusListView", m_statusModel);
+  StatusListView->setItemDelegateForColumn(TCarrierListModel::kDoneColumn,
+                                           new TCarrierProgressDelegate(StatusListView));
   SuccessListView = MakeListView("SuccessListView", m_successModel);
   FailListView = MakeListView("FailListView", m_failModel);
   WaitingListView = MakeListView("WaitingListView", m_waitingModel);
@@ -273,6 +277,9 @@ void TCarrierForm::CreateLayout() {
   StatusLabel = new TElidedLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
   statusBar()->addWidget(StatusLabel, 1);
+  TotalLabel = new TElidedLabel(this);
+  TotalLabel->setObjectName(QStringLiteral("TotalLabel"));
+  statusBar()->addWidget(TotalLabel, 3);
 }
 
 void TCarrierForm::CreateIfExistsMenu() {
@@ -435,6 +442,11 @@ void TCarrierForm::UpdateViews() {
   for (const TFTPCarryItem* item : m_changedRunning) m_statusModel->RunningRowChanged(item);
   m_changedRunning.clear();
   m_sinceUpdate.restart();
+  UpdateTotals();
+}
+
+void TCarrierForm::UpdateTotals() {
+  TotalLabel->setText(TCarrierTotals::Text(m_totals.Update(*m_queue, m_clock.elapsed())));
 }
 
 void TCarrierForm::SyncLists() {
@@ -450,6 +462,7 @@ void TCarrierForm::SyncLists() {
       PageControl->indexOf(WaitingListView),
       waiting == 0 ? QStringLiteral("Waiting") : QStringLiteral("Waiting (%1)").arg(waiting));
   StatusLabel->setText(m_queue->StatusText());
+  UpdateTotals();
   if (MaxCarrierEdit->value() != m_queue->MaxCarrier()) {
     const QSignalBlocker block(MaxCarrierEdit);  // the queue's limit was set from elsewhere
     MaxCarrierEdit->setValue(m_queue->MaxCarrier());

@@ -8,6 +8,7 @@
 #include "core/carrier/CarrierQueue.h"
 #include "core/settings/RegistryStore.h"
 #include "ui/carrier/CarrierListModel.h"
+#include "ui/carrier/CarrierTotals.h"
 #include "ui/widgets/WindowPlacement.h"
 
 class QAction;
@@ -68,6 +69,7 @@ class TCarrierForm : public QMainWindow {
   void UpdateViews();
   // Brings the lists and the status bar in line with the queue now.
   void SyncLists();
+  void UpdateTotals();
   std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
   // Asks about the selected waiting items (the first waiting one when none is selected) and
   // hands the answer to the queue.
@@ -85,6 +87,8 @@ class TCarrierForm : public QMainWindow {
   QElapsedTimer m_sinceUpdate;
   bool m_listsChanged = false;
   std::vector<const TFTPCarryItem*> m_changedRunning;  // at most MaxCarrier
+  TCarrierTotals m_totals;
+  QElapsedTimer m_clock;  // the totals' rate follows it
 
   TActionList* m_actions = nullptr;
   QAction* ServiceResumeAction = nullptr;
@@ -115,4 +119,5 @@ class TCarrierForm : public QMainWindow {
   QMenu* ClearPopupMenu = nullptr;
   QMenu* ListPopupMenu = nullptr;
   TElidedLabel* StatusLabel = nullptr;
+  TElidedLabel* TotalLabel = nullptr;
 };

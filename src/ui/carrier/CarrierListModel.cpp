@@ -6,6 +6,7 @@
 
 #include "core/carrier/CarrierQueue.h"
 #include "core/common/ControlChars.h"
+#include "ui/carrier/CarrierTotals.h"
 #include "ui/widgets/ShellImageList.h"
 
 namespace {
@@ -180,8 +181,22 @@ QVariant TCarrierListModel::data(const QModelIndex& index, int role) const {
     // Names, paths and replies come from servers and local disks: control characters show as
     // escapes.
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
       return EscapedControls(Text(row, column));
+    case Qt::ToolTipRole: {
+      // The size also in KB, MB or GB, readable at a glance.
+      const QString text = Text(row, column);
+      bool number = false;
+      const qint64 size = column == colSize ? text.toLongLong(&number) : -1;
+      return number ? TCarrierTotals::SizeTip(size) : EscapedControls(text);
+    }
+    case ProgressRole: {
+      if (m_kind != TKind::Status || column != kDoneColumn) return {};
+      const TCarrierQueue::RunningRow& running = m_queue.Running()[std::size_t(row)];
+      const qint64 size = running.Item->FileSize;
+      if (size <= 0) return {};
+      const qint64 position = std::clamp<qint64>(running.Status.Position.toLongLong(), 0, size);
+      return int(position * 100 / size);
+    }
     case Qt::DecorationRole: {
       if (column != colFileName) return {};
       const TFTPCarryItem* item = LiveItem(row);

@@ -20,6 +20,10 @@ class TCarrierListModel : public QAbstractTableModel {
 
  public:
   enum class TKind { Queue, Status, Success, Fail, Waiting };
+  // The running rows' "Done" column: how far the item got, 0 to 100; none when its size is
+  // unknown.
+  static constexpr int ProgressRole = Qt::UserRole + 1;
+  static constexpr int kDoneColumn = 9;
 
   TCarrierListModel(const TCarrierQueue& queue, TKind kind, QObject* parent = nullptr);
 
