@@ -10,8 +10,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -70,10 +71,15 @@ int main(int argc, char** argv) {
   wall.start();
   form.AddItem(std::move(item));
   form.RunQueue();
+  // A plain event loop, as the program runs; a look every 20 ms ends it once the queue is idle.
+  QEventLoop loop;
   const QDeadlineTimer deadline(600'000);
-  while (!Idle(form) && !deadline.hasExpired()) {
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (Idle(form) || deadline.hasExpired()) loop.quit();
+  });
+  look.start(20);
+  loop.exec();
   // What the window still owes the user once the queue is done: its last update.
   QApplication::processEvents();
   const double seconds = double(wall.nsecsElapsed()) / 1e9;
