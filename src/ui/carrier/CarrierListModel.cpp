@@ -104,15 +104,20 @@ int TCarrierListModel::LiveRow(int row) const {
   const void* key = m_keys[std::size_t(row)];
   if (row < count && LiveKey(row) == key) return row;
   if (m_kind == TKind::Success) return -1;
-  // Rows moved since the last Sync: one pass over the queue's list finds them all.
+  // Rows moved since the last Sync: one pass over the queue's list finds them all, once per
+  // change of the queue (rows of items that went are looked up many times while painted).
   auto found = m_liveRows.find(key);
-  if (found == m_liveRows.end() || found->second >= count || LiveKey(found->second) != key) {
+  const bool current =
+      found != m_liveRows.end() && found->second < count && LiveKey(found->second) == key;
+  if (!current && !m_liveRowsBuilt) {
     m_liveRows.clear();
     for (int live = 0; live < count; ++live) m_liveRows.emplace(LiveKey(live), live);
+    m_liveRowsBuilt = true;
     found = m_liveRows.find(key);
-    if (found == m_liveRows.end()) return -1;
+    if (found == m_liveRows.end() || found->second >= count) return -1;
+    return found->second;
   }
-  return found->second;
+  return current ? found->second : -1;
 }
 
 const TFTPCarryItem* TCarrierListModel::ItemAt(int row) const {
@@ -219,7 +224,7 @@ QVariant TCarrierListModel::data(const QModelIndex& index, int role) const {
 }
 
 void TCarrierListModel::Sync() {
-  m_liveRows.clear();
+  MarkStale();
   const std::vector<const void*> now = LiveKeys();
   // Answered items go back to the front of the queue: rows the views do not know yet at the
   // start of the list are inserted there, so the rows after them keep their selection.

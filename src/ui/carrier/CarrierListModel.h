@@ -38,7 +38,10 @@ class TCarrierListModel : public QAbstractTableModel {
 
   void Sync();
   // The queue's lists changed and Sync has not run yet: rows are found by their item.
-  void MarkStale() { m_liveRows.clear(); }
+  void MarkStale() {
+    m_liveRows.clear();
+    m_liveRowsBuilt = false;
+  }
   // The live columns of the running row of `item` changed.
   void RunningRowChanged(const TFTPCarryItem* item);
   // The item of a row; null for success rows (their items are gone) and rows out of range.
@@ -60,4 +63,5 @@ class TCarrierListModel : public QAbstractTableModel {
   QStringList m_titles;
   std::vector<const void*> m_keys;                          // the rows as the views know them
   mutable std::unordered_map<const void*, int> m_liveRows;  // key to place, built when needed
+  mutable bool m_liveRowsBuilt = false;                     // since the queue last changed
 };
