@@ -14,7 +14,9 @@ class TFTPCarryItem;
 // and adds the new ones (at the end, or at the front where answered items go back), so
 // selections and the scroll position survive. Until Sync runs (the window calls it at a
 // bounded rate) a row still shows its own item where it is in the queue now, or nothing once
-// it has gone: never another item, never a freed one.
+// it has gone: never another item, never a freed one. Rows know their items by address: an
+// item made after another was freed may take its address, and a row of the freed item shown
+// until the next Sync would then show the new one.
 class TCarrierListModel : public QAbstractTableModel {
   Q_OBJECT
 

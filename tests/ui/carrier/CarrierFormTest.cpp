@@ -795,3 +795,24 @@ TEST(CarrierForm, TotalLineDoneBarAndSizeTips) {
             image.pixelColor(cell.width() * 4 / 5, cell.height() / 2))
       << "the done half and the rest differ";
 }
+
+// Between a change of the queue and the lists' next update, a row shows its own item where it
+// is now, or nothing once it went: never the item that took its place.
+TEST(CarrierForm, RowsKeepTheirItemsUntilTheListsFollow) {
+  HandWindow w;
+  w.ui.Trigger("ServiceSuspendAction");
+  w.Queue(4);
+  ASSERT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"f0", "f1", "f2", "f3"}));
+  const QAbstractItemModel* model = w.ui.View("QueueListView")->model();
+  const auto name = [&](int row) { return model->index(row, kFileName).data().toString(); };
+  // Made first: rows know their items by address, and f1's may be reused once it is freed.
+  auto added = DownloadItem(QStringLiteral("new"));
+  w.form.Queue().DeleteQueuedItems({w.form.Queue().Queue()[1].get()});
+  w.form.AddItem(std::move(added));
+  ASSERT_EQ(model->rowCount(), 4) << "the list has not followed yet";
+  EXPECT_EQ(name(0), QStringLiteral("f0"));
+  EXPECT_EQ(name(1), QString()) << "f1 went";
+  EXPECT_EQ(name(2), QStringLiteral("f2"));
+  EXPECT_EQ(name(3), QStringLiteral("f3"));
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"f0", "f2", "f3", "new"}));
+}
