@@ -1,8 +1,10 @@
 // The carrier window with 10,000 queued items, offscreen: queuing them all and showing them,
-// and the work the window does each time a carrier finishes and the next item starts.
+// and the work the window does each time a carrier finishes and the next item starts (the
+// wait for the window's update timer counts as wall time, not as CPU time).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QTreeView>
 #include <memory>
 #include <vector>
@@ -45,8 +47,15 @@ std::unique_ptr<TFTPCarryItem> Item(int i) {
   return item;
 }
 
+// One pass of the event loop, then the window's pending view update (it follows the queue
+// from a timer, at most every 150 ms), so the lists have shown what changed.
 void Pump() {
   QApplication::processEvents();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (QTimer* timer : top->findChildren<QTimer*>(QStringLiteral("ListUpdateTimer"))) {
+      while (timer->isActive()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+  }
 }
 
 // Queues `n` items one by one (as an explorer does) and lets the window show them.

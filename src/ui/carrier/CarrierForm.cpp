@@ -20,6 +20,7 @@
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/carrier/CarrierProgressDelegate.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ActionList.h"
@@ -56,10 +57,13 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
   CreateLayout();
   ReadSettings();
 
+  m_clock.start();
+  m_updateTimer = new QTimer(this);
+  m_updateTimer->setObjectName(QStringLiteral("ListUpdateTimer"));
+  m_updateTimer->setSingleShot(true);
+  connect(m_updateTimer, &QTimer::timeout, this, [this] { UpdateViews(); });
   m_queue->OnListsChanged = [this] { ListsChanged(); };
-  m_queue->OnRunningRowChanged = [this](const TFTPCarryItem* item) {
-    m_statusModel->RunningRowChanged(item);
-  };
+  m_queue->OnRunningRowChanged = [this](const TFTPCarryItem* item) { RunningRowChanged(item); };
   m_queue->OnNeedsAnswer = [this](const TFTPCarryItem*) {
     // A hidden window would leave the item waiting unseen: show the question's list.
     if (isVisible() && !isMinimized()) return;
@@ -128,7 +132,13 @@ void TCarrierForm::CreateActions() {
       make("ServiceAnswerAction", QStringLiteral("A&nswer..."),
            QStringLiteral("Answer|Say what to do with the selected items whose target exists"),
            QStringLiteral("dialog-question"), QStyle::SP_MessageBoxQuestion);
+  // Ctrl+Shift and a letter of the command, as Answer had first; Delete as everywhere.
   ServiceAnswerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+  ServiceResumeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  ServiceSuspendAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  ServiceAbortAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+  ServiceResubmitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  EditDeleteAction->setShortcut(QKeySequence::Delete);
   ServiceResumeAction->setCheckable(true);
   ServiceSuspendAction->setCheckable(true);
 
@@ -203,6 +213,8 @@ void TCarrierForm::CreateLayout() {
   PageControl->setDocumentMode(true);
   QueueListView = MakeListView("QueueListView", m_queueModel);
   StatusListView = MakeListView("StatusListView", m_statusModel);
+  StatusListView->setItemDelegateForColumn(TCarrierListModel::kDoneColumn,
+                                           new TCarrierProgressDelegate(StatusListView));
   SuccessListView = MakeListView("SuccessListView", m_successModel);
   FailListView = MakeListView("FailListView", m_failModel);
   WaitingListView = MakeListView("WaitingListView", m_waitingModel);
@@ -265,6 +277,9 @@ void TCarrierForm::CreateLayout() {
   StatusLabel = new TElidedLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
   statusBar()->addWidget(StatusLabel, 1);
+  TotalLabel = new TElidedLabel(this);
+  TotalLabel->setObjectName(QStringLiteral("TotalLabel"));
+  statusBar()->addWidget(TotalLabel, 3);
 }
 
 void TCarrierForm::CreateIfExistsMenu() {
@@ -397,16 +412,47 @@ void TCarrierForm::changeEvent(QEvent* event) {
 }
 
 void TCarrierForm::ListsChanged() {
-  // A burst of changes (thousands of items added one by one) costs one pass over the lists.
-  if (m_syncPending) return;
-  m_syncPending = true;
-  QTimer::singleShot(0, this, [this] {
-    if (m_syncPending) SyncLists();
-  });
+  // Until the views follow, their rows must not read the queue's rows by number.
+  for (TCarrierListModel* model :
+       {m_queueModel, m_statusModel, m_successModel, m_failModel, m_waitingModel}) {
+    model->MarkStale();
+  }
+  m_listsChanged = true;
+  ScheduleUpdate();
+}
+
+void TCarrierForm::RunningRowChanged(const TFTPCarryItem* item) {
+  if (std::find(m_changedRunning.begin(), m_changedRunning.end(), item) == m_changedRunning.end()) {
+    m_changedRunning.push_back(item);
+  }
+  ScheduleUpdate();
+}
+
+void TCarrierForm::ScheduleUpdate() {
+  if (m_updateTimer->isActive()) return;
+  const qint64 since = m_sinceUpdate.isValid() ? m_sinceUpdate.elapsed() : kUpdateIntervalMs;
+  m_updateTimer->start(int(std::clamp<qint64>(kUpdateIntervalMs - since, 0, kUpdateIntervalMs)));
+}
+
+void TCarrierForm::UpdateViews() {
+  if (m_listsChanged) {
+    SyncLists();  // repaints the running rows too
+    return;
+  }
+  for (const TFTPCarryItem* item : m_changedRunning) m_statusModel->RunningRowChanged(item);
+  m_changedRunning.clear();
+  m_sinceUpdate.restart();
+  UpdateTotals();
+}
+
+void TCarrierForm::UpdateTotals() {
+  TotalLabel->setText(TCarrierTotals::Text(m_totals.Update(*m_queue, m_clock.elapsed())));
 }
 
 void TCarrierForm::SyncLists() {
-  m_syncPending = false;
+  m_listsChanged = false;
+  m_changedRunning.clear();
+  m_sinceUpdate.restart();
   for (TCarrierListModel* model :
        {m_queueModel, m_statusModel, m_successModel, m_failModel, m_waitingModel}) {
     model->Sync();
@@ -416,6 +462,7 @@ void TCarrierForm::SyncLists() {
       PageControl->indexOf(WaitingListView),
       waiting == 0 ? QStringLiteral("Waiting") : QStringLiteral("Waiting (%1)").arg(waiting));
   StatusLabel->setText(m_queue->StatusText());
+  UpdateTotals();
   if (MaxCarrierEdit->value() != m_queue->MaxCarrier()) {
     const QSignalBlocker block(MaxCarrierEdit);  // the queue's limit was set from elsewhere
     MaxCarrierEdit->setValue(m_queue->MaxCarrier());
@@ -429,7 +476,7 @@ bool TCarrierForm::HasSelection(QTreeView* view) const {
 std::vector<const TFTPCarryItem*> TCarrierForm::SelectedItems(QTreeView* view,
                                                               TCarrierListModel* model) {
   // The rows must be the queue's rows before they are read.
-  if (m_syncPending) SyncLists();
+  if (m_listsChanged) SyncLists();
   std::vector<const TFTPCarryItem*> items;
   for (const QModelIndex& index : view->selectionModel()->selectedRows()) {
     if (const TFTPCarryItem* item = model->ItemAt(index.row())) items.push_back(item);

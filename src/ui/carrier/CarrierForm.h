@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/carrier/CarrierQueue.h"
 #include "core/settings/RegistryStore.h"
 #include "ui/carrier/CarrierListModel.h"
+#include "ui/carrier/CarrierTotals.h"
 #include "ui/widgets/WindowPlacement.h"
 
 class QAction;
@@ -59,8 +61,15 @@ class TCarrierForm : public QMainWindow {
   void ReadSettings();
   void SaveSettings();
   void ListsChanged();
+  void RunningRowChanged(const TFTPCarryItem* item);
+  // Starts the update timer unless it runs: at once when the last update is older than
+  // kUpdateIntervalMs, else when that much time has passed since it.
+  void ScheduleUpdate();
+  // What the timer does: the lists when they changed, else the progress of the running rows.
+  void UpdateViews();
   // Brings the lists and the status bar in line with the queue now.
   void SyncLists();
+  void UpdateTotals();
   std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
   // Asks about the selected waiting items (the first waiting one when none is selected) and
   // hands the answer to the queue.
@@ -71,7 +80,15 @@ class TCarrierForm : public QMainWindow {
   RegistryStore& m_store;
   std::unique_ptr<TCarrierQueue> m_queue;
   bool m_placed = false;
-  bool m_syncPending = false;
+  // The views follow the queue at most this often: a run of small files changes the lists
+  // hundreds of times a second, and each pass relayouts and repaints them.
+  static constexpr int kUpdateIntervalMs = 150;
+  QTimer* m_updateTimer = nullptr;
+  QElapsedTimer m_sinceUpdate;
+  bool m_listsChanged = false;
+  std::vector<const TFTPCarryItem*> m_changedRunning;  // at most MaxCarrier
+  TCarrierTotals m_totals;
+  QElapsedTimer m_clock;  // the totals' rate follows it
 
   TActionList* m_actions = nullptr;
   QAction* ServiceResumeAction = nullptr;
@@ -102,4 +119,5 @@ class TCarrierForm : public QMainWindow {
   QMenu* ClearPopupMenu = nullptr;
   QMenu* ListPopupMenu = nullptr;
   TElidedLabel* StatusLabel = nullptr;
+  TElidedLabel* TotalLabel = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "core/carrier/CarrierQueue.h"
 #include "core/common/ControlChars.h"
+#include "ui/carrier/CarrierTotals.h"
 #include "ui/widgets/ShellImageList.h"
 
 namespace {
@@ -73,32 +74,61 @@ int TCarrierListModel::LiveCount() const {
   return 0;
 }
 
-const TFTPCarryItem* TCarrierListModel::ItemAt(int row) const {
-  if (row < 0 || row >= LiveCount()) return nullptr;
+const TFTPCarryItem* TCarrierListModel::LiveItem(int liveRow) const {
+  if (liveRow < 0 || liveRow >= LiveCount()) return nullptr;
+  const auto row = std::size_t(liveRow);
   switch (m_kind) {
     case TKind::Queue:
-      return m_queue.Queue()[std::size_t(row)].get();
+      return m_queue.Queue()[row].get();
     case TKind::Status:
-      return m_queue.Running()[std::size_t(row)].Item.get();
+      return m_queue.Running()[row].Item.get();
     case TKind::Success:
       return nullptr;
     case TKind::Fail:
-      return m_queue.Fail()[std::size_t(row)].Item.get();
+      return m_queue.Fail()[row].Item.get();
     case TKind::Waiting:
-      return m_queue.Waiting()[std::size_t(row)].Item.get();
+      return m_queue.Waiting()[row].Item.get();
   }
   return nullptr;
+}
+
+const void* TCarrierListModel::LiveKey(int liveRow) const {
+  // Success rows only ever grow at the end or go all at once: their place identifies them.
+  return m_kind == TKind::Success ? reinterpret_cast<const void*>(quintptr(liveRow) + 1)
+                                  : static_cast<const void*>(LiveItem(liveRow));
+}
+
+int TCarrierListModel::LiveRow(int row) const {
+  if (row < 0 || row >= int(m_keys.size())) return -1;
+  const int count = LiveCount();
+  const void* key = m_keys[std::size_t(row)];
+  if (row < count && LiveKey(row) == key) return row;
+  if (m_kind == TKind::Success) return -1;
+  // Rows moved since the last Sync: one pass over the queue's list finds them all, once per
+  // change of the queue (rows of items that went are looked up many times while painted).
+  auto found = m_liveRows.find(key);
+  const bool current =
+      found != m_liveRows.end() && found->second < count && LiveKey(found->second) == key;
+  if (!current && !m_liveRowsBuilt) {
+    m_liveRows.clear();
+    for (int live = 0; live < count; ++live) m_liveRows.emplace(LiveKey(live), live);
+    m_liveRowsBuilt = true;
+    found = m_liveRows.find(key);
+    if (found == m_liveRows.end() || found->second >= count) return -1;
+    return found->second;
+  }
+  return current ? found->second : -1;
+}
+
+const TFTPCarryItem* TCarrierListModel::ItemAt(int row) const {
+  return LiveItem(LiveRow(row));
 }
 
 std::vector<const void*> TCarrierListModel::LiveKeys() const {
   const int count = LiveCount();
   std::vector<const void*> keys;
   keys.reserve(std::size_t(count));
-  for (int row = 0; row < count; ++row) {
-    // Success rows only ever grow at the end or go all at once: their place identifies them.
-    keys.push_back(m_kind == TKind::Success ? reinterpret_cast<const void*>(quintptr(row) + 1)
-                                            : static_cast<const void*>(ItemAt(row)));
-  }
+  for (int row = 0; row < count; ++row) keys.push_back(LiveKey(row));
   return keys;
 }
 
@@ -109,7 +139,7 @@ QString TCarrierListModel::Text(int row, int column) const {
                              done.Command,  done.Size,   done.TypeName};
     return column < int(std::size(texts)) ? texts[column] : QString();
   }
-  const TFTPCarryItem& item = *ItemAt(row);
+  const TFTPCarryItem& item = *LiveItem(row);
   switch (column) {
     case colFileName:
       return item.FileName;
@@ -148,20 +178,33 @@ QString TCarrierListModel::Text(int row, int column) const {
 }
 
 QVariant TCarrierListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= LiveCount() || index.column() >= m_titles.size()) {
-    return {};
-  }
-  const int row = index.row();
+  if (!index.isValid() || index.column() >= m_titles.size()) return {};
+  const int row = LiveRow(index.row());
+  if (row < 0) return {};
   const int column = index.column();
   switch (role) {
     // Names, paths and replies come from servers and local disks: control characters show as
     // escapes.
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
       return EscapedControls(Text(row, column));
+    case Qt::ToolTipRole: {
+      // The size also in KB, MB or GB, readable at a glance.
+      const QString text = Text(row, column);
+      bool number = false;
+      const qint64 size = column == colSize ? text.toLongLong(&number) : -1;
+      return number ? TCarrierTotals::SizeTip(size) : EscapedControls(text);
+    }
+    case ProgressRole: {
+      if (m_kind != TKind::Status || column != kDoneColumn) return {};
+      const TCarrierQueue::RunningRow& running = m_queue.Running()[std::size_t(row)];
+      const qint64 size = running.Item->FileSize;
+      if (size <= 0) return {};
+      const qint64 position = std::clamp<qint64>(running.Status.Position.toLongLong(), 0, size);
+      return int(position * 100 / size);
+    }
     case Qt::DecorationRole: {
       if (column != colFileName) return {};
-      const TFTPCarryItem* item = ItemAt(row);
+      const TFTPCarryItem* item = LiveItem(row);
       const int image = item != nullptr            ? item->ImageIndex
                         : m_kind == TKind::Success ? m_queue.Success()[std::size_t(row)].ImageIndex
                                                    : -1;
@@ -181,6 +224,7 @@ QVariant TCarrierListModel::data(const QModelIndex& index, int role) const {
 }
 
 void TCarrierListModel::Sync() {
+  MarkStale();
   const std::vector<const void*> now = LiveKeys();
   // Answered items go back to the front of the queue: rows the views do not know yet at the
   // start of the list are inserted there, so the rows after them keep their selection.

@@ -10,6 +10,7 @@
 #include "CarrierTestSupport.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/carrier/CarrierTotals.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/widgets/TargetExistsForm.h"
 
@@ -283,7 +284,8 @@ TEST(CarrierForm, LiveColumnsFollowTheCarrierEvents) {
   // Half of a known size at 1024 bytes a second, 512 KiB left: 512 seconds.
   known->OnTransferStatus(512 * 1024, 10240, 10.0);
   known->OnDisplay(QStringLiteral("< [ftp.example.com]: 150 Opening BINARY mode data connection"));
-  EXPECT_GE(changed.count(), 2);
+  Settle();
+  EXPECT_EQ(changed.count(), 1) << "both events are drawn in one update of the row";
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, 6), QStringLiteral("524288"));
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, 7), QStringLiteral("1.00 KB/s"));
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, 8), QStringLiteral("00:08:32"));
@@ -584,4 +586,233 @@ TEST(CarrierForm, AHiddenWindowShowsItselfWhenAnItemNeedsAnAnswer) {
   Settle();
   EXPECT_EQ(tabs->currentIndex(), 0);
   EXPECT_EQ(w.ui.Rows("WaitingListView"), 2);
+}
+
+namespace {
+
+void Key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::ShiftModifier) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+}
+
+QStringList SelectedNames(const CarrierWindowParts& ui, const char* view) {
+  Settle();
+  QStringList names;
+  for (const QModelIndex& index : ui.View(view)->selectionModel()->selectedRows()) {
+    names << index.data().toString();
+  }
+  return names;
+}
+
+}  // namespace
+
+// Rows move up as the items before them finish: the selection stays on its items, and the
+// keys act on exactly them, also when the lists have not been redrawn since the rows moved.
+TEST(CarrierForm, SelectionFollowsItsItemsAndTheKeysActOnExactlyThem) {
+  HandWindow w;
+  w.Queue(6);
+  w.form.RunQueue();
+  ASSERT_EQ(w.Running(), (QStringList{"f0", "f1", "f2"}));
+  Activate(w, "StatusListView");
+  w.ui.Select("StatusListView", {2});
+  w.Finish(QStringLiteral("f0"));
+  w.Finish(QStringLiteral("f1"));
+  ASSERT_EQ(w.Running(), (QStringList{"f2", "f3", "f4"}));
+  EXPECT_EQ(SelectedNames(w.ui, "StatusListView"), QStringList{"f2"});
+
+  // f2 finishes and f3 is selected; the rows move and the key comes before any redraw.
+  w.ui.Select("StatusListView", {1});
+  ASSERT_EQ(SelectedNames(w.ui, "StatusListView"), QStringList{"f3"});
+  ASSERT_TRUE(w.ui.Enabled("ServiceAbortAction"));
+  w.board.Find(QStringLiteral("f2"))->Finish(0);
+  Key(Qt::Key_X);
+  Settle();
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), QStringList{"f3"});
+  EXPECT_EQ(w.Running(), (QStringList{"f4", "f5"}));
+  EXPECT_EQ(w.ui.Column("SuccessListView", kFileName), (QStringList{"f0", "f1", "f2"}));
+
+  // Resubmit by key: only the selected failed item goes back.
+  w.board.Find(QStringLiteral("f4"))->Finish(1, QStringLiteral("550 No."));
+  Settle();
+  ASSERT_EQ(w.ui.Column("FailListView", kFileName), (QStringList{"f3", "f4"}));
+  Activate(w, "FailListView");
+  w.ui.Select("FailListView", {1});
+  ASSERT_TRUE(w.ui.Enabled("ServiceResubmitAction"));
+  Key(Qt::Key_M);
+  Settle();
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), QStringList{"f3"});
+  EXPECT_EQ(w.Running(), (QStringList{"f5", "f4"}));
+  EXPECT_EQ(w.board.starts[QStringLiteral("f4")], 2);
+}
+
+TEST(CarrierForm, ServiceAndDeleteCommandsHaveKeys) {
+  HandWindow w;
+  w.Queue(5);
+  Activate(w, "QueueListView");
+  Key(Qt::Key_S);
+  Settle();
+  EXPECT_FALSE(w.form.Queue().ResumeService());
+  w.form.RunQueue();
+  Settle();
+  EXPECT_EQ(w.ui.Rows("StatusListView"), 0) << "suspended: nothing starts";
+  w.ui.Select("QueueListView", {3});
+  ASSERT_TRUE(w.ui.Enabled("EditDeleteAction"));
+  Key(Qt::Key_Delete, Qt::NoModifier);
+  Settle();
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"f0", "f1", "f2", "f4"}));
+  Key(Qt::Key_R);
+  Settle();
+  EXPECT_TRUE(w.form.Queue().ResumeService());
+  EXPECT_EQ(w.Running(), (QStringList{"f0", "f1", "f2"}));
+
+  // Every command is named and its key is its own; the main bar's Shift+F1..F4 stay free.
+  QSet<QKeySequence> keys;
+  // The window's own commands (Qt's tool bar toggle is not one).
+  for (const QAction* action : w.form.findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+    if (action->isSeparator() || action->menu() != nullptr) continue;
+    EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
+    if (action->shortcut().isEmpty()) continue;
+    EXPECT_FALSE(keys.contains(action->shortcut())) << action->objectName().toStdString();
+    keys.insert(action->shortcut());
+    for (int f = 0; f < 4; ++f) {
+      EXPECT_NE(action->shortcut(), QKeySequence(Qt::SHIFT | (Qt::Key_F1 + f)))
+          << action->objectName().toStdString();
+    }
+  }
+  for (const char* name : {"ServiceResumeAction", "ServiceSuspendAction", "ServiceAbortAction",
+                           "ServiceResubmitAction", "ServiceAnswerAction", "EditDeleteAction"}) {
+    EXPECT_FALSE(w.ui.Action(name)->shortcut().isEmpty()) << name;
+  }
+}
+
+// The totals over all lists, with the rate from the done bytes over time (the clock is fed).
+TEST(CarrierTotals, CountItemsAndBytesAndFollowTheRate) {
+  HandWindow w;
+  w.ui.MaxCarrierEdit()->setValue(2);
+  for (int i = 0; i < 4; ++i)
+    w.form.AddItem(DownloadItem(QStringLiteral("f%1").arg(i), 1000 * (i + 1)));
+  w.form.RunQueue();
+  Settle();
+  const TCarrierQueue& queue = w.form.Queue();
+  w.board.Find("f0")->OnTransferStatus(500, 500, 1.0);
+  TCarrierTotals totals;
+  TCarrierTotals::Figures f = totals.Update(queue, 0);
+  EXPECT_EQ(f.ItemsAll, 4);
+  EXPECT_EQ(f.ItemsDone, 0);
+  EXPECT_EQ(f.BytesDone, 500);
+  EXPECT_EQ(f.BytesAll, 10000);
+  EXPECT_EQ(f.Rate, 0) << "one sample gives no rate";
+  EXPECT_EQ(f.SecondsLeft, -1);
+
+  w.Finish("f0");  // 1000 done, f2 starts
+  w.board.Find("f1")->OnTransferStatus(1500, 1500, 1.0);
+  f = totals.Update(queue, 1000);
+  EXPECT_EQ(f.ItemsDone, 1);
+  EXPECT_EQ(f.BytesDone, 2500);
+  EXPECT_EQ(f.BytesAll, 10000);
+  EXPECT_EQ(f.Rate, 2000);
+  EXPECT_EQ(f.SecondsLeft, 4) << "7500 bytes at 2000 a second, rounded up";
+
+  // A failed item leaves the bytes; what it carried still counts for the rate.
+  w.Finish("f1", 1, QStringLiteral("426 Reset."));
+  w.board.Find("f2")->OnTransferStatus(1000, 1000, 1.0);
+  f = totals.Update(queue, 2000);
+  EXPECT_EQ(f.ItemsFailed, 1);
+  EXPECT_EQ(f.ItemsAll, 4);
+  EXPECT_EQ(f.BytesDone, 2000);
+  EXPECT_EQ(f.BytesAll, 8000);
+  EXPECT_EQ(f.Rate, 1500) << "f0's last 500 bytes, f1's 1500 and f2's 1000 in 2 s";
+
+  // A transfer that passes a size the server gave counts what it carried.
+  w.board.Find("f2")->OnTransferStatus(5000, 5000, 1.0);
+  f = totals.Update(queue, 3000);
+  EXPECT_EQ(f.BytesAll, 10000);
+  EXPECT_EQ(f.Rate, 2333) << "7000 bytes in 3 s";
+  EXPECT_EQ(f.SecondsLeft, 2) << "f3's 4000 bytes";
+
+  w.Finish("f2");
+  w.Finish("f3");
+  f = totals.Update(queue, 4000);
+  EXPECT_EQ(f.ItemsDone, 3);
+  EXPECT_EQ(f.BytesDone, f.BytesAll);
+  EXPECT_EQ(f.Rate, 0) << "nothing runs";
+  EXPECT_EQ(f.SecondsLeft, -1);
+}
+
+TEST(CarrierForm, TotalLineDoneBarAndSizeTips) {
+  HandWindow w;
+  w.ui.MaxCarrierEdit()->setValue(2);
+  w.form.AddItem(DownloadItem(QStringLiteral("big"), 3'000'000'000LL));
+  w.form.AddItem(DownloadItem(QStringLiteral("unknown"), -1));
+  w.form.AddItem(DownloadItem(QStringLiteral("small"), 1000));
+  w.form.RunQueue();
+  w.board.Find("big")->OnTransferStatus(750'000'000LL, 750'000'000LL, 10.0);
+  w.board.Find("unknown")->OnTransferStatus(4096, 4096, 1.0);
+  Settle();
+  const QAbstractItemModel* status = w.ui.View("StatusListView")->model();
+  const auto progress = [&](int row) {
+    return status->index(row, TCarrierListModel::kDoneColumn).data(TCarrierListModel::ProgressRole);
+  };
+  EXPECT_EQ(progress(0), QVariant(25));
+  EXPECT_FALSE(progress(1).isValid()) << "no size, no bar";
+  EXPECT_EQ(w.ui.Cell("StatusListView", 0, kSize), QStringLiteral("3000000000"))
+      << "the column keeps the exact figure";
+  const QString tip = status->index(0, kSize).data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tip.contains(QStringLiteral("2.8 GB"))) << tip.toStdString();
+  const QAbstractItemModel* queued = w.ui.View("QueueListView")->model();
+  EXPECT_TRUE(queued->index(0, kSize).data(Qt::ToolTipRole).toString().contains("1000 bytes") ||
+              queued->index(0, kSize).data(Qt::ToolTipRole).toString().contains("1,000 bytes"));
+  EXPECT_EQ(queued->index(0, kFileName).data(Qt::ToolTipRole).toString(), QStringLiteral("small"));
+
+  const auto total = [&] {
+    Settle();
+    return w.form.findChild<TElidedLabel*>(QStringLiteral("TotalLabel"))->text();
+  };
+  EXPECT_TRUE(total().startsWith(QStringLiteral("Total: 0 / 3 items done, 715.3 MB / 2.8 GB")))
+      << total().toStdString();
+  w.Finish("unknown", 1, QStringLiteral("550 Gone."));
+  w.Finish("small");
+  EXPECT_TRUE(total().startsWith(QStringLiteral("Total: 1 / 3 items done, 1 failed, ")))
+      << total().toStdString();
+  w.Finish("big");
+  EXPECT_FALSE(total().contains(QStringLiteral("left"))) << "nothing left to carry";
+  EXPECT_TRUE(total().contains(QStringLiteral("2.8 GB / 2.8 GB"))) << total().toStdString();
+
+  // The bar is drawn where the figure is: a grab of the running row shows it.
+  w.form.AddItem(DownloadItem(QStringLiteral("half"), 1000));
+  w.form.RunQueue();
+  w.board.Find("half")->OnTransferStatus(500, 500, 1.0);
+  w.form.resize(1600, 400);
+  w.form.show();
+  QTreeView* view = w.ui.View("StatusListView");
+  w.form.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentWidget(view);
+  Settle();
+  view->setColumnWidth(TCarrierListModel::kDoneColumn, 100);
+  const QRect cell = view->visualRect(view->model()->index(0, TCarrierListModel::kDoneColumn));
+  ASSERT_TRUE(view->viewport()->rect().contains(cell));
+  const QImage image = view->viewport()->grab(cell).toImage();
+
+  EXPECT_NE(image.pixelColor(cell.width() / 5, cell.height() / 2),
+            image.pixelColor(cell.width() * 4 / 5, cell.height() / 2))
+      << "the done half and the rest differ";
+}
+
+// Between a change of the queue and the lists' next update, a row shows its own item where it
+// is now, or nothing once it went: never the item that took its place.
+TEST(CarrierForm, RowsKeepTheirItemsUntilTheListsFollow) {
+  HandWindow w;
+  w.ui.Trigger("ServiceSuspendAction");
+  w.Queue(4);
+  ASSERT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"f0", "f1", "f2", "f3"}));
+  const QAbstractItemModel* model = w.ui.View("QueueListView")->model();
+  const auto name = [&](int row) { return model->index(row, kFileName).data().toString(); };
+  // Made first: rows know their items by address, and f1's may be reused once it is freed.
+  auto added = DownloadItem(QStringLiteral("new"));
+  w.form.Queue().DeleteQueuedItems({w.form.Queue().Queue()[1].get()});
+  w.form.AddItem(std::move(added));
+  ASSERT_EQ(model->rowCount(), 4) << "the list has not followed yet";
+  EXPECT_EQ(name(0), QStringLiteral("f0"));
+  EXPECT_EQ(name(1), QString()) << "f1 went";
+  EXPECT_EQ(name(2), QStringLiteral("f2"));
+  EXPECT_EQ(name(3), QStringLiteral("f3"));
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"f0", "f2", "f3", "new"}));
 }

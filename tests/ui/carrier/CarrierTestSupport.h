@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
 #include <map>
@@ -19,7 +21,18 @@
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/ElidedLabel.h"
 
+// Lets the queued events run, and the carrier window's pending view update (it follows the
+// queue at a bounded rate, from a timer) happen.
 inline void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QDeadlineTimer deadline(5000);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (QPointer<QTimer> timer : top->findChildren<QTimer*>(QStringLiteral("ListUpdateTimer"))) {
+      while (timer && timer->isActive() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      }
+    }
+  }
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Called by bench/run-carrier-queue with the source root, the build folder and the run count.
+set -euo pipefail
+root="$1"
+build="$2"
+runs="$3"
+folders="${VORNALO_BENCH_FOLDERS:-20}"
+files="${VORNALO_BENCH_FILES:-100}"
+carriers="${VORNALO_BENCH_CARRIERS:-2 3}"
+
+if [ "$(id -u)" != 0 ]; then
+  echo "run-carrier-queue: vsftpd needs root" >&2
+  exit 1
+fi
+command -v /usr/sbin/vsftpd >/dev/null || { echo "run-carrier-queue: vsftpd is missing" >&2; exit 1; }
+
+# shellcheck source=../lib/bench-vsftpd.sh
+. "$root/bench/lib/bench-vsftpd.sh"
+bench_setup run-carrier-queue 44100 46000
+cmake --build "$build" -j2 --target bench_carrier_run >/dev/null
+window="$(find "$build" -name bench_carrier_run -type f -perm -u+x | head -n1)"
+[ -x "$window" ] || { echo "run-carrier-queue: bench_carrier_run not built" >&2; exit 1; }
+mkdir -p "$work/out"
+
+echo "Creating $folders folders x $files files of 4 KiB in tmpfs..."
+python3 - "$work/root/tree" "$folders" "$files" <<'PY'
+import os, sys
+top, folders, files = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for d in range(folders):
+    path = os.path.join(top, "folder%02d" % d)
+    os.makedirs(path)
+    for f in range(files):
+        with open(os.path.join(path, "file%03d.dat" % f), "wb") as out:
+            out.write(os.urandom(4096))
+PY
+(cd "$work/root/tree" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/sums"
+export VORNALO_PASSWORD="$password"
+url="ftp://$user@127.0.0.1:$port/"
+
+timed() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>"$work/last.err" || { echo "run-carrier-queue: $* failed:" >&2; cat "$work/last.err" >&2; exit 1; }
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l | xargs printf '%.3f'
+}
+check() {
+  local got
+  got="$(cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum)"
+  [ "$got" = "$(cat "$work/sums")" ] || { echo "run-carrier-queue: $1 differs from the source" >&2; exit 1; }
+}
+fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; }
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
+
+declare -A cli_med win_med cpu_med
+for n in $carriers; do
+  declare -a c=() w=() u=()
+  for i in $(seq "$runs"); do
+    fresh
+    c+=("$(timed "$cli" --quiet --parallel "$n" "$url" get /tree "$work/out")")
+    check "$work/out/tree"
+    fresh
+    line="$("$window" "$port" "$user" "$password" /tree "$work/out" "$n")"
+    check "$work/out/tree"
+    w+=("$(echo "$line" | awk '{print $2}')")
+    u+=("$(echo "$line" | awk '{print $5}')")
+    echo "$n carriers, run $i: vornalo-ftp ${c[-1]} s; window: $line"
+  done
+  cli_med[$n]=$(median "${c[@]}")
+  win_med[$n]=$(median "${w[@]}")
+  cpu_med[$n]=$(median "${u[@]}")
+done
+
+echo
+echo "Median of $runs runs, $folders folders x $files files of 4 KiB, vsftpd on 127.0.0.1, tmpfs:"
+printf '| %-8s | %-18s | %-14s | %-6s | %-12s | %-8s |\n' carriers "vornalo-ftp --parallel" "carrier window" ratio "UI thread CPU" "of wall"
+for n in $carriers; do
+  printf '| %-8s | %-18s | %-14s | %-6s | %-12s | %-8s |\n' "$n" "${cli_med[$n]} s" "${win_med[$n]} s" \
+    "$(ratio "${win_med[$n]}" "${cli_med[$n]}")" "${cpu_med[$n]} s" \
+    "$(echo "100 * ${cpu_med[$n]} / ${win_med[$n]}" | bc -l | xargs printf '%.0f %%')"
+done
