@@ -14,6 +14,8 @@
 #include "core/carrier/FTPCarryItem.h"
 
 class TGlobalOptions;
+class RegistryStore;
+class TQueueStore;
 
 // The transfer queue without its window: queued, running, succeeded and failed items, and
 // up to MaxCarrier carriers started in queue order while the service runs. Everything runs on
@@ -53,6 +55,12 @@ class TCarrierQueue : public QObject {
   };
 
   TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options, QObject* parent = nullptr);
+  // A queue kept in `store` (opened here when it is not yet): it starts with the stored items,
+  // passwords taken from the site book entries in `sites`, and writes every change back.
+  // When unfinished items came back, ResumeService is off until the user starts the queue.
+  TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options,
+                std::unique_ptr<TQueueStore> store, RegistryStore& sites,
+                QObject* parent = nullptr);
   ~TCarrierQueue() override;
 
   int MaxCarrier() const { return m_maxCarrier; }
@@ -84,6 +92,17 @@ class TCarrierQueue : public QObject {
   // quits the idle pooled sessions. False when a carrier had not finished in time.
   bool Shutdown(int timeoutMs);
   bool ShuttingDown() const { return m_shuttingDown; }
+
+  // The stored queue. Changes are written once per pass of the event loop (items added in a
+  // loop share one transaction); SaveNow writes them at once. False without a store or when
+  // the write failed (StoreMessage says why).
+  bool SaveNow();
+  // The unfinished items the store gave back at construction (for the window's notice).
+  int RestoredCount() const { return m_restoredCount; }
+  // What went wrong with the store (a file set aside, a failed write); empty when nothing did.
+  QString StoreMessage() const;
+  // Called when a write to the store fails after the previous one succeeded.
+  std::function<void(const QString& message)> OnStoreProblem;
 
   const std::deque<std::unique_ptr<TFTPCarryItem>>& Queue() const { return m_queue; }
   const std::vector<RunningRow>& Running() const { return m_running; }
@@ -131,6 +150,13 @@ class TCarrierQueue : public QObject {
   // Why the item is not carried: one of its logins was rejected for an earlier item.
   QString RejectedLoginText(const TFTPCarryItem& item) const;
 
+  // The stored queue's side: load at construction, write after changes.
+  void Restore(RegistryStore& sites);
+  void ScheduleSave();
+  // At shutdown: the items that were running when it began go back to the front of the queue
+  // as incomplete, not failed, for the next start.
+  void KeepInterrupted(const std::vector<const TFTPCarryItem*>& interrupted);
+
   CarrierFactory m_factory;
   const TGlobalOptions& m_options;
   int m_maxCarrier = 3;
@@ -148,4 +174,8 @@ class TCarrierQueue : public QObject {
   std::map<QString, QString> m_rejectedLogins;
   std::vector<std::unique_ptr<ICarrier>> m_retired;  // done, freed after their event returns
   TCarrierPool m_pool;
+  std::unique_ptr<TQueueStore> m_store;
+  bool m_savePending = false;
+  bool m_saveFailed = false;
+  int m_restoredCount = 0;
 };

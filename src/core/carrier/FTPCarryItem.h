@@ -28,6 +28,9 @@ class TFTPCarryItem {
   QString SrcUserName;
   QString SrcPassword;
   QString SrcPath;
+  // The site book key (registry path) of the source site, when the item came from one: the
+  // stored queue keeps no password and takes the site's back on load.
+  QString SrcSiteKey;
   quint8 SrcTransferType = ftpTypeAuto;
   QString SrcLsOption;
   QString DestHostName;
@@ -35,6 +38,7 @@ class TFTPCarryItem {
   QString DestUserName;
   QString DestPassword;
   QString DestPath;
+  QString DestSiteKey;  // as SrcSiteKey
   quint8 DestTransferType = ftpTypeAuto;
   QString DestLsOption;
   bool ResumeTransfer = false;
@@ -59,6 +63,7 @@ class TFTPCarryItem {
   QString WalkPath;
   int WalkDepth = 0;
   int LinkDepth = 0;
+  qint64 StoreId = 0;  // the item's row in the stored queue; 0 while it has none
 
   QString SourcePath() const { return SrcPath + FileName; }
   QString DestinationPath() const { return DestPath + FileName; }
