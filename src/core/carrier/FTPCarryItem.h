@@ -63,7 +63,18 @@ class TFTPCarryItem {
   QString WalkPath;
   int WalkDepth = 0;
   int LinkDepth = 0;
-  qint64 StoreId = 0;  // the item's row in the stored queue; 0 while it has none
+  // The stored queue's note of the item's row (Id 0: none yet) and of what the row holds, so
+  // a save passes over unchanged items without looking anything up.
+  struct TStoredRow {
+    qint64 Id = 0;
+    quint64 Epoch = 0;  // the store and its write run the note belongs to
+    quint8 State = 0;
+    bool Started = false;
+    quint8 IfExists = 0;
+    QString Error;
+    QString Progress;
+  };
+  TStoredRow Stored;
 
   QString SourcePath() const { return SrcPath + FileName; }
   QString DestinationPath() const { return DestPath + FileName; }

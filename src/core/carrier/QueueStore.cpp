@@ -26,6 +26,11 @@ const char* const kItemColumns =
     "if_exists, refusal, walk_depth, link_depth";
 constexpr int kItemColumnCount = 28;
 
+quint64 NextEpoch() {
+  static std::atomic<quint64> counter{0};
+  return ++counter;
+}
+
 QString NextConnectionName() {
   static std::atomic<int> counter{0};
   return QStringLiteral("vornalo-queue-%1").arg(++counter);
@@ -101,7 +106,7 @@ std::unique_ptr<TFTPCarryItem> ItemFrom(const QSqlQuery& q, int first, RegistryS
 }  // namespace
 
 TQueueStore::TQueueStore(QString filePath)
-    : m_filePath(std::move(filePath)), m_connection(NextConnectionName()) {}
+    : m_filePath(std::move(filePath)), m_connection(NextConnectionName()), m_epoch(NextEpoch()) {}
 
 TQueueStore::~TQueueStore() {
   m_insert.reset();
@@ -123,15 +128,18 @@ QString TQueueStore::DefaultFilePath() {
 
 bool TQueueStore::Open() {
   m_message.clear();
+  m_openMessage.clear();
   if (OpenFile()) return true;
   // Whatever the file holds, the program starts with an empty queue rather than none.
   SetAside(m_message);
-  const QString why = m_message;
+  m_openMessage = m_message;
+  m_message.clear();
   if (!OpenFile()) {
-    m_message = why + QStringLiteral(" The queue is not kept: ") + m_message;
+    m_openMessage += QStringLiteral(" The queue is not kept: ") + m_message;
+    m_message.clear();
     return false;
   }
-  m_message = why;
+  m_message.clear();
   return true;
 }
 
@@ -240,7 +248,9 @@ bool TQueueStore::Exec(const QString& sql) {
 
 TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
   Loaded loaded;
-  m_stored.clear();
+  m_rows.clear();
+  m_rowCount = 0;
+  m_epoch = NextEpoch();
   m_successIds.clear();
   m_lastSeq = 0;
   if (!m_open) return loaded;
@@ -256,25 +266,28 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
   }
   while (q.next()) {
     std::unique_ptr<TFTPCarryItem> item = ItemFrom(q, 6, sites);
-    Stored stored;
-    item->StoreId = q.value(0).toLongLong();
+    TFTPCarryItem::TStoredRow& stored = item->Stored;
+    stored.Id = q.value(0).toLongLong();
+    stored.Epoch = m_epoch;
     m_lastSeq = std::max(m_lastSeq, q.value(1).toLongLong());
-    stored.state = q.value(2).toInt() == int(State::Failed) ? State::Failed : State::Unfinished;
-    stored.started = q.value(3).toBool();
-    stored.error = q.value(4).toString();
-    stored.progress = q.value(5).toString();
-    stored.ifExists = item->IfExists;
-    stored.generation = m_generation;
-    m_stored[item->StoreId] = stored;
-    if (stored.state == State::Failed) {
-      loaded.Failed.push_back(TCarrierQueue::FailRow{std::move(item), stored.error});
+    stored.State = q.value(2).toInt() == int(State::Failed) ? quint8(State::Failed)
+                                                            : quint8(State::Unfinished);
+    stored.Started = q.value(3).toBool();
+    stored.Error = q.value(4).toString();
+    stored.Progress = q.value(5).toString();
+    stored.IfExists = item->IfExists;
+    RowMark(stored.Id) = m_generation;
+    ++m_rowCount;
+    if (stored.State == quint8(State::Failed)) {
+      QString error = stored.Error;
+      loaded.Failed.push_back(TCarrierQueue::FailRow{std::move(item), error});
       continue;
     }
     // A transfer cut short goes on where it stopped; text transfers change line ends, so
     // their sizes say nothing and they start again.
     const quint8 type =
         item->Direction == carryUpload ? item->DestTransferType : item->SrcTransferType;
-    if (stored.started && item->IsFolder == 0 && item->Direction != carryServerToServer &&
+    if (stored.Started && item->IsFolder == 0 && item->Direction != carryServerToServer &&
         type != ftpTypeASCII)
       item->ResumeTransfer = true;
     loaded.Queued.push_back(std::move(item));
@@ -303,13 +316,17 @@ bool TQueueStore::Save(const TCarrierQueue& queue) {
     return false;
   }
   ++m_generation;
+  m_known = 0;
   bool ok = true;
   if (m_resync) {
     // The file lost the last failed save: write everything again.
     ok = Exec(QStringLiteral("DELETE FROM items")) && Exec(QStringLiteral("DELETE FROM succeeded"));
-    m_stored.clear();
+    m_rows.clear();
+    m_rowCount = 0;
     m_successIds.clear();
+    m_epoch = NextEpoch();
   }
+  const size_t rowsBefore = m_rowCount;
   // New rows are numbered in this order: the running and waiting items left the queue's front.
   for (const auto& row : queue.Running()) {
     ok = ok && SaveItem(*row.Item, State::Unfinished, QString(), row.Status.Position, true);
@@ -323,7 +340,7 @@ bool TQueueStore::Save(const TCarrierQueue& queue) {
   for (const auto& row : queue.Fail()) {
     ok = ok && SaveItem(*row.Item, State::Failed, row.ErrorMessage, QString(), false);
   }
-  ok = ok && SaveSuccess(queue) && DeleteGone();
+  ok = ok && SaveSuccess(queue) && DeleteGone(rowsBefore, m_known);
   if (ok && db.commit()) {
     m_resync = false;
     m_message.clear();
@@ -338,9 +355,11 @@ bool TQueueStore::Save(const TCarrierQueue& queue) {
 
 bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& error,
                            const QString& progress, bool running) {
-  auto found = item.StoreId != 0 ? m_stored.find(item.StoreId) : m_stored.end();
-  // An item seen twice in one save is a copy that kept its original's row: it gets its own.
-  if (found == m_stored.end() || found->second.generation == m_generation) {
+  TFTPCarryItem::TStoredRow& stored = item.Stored;
+  // An item met twice in one save is a copy that kept its original's note: it gets a row of
+  // its own.
+  if (stored.Id == 0 || stored.Epoch != m_epoch || RowMark(stored.Id) == 0 ||
+      RowMark(stored.Id) == m_generation) {
     if (!m_insert) {
       m_insert = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
       QString marks = QStringLiteral("?");
@@ -364,19 +383,26 @@ bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& erro
       m_message = SqlText(insert.lastError());
       return false;
     }
-    item.StoreId = insert.lastInsertId().toLongLong();
-    m_stored[item.StoreId] = Stored{state, running, item.IfExists, error, progress, m_generation};
+    stored = TFTPCarryItem::TStoredRow{insert.lastInsertId().toLongLong(),
+                                       m_epoch,
+                                       quint8(state),
+                                       running,
+                                       item.IfExists,
+                                       error,
+                                       progress};
+    RowMark(stored.Id) = m_generation;
+    ++m_rowCount;
     return true;
   }
-  Stored& stored = found->second;
-  stored.generation = m_generation;
-  const bool started = stored.started || running;
-  if (stored.state == state && stored.started == started && stored.ifExists == item.IfExists &&
-      stored.error == error && stored.progress == progress)
+  RowMark(stored.Id) = m_generation;
+  ++m_known;
+  const bool started = stored.Started || running;
+  if (stored.State == quint8(state) && stored.Started == started &&
+      stored.IfExists == item.IfExists && stored.Error == error && stored.Progress == progress)
     return true;
   QSqlQuery update(QSqlDatabase::database(m_connection, false));
   // A failed item sent again joins the end of the queue.
-  const bool requeued = stored.state == State::Failed && state == State::Unfinished;
+  const bool requeued = stored.State == quint8(State::Failed) && state == State::Unfinished;
   update.prepare(
       QStringLiteral("UPDATE items SET state = ?, started = ?, if_exists = ?, error = ?, "
                      "progress = ?%1 WHERE id = ?")
@@ -387,12 +413,16 @@ bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& erro
   update.addBindValue(error);
   update.addBindValue(progress);
   if (requeued) update.addBindValue(++m_lastSeq);
-  update.addBindValue(item.StoreId);
+  update.addBindValue(stored.Id);
   if (!update.exec()) {
     m_message = SqlText(update.lastError());
     return false;
   }
-  stored = Stored{state, started, item.IfExists, error, progress, m_generation};
+  stored.State = quint8(state);
+  stored.Started = started;
+  stored.IfExists = item.IfExists;
+  stored.Error = error;
+  stored.Progress = progress;
   return true;
 }
 
@@ -422,21 +452,26 @@ bool TQueueStore::SaveSuccess(const TCarrierQueue& queue) {
   return true;
 }
 
-bool TQueueStore::DeleteGone() {
-  std::vector<qint64> gone;
-  for (const auto& [id, stored] : m_stored) {
-    if (stored.generation != m_generation) gone.push_back(id);
-  }
-  if (gone.empty()) return true;
+quint32& TQueueStore::RowMark(qint64 id) {
+  const size_t index = size_t(std::max<qint64>(id, 0));
+  if (index >= m_rows.size()) m_rows.resize(index + 1, 0);
+  return m_rows[index];
+}
+
+bool TQueueStore::DeleteGone(size_t rowsBefore, size_t known) {
+  // Every row met again: nothing was deleted (the common case) and nothing to look for.
+  if (known == rowsBefore) return true;
   QSqlQuery remove(QSqlDatabase::database(m_connection, false));
   remove.prepare(QStringLiteral("DELETE FROM items WHERE id = ?"));
-  for (qint64 id : gone) {
-    remove.addBindValue(id);
+  for (size_t id = 0; id < m_rows.size(); ++id) {
+    if (m_rows[id] == 0 || m_rows[id] == m_generation) continue;
+    remove.addBindValue(qint64(id));
     if (!remove.exec()) {
       m_message = SqlText(remove.lastError());
       return false;
     }
-    m_stored.erase(id);
+    m_rows[id] = 0;
+    --m_rowCount;
   }
   return true;
 }

@@ -3,7 +3,6 @@
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "core/carrier/CarrierQueue.h"
@@ -40,8 +39,9 @@ class TQueueStore {
   // database could be opened at all (then saves do nothing).
   bool Open();
   bool IsOpen() const { return m_open; }
-  // What went wrong at the latest Open, Load or Save; empty when nothing did.
-  QString Message() const { return m_message; }
+  // What went wrong with the latest save or load, else what Open had to do (a file set
+  // aside); empty when nothing did.
+  QString Message() const { return m_message.isEmpty() ? m_openMessage : m_message; }
 
   // Reads the stored items; passwords come from the site book entries in `sites`.
   Loaded Load(RegistryStore& sites);
@@ -51,15 +51,6 @@ class TQueueStore {
 
  private:
   enum class State : quint8 { Unfinished = 0, Failed = 1 };
-  // What the file holds for one item, to write only what changed.
-  struct Stored {
-    State state = State::Unfinished;
-    bool started = false;
-    quint8 ifExists = 0;
-    QString error;
-    QString progress;
-    quint64 generation = 0;
-  };
 
   bool OpenFile();
   bool CreateTables();
@@ -68,16 +59,24 @@ class TQueueStore {
   bool SaveItem(TFTPCarryItem& item, State state, const QString& error, const QString& progress,
                 bool running);
   bool SaveSuccess(const TCarrierQueue& queue);
-  bool DeleteGone();
+  // Deletes the rows of items no list holds any more; `known` is how many of the `rowsBefore`
+  // rows the save met again.
+  bool DeleteGone(size_t rowsBefore, size_t known);
+  quint32& RowMark(qint64 id);
 
   QString m_filePath;
   QString m_connection;
   QString m_message;
+  QString m_openMessage;
   bool m_open = false;
   bool m_resync = false;  // a save failed: the next one writes everything again
   std::unique_ptr<QSqlQuery> m_insert;
   qint64 m_lastSeq = 0;
-  quint64 m_generation = 0;
-  std::unordered_map<qint64, Stored> m_stored;  // by the item's StoreId
-  std::vector<qint64> m_successIds;             // the success rows in order
+  quint64 m_epoch = 0;  // changes when the file no longer holds what the items' notes say
+  quint32 m_generation = 1;
+  size_t m_known = 0;  // rows met by the current save
+  // By row id (SQLite numbers rows densely): the save that last met the row, 0 for no row.
+  std::vector<quint32> m_rows;
+  size_t m_rowCount = 0;
+  std::vector<qint64> m_successIds;  // the success rows in order
 };

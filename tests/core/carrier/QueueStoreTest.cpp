@@ -306,9 +306,11 @@ TEST_F(QueueStoreTest, AnUnreadableFileIsSetAsideAndTheQueueStartsEmpty) {
       const QStringList aside =
           QDir(dir->path()).entryList({QStringLiteral("queue.sqlite.unreadable-*")});
       EXPECT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
-      // The new file works.
+      // The new file works, and the notice stays for the window to show.
       queue->SetResumeService(false);
       queue->AddItem(Item(QStringLiteral("after")));
+      ASSERT_TRUE(queue->SaveNow());
+      EXPECT_TRUE(queue->StoreMessage().contains(QStringLiteral("kept as")));
     }
     auto queue = Open();
     EXPECT_EQ(Names(queue->Queue()), QStringList{"after"});
@@ -374,6 +376,18 @@ TEST_F(QueueStoreTest, AProcessKilledMidQueueLosesAndDuplicatesNothing) {
   EXPECT_LE(resumed, 3);
   ASSERT_FALSE(queue->Queue().empty());
   EXPECT_TRUE(queue->Queue().front()->ResumeTransfer);
+}
+
+TEST_F(QueueStoreTest, TheSettingsFolderVariableKeepsTheQueueBesideTheSettings) {
+  const QByteArray before = qgetenv("VORNALO_CONFIG_HOME");
+  qputenv("VORNALO_CONFIG_HOME", dir->path().toLocal8Bit());
+  const QString chosen = TQueueStore::DefaultFilePath();
+  qunsetenv("VORNALO_CONFIG_HOME");
+  const QString user = TQueueStore::DefaultFilePath();
+  if (!before.isEmpty()) qputenv("VORNALO_CONFIG_HOME", before);
+  EXPECT_EQ(chosen, QDir(dir->path()).filePath(QStringLiteral("queue.sqlite")));
+  EXPECT_FALSE(user.startsWith(dir->path()));
+  EXPECT_TRUE(user.endsWith(QStringLiteral("/vornalo-explorer/queue.sqlite")));
 }
 
 }  // namespace
