@@ -364,7 +364,8 @@ bool TCarrierQueue::Shutdown(int timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   m_pool.CloseAll();
-  KeepInterrupted(running);
+  // Only a stored queue has a next start to keep them for.
+  if (m_store) KeepInterrupted(running);
   return m_runningCount == 0;
 }
 
@@ -431,5 +432,5 @@ void TCarrierQueue::KeepInterrupted(const std::vector<const TFTPCarryItem*>& int
   }
   for (auto it = back.rbegin(); it != back.rend(); ++it) m_queue.push_front(std::move(*it));
   if (!back.empty() && OnListsChanged) OnListsChanged();
-  if (m_store) SaveNow();
+  SaveNow();
 }

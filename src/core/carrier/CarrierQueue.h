@@ -89,7 +89,8 @@ class TCarrierQueue : public QObject {
 
   // For the end of the program: starts nothing more, aborts the running carriers and waits
   // up to `timeoutMs` for their done events (serving this thread's events meanwhile), then
-  // quits the idle pooled sessions. False when a carrier had not finished in time.
+  // quits the idle pooled sessions; a stored queue keeps the aborted items queued as
+  // incomplete for the next start. False when a carrier had not finished in time.
   bool Shutdown(int timeoutMs);
   bool ShuttingDown() const { return m_shuttingDown; }
 
@@ -153,8 +154,8 @@ class TCarrierQueue : public QObject {
   // The stored queue's side: load at construction, write after changes.
   void Restore(RegistryStore& sites);
   void ScheduleSave();
-  // At shutdown: the items that were running when it began go back to the front of the queue
-  // as incomplete, not failed, for the next start.
+  // At shutdown of a stored queue: the items that were running when it began go back to the
+  // front of the queue as incomplete, not failed, for the next start.
   void KeepInterrupted(const std::vector<const TFTPCarryItem*>& interrupted);
 
   CarrierFactory m_factory;
