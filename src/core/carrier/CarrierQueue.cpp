@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/carrier/QueueStore.h"
 #include "core/settings/GlobalOptions.h"
 
 namespace {
@@ -31,7 +32,18 @@ TCarrierQueue::TCarrierQueue(CarrierFactory factory, const TGlobalOptions& optio
   connect(&m_retryTimer, &QTimer::timeout, this, &TCarrierQueue::RunQueue);
 }
 
+TCarrierQueue::TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options,
+                             std::unique_ptr<TQueueStore> store, RegistryStore& sites,
+                             QObject* parent)
+    : QObject(parent),
+      m_factory(std::move(factory)),
+      m_options(options),
+      m_store(std::move(store)) {
+  Restore(sites);
+}
+
 TCarrierQueue::~TCarrierQueue() {
+  if (m_savePending) SaveNow();
   // Running carriers are neither aborted nor waited for; they only lose their listener.
   for (RunningRow& row : m_running) {
     if (!row.Carrier) continue;
@@ -185,6 +197,8 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
         // What was found belongs to the folder's operation and follows its own choice.
         found->Operation = row.Item->Operation;
         found->IfExists = row.Item->IfExists;
+        found->SrcSiteKey = row.Item->SrcSiteKey;
+        found->DestSiteKey = row.Item->DestSiteKey;
         if (found->Refusal.isEmpty()) {
           m_queue.push_back(std::move(found));
         } else {
@@ -363,6 +377,8 @@ bool TCarrierQueue::Shutdown(int timeoutMs) {
   m_shuttingDown = true;
   std::vector<const TFTPCarryItem*> running;
   for (const RunningRow& row : m_running) running.push_back(row.Item.get());
+  // Stored first as they are: a crash while waiting still finds them unfinished.
+  if (m_store) SaveNow();
   AbortItems(running);
   // The aborted requests unwind on their workers and report through hand-overs to this
   // thread, so it must keep serving events while it waits.
@@ -371,6 +387,8 @@ bool TCarrierQueue::Shutdown(int timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   m_pool.CloseAll();
+  // Only a stored queue has a next start to keep them for.
+  if (m_store) KeepInterrupted(running);
   return m_runningCount == 0;
 }
 
@@ -441,5 +459,61 @@ QString TCarrierQueue::FinalError(const TFTPCarryItem& item, const QString& erro
 }
 
 void TCarrierQueue::ListsChanged() {
+  ScheduleSave();
   if (OnListsChanged) OnListsChanged();
+}
+
+void TCarrierQueue::Restore(RegistryStore& sites) {
+  if (!m_store) return;
+  if (!m_store->IsOpen() && !m_store->Open()) return;
+  TQueueStore::Loaded loaded = m_store->Load(sites);
+  m_restoredCount = int(loaded.Queued.size());
+  for (auto& item : loaded.Queued) {
+    item->Operation = std::make_shared<TCarryOperation>();
+    m_queue.push_back(std::move(item));
+  }
+  for (auto& row : loaded.Failed) {
+    row.Item->Operation = std::make_shared<TCarryOperation>();
+    m_fail.push_back(std::move(row));
+  }
+  for (auto& row : loaded.Succeeded) m_success.push_back(std::move(row));
+  // What comes back waits for the user (or an option) to start the queue.
+  if (m_restoredCount > 0) m_resumeService = false;
+}
+
+void TCarrierQueue::ScheduleSave() {
+  // Once shutting down, aborted items must not be stored as failed (KeepInterrupted saves).
+  if (!m_store || m_savePending || m_shuttingDown) return;
+  m_savePending = true;
+  QTimer::singleShot(0, this, [this] {
+    if (m_savePending) SaveNow();
+  });
+}
+
+bool TCarrierQueue::SaveNow() {
+  m_savePending = false;
+  if (!m_store || !m_store->IsOpen()) return false;
+  const bool saved = m_store->Save(*this);
+  const bool newProblem = !saved && !m_saveFailed;
+  m_saveFailed = !saved;
+  if (newProblem && OnStoreProblem) OnStoreProblem(m_store->Message());
+  return saved;
+}
+
+QString TCarrierQueue::StoreMessage() const {
+  return m_store ? m_store->Message() : QString();
+}
+
+void TCarrierQueue::KeepInterrupted(const std::vector<const TFTPCarryItem*>& interrupted) {
+  std::vector<std::unique_ptr<TFTPCarryItem>> back;
+  for (const TFTPCarryItem* wanted : interrupted) {
+    const auto it = std::find_if(m_fail.begin(), m_fail.end(),
+                                 [wanted](const FailRow& row) { return row.Item.get() == wanted; });
+    if (it == m_fail.end()) continue;  // it succeeded or waits for an answer
+    back.push_back(std::move(it->Item));
+    m_fail.erase(it);
+  }
+  for (auto it = back.rbegin(); it != back.rend(); ++it) m_queue.push_front(std::move(*it));
+  if (!back.empty() && OnListsChanged) OnListsChanged();
+  SaveNow();
 }

@@ -16,6 +16,8 @@
 #include "core/carrier/RetryPolicy.h"
 
 class TGlobalOptions;
+class RegistryStore;
+class TQueueStore;
 
 // The transfer queue without its window: queued, running, succeeded and failed items, and
 // up to MaxCarrier carriers started in queue order while the service runs. Everything runs on
@@ -59,6 +61,12 @@ class TCarrierQueue : public QObject {
   };
 
   TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options, QObject* parent = nullptr);
+  // A queue kept in `store` (opened here when it is not yet): it starts with the stored items,
+  // passwords taken from the site book entries in `sites`, and writes every change back.
+  // When unfinished items came back, ResumeService is off until the user starts the queue.
+  TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options,
+                std::unique_ptr<TQueueStore> store, RegistryStore& sites,
+                QObject* parent = nullptr);
   ~TCarrierQueue() override;
 
   int MaxCarrier() const { return m_maxCarrier; }
@@ -88,9 +96,21 @@ class TCarrierQueue : public QObject {
 
   // For the end of the program: starts nothing more, aborts the running carriers and waits
   // up to `timeoutMs` for their done events (serving this thread's events meanwhile), then
-  // quits the idle pooled sessions. False when a carrier had not finished in time.
+  // quits the idle pooled sessions; a stored queue keeps the aborted items queued as
+  // incomplete for the next start. False when a carrier had not finished in time.
   bool Shutdown(int timeoutMs);
   bool ShuttingDown() const { return m_shuttingDown; }
+
+  // The stored queue. Changes are written once per pass of the event loop (items added in a
+  // loop share one transaction); SaveNow writes them at once. False without a store or when
+  // the write failed (StoreMessage says why).
+  bool SaveNow();
+  // The unfinished items the store gave back at construction (for the window's notice).
+  int RestoredCount() const { return m_restoredCount; }
+  // What went wrong with the store (a file set aside, a failed write); empty when nothing did.
+  QString StoreMessage() const;
+  // Called when a write to the store fails after the previous one succeeded.
+  std::function<void(const QString& message)> OnStoreProblem;
 
   const std::deque<std::unique_ptr<TFTPCarryItem>>& Queue() const { return m_queue; }
   const std::vector<RunningRow>& Running() const { return m_running; }
@@ -155,6 +175,12 @@ class TCarrierQueue : public QObject {
   // A final failure's text, with the tries it took when there were more than one.
   static QString FinalError(const TFTPCarryItem& item, const QString& error,
                             const QString& note = QString());
+  // The stored queue's side: load at construction, write after changes.
+  void Restore(RegistryStore& sites);
+  void ScheduleSave();
+  // At shutdown of a stored queue: the items that were running when it began go back to the
+  // front of the queue as incomplete, not failed, for the next start.
+  void KeepInterrupted(const std::vector<const TFTPCarryItem*>& interrupted);
 
   CarrierFactory m_factory;
   const TGlobalOptions& m_options;
@@ -175,4 +201,8 @@ class TCarrierQueue : public QObject {
   TCarrierPool m_pool;
   TRetryPolicy m_retryPolicy;
   QTimer m_retryTimer;  // runs the queue when the first waiting retry is due
+  std::unique_ptr<TQueueStore> m_store;
+  bool m_savePending = false;
+  bool m_saveFailed = false;
+  int m_restoredCount = 0;
 };

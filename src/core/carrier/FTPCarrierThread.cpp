@@ -309,6 +309,20 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
   TFtpSession::TLoginPolicy policy;
   policy.Attempts = m_in.ConnectRetry;
   policy.ReportRetries = true;
+  // Nobody can be asked from a carrier: a missing password (an item restored from the stored
+  // queue without a site to take it from) ends the login at once instead of being tried again.
+  policy.Prompt = [&side](TFTPAuthenticate kind) {
+    const TFtpClientEx& e = side.Engine();
+    side.SetFailed(
+        kind == ftpAuthUserName
+            ? QStringLiteral("Login failed: the item has no user name for %1").arg(e.HostName)
+            : QStringLiteral("Login failed: %1 asks a password for %2 and the item "
+                             "has none (the stored queue keeps no passwords)")
+                  .arg(e.HostName, e.UserName));
+    side.LoginRejected = true;
+    side.Display(side.Line("!", side.Error));
+    return false;
+  };
   side.Login(policy);
 }
 

@@ -29,6 +29,9 @@ class TFTPCarryItem {
   QString SrcUserName;
   QString SrcPassword;
   QString SrcPath;
+  // The site book key (registry path) of the source site, when the item came from one: the
+  // stored queue keeps no password and takes the site's back on load.
+  QString SrcSiteKey;
   quint8 SrcTransferType = ftpTypeAuto;
   QString SrcLsOption;
   QString DestHostName;
@@ -36,6 +39,7 @@ class TFTPCarryItem {
   QString DestUserName;
   QString DestPassword;
   QString DestPath;
+  QString DestSiteKey;  // as SrcSiteKey
   quint8 DestTransferType = ftpTypeAuto;
   QString DestLsOption;
   bool ResumeTransfer = false;
@@ -67,6 +71,18 @@ class TFTPCarryItem {
   bool RetryPending = false;
   QDeadlineTimer RetryAt;
   QString RetryReason;
+  // The stored queue's note of the item's row (Id 0: none yet) and of what the row holds, so
+  // a save passes over unchanged items without looking anything up.
+  struct TStoredRow {
+    qint64 Id = 0;
+    quint64 Epoch = 0;  // the store and its write run the note belongs to
+    quint8 State = 0;
+    bool Started = false;
+    quint8 IfExists = 0;
+    QString Error;
+    QString Progress;
+  };
+  TStoredRow Stored;
 
   QString SourcePath() const { return SrcPath + FileName; }
   QString DestinationPath() const { return DestPath + FileName; }

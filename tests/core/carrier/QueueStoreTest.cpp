@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <map>
+#include <set>
+
+#include "TimedFakeCarrier.h"
+#include "core/carrier/CarrierQueue.h"
+#include "core/carrier/QueueStore.h"
+#include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryPaths.h"
+#include "core/settings/RegistryStore.h"
+#include "core/settings/SiteProperties.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+std::unique_ptr<TFTPCarryItem> Item(const QString& name) {
+  auto item = std::make_unique<TFTPCarryItem>();
+  item->FileName = name;
+  item->SrcHostName = QStringLiteral("ftp.example.org");
+  item->SrcPort = QStringLiteral("21");
+  item->SrcUserName = QStringLiteral("alice");
+  item->SrcPath = QStringLiteral("/pub/");
+  item->DestPath = QStringLiteral("/home/alice/");
+  item->FileSize = 4096;
+  return item;
+}
+
+QStringList Names(const std::deque<std::unique_ptr<TFTPCarryItem>>& items) {
+  QStringList names;
+  for (const auto& item : items) names << item->FileName;
+  return names;
+}
+
+template <typename Rows>
+QStringList RowNames(const Rows& rows) {
+  QStringList names;
+  for (const auto& row : rows) {
+    if constexpr (requires { row.Item; }) {
+      names << row.Item->FileName;
+    } else {
+      names << row.FileName;
+    }
+  }
+  return names;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+  const QDeadlineTimer deadline(ms);
+  while (!done() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+class QueueStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testsupport::MakeTempDir(QStringLiteral("queue-store"));
+    path = dir->filePath(QStringLiteral("queue.sqlite"));
+  }
+  std::unique_ptr<TCarrierQueue> Open() {
+    return std::make_unique<TCarrierQueue>([] { return std::make_unique<TimedFakeCarrier>(); },
+                                           options, std::make_unique<TQueueStore>(path), sites);
+  }
+  // The file and its journals, as bytes.
+  QByteArray FileBytes() const {
+    QByteArray bytes;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      QFile file(path + QLatin1String(suffix));
+      if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
+    }
+    return bytes;
+  }
+
+  std::unique_ptr<QTemporaryDir> dir;
+  QString path;
+  TGlobalOptions options;
+  RegistryStore sites{QString()};
+};
+
+TEST_F(QueueStoreTest, EveryListSurvivesARestartOnceAndInOrder) {
+  {
+    auto queue = Open();
+    ASSERT_TRUE(queue->StoreMessage().isEmpty()) << queue->StoreMessage().toStdString();
+    EXPECT_EQ(queue->RestoredCount(), 0);
+    queue->SetMaxCarrier(2);
+    queue->SetResumeService(false);
+    for (const char* name : {"a-fail", "b-hold", "c", "d"}) queue->AddItem(Item(name));
+    queue->SetResumeService(true);
+    ASSERT_TRUE(WaitFor([&] { return queue->Success().size() == 2 && queue->Fail().size() == 1; }));
+    // Only b holds a carrier now; stop the rest so the queue is mixed at the "crash".
+    queue->SetResumeService(false);
+    queue->AddItem(Item("g"));
+    queue->AddItem(Item("h"));
+    queue->DeleteQueuedItems({queue->Queue().back().get()});
+    ASSERT_EQ(queue->Running().size(), 1u);
+  }  // gone without a shutdown, as in a crash after the last change was written
+
+  auto second = Open();
+  // The running one comes back first and resumes; nothing starts by itself.
+  EXPECT_EQ(Names(second->Queue()), (QStringList{"b-hold", "g"}));
+  EXPECT_EQ(second->RestoredCount(), 2);
+  EXPECT_FALSE(second->ResumeService());
+  EXPECT_TRUE(second->Queue().front()->ResumeTransfer);
+  EXPECT_FALSE(second->Queue().back()->ResumeTransfer);
+  EXPECT_EQ(RowNames(second->Fail()), QStringList{"a-fail"});
+  EXPECT_EQ(second->Fail().front().ErrorMessage, QStringLiteral("a-fail: 550 No."));
+  EXPECT_EQ(RowNames(second->Success()), (QStringList{"c", "d"}));
+  EXPECT_EQ(second->Success().front().Source, QStringLiteral("ftp.example.org/pub/"));
+  EXPECT_TRUE(second->Running().empty());
+
+  // Changes made after a restart are written too, without duplicating what was loaded.
+  second->ClearSuccess();
+  second->ResubmitItems({second->Fail().front().Item.get()});
+  second->AddItem(Item("i"));
+  ASSERT_TRUE(second->SaveNow());
+  second.reset();
+
+  auto third = Open();
+  EXPECT_EQ(Names(third->Queue()), (QStringList{"b-hold", "g", "a-fail", "i"}));
+  EXPECT_TRUE(third->Fail().empty());
+  EXPECT_TRUE(third->Success().empty());
+}
+
+TEST_F(QueueStoreTest, EveryFieldNeededToCarryAnItemComesBack) {
+  auto item = std::make_unique<TFTPCarryItem>();
+  item->IsFolder = 1;
+  item->Direction = carryServerToServer;
+  item->FileName = QStringLiteral("r\u00e9sum\u00e9 'quoted'; DROP");
+  item->SrcHostName = QStringLiteral("src.example");
+  item->SrcPort = QStringLiteral("2121");
+  item->SrcUserName = QStringLiteral("su");
+  item->SrcPath = QStringLiteral("/a/");
+  item->SrcTransferType = ftpTypeASCII;
+  item->SrcLsOption = QStringLiteral("-la");
+  item->SrcEncryption = 1;
+  item->DestHostName = QStringLiteral("dst.example");
+  item->DestPort = QStringLiteral("990");
+  item->DestUserName = QStringLiteral("du");
+  item->DestPath = QStringLiteral("/b/");
+  item->DestTransferType = ftpTypeBinary;
+  item->DestLsOption = QStringLiteral("-l");
+  item->DestEncryption = 2;
+  item->ResumeTransfer = true;
+  item->FileSize = qint64(5) << 40;
+  item->ImageIndex = 7;
+  item->TypeName = QStringLiteral("Folder");
+  item->PassiveMode = false;
+  item->IfExists = 3;
+  item->WalkDepth = 4;
+  item->LinkDepth = 2;
+  const TFTPCarryItem want = *item;
+  {
+    auto queue = Open();
+    queue->SetResumeService(false);
+    queue->AddItem(std::move(item));
+  }
+  auto queue = Open();
+  ASSERT_EQ(queue->Queue().size(), 1u);
+  const TFTPCarryItem& got = *queue->Queue().front();
+  EXPECT_EQ(got.IsFolder, want.IsFolder);
+  EXPECT_EQ(got.Direction, want.Direction);
+  EXPECT_EQ(got.FileName, want.FileName);
+  EXPECT_EQ(got.SourceText(), want.SourceText());
+  EXPECT_EQ(got.DestinationText(), want.DestinationText());
+  EXPECT_EQ(std::tie(got.SrcPort, got.SrcUserName, got.SrcLsOption),
+            std::tie(want.SrcPort, want.SrcUserName, want.SrcLsOption));
+  EXPECT_EQ(std::tie(got.DestPort, got.DestUserName, got.DestLsOption),
+            std::tie(want.DestPort, want.DestUserName, want.DestLsOption));
+  EXPECT_EQ(std::tie(got.SrcTransferType, got.DestTransferType, got.SrcEncryption,
+                     got.DestEncryption, got.IfExists),
+            std::tie(want.SrcTransferType, want.DestTransferType, want.SrcEncryption,
+                     want.DestEncryption, want.IfExists));
+  EXPECT_EQ(std::tie(got.ResumeTransfer, got.PassiveMode, got.FileSize, got.ImageIndex),
+            std::tie(want.ResumeTransfer, want.PassiveMode, want.FileSize, want.ImageIndex));
+  EXPECT_EQ(got.TypeName, want.TypeName);
+  EXPECT_EQ(std::tie(got.WalkDepth, got.LinkDepth), std::tie(want.WalkDepth, want.LinkDepth));
+  ASSERT_TRUE(got.Operation);  // a restored item gets an operation of its own
+}
+
+TEST_F(QueueStoreTest, NoPasswordIsWrittenAndSitesGiveTheirsBack) {
+  const QString siteKey = RegistryPaths::SiteBookKey() + QStringLiteral("\\Sites\\Example");
+  TSiteProperties site;
+  site.HostName = QStringLiteral("ftp.example.org");
+  site.UserName = QStringLiteral("alice");
+  site.Password = QStringLiteral("site-Pw-4711");
+  WriteSiteProperties(site, siteKey, sites);
+
+  const QString secret = QStringLiteral("Secr3t-\u00fcPw");
+  struct Case {
+    const char* name;
+    QString key;
+    QString user;
+    QString restored;
+  };
+  const std::vector<Case> cases{
+      {"from-site", siteKey, QStringLiteral("alice"), QStringLiteral("site-Pw-4711")},
+      // The site now names another user: its password is not for this item.
+      {"other-user", siteKey, QStringLiteral("bob"), QString()},
+      {"no-site", QString(), QStringLiteral("alice"), QString()},
+      {"missing-site", siteKey + QStringLiteral("Gone"), QStringLiteral("alice"), QString()},
+  };
+  {
+    auto queue = Open();
+    auto failed = Item(QStringLiteral("x-fail"));
+    failed->SrcPassword = secret;
+    queue->AddItem(std::move(failed));
+    queue->RunQueue();
+    ASSERT_TRUE(WaitFor([&] { return queue->Fail().size() == 1; }));
+    queue->SetResumeService(false);
+    for (const Case& c : cases) {
+      auto item = Item(QString::fromLatin1(c.name));
+      item->SrcSiteKey = c.key;
+      item->SrcUserName = c.user;
+      item->SrcPassword = secret;
+      item->DestPassword = secret + QStringLiteral("-dest");
+      queue->AddItem(std::move(item));
+    }
+    // Still open: what the file and its journal hold now is what a crash would leave.
+    ASSERT_TRUE(queue->SaveNow());
+    const QByteArray bytes = FileBytes();
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(bytes.contains(secret.toUtf8()));
+    EXPECT_FALSE(bytes.contains(
+        QByteArray(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2)));
+    EXPECT_EQ(QFile::permissions(path) & 0x0077, QFileDevice::Permissions())
+        << "group or others may read the queue";
+  }
+  {
+    // Every column of every row, read with SQLite's own eyes.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    int rows = 0;
+    for (const char* table : {"items", "succeeded"}) {
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))));
+      while (q.next()) {
+        ++rows;
+        for (int i = 0; i < q.record().count(); ++i) {
+          EXPECT_FALSE(q.value(i).toString().contains(QStringLiteral("Secr3t")))
+              << table << "." << q.record().fieldName(i).toStdString();
+        }
+      }
+    }
+    EXPECT_GE(rows, int(cases.size()));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+
+  auto queue = Open();
+  ASSERT_EQ(queue->Queue().size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const TFTPCarryItem& item = *queue->Queue()[i];
+    EXPECT_EQ(item.FileName, QString::fromLatin1(cases[i].name));
+    EXPECT_EQ(item.SrcPassword, cases[i].restored) << cases[i].name;
+    EXPECT_TRUE(item.DestPassword.isEmpty()) << cases[i].name;
+  }
+  ASSERT_EQ(queue->Fail().size(), 1u);
+  EXPECT_TRUE(queue->Fail().front().Item->SrcPassword.isEmpty());
+}
+
+TEST_F(QueueStoreTest, AnUnreadableFileIsSetAsideAndTheQueueStartsEmpty) {
+  const auto writeOtherSchema = [](const QString& file) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("o"));
+      db.setDatabaseName(file);
+      db.open();
+      QSqlQuery(db).exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)"));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("o"));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+  };
+  const std::vector<Case> cases{
+      {"garbage", [](const QString& f) { testsupport::WriteFile(f, QByteArray(5000, '\x5a')); }},
+      {"header-only",
+       [](const QString& f) {
+         testsupport::WriteFile(f, QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\xff'));
+       }},
+      {"other-columns", writeOtherSchema},
+      {"a-folder", [](const QString& f) { QDir().mkpath(f + QStringLiteral("/inside")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(dir->path()).removeRecursively();
+    QDir().mkpath(dir->path());
+    c.make(path);
+    {
+      auto queue = Open();
+      EXPECT_TRUE(queue->Queue().empty());
+      EXPECT_TRUE(queue->Fail().empty());
+      EXPECT_TRUE(queue->StoreMessage().contains(QStringLiteral("kept as")))
+          << queue->StoreMessage().toStdString();
+      const QStringList aside =
+          QDir(dir->path()).entryList({QStringLiteral("queue.sqlite.unreadable-*")});
+      EXPECT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+      // The new file works, and the notice stays for the window to show.
+      queue->SetResumeService(false);
+      queue->AddItem(Item(QStringLiteral("after")));
+      ASSERT_TRUE(queue->SaveNow());
+      EXPECT_TRUE(queue->StoreMessage().contains(QStringLiteral("kept as")));
+    }
+    auto queue = Open();
+    EXPECT_EQ(Names(queue->Queue()), QStringList{"after"});
+    EXPECT_TRUE(queue->StoreMessage().isEmpty()) << queue->StoreMessage().toStdString();
+  }
+}
+
+TEST_F(QueueStoreTest, ShutdownKeepsRunningItemsAsIncomplete) {
+  auto queue = Open();
+  queue->SetResumeService(false);
+  for (const char* name : {"a-hold", "b-hold", "c"}) queue->AddItem(Item(name));
+  queue->SetMaxCarrier(2);
+  queue->SetResumeService(true);
+  ASSERT_EQ(queue->Running().size(), 2u);
+  EXPECT_TRUE(queue->Shutdown(2000));
+  queue.reset();
+
+  auto next = Open();
+  // Aborted by the quit, not failed: they come back first and resume.
+  EXPECT_EQ(Names(next->Queue()), (QStringList{"a-hold", "b-hold", "c"}));
+  EXPECT_TRUE(next->Fail().empty());
+  EXPECT_TRUE(next->Queue().front()->ResumeTransfer);
+}
+
+TEST_F(QueueStoreTest, AProcessKilledMidQueueLosesAndDuplicatesNothing) {
+  constexpr int kCount = 1000;
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QStringLiteral(VORNALO_QUEUE_STORE_CHILD), {path, QString::number(kCount)});
+  ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
+  int done = 0;
+  const QDeadlineTimer deadline(30000);
+  while (done < 150 && !deadline.hasExpired() && child.state() == QProcess::Running) {
+    child.waitForReadyRead(100);
+    while (child.canReadLine()) {
+      const QByteArray line = child.readLine().trimmed();
+      if (line.startsWith("done ")) done = line.mid(5).toInt();
+    }
+  }
+  ASSERT_GE(done, 150) << "exit code " << child.exitCode();
+  child.kill();  // SIGKILL, while carriers run and saves follow each other
+  ASSERT_TRUE(child.waitForFinished(10000));
+
+  auto queue = Open();
+  ASSERT_TRUE(queue->StoreMessage().isEmpty()) << queue->StoreMessage().toStdString();
+  std::map<QString, int> seen;
+  for (const auto& item : queue->Queue()) ++seen[item->FileName];
+  for (const auto& row : queue->Fail()) {
+    ++seen[row.Item->FileName];
+    EXPECT_TRUE(row.Item->FileName.endsWith(QStringLiteral("-fail")));
+  }
+  for (const auto& row : queue->Success()) {
+    ++seen[row.FileName];
+    EXPECT_FALSE(row.FileName.endsWith(QStringLiteral("-fail")));
+  }
+  EXPECT_EQ(seen.size(), size_t(kCount));
+  for (const auto& [name, times] : seen) EXPECT_EQ(times, 1) << name.toStdString();
+  EXPECT_GE(queue->Success().size() + queue->Fail().size(), size_t(done));
+  // The items the carriers held at the kill are queued again, first, to resume.
+  int resumed = 0;
+  for (const auto& item : queue->Queue()) resumed += item->ResumeTransfer ? 1 : 0;
+  EXPECT_GE(resumed, 1);
+  EXPECT_LE(resumed, 3);
+  ASSERT_FALSE(queue->Queue().empty());
+  EXPECT_TRUE(queue->Queue().front()->ResumeTransfer);
+}
+
+TEST_F(QueueStoreTest, TheSettingsFolderVariableKeepsTheQueueBesideTheSettings) {
+  const QByteArray before = qgetenv("VORNALO_CONFIG_HOME");
+  qputenv("VORNALO_CONFIG_HOME", dir->path().toLocal8Bit());
+  const QString chosen = TQueueStore::DefaultFilePath();
+  qunsetenv("VORNALO_CONFIG_HOME");
+  const QString user = TQueueStore::DefaultFilePath();
+  if (!before.isEmpty()) qputenv("VORNALO_CONFIG_HOME", before);
+  EXPECT_EQ(chosen, QDir(dir->path()).filePath(QStringLiteral("queue.sqlite")));
+  EXPECT_FALSE(user.startsWith(dir->path()));
+  EXPECT_TRUE(user.endsWith(QStringLiteral("/vornalo-explorer/queue.sqlite")));
+}
+
+}  // namespace
