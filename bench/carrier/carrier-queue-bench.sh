@@ -22,18 +22,7 @@ window="$(find "$build" -name bench_carrier_run -type f -perm -u+x | head -n1)"
 [ -x "$window" ] || { echo "run-carrier-queue: bench_carrier_run not built" >&2; exit 1; }
 mkdir -p "$work/out"
 
-echo "Creating $folders folders x $files files of 4 KiB in tmpfs..."
-python3 - "$work/root/tree" "$folders" "$files" <<'PY'
-import os, sys
-top, folders, files = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for d in range(folders):
-    path = os.path.join(top, "folder%02d" % d)
-    os.makedirs(path)
-    for f in range(files):
-        with open(os.path.join(path, "file%03d.dat" % f), "wb") as out:
-            out.write(os.urandom(4096))
-PY
-(cd "$work/root/tree" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/sums"
+bench_make_tree "$folders" "$files"
 export VORNALO_PASSWORD="$password"
 url="ftp://$user@127.0.0.1:$port/"
 
