@@ -204,8 +204,10 @@ TEST(CarrierRetry, ACutDownloadIsTriedAgainAndGoesOnWhereItStopped) {
   ScriptedFtpServer server;
   server.AnswerLogins();
   server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-  // Half the file, then the server goes away.
-  server.Expect("RETR /p/a.dat", ScriptedReply("150 Sending.\r\n").DataSend("fo").HangUp());
+  // Half the file, then the server goes away (once the client has had time to read the half:
+  // a busy machine may otherwise see the hang-up first and keep nothing to go on from).
+  server.Expect("RETR /p/a.dat",
+                ScriptedReply("150 Sending.\r\n").DataSend("fo").Delay(300).HangUp());
   Serve(server, "a.dat", "ur");
   auto local = MakeTempDir("retry-cut");
   // A pause long enough that only the queue's timer can start the retry.

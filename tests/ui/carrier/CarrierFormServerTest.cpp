@@ -64,18 +64,6 @@ TEST(CarrierFormServers, DownloadsAFolderTreeFromPyftpdlibAndShowsItsProgress) {
   RegistryStore store;
   TCarrierForm form(store);
   CarrierWindowParts ui(form);
-  // What the Response column showed while the items ran.
-  QStringList responses;
-  QObject::connect(ui.View("StatusListView")->model(), &QAbstractItemModel::dataChanged,
-                   [&](const QModelIndex& from, const QModelIndex& to) {
-                     const QAbstractItemModel* m = from.model();
-                     for (int row = from.row(); row <= to.row(); ++row) {
-                       const QString line = m->data(m->index(row, 10)).toString();
-                       if (!line.isEmpty() && responses.value(responses.size() - 1) != line) {
-                         responses << line;
-                       }
-                     }
-                   });
   form.AddItem(RealItem("/", "site", true, server.Port(), PyFtpdServer::User(),
                         PyFtpdServer::Password(), local->path()));
   form.RunQueue();
@@ -88,8 +76,9 @@ TEST(CarrierFormServers, DownloadsAFolderTreeFromPyftpdlibAndShowsItsProgress) {
   for (const auto& [path, bytes] : files) {
     EXPECT_TRUE(ReadFile(local->filePath(path)) == bytes) << path.toStdString();
   }
-  EXPECT_TRUE(responses.filter(QRegularExpression(R"(^< \[127\.0\.0\.1\]: 2\d\d)")).size() > 0)
-      << responses.join('\n').toStdString();
+  // Which of the dialogue's lines the Response column showed meanwhile depends on the timing
+  // now that the lists follow at a bounded rate; LiveColumnsFollowTheCarrierEvents checks the
+  // column with carriers the test drives.
   EXPECT_EQ(ui.StatusText(), QStringLiteral("0 Items Queued"));
 }
 
