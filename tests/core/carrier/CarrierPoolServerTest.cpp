@@ -79,21 +79,6 @@ void ExpectLogin(ScriptedFtpServer& server) {
   server.Expect("REST 0", "350 Ok.\r\n");
 }
 
-std::unique_ptr<TFTPCarryItem> ScriptedItem(const ScriptedFtpServer& server, const QString& name,
-                                            const QString& localFolder) {
-  auto item = std::make_unique<TFTPCarryItem>();
-  item->FileName = name;
-  item->SrcHostName = "127.0.0.1";
-  item->SrcPort = QString::number(server.Port());
-  item->SrcUserName = "u";
-  item->SrcPassword = "p";
-  item->SrcPath = "/p/";
-  item->DestPath = localFolder + QDir::separator();
-  item->SrcTransferType = ftpTypeBinary;
-  item->FileSize = 4;  // as a listing tells it: no SIZE before the transfer
-  return item;
-}
-
 bool Drain(TCarrierQueue& queue, int timeoutMs = 30000) {
   return Pump([&] { return queue.Queue().empty() && queue.RunningCount() == 0; }, timeoutMs);
 }

@@ -110,21 +110,6 @@ TEST(CarrierRetry, WhichFailuresTheCarrierReportsAsPassing) {
   EXPECT_TRUE(run.carrier.FailureMayPass()) << run.carrier.LastError.toStdString();
 }
 
-std::unique_ptr<TFTPCarryItem> Item(const ScriptedFtpServer& server, const QString& name,
-                                    const QString& localFolder) {
-  auto item = std::make_unique<TFTPCarryItem>();
-  item->FileName = name;
-  item->SrcHostName = "127.0.0.1";
-  item->SrcPort = QString::number(server.Port());
-  item->SrcUserName = "u";
-  item->SrcPassword = "p";
-  item->SrcPath = "/p/";
-  item->DestPath = localFolder + QDir::separator();
-  item->SrcTransferType = ftpTypeBinary;
-  item->FileSize = 4;
-  return item;
-}
-
 // A queue of real carriers, one at a time, with retry pauses chosen by the test.
 struct RetryQueue {
   TGlobalOptions options;
@@ -157,8 +142,8 @@ TEST(CarrierRetry, TwoTimes425ThenServedSucceedsOnTheThirdTryAheadOfLaterItems) 
   auto local = MakeTempDir("retry-425");
   RetryQueue retry({0});
   TCarrierQueue& queue = *retry.queue;
-  queue.AddItem(Item(server, "a.dat", local->path()));
-  queue.AddItem(Item(server, "b.dat", local->path()));
+  queue.AddItem(ScriptedItem(server, "a.dat", local->path()));
+  queue.AddItem(ScriptedItem(server, "b.dat", local->path()));
   queue.RunQueue();
   ASSERT_TRUE(retry.Drain());
   for (const auto& row : queue.Fail()) ADD_FAILURE() << row.ErrorMessage.toStdString();
@@ -188,8 +173,8 @@ TEST(CarrierRetry, ARefusalOrRetriesTurnedOffFailAtOnce) {
     auto local = MakeTempDir("retry-refused");
     RetryQueue retry({0}, c.retries);
     TCarrierQueue& queue = *retry.queue;
-    queue.AddItem(Item(server, "a.dat", local->path()));
-    queue.AddItem(Item(server, "b.dat", local->path()));
+    queue.AddItem(ScriptedItem(server, "a.dat", local->path()));
+    queue.AddItem(ScriptedItem(server, "b.dat", local->path()));
     queue.RunQueue();
     ASSERT_TRUE(retry.Drain());
     EXPECT_EQ(Retrieved(server), (QStringList{"RETR /p/a.dat", "RETR /p/b.dat"}));
@@ -215,7 +200,7 @@ TEST(CarrierRetry, ACutDownloadIsTriedAgainAndGoesOnWhereItStopped) {
   TCarrierQueue& queue = *retry.queue;
   QStringList lines;
   queue.OnLogLine = [&lines](const TFTPCarryItem*, const QString& line) { lines << line; };
-  queue.AddItem(Item(server, "a.dat", local->path()));
+  queue.AddItem(ScriptedItem(server, "a.dat", local->path()));
   queue.RunQueue();
   ASSERT_TRUE(retry.Drain()) << lines.join('\n').toStdString();
   for (const auto& row : queue.Fail()) ADD_FAILURE() << row.ErrorMessage.toStdString();
@@ -236,8 +221,8 @@ TEST(CarrierRetry, AbortingAnItemWaitingForItsRetryEndsItWhileTheOthersGoOn) {
   auto local = MakeTempDir("retry-abort");
   RetryQueue retry({3600 * 1000});
   TCarrierQueue& queue = *retry.queue;
-  queue.AddItem(Item(server, "a.dat", local->path()));
-  queue.AddItem(Item(server, "b.dat", local->path()));
+  queue.AddItem(ScriptedItem(server, "a.dat", local->path()));
+  queue.AddItem(ScriptedItem(server, "b.dat", local->path()));
   queue.RunQueue();
   ASSERT_TRUE(
       Pump([&] { return queue.Success().size() == 1 && queue.RunningCount() == 0; }, 20000));

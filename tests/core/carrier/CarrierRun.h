@@ -7,7 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include <QDir>
+
+#include "core/carrier/FTPCarryItem.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
+#include "support/ScriptedFtpServer.h"
 
 // Pumps the test thread's events, which plays the user-interface thread, until `done` holds.
 inline bool Pump(const std::function<bool()>& done, int timeoutMs) {
@@ -69,3 +73,21 @@ struct CarrierRun {
     return nullptr;
   }
 };
+
+// A binary download of `name` (4 bytes, as a listing would tell) from /p/ of a scripted server,
+// as user "u", into `localFolder`.
+inline std::unique_ptr<TFTPCarryItem> ScriptedItem(const testsupport::ScriptedFtpServer& server,
+                                                   const QString& name,
+                                                   const QString& localFolder) {
+  auto item = std::make_unique<TFTPCarryItem>();
+  item->FileName = name;
+  item->SrcHostName = "127.0.0.1";
+  item->SrcPort = QString::number(server.Port());
+  item->SrcUserName = "u";
+  item->SrcPassword = "p";
+  item->SrcPath = "/p/";
+  item->DestPath = localFolder + QDir::separator();
+  item->SrcTransferType = ftpTypeBinary;
+  item->FileSize = 4;  // as a listing tells it: no SIZE before the transfer
+  return item;
+}
