@@ -87,6 +87,10 @@ TCarrierForm::~TCarrierForm() {
        {QueueListView, StatusListView, SuccessListView, FailListView, WaitingListView}) {
     view->setModel(nullptr);
   }
+  // Freeing the queue waits for its carriers and serves events meanwhile: no update may
+  // run then, as the queue is already gone from m_queue.
+  m_updateTimer->disconnect(this);
+  m_updateTimer->stop();
   m_queue.reset();
 }
 

@@ -211,9 +211,28 @@ class RemoteDragDropTest : public RemoteWindowTest {
 
   // Lets the queue carry what it holds and waits until it is through.
   void RunQueueToEnd() {
+    // pyftpdlib copying to itself now and then never reads the data its active side was sent
+    // (its log shows the RETR end and nothing more on the STOR side). The queue gives such a
+    // silent peer up after the time limit and tries again: keep that limit short here.
+    const qint32 timeout = GlobalOptions().Timeout;
+    GlobalOptions().Timeout = 4;
     carrier->Queue().SetResumeService(true);
-    WAIT_UNTIL(Queue().Queue().empty() && Queue().Running().empty(), kWait);
+    const bool through =
+        PumpUntil([this] { return Queue().Queue().empty() && Queue().Running().empty(); }, kWait);
     carrier->Queue().SetResumeService(false);
+    GlobalOptions().Timeout = timeout;
+    if (through) return;
+    // Say where it stands: a retry pause, a carrier stuck in a step, or nothing started.
+    std::string state;
+    for (const auto& item : Queue().Queue()) {
+      state += "\n queued " + item->FileName.toStdString() + " tries " +
+               std::to_string(item->Tries) + " retry " + item->RetryReason.toStdString();
+    }
+    for (const auto& row : Queue().Running()) {
+      state += "\n running " + row.Item->FileName.toStdString() + ": " + row.Response.toStdString();
+    }
+    FAIL() << "the queue did not get through" << state << "\npyftpdlib:\n"
+           << pyftpd.LogText().right(3000).toStdString();
   }
 
   std::unique_ptr<QTemporaryDir> temp;
