@@ -55,6 +55,11 @@ TCarrierQueue::~TCarrierQueue() {
   }
 }
 
+int TCarrierQueue::KeptForNextStart() const {
+  if (!m_store) return 0;
+  return int(m_queue.size() + m_waiting.size() + m_running.size());
+}
+
 void TCarrierQueue::SetMaxCarrier(int value) {
   m_maxCarrier = std::clamp(value, kMinCarriers, kMaxCarriers);
   RunQueue();
@@ -211,6 +216,7 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
     m_success.push_back(SuccessRow{done.FileName, done.SourceText(), done.DestinationText(),
                                    done.CommandText(), done.SizeText(), done.TypeName,
                                    done.ImageIndex, done.Tries});
+    if (OnItemLanded) OnItemLanded(done);
   }
   carrier->OnDisplay = nullptr;
   carrier->OnTransferStatus = nullptr;

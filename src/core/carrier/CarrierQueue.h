@@ -105,6 +105,9 @@ class TCarrierQueue : public QObject {
   // loop share one transaction); SaveNow writes them at once. False without a store or when
   // the write failed (StoreMessage says why).
   bool SaveNow();
+  // The items a quit now would leave for the next start: queued, waiting and running ones,
+  // when the queue is stored; 0 when it is not.
+  int KeptForNextStart() const;
   // The unfinished items the store gave back at construction (for the window's notice).
   int RestoredCount() const { return m_restoredCount; }
   // What went wrong with the store (a file set aside, a failed write); empty when nothing did.
@@ -144,6 +147,8 @@ class TCarrierQueue : public QObject {
   // An item joined the waiting ones (called after the row is added, from the event loop,
   // never inside a carrier's event; the item may be answered at once).
   std::function<void(const TFTPCarryItem* item)> OnNeedsAnswer;
+  // An item was carried (a file arrived, a folder was made): its destination changed.
+  std::function<void(const TFTPCarryItem& item)> OnItemLanded;
 
  private:
   void StartCarrier(std::unique_ptr<TFTPCarryItem> item);

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "core/carrier/CarrierQueue.h"
+#include "core/carrier/QueueStore.h"
 #include "core/settings/RegistryStore.h"
 #include "ui/carrier/CarrierListModel.h"
 #include "ui/carrier/CarrierTotals.h"
+#include "ui/carrier/LandedFolders.h"
 #include "ui/widgets/WindowPlacement.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSpinBox;
 class QTabWidget;
@@ -30,9 +33,12 @@ class TCarrierForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `factory` makes the carriers; empty makes threaded FTP carriers.
+  // `factory` makes the carriers; empty makes threaded FTP carriers. With `queueStore` the
+  // queue is kept there across runs (passwords come from the site book in `store`); without
+  // it the queue lives as long as the window.
   explicit TCarrierForm(RegistryStore& store = RegistryStore::Current(), QWidget* parent = nullptr,
-                        TCarrierQueue::CarrierFactory factory = {});
+                        TCarrierQueue::CarrierFactory factory = {},
+                        std::unique_ptr<TQueueStore> queueStore = {});
   ~TCarrierForm() override;
 
   // The default place (the work area's right edge, below the main bar), then the saved one,
@@ -48,6 +54,9 @@ class TCarrierForm : public QMainWindow {
   // For the end of the program: aborts the running carriers, waits for them (bounded), then
   // quits the idle pooled sessions. Nothing starts after it.
   void StopCarriers(int timeoutMs = 5000);
+  // Starts no new item until the user resumes the queue; the user's own Resume/Suspend choice,
+  // which the next start follows, stays as it is.
+  void HoldQueue();
 
   TCarrierQueue& Queue() { return *m_queue; }
 
@@ -70,6 +79,8 @@ class TCarrierForm : public QMainWindow {
   // Brings the lists and the status bar in line with the queue now.
   void SyncLists();
   void UpdateTotals();
+  // The line above the lists about the stored queue: items it gave back, or a problem with it.
+  void ShowStoreNotice(const QString& problem = QString());
   std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
   // Asks about the selected waiting items (the first waiting one when none is selected) and
   // hands the answer to the queue.
@@ -80,6 +91,7 @@ class TCarrierForm : public QMainWindow {
   RegistryStore& m_store;
   std::unique_ptr<TCarrierQueue> m_queue;
   bool m_placed = false;
+  bool m_resumeChoice = true;  // what the user last chose with Resume and Suspend
   // The views follow the queue at most this often: a run of small files changes the lists
   // hundreds of times a second, and each pass relayouts and repaints them.
   static constexpr int kUpdateIntervalMs = 150;
@@ -88,6 +100,7 @@ class TCarrierForm : public QMainWindow {
   bool m_listsChanged = false;
   std::vector<const TFTPCarryItem*> m_changedRunning;  // at most MaxCarrier
   TCarrierTotals m_totals;
+  TLandedFolders* m_landed = nullptr;  // tells the explorers where items landed
   QElapsedTimer m_clock;  // the totals' rate follows it
 
   TActionList* m_actions = nullptr;
@@ -120,4 +133,5 @@ class TCarrierForm : public QMainWindow {
   QMenu* ListPopupMenu = nullptr;
   TElidedLabel* StatusLabel = nullptr;
   TElidedLabel* TotalLabel = nullptr;
+  QLabel* StoreNotice = nullptr;
 };
