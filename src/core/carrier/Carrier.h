@@ -78,6 +78,10 @@ class ICarrier {
 
   // Fired once a stopped carrier has closed its connections and its worker has ended.
   std::function<void()> OnStopped;
+  // A server asks a password the item does not have (an item restored from the stored queue,
+  // which keeps none): the answer, or empty when none is given. The worker waits for it.
+  std::function<QString(const QString& host, const QString& port, const QString& user)>
+      OnPasswordNeeded;
   std::function<void(const QString& line)> OnDisplay;
   std::function<void()> OnCarryDone;
   std::function<void()> OnExploreDone;

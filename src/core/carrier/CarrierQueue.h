@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/carrier/Carrier.h"
@@ -15,6 +16,7 @@
 #include "core/carrier/FTPCarryItem.h"
 #include "core/carrier/RetryPolicy.h"
 
+class QEventLoop;
 class TGlobalOptions;
 class RegistryStore;
 class TQueueStore;
@@ -86,7 +88,8 @@ class TCarrierQueue : public QObject {
 
   // Aborts the listed running items, and ends the listed items waiting for a retry.
   void AbortItems(const std::vector<const TFTPCarryItem*>& items);
-  // Puts failed items back in the queue; their logins may be tried again.
+  // Puts failed items back at the front of the queue, in their order; their logins may be
+  // tried again.
   void ResubmitItems(const std::vector<const TFTPCarryItem*>& failed);
   // Deletes the listed items among the queued and the waiting ones.
   void DeleteQueuedItems(const std::vector<const TFTPCarryItem*>& queued);
@@ -147,6 +150,15 @@ class TCarrierQueue : public QObject {
   // An item joined the waiting ones (called after the row is added, from the event loop,
   // never inside a carrier's event; the item may be answered at once).
   std::function<void(const TFTPCarryItem* item)> OnNeedsAnswer;
+  // A server asks the password of a login whose items have none (restored from the stored
+  // queue): the handler asks without blocking and calls `answer` once (empty: none given).
+  // Asked once per login while carriers of it wait; the answer is kept in memory for the
+  // later items, never stored; a login left without one is not asked again until items are
+  // resubmitted.
+  using PasswordAnswer = std::function<void(const QString& password)>;
+  std::function<void(const QString& host, const QString& port, const QString& user,
+                     PasswordAnswer answer)>
+      OnPasswordNeeded;
   // An item was carried (a file arrived, a folder was made): its destination changed.
   std::function<void(const TFTPCarryItem& item)> OnItemLanded;
 
@@ -202,6 +214,14 @@ class TCarrierQueue : public QObject {
   TTargetExistsChoice m_standingAnswer = TTargetExistsChoice::Ask;
   // Logins (CarrierLoginKey) servers rejected, with the error of the item that found out.
   std::map<QString, QString> m_rejectedLogins;
+  // Passwords the user gave for logins without one (host, port, user), and logins asked
+  // without an answer.
+  std::map<QString, QString> m_givenPasswords;
+  std::set<QString> m_declinedPasswords;
+  std::set<QString> m_askedPasswords;  // questions open now
+  std::vector<QEventLoop*> m_passwordWaits;
+  QString PasswordFor(const QString& host, const QString& port, const QString& user);
+  void PasswordAnswered(const QString& login, const QString& password);
   std::vector<std::unique_ptr<ICarrier>> m_retired;  // done, freed after their event returns
   TCarrierPool m_pool;
   TRetryPolicy m_retryPolicy;

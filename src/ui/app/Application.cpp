@@ -6,9 +6,11 @@
 #include <QWindow>
 #include <memory>
 
+#include "core/carrier/QueueStore.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/TemporaryDownloads.h"
 #include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryStore.h"
 #include "ui/app/AppInfo.h"
 #include "ui/app/HelpKeyFilter.h"
 #include "ui/app/HelpViewer.h"
@@ -17,8 +19,6 @@
 #include "ui/app/SharedWindowPlaces.h"
 #include "ui/app/SingleInstance.h"
 #include "ui/app/SplashForm.h"
-#include "core/carrier/QueueStore.h"
-#include "core/settings/RegistryStore.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/local/LocalExplorerForm.h"

@@ -28,17 +28,19 @@ bool TQuitGuard::MayQuit() {
   const int kept = m_countKept ? m_countKept() : 0;
   QString info;
   if (kept > 0) {
-    info = QStringLiteral("The queue keeps its %1 unfinished items for the next start; the "
-                          "running ones continue there where they stopped. ")
+    info = QStringLiteral(
+               "The queue keeps its %1 unfinished items for the next start; the "
+               "running ones continue there where they stopped. ")
                .arg(kept);
   }
-  info += QStringLiteral("Files being transferred stay incomplete; downloads keep their partial "
-                         "data in \".part\" files that a later download resumes.");
+  info += QStringLiteral(
+      "Files being transferred stay incomplete; downloads keep their partial "
+      "data in \".part\" files that a later download resumes.");
   box.setInformativeText(info);
-  QPushButton* quit = box.addButton(
-      kept > 0 ? QStringLiteral("&Quit and keep %1 items for next time").arg(kept)
-               : QStringLiteral("&Quit Anyway"),
-      QMessageBox::AcceptRole);
+  QPushButton* quit =
+      box.addButton(kept > 0 ? QStringLiteral("&Quit and keep %1 items for next time").arg(kept)
+                             : QStringLiteral("&Quit Anyway"),
+                    QMessageBox::AcceptRole);
   quit->setObjectName(QStringLiteral("QuitAnywayButton"));
   QPushButton* wait = box.addButton(QStringLiteral("&Wait, Then Quit"), QMessageBox::ActionRole);
   wait->setObjectName(QStringLiteral("WaitThenQuitButton"));

@@ -4,8 +4,10 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QHeaderView>
-#include <QLabel>
+#include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -19,6 +21,7 @@
 #include <iterator>
 
 #include "core/carrier/ThreadedFTPCarrier.h"
+#include "core/common/ControlChars.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
@@ -29,8 +32,8 @@
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/LocalExplorerLink.h"
-#include "ui/widgets/RemoteExplorer.h"
 #include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/RemoteExplorer.h"
 #include "ui/widgets/TargetExistsForm.h"
 
 namespace {
@@ -44,8 +47,8 @@ std::unique_ptr<TCarrierQueue> MakeQueue(TCarrierQueue::CarrierFactory factory,
                                          RegistryStore& sites) {
   if (!factory) factory = ThreadedCarriers();
   if (!queueStore) return std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions());
-  return std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions(),
-                                         std::move(queueStore), sites);
+  return std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions(), std::move(queueStore),
+                                         sites);
 }
 
 }  // namespace
@@ -96,6 +99,10 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
     }
   };
   m_queue->OnItemLanded = [this](const TFTPCarryItem& item) { m_landed->Landed(item); };
+  m_queue->OnPasswordNeeded = [this](const QString& host, const QString& port, const QString& user,
+                                     TCarrierQueue::PasswordAnswer answer) {
+    AskPassword(host, port, user, std::move(answer));
+  };
   SyncLists();
   ShowStoreNotice(m_queue->StoreMessage());
   m_actions->UpdateActions();
@@ -111,6 +118,7 @@ TCarrierForm::~TCarrierForm() {
   m_queue->OnNeedsAnswer = nullptr;
   m_queue->OnStoreProblem = nullptr;
   m_queue->OnItemLanded = nullptr;
+  m_queue->OnPasswordNeeded = nullptr;
   // The views go with the window; the queue (and any carrier still running) before them.
   for (QTreeView* view :
        {QueueListView, StatusListView, SuccessListView, FailListView, WaitingListView}) {
@@ -192,8 +200,8 @@ void TCarrierForm::CreateActions() {
       },
       [&queue] { return !queue.ResumeService(); });
   m_actions->Add(
-      ServiceAbortAction, [this] { return HasSelection(StatusListView); },
-      [this, &queue] { queue.AbortItems(SelectedItems(StatusListView, m_statusModel)); });
+      ServiceAbortAction, [this] { return !AbortTargets(true).empty(); },
+      [this, &queue] { queue.AbortItems(AbortTargets(false)); });
   m_actions->Add(
       ServiceResubmitAction, [this] { return HasSelection(FailListView); },
       [this, &queue] { queue.ResubmitItems(SelectedItems(FailListView, m_failModel)); });
@@ -508,13 +516,34 @@ void TCarrierForm::UpdateViews() {
   UpdateTotals();
 }
 
+void TCarrierForm::AskPassword(const QString& host, const QString& port, const QString& user,
+                               TCarrierQueue::PasswordAnswer answer) {
+  MakeVisible();
+  auto* dialog = new QInputDialog(this);
+  dialog->setObjectName(QStringLiteral("QueuePasswordDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("Password"));
+  dialog->setLabelText(
+      QStringLiteral("%1@%2:%3 asks for a password. Queued items from the last session have "
+                     "none, as the queue never stores passwords; this one is kept until the "
+                     "program ends.")
+          .arg(EscapedControls(user), EscapedControls(host), EscapedControls(port)));
+  dialog->setTextEchoMode(QLineEdit::Password);
+  dialog->setInputMode(QInputDialog::TextInput);
+  connect(dialog, &QInputDialog::finished, this, [dialog, answer = std::move(answer)](int result) {
+    answer(result == QDialog::Accepted ? dialog->textValue() : QString());
+  });
+  dialog->open();
+}
+
 void TCarrierForm::ShowStoreNotice(const QString& problem) {
   QStringList lines;
   const int restored = m_queue->RestoredCount();
   // Once the user has started the queue the restored items are just queue items.
   if (restored > 0 && !m_queue->ResumeService()) {
-    lines << QStringLiteral("%1 unfinished items from the last session are back in the queue. "
-                            "Start the queue (Service > Resume, Ctrl+Shift+R) to carry them.")
+    lines << QStringLiteral(
+                 "%1 unfinished items from the last session are back in the queue. "
+                 "Start the queue (Service > Resume, Ctrl+Shift+R) to carry them.")
                  .arg(restored);
   }
   if (!problem.isEmpty()) lines << problem;
@@ -548,6 +577,21 @@ void TCarrierForm::SyncLists() {
 
 bool TCarrierForm::HasSelection(QTreeView* view) const {
   return view->selectionModel() != nullptr && view->selectionModel()->hasSelection();
+}
+
+std::vector<const TFTPCarryItem*> TCarrierForm::AbortTargets(bool firstOnly) {
+  // On the queue's page: the selected items that wait to be tried again, if any.
+  std::vector<const TFTPCarryItem*> items;
+  if (PageControl->currentWidget() == QueueListView && HasSelection(QueueListView)) {
+    for (const TFTPCarryItem* item : SelectedItems(QueueListView, m_queueModel)) {
+      if (!item->RetryPending) continue;
+      items.push_back(item);
+      if (firstOnly) break;
+    }
+    if (!items.empty()) return items;
+  }
+  if (HasSelection(StatusListView)) items = SelectedItems(StatusListView, m_statusModel);
+  return items;
 }
 
 std::vector<const TFTPCarryItem*> TCarrierForm::SelectedItems(QTreeView* view,

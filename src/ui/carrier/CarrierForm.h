@@ -79,9 +79,16 @@ class TCarrierForm : public QMainWindow {
   // Brings the lists and the status bar in line with the queue now.
   void SyncLists();
   void UpdateTotals();
+  // Asks, without blocking, the password a server wants for queued items that have none.
+  void AskPassword(const QString& host, const QString& port, const QString& user,
+                   TCarrierQueue::PasswordAnswer answer);
   // The line above the lists about the stored queue: items it gave back, or a problem with it.
   void ShowStoreNotice(const QString& problem = QString());
   std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
+  // What Abort acts on: on the queue's page the selected items waiting for a retry, when there
+  // are any, else the selected running items; `firstOnly` stops at the first retrying one
+  // (for the enable rule).
+  std::vector<const TFTPCarryItem*> AbortTargets(bool firstOnly);
   // Asks about the selected waiting items (the first waiting one when none is selected) and
   // hands the answer to the queue.
   void AnswerWaiting();
@@ -101,7 +108,7 @@ class TCarrierForm : public QMainWindow {
   std::vector<const TFTPCarryItem*> m_changedRunning;  // at most MaxCarrier
   TCarrierTotals m_totals;
   TLandedFolders* m_landed = nullptr;  // tells the explorers where items landed
-  QElapsedTimer m_clock;  // the totals' rate follows it
+  QElapsedTimer m_clock;               // the totals' rate follows it
 
   TActionList* m_actions = nullptr;
   QAction* ServiceResumeAction = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/remote/RemoteExpForm.h"
 
-#include <QTimer>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +14,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -696,8 +696,8 @@ QString TRemoteExpForm::DestinationFolder() const {
   return node != nullptr ? TFolderTreeModel::FolderPathSlash(node) : QString();
 }
 
-void TRemoteExpForm::FolderChanged(const QString& host, const QString& port,
-                                   const QString& user, const QString& folder) {
+void TRemoteExpForm::FolderChanged(const QString& host, const QString& port, const QString& user,
+                                   const QString& folder) {
   if (host != m_client->HostName || port != m_client->Port || user != m_client->UserName) return;
   if (folder != DestinationFolder()) return;
   const bool waiting = !m_changedFolder.isEmpty();

@@ -1,6 +1,7 @@
 // The carrier window over a stored queue, and the folders its items land in.
 #include <gtest/gtest.h>
 
+#include <QInputDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -15,8 +16,9 @@ namespace {
 // A carrier window on hand-finished carriers whose queue is kept in `file`.
 struct StoredWindow {
   StoredWindow(RegistryStore& sites, const QString& file)
-      : form(sites, nullptr, [this] { return std::make_unique<HandCarrier>(board); },
-             std::make_unique<TQueueStore>(file)) {}
+      : form(
+            sites, nullptr, [this] { return std::make_unique<HandCarrier>(board); },
+            std::make_unique<TQueueStore>(file)) {}
   HandCarrier::Board board;
   TCarrierForm form;
   CarrierWindowParts ui{form};
@@ -98,8 +100,7 @@ TEST(CarrierStoredQueue, AStoreThatCannotBeOpenedIsSaidAndTheQueueStillRuns) {
 // on is announced every few seconds; local and remote folders are told apart.
 TEST(CarrierStoredQueue, LandedFoldersAreAnnouncedOncePerBatch) {
   HandCarrier::Board board;
-  TCarrierQueue queue([&board] { return std::make_unique<HandCarrier>(board); },
-                      GlobalOptions());
+  TCarrierQueue queue([&board] { return std::make_unique<HandCarrier>(board); }, GlobalOptions());
   TLandedFolders landed(queue);
   queue.OnItemLanded = [&landed](const TFTPCarryItem& item) { landed.Landed(item); };
   std::vector<TLandedFolders::TFolder> told;
@@ -148,4 +149,72 @@ TEST(CarrierStoredQueue, LandedFoldersAreAnnouncedOncePerBatch) {
   EXPECT_EQ(told[0].Path, "/tmp/down/");
   board.live.front()->Finish(0);  // e
   ASSERT_TRUE(PumpUntil([&] { return told.size() == 2; }));
+}
+
+// Items without a password (restored ones): the first carrier that needs it opens one
+// question; another carrier of the same login asking meanwhile waits for the same answer;
+// later ones get it without a question. A question left unanswered is not asked again.
+TEST(CarrierStoredQueue, AMissingPasswordIsAskedOncePerLogin) {
+  RegistryStore sites;
+  HandCarrier::Board board;
+  TCarrierForm form(sites, nullptr, [&board] { return std::make_unique<HandCarrier>(board); });
+  for (const char* name : {"a", "b", "c"}) {
+    auto item = DownloadItem(QLatin1String(name));
+    item->SrcPassword.clear();
+    form.AddItem(std::move(item));
+  }
+  auto other = DownloadItem(QStringLiteral("d"));
+  other->SrcHostName = QStringLiteral("other.example.com");
+  form.AddItem(std::move(other));
+  form.Queue().SetMaxCarrier(4);
+  form.RunQueue();
+  ASSERT_TRUE(PumpUntil([&] { return board.live.size() == 4; }));
+
+  const auto dialogs = [&form] {
+    return form.findChildren<QInputDialog*>(QStringLiteral("QueuePasswordDialog"));
+  };
+  QString gotA, gotB;
+  int open = 0;
+  QTimer::singleShot(0, &form, [&] { gotB = board.Find(QStringLiteral("b"))->AskPassword(); });
+  QTimer::singleShot(100, &form, [&] {
+    open = int(dialogs().size());
+    ASSERT_EQ(open, 1);
+    QInputDialog* dialog = dialogs().front();
+    EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("u@ftp.example.com:21 asks")));
+    dialog->setTextValue(QStringLiteral("s3cret"));
+    dialog->accept();
+  });
+  gotA = board.Find(QStringLiteral("a"))->AskPassword();
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(gotA, "s3cret");
+  EXPECT_EQ(gotB, "s3cret");
+  EXPECT_EQ(board.Find(QStringLiteral("c"))->AskPassword(), "s3cret");
+  QApplication::processEvents();
+  EXPECT_TRUE(dialogs().isEmpty());
+
+  // Another login: canceled, and not asked again for it.
+  QTimer::singleShot(100, &form, [&] {
+    ASSERT_EQ(dialogs().size(), 1);
+    dialogs().front()->reject();
+  });
+  EXPECT_EQ(board.Find(QStringLiteral("d"))->AskPassword(), QString());
+  QApplication::processEvents();
+  EXPECT_EQ(board.Find(QStringLiteral("d"))->AskPassword(), QString());
+  EXPECT_TRUE(dialogs().isEmpty());
+}
+
+// A stored queue tries a failure that may pass again by itself, as the queue in memory does.
+TEST(CarrierStoredQueue, RetriesRunInAStoredQueueToo) {
+  auto dir = testsupport::MakeTempDir(QStringLiteral("storedwindow"));
+  RegistryStore sites;
+  StoredWindow window(sites, dir->filePath(QStringLiteral("queue.sqlite")));
+  TRetryPolicy quick;
+  quick.PausesMs = {50};
+  window.form.Queue().SetRetryPolicy(quick);
+  window.form.AddItem(DownloadItem(QStringLiteral("a.bin")));
+  window.form.RunQueue();
+  ASSERT_TRUE(PumpUntil([&] { return window.board.live.size() == 1; }));
+  window.board.live.front()->MayPass = true;
+  window.board.live.front()->Finish(1, QStringLiteral("425 Can't open data connection."));
+  ASSERT_TRUE(PumpUntil([&] { return window.board.starts[QStringLiteral("a.bin")] == 2; }));
 }

@@ -609,7 +609,8 @@ TEST_F(RemoteDragDropTest, QueuedUploadsShowInTheWindowThatShowsTheirFolder) {
   Put(local + "/more.txt", Pattern(30, 8));
   EXPECT_LT(RowOf(form, "notes.txt"), 0);
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(local + "/notes.txt"), QUrl::fromLocalFile(local + "/more.txt")});
+  data.setUrls(
+      {QUrl::fromLocalFile(local + "/notes.txt"), QUrl::fromLocalFile(local + "/more.txt")});
   TDragTo drag{ListViewport(form), &data};
   ASSERT_TRUE(drag.Enter(EmptyListPoint(form)));
   EXPECT_EQ(drag.Over(EmptyListPoint(form)), Qt::CopyAction);
