@@ -32,6 +32,7 @@ constexpr qsizetype kEarlyDataLimit = 1024 * 1024;
 // The longest pause of a transfer held back by a speed limit before it looks again: a new
 // rate, an abort or the end of the transfer is seen within it.
 constexpr qint64 kMaxThrottleMs = 250;
+constexpr qint64 kMinReadAhead = 4 * 1024;
 
 // Milliseconds on a monotonic clock.
 qint64 NowTick() {
@@ -689,8 +690,11 @@ void TCustomFtpClientEx::ReceiveData() {
   TWSocket* data = m_dataSocket.get();
   if (m_dataBuffer.size() < static_cast<size_t>(kReceiveBlock))
     m_dataBuffer.resize(static_cast<size_t>(kReceiveBlock));
-  // Under a limit the bytes wait in the system rather than here, so the server is held back.
-  data->SetReadAhead(TransferLimit() ? kReceiveBlock : 0);
+  // Under a limit the bytes wait in the system rather than here, so the server is held back;
+  // what is read ahead must be read at the close whatever the limit, so it stays near the
+  // bucket's size.
+  const TRateLimiter* limit = TransferLimit();
+  data->SetReadAhead(limit ? qBound(kMinReadAhead, limit->Capacity(), kReceiveBlock) : 0);
   // Take everything that is waiting, one block at a time, each with its progress call.
   while (data->State() == wsConnected) {
     bool throttled = false;

@@ -25,12 +25,18 @@ struct LimitedQueue {
   QStringList lines;
   int mostRunning = 0;
 
-  LimitedQueue(int kibPerSecond, int timeoutSeconds, int carriers) {
+  LimitedQueue(int kibPerSecond, int timeoutSeconds, int carriers,
+               const QStringList& trusted = {}) {
     options.QueueSpeedLimit = kibPerSecond;
     options.Timeout = timeoutSeconds;
     options.QueueRetries = 0;
-    queue = std::make_unique<TCarrierQueue>([] { return std::make_unique<TThreadedFTPCarrier>(); },
-                                            options);
+    queue = std::make_unique<TCarrierQueue>(
+        [trusted] {
+          auto carrier = std::make_unique<TThreadedFTPCarrier>();
+          carrier->TrustedFingerprints = trusted;
+          return carrier;
+        },
+        options);
     queue->SetMaxCarrier(carriers);
     queue->OnLogLine = [this](const TFTPCarryItem*, const QString& line) { lines << line; };
     queue->OnListsChanged = [this] { mostRunning = std::max(mostRunning, queue->RunningCount()); };
@@ -126,6 +132,40 @@ TEST(CarrierSpeedLimit, TwoCarriersShareOneLimitAndTheFilesArriveWhole) {
   });
 }
 
+TEST(CarrierSpeedLimit, EncryptedTransfersAreHeldBackToo) {
+  // TLS reads whole records ahead of the reader; the limit must hold all the same, and nothing
+  // may stall between the records and the bucket.
+  VsftpdServer vs;
+  VsftpdServer::Options tls;
+  tls.tls = VsftpdServer::Options::Tls::Explicit;
+  QString error;
+  ASSERT_TRUE(vs.Start(tls, &error)) << error.toStdString();
+  const Peer peer{"vsftpd", vs.Port(), vs.RootPath(), VsftpdServer::User(),
+                  VsftpdServer::Password()};
+  const QByteArray down = Pattern(192 * kKiB, 6);
+  const QByteArray up = Pattern(192 * kKiB, 7);
+  ASSERT_TRUE(peer.Put("tls/d.bin", down));
+  ASSERT_TRUE(peer.Put("up/keep.txt", "x"));
+  auto local = MakeTempDir("speed-tls");
+  ASSERT_TRUE(WriteFile(local->filePath("u.bin"), up));
+  LimitedQueue q(128, 30, 1, {vs.CertificateFingerprint()});
+  auto download = Download(peer, "/tls/", "d.bin", down.size(), local->path());
+  download->SrcEncryption = ftpEncryptionExplicit;
+  auto upload = Upload(peer, local->path(), "u.bin", "/up/");
+  upload->DestEncryption = ftpEncryptionExplicit;
+  q.queue->AddItem(std::move(download));
+  q.queue->AddItem(std::move(upload));
+  QElapsedTimer clock;
+  clock.start();
+  q.queue->RunQueue();
+  ASSERT_TRUE(q.Drain(30000)) << q.Log();
+  ASSERT_EQ(q.queue->Success().size(), 2u) << q.Log();
+  EXPECT_EQ(ReadFile(local->filePath("d.bin")), down);
+  EXPECT_EQ(ReadFile(peer.root + "/up/u.bin"), up);
+  EXPECT_GE(clock.elapsed(), LeastMs(down.size() + up.size(), 128)) << q.Log();
+  EXPECT_TRUE(q.Log().find("TLS connection established") != std::string::npos) << q.Log();
+}
+
 TEST(CarrierSpeedLimit, AbortEndsAThrottledTransferAtOnce) {
   // 4 MiB at 16 KiB/s would take over four minutes; an abort must not wait for the bucket.
   PyFtpdServer py;
@@ -160,7 +200,10 @@ TEST(CarrierSpeedLimit, AbortEndsAThrottledTransferAtOnce) {
         },
         20000))
         << q.Log();
-    ASSERT_LT(carried, big.size());
+    // Still held back a moment later (without the limit the whole file takes milliseconds).
+    Pump([] { return false; }, 300);
+    ASSERT_EQ(q.queue->RunningCount(), 1) << q.Log();
+    ASSERT_LT(carried, big.size() / 4);
     q.queue->AbortItems({q.queue->Running().front().Item.get()});
     EXPECT_TRUE(Pump([&] { return q.queue->RunningCount() == 0; }, 3000)) << q.Log();
     EXPECT_TRUE(q.queue->Success().empty()) << q.Log();
