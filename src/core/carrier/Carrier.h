@@ -8,6 +8,7 @@
 
 #include "core/carrier/FTPCarryItem.h"
 #include "core/common/AsciiExtensionList.h"
+#include "core/common/RateLimiter.h"
 #include "core/common/TargetExists.h"
 
 // The request a carrier runs for an item, chosen by its kind and direction.
@@ -29,6 +30,8 @@ struct TCarrierConnection {
   int Timeout = 30;           // seconds without a byte from a server; 0 waits without limit
   bool VerifyHashes = false;  // checksum check of binary transfers where the server offers one
   int MaxListingMiB = 512;    // a larger folder listing fails instead of taking the memory
+  // The queue's speed limit, shared by all its carriers; nullptr or rate 0: none.
+  std::shared_ptr<TRateLimiter> SpeedLimit;
 };
 
 // Everything that makes the logins of the item's carrier: host, port, user and password of

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <climits>
 
@@ -140,7 +141,23 @@ TCarrierConnection TCarrierQueue::Connection() const {
   proxy.Timeout = m_options.Timeout;
   proxy.VerifyHashes = m_options.VerifyHashes;
   proxy.MaxListingMiB = m_options.MaxListingMiB;
+  proxy.SpeedLimit = m_speedLimit;
   return proxy;
+}
+
+void TCarrierQueue::ApplySpeedLimit() {
+  const qint64 rate =
+      qint64(std::clamp(m_options.QueueSpeedLimit, 0, TGlobalOptions::kMaxQueueSpeedLimit)) * 1024;
+  if (rate != m_speedLimit->Rate()) m_speedLimit->SetRate(rate);
+}
+
+void TCarrierQueue::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != m_speedLimitTimer) return QObject::timerEvent(event);
+  ApplySpeedLimit();
+  if (m_runningCount == 0) {
+    killTimer(m_speedLimitTimer);
+    m_speedLimitTimer = 0;
+  }
 }
 
 int TCarrierQueue::RunningConnections(const QString& server) const {
@@ -160,6 +177,8 @@ bool TCarrierQueue::Fits(const QStringList& servers, bool closeIdle) {
 }
 
 void TCarrierQueue::StartCarrier(std::unique_ptr<TFTPCarryItem> item) {
+  ApplySpeedLimit();
+  if (m_speedLimitTimer == 0) m_speedLimitTimer = startTimer(500);
   const TCarrierConnection proxy = Connection();
   std::unique_ptr<ICarrier> carrier = m_pool.Take(CarrierSessionKey(*item, proxy));
   if (!carrier) {

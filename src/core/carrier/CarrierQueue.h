@@ -138,6 +138,10 @@ class TCarrierQueue : public QObject {
   // for resumes, else its operation's "apply to all" answer, else the standing answer.
   TTargetExistsChoice ChoiceFor(const TFTPCarryItem& item) const;
 
+  // The speed limit all carriers share, from the options' QueueSpeedLimit (KiB/s): read when
+  // an item starts and twice a second while carriers run, so a change reaches them at once.
+  const std::shared_ptr<TRateLimiter>& SpeedLimit() const { return m_speedLimit; }
+
   // The pauses before retries; how many retries the options tell (QueueRetries).
   const TRetryPolicy& RetryPolicy() const { return m_retryPolicy; }
   void SetRetryPolicy(TRetryPolicy policy) { m_retryPolicy = std::move(policy); }
@@ -166,6 +170,8 @@ class TCarrierQueue : public QObject {
   void StartCarrier(std::unique_ptr<TFTPCarryItem> item);
   void CarrierFinished(ICarrier* carrier, bool explored);
   TCarrierConnection Connection() const;
+  void ApplySpeedLimit();
+  void timerEvent(QTimerEvent* event) override;  // the speed limit's look at the options
   // Connections the running carriers hold to `server`.
   int RunningConnections(const QString& server) const;
   // Whether `servers` more connections fit under MaxCarrier; with `closeIdle`, idle carriers
@@ -230,4 +236,6 @@ class TCarrierQueue : public QObject {
   bool m_savePending = false;
   bool m_saveFailed = false;
   int m_restoredCount = 0;
+  std::shared_ptr<TRateLimiter> m_speedLimit = std::make_shared<TRateLimiter>();
+  int m_speedLimitTimer = 0;
 };

@@ -130,6 +130,7 @@ void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   e.LsOption = source ? m_in.SrcLsOption : m_in.DestLsOption;
   e.InactivityTimeout = m_in.Timeout;
   e.MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
+  e.RateLimiter = m_in.SpeedLimit;
   side.VerifyHashes = m_in.VerifyHashes;
   ReuseOf(side) = TReuse();
 }
