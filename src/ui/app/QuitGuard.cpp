@@ -30,7 +30,7 @@ bool TQuitGuard::MayQuit() {
   if (kept > 0) {
     info = QStringLiteral(
                "The queue keeps its %1 unfinished items for the next start; the "
-               "running ones continue there where they stopped. ")
+               "running ones continue where they stopped. ")
                .arg(kept);
   }
   info += QStringLiteral(
