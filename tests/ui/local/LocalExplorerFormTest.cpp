@@ -22,6 +22,7 @@
 #include "ui/local/LocalPropertiesForm.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/InputForm.h"
+#include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/PaneTitleBar.h"
 
 namespace {
@@ -161,6 +162,21 @@ TEST_F(LocalExplorerFormTest, SizesAbove4GiBAddUpIn64Bits) {
   form->FileList->SelectPaths({At("big/three.iso"), At("big/two.iso")});
   EXPECT_EQ(form->SelectedBytes, qint64(5) << 30);
   EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("0 Folders, 2 Files Selected, 5120.0 MB"));
+}
+
+// A file the queue finished in the shown folder grew after it was listed: the queue's word
+// that the folder changed makes the list read it again, sizes included.
+TEST_F(LocalExplorerFormTest, AFolderTheQueueChangedIsReadAgain) {
+  Write(At("down/a.bin"), 0);
+  OpenAt(At("down"));
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 Folders, 1 Files, 0.0 KB"));
+  QFile grown(At("down/a.bin"));
+  ASSERT_TRUE(grown.open(QIODevice::Append));
+  ASSERT_EQ(grown.write(QByteArray(4096, 'x')), 4096);
+  grown.close();
+  LocalExplorerLink().LocalFolderChanged(At("down") + QLatin1Char('/'));
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
+                            QStringLiteral("0 Folders, 1 Files, 4.0 KB"), kWait);
 }
 
 TEST_F(LocalExplorerFormTest, FilterSortOrdersWithTheirMarkAndViewStyles) {
