@@ -72,6 +72,17 @@ void TCarrierQueue::AddItem(std::unique_ptr<TFTPCarryItem> item) {
   ListsChanged();
 }
 
+void TCarrierQueue::AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
+  bool added = false;
+  for (auto& item : items) {
+    if (!item) continue;
+    if (!item->Operation) item->Operation = std::make_shared<TCarryOperation>();
+    m_queue.push_back(std::move(item));
+    added = true;
+  }
+  if (added) ListsChanged();
+}
+
 void TCarrierQueue::RunQueue() {
   if (m_inRunQueue || m_shuttingDown) return;  // a carrier that finishes at once re-enters
   m_inRunQueue = true;

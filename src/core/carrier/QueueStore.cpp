@@ -12,19 +12,16 @@
 #include <QVariant>
 #include <atomic>
 
+#include "core/carrier/CarryItemRecord.h"
 #include "core/settings/SiteProperties.h"
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2: an item's carry fields in one record (CarryItemRecord) instead of a column each.
+constexpr int kSchemaVersion = 2;
 
-// The item columns, in the order Bind and ItemFrom use.
-const char* const kItemColumns =
-    "is_folder, direction, file_name, src_host, src_port, src_user, src_site, src_path, "
-    "src_type, src_ls, src_encryption, dest_host, dest_port, dest_user, dest_site, dest_path, "
-    "dest_type, dest_ls, dest_encryption, resume, file_size, image_index, type_name, passive, "
-    "if_exists, refusal, walk_depth, link_depth";
-constexpr int kItemColumnCount = 28;
+// The item columns, in the order Load reads them.
+const char* const kItemColumns = "id, seq, state, started, if_exists, error, progress, record";
 
 quint64 NextEpoch() {
   static std::atomic<quint64> counter{0};
@@ -41,18 +38,6 @@ QString SqlText(const QSqlError& error) {
   return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
-void BindItem(QSqlQuery& query, const TFTPCarryItem& item) {
-  const QVariantList values{
-      item.IsFolder,         item.Direction,    item.FileName,       item.SrcHostName,
-      item.SrcPort,          item.SrcUserName,  item.SrcSiteKey,     item.SrcPath,
-      item.SrcTransferType,  item.SrcLsOption,  item.SrcEncryption,  item.DestHostName,
-      item.DestPort,         item.DestUserName, item.DestSiteKey,    item.DestPath,
-      item.DestTransferType, item.DestLsOption, item.DestEncryption, item.ResumeTransfer,
-      item.FileSize,         item.ImageIndex,   item.TypeName,       item.PassiveMode,
-      item.IfExists,         item.Refusal,      item.WalkDepth,      item.LinkDepth};
-  for (const QVariant& value : values) query.addBindValue(value);
-}
-
 // The site's password when the site book entry still names the item's host and user.
 QString SitePassword(RegistryStore& sites, const QString& key, const QString& host,
                      const QString& user) {
@@ -64,39 +49,11 @@ QString SitePassword(RegistryStore& sites, const QString& key, const QString& ho
   return site.Password;
 }
 
-std::unique_ptr<TFTPCarryItem> ItemFrom(const QSqlQuery& q, int first, RegistryStore& sites) {
+// The item of a row read with kItemColumns; null when its record cannot be read.
+std::unique_ptr<TFTPCarryItem> ItemFrom(const QSqlQuery& q, RegistryStore& sites) {
   auto item = std::make_unique<TFTPCarryItem>();
-  int c = first;
-  const auto next = [&q, &c] { return q.value(c++); };
-  const auto byte = [&next] { return static_cast<quint8>(next().toUInt()); };
-  item->IsFolder = byte();
-  item->Direction = byte();
-  item->FileName = next().toString();
-  item->SrcHostName = next().toString();
-  item->SrcPort = next().toString();
-  item->SrcUserName = next().toString();
-  item->SrcSiteKey = next().toString();
-  item->SrcPath = next().toString();
-  item->SrcTransferType = byte();
-  item->SrcLsOption = next().toString();
-  item->SrcEncryption = byte();
-  item->DestHostName = next().toString();
-  item->DestPort = next().toString();
-  item->DestUserName = next().toString();
-  item->DestSiteKey = next().toString();
-  item->DestPath = next().toString();
-  item->DestTransferType = byte();
-  item->DestLsOption = next().toString();
-  item->DestEncryption = byte();
-  item->ResumeTransfer = next().toBool();
-  item->FileSize = next().toLongLong();
-  item->ImageIndex = next().toInt();
-  item->TypeName = next().toString();
-  item->PassiveMode = next().toBool();
-  item->IfExists = byte();
-  item->Refusal = next().toString();
-  item->WalkDepth = next().toInt();
-  item->LinkDepth = next().toInt();
+  if (!ReadCarryItemRecord(q.value(7).toByteArray(), *item)) return nullptr;
+  item->IfExists = static_cast<quint8>(q.value(4).toUInt());
   item->SrcPassword = SitePassword(sites, item->SrcSiteKey, item->SrcHostName, item->SrcUserName);
   item->DestPassword =
       SitePassword(sites, item->DestSiteKey, item->DestHostName, item->DestUserName);
@@ -110,6 +67,7 @@ TQueueStore::TQueueStore(QString filePath)
 
 TQueueStore::~TQueueStore() {
   m_insert.reset();
+  m_insertQueued.reset();
   {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (db.isValid()) db.close();
@@ -146,6 +104,7 @@ bool TQueueStore::Open() {
 bool TQueueStore::OpenFile() {
   m_open = false;
   m_insert.reset();
+  m_insertQueued.reset();
   if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
   const QFileInfo info(m_filePath);
   if (!QDir().mkpath(info.absolutePath())) {
@@ -195,9 +154,8 @@ bool TQueueStore::OpenFile() {
   }
   // A file with the tables but other columns is not ours to read.
   QSqlQuery probe(db);
-  if (!probe.exec(QStringLiteral("SELECT id, seq, state, started, error, progress, %1 FROM items "
-                                 "LIMIT 0")
-                      .arg(QLatin1String(kItemColumns))) ||
+  if (!probe.exec(
+          QStringLiteral("SELECT %1 FROM items LIMIT 0").arg(QLatin1String(kItemColumns))) ||
       !probe.exec(QStringLiteral("SELECT id, file_name, source, destination, command, size, "
                                  "type_name, image_index FROM succeeded LIMIT 0"))) {
     m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
@@ -211,8 +169,8 @@ bool TQueueStore::OpenFile() {
 bool TQueueStore::CreateTables() {
   return Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS items (id INTEGER PRIMARY KEY, "
                              "seq INTEGER NOT NULL, state INTEGER NOT NULL, started INTEGER NOT "
-                             "NULL, error TEXT, progress TEXT, %1)")
-                  .arg(QLatin1String(kItemColumns))) &&
+                             "NULL, if_exists INTEGER NOT NULL, error TEXT, progress TEXT, "
+                             "record BLOB NOT NULL)")) &&
          Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS succeeded (id INTEGER PRIMARY KEY, "
                              "file_name TEXT, source TEXT, destination TEXT, command TEXT, size "
                              "TEXT, type_name TEXT, image_index INTEGER)")) &&
@@ -221,6 +179,7 @@ bool TQueueStore::CreateTables() {
 
 void TQueueStore::SetAside(const QString& why) {
   m_insert.reset();
+  m_insertQueued.reset();
   if (QSqlDatabase::contains(m_connection)) {
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
@@ -257,24 +216,29 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
   QSqlDatabase db = QSqlDatabase::database(m_connection, false);
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.exec(QStringLiteral("SELECT id, seq, state, started, error, progress, %1 FROM items "
-                             "ORDER BY seq, id")
+  if (!q.exec(QStringLiteral("SELECT %1 FROM items ORDER BY seq, id")
                   .arg(QLatin1String(kItemColumns)))) {
     m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
                     .arg(m_filePath, SqlText(q.lastError()));
     return loaded;
   }
+  int unreadable = 0;
   while (q.next()) {
-    std::unique_ptr<TFTPCarryItem> item = ItemFrom(q, 6, sites);
+    m_lastSeq = std::max(m_lastSeq, q.value(1).toLongLong());
+    std::unique_ptr<TFTPCarryItem> item = ItemFrom(q, sites);
+    if (!item) {
+      // Left in the file as it is, for whoever wants to look; the rest still comes back.
+      ++unreadable;
+      continue;
+    }
     TFTPCarryItem::TStoredRow& stored = item->Stored;
     stored.Id = q.value(0).toLongLong();
     stored.Epoch = m_epoch;
-    m_lastSeq = std::max(m_lastSeq, q.value(1).toLongLong());
     stored.State = q.value(2).toInt() == int(State::Failed) ? quint8(State::Failed)
                                                             : quint8(State::Unfinished);
     stored.Started = q.value(3).toBool();
-    stored.Error = q.value(4).toString();
-    stored.Progress = q.value(5).toString();
+    stored.Error = q.value(5).toString();
+    stored.Progress = q.value(6).toString();
     stored.IfExists = item->IfExists;
     RowMark(stored.Id) = m_generation;
     ++m_rowCount;
@@ -293,6 +257,14 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
     loaded.Queued.push_back(std::move(item));
   }
   q.finish();
+  if (unreadable > 0) {
+    // Said until the program ends, like a file set aside.
+    if (!m_openMessage.isEmpty()) m_openMessage += QLatin1Char(' ');
+    m_openMessage += QStringLiteral("%1 items of the stored queue %2 could not be read and were left "
+                               "out.")
+                    .arg(unreadable)
+                    .arg(m_filePath);
+  }
   if (!q.exec(QStringLiteral("SELECT id, file_name, source, destination, command, size, "
                              "type_name, image_index FROM succeeded ORDER BY id"))) {
     m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
@@ -360,25 +332,36 @@ bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& erro
   // its own.
   if (stored.Id == 0 || stored.Epoch != m_epoch || RowMark(stored.Id) == 0 ||
       RowMark(stored.Id) == m_generation) {
-    if (!m_insert) {
-      m_insert = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-      QString marks = QStringLiteral("?");
-      for (int i = 1; i < kItemColumnCount + 5; ++i) marks += QStringLiteral(", ?");
-      if (!m_insert->prepare(QStringLiteral("INSERT INTO items (seq, state, started, error, "
-                                            "progress, %1) VALUES (%2)")
-                                 .arg(QLatin1String(kItemColumns), marks))) {
-        m_message = SqlText(m_insert->lastError());
-        m_insert.reset();
+    // Most new rows are items just queued: their insert binds only what differs (Qt's
+    // binding costs more per value than SQLite's insert).
+    const bool plain = state == State::Unfinished && !running && error.isEmpty() &&
+                       progress.isEmpty();
+    std::unique_ptr<QSqlQuery>& statement = plain ? m_insertQueued : m_insert;
+    if (!statement) {
+      statement = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+      const QString sql =
+          plain ? QStringLiteral("INSERT INTO items (seq, state, started, if_exists, record) "
+                                 "VALUES (?, 0, 0, ?, ?)")
+                : QStringLiteral("INSERT INTO items (seq, state, started, if_exists, error, "
+                                 "progress, record) VALUES (?, ?, ?, ?, ?, ?, ?)");
+      if (!statement->prepare(sql)) {
+        m_message = SqlText(statement->lastError());
+        statement.reset();
         return false;
       }
     }
-    QSqlQuery& insert = *m_insert;
+    QSqlQuery& insert = *statement;
     insert.addBindValue(++m_lastSeq);
-    insert.addBindValue(int(state));
-    insert.addBindValue(running);
-    insert.addBindValue(error);
-    insert.addBindValue(progress);
-    BindItem(insert, item);
+    if (!plain) {
+      insert.addBindValue(int(state));
+      insert.addBindValue(running);
+    }
+    insert.addBindValue(item.IfExists);
+    if (!plain) {
+      insert.addBindValue(error);
+      insert.addBindValue(progress);
+    }
+    insert.addBindValue(CarryItemRecord(item));
     if (!insert.exec()) {
       m_message = SqlText(insert.lastError());
       return false;

@@ -71,6 +71,7 @@ class TQueueStore {
   bool m_open = false;
   bool m_resync = false;  // a save failed: the next one writes everything again
   std::unique_ptr<QSqlQuery> m_insert;
+  std::unique_ptr<QSqlQuery> m_insertQueued;  // a queued item's row: state 0, nothing started
   qint64 m_lastSeq = 0;
   quint64 m_epoch = 0;  // changes when the file no longer holds what the items' notes say
   quint32 m_generation = 1;

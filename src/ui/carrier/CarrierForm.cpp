@@ -37,11 +37,13 @@ TCarrierQueue::CarrierFactory ThreadedCarriers() {
 }  // namespace
 
 TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
-                           TCarrierQueue::CarrierFactory factory)
-    : QMainWindow(parent),
-      m_store(store),
-      m_queue(std::make_unique<TCarrierQueue>(factory ? std::move(factory) : ThreadedCarriers(),
-                                              GlobalOptions())) {
+                           TCarrierQueue::CarrierFactory factory,
+                           std::unique_ptr<TQueueStore> queueStore)
+    : QMainWindow(parent), m_store(store) {
+  if (!factory) factory = ThreadedCarriers();
+  m_queue = queueStore ? std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions(),
+                                                         std::move(queueStore), store)
+                       : std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions());
   setObjectName(QStringLiteral("CarrierForm"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing only hides it
   setWindowTitle(QStringLiteral("Carrier"));
@@ -380,6 +382,11 @@ void TCarrierForm::ApplyGlobalOptions() {
 
 void TCarrierForm::AddItem(std::unique_ptr<TFTPCarryItem> item) {
   m_queue->AddItem(std::move(item));
+  StatusLabel->setText(m_queue->StatusText());
+}
+
+void TCarrierForm::AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
+  m_queue->AddItems(std::move(items));
   StatusLabel->setText(m_queue->StatusText());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/carrier/CarrierQueue.h"
+#include "core/carrier/QueueStore.h"
 #include "core/settings/RegistryStore.h"
 #include "ui/carrier/CarrierListModel.h"
 #include "ui/carrier/CarrierTotals.h"
@@ -30,9 +31,11 @@ class TCarrierForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `factory` makes the carriers; empty makes threaded FTP carriers.
+  // `factory` makes the carriers; empty makes threaded FTP carriers. With `queueStore` the
+  // queue is kept there and starts with what it holds (passwords from the site book `store`).
   explicit TCarrierForm(RegistryStore& store = RegistryStore::Current(), QWidget* parent = nullptr,
-                        TCarrierQueue::CarrierFactory factory = {});
+                        TCarrierQueue::CarrierFactory factory = {},
+                        std::unique_ptr<TQueueStore> queueStore = nullptr);
   ~TCarrierForm() override;
 
   // The default place (the work area's right edge, below the main bar), then the saved one,
@@ -42,6 +45,8 @@ class TCarrierForm : public QMainWindow {
 
   // Takes the item over and queues it; starts nothing.
   void AddItem(std::unique_ptr<TFTPCarryItem> item);
+  // Many at once, in their order (a selection, a drop, a paste): one list update, one write.
+  void AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items);
   void RunQueue();
   // Shows the window, or brings it forward when it is shown already.
   void MakeVisible();
