@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   }
   struct Line {
     const char* Name;
-    Cost Run::* Field;
+    Cost Run::*Field;
   };
   const Line lines[] = {{"add", &Run::Add},
                         {"open", &Run::Open},

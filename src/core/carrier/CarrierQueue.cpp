@@ -80,7 +80,10 @@ void TCarrierQueue::AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items) 
     m_queue.push_back(std::move(item));
     added = true;
   }
-  if (added) ListsChanged();
+  if (!added) return;
+  ListsChanged();
+  // On disk before the caller reports them queued: a crash from now on loses none of them.
+  if (m_savePending) SaveNow();
 }
 
 void TCarrierQueue::RunQueue() {

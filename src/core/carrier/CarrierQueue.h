@@ -83,7 +83,8 @@ class TCarrierQueue : public QObject {
   // one of its own.
   void AddItem(std::unique_ptr<TFTPCarryItem> item);
   // The same for many items at once (a folder's selection, a drop, a paste), in their order:
-  // one change of the lists and one write to the store for all of them.
+  // one change of the lists, and a stored queue has written them all (one transaction) when
+  // it returns.
   void AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items);
   void RunQueue();
 

@@ -42,22 +42,22 @@ enum TKey : int {
 
 struct TextField {
   TKey Key;
-  QString TFTPCarryItem::* Field;
+  QString TFTPCarryItem::*Field;
 };
 constexpr TextField kTexts[] = {
-    {keyFileName, &TFTPCarryItem::FileName},       {keySrcHost, &TFTPCarryItem::SrcHostName},
-    {keySrcPort, &TFTPCarryItem::SrcPort},         {keySrcUser, &TFTPCarryItem::SrcUserName},
-    {keySrcSite, &TFTPCarryItem::SrcSiteKey},      {keySrcPath, &TFTPCarryItem::SrcPath},
-    {keySrcLs, &TFTPCarryItem::SrcLsOption},       {keyDestHost, &TFTPCarryItem::DestHostName},
-    {keyDestPort, &TFTPCarryItem::DestPort},       {keyDestUser, &TFTPCarryItem::DestUserName},
-    {keyDestSite, &TFTPCarryItem::DestSiteKey},    {keyDestPath, &TFTPCarryItem::DestPath},
-    {keyDestLs, &TFTPCarryItem::DestLsOption},     {keyTypeName, &TFTPCarryItem::TypeName},
+    {keyFileName, &TFTPCarryItem::FileName},    {keySrcHost, &TFTPCarryItem::SrcHostName},
+    {keySrcPort, &TFTPCarryItem::SrcPort},      {keySrcUser, &TFTPCarryItem::SrcUserName},
+    {keySrcSite, &TFTPCarryItem::SrcSiteKey},   {keySrcPath, &TFTPCarryItem::SrcPath},
+    {keySrcLs, &TFTPCarryItem::SrcLsOption},    {keyDestHost, &TFTPCarryItem::DestHostName},
+    {keyDestPort, &TFTPCarryItem::DestPort},    {keyDestUser, &TFTPCarryItem::DestUserName},
+    {keyDestSite, &TFTPCarryItem::DestSiteKey}, {keyDestPath, &TFTPCarryItem::DestPath},
+    {keyDestLs, &TFTPCarryItem::DestLsOption},  {keyTypeName, &TFTPCarryItem::TypeName},
     {keyRefusal, &TFTPCarryItem::Refusal},
 };
 
 struct ByteField {
   TKey Key;
-  quint8 TFTPCarryItem::* Field;
+  quint8 TFTPCarryItem::*Field;
 };
 constexpr ByteField kBytes[] = {
     {keyIsFolder, &TFTPCarryItem::IsFolder},
@@ -70,7 +70,7 @@ constexpr ByteField kBytes[] = {
 
 struct IntField {
   TKey Key;
-  int TFTPCarryItem::* Field;
+  int TFTPCarryItem::*Field;
 };
 constexpr IntField kInts[] = {
     {keyImageIndex, &TFTPCarryItem::ImageIndex},
@@ -80,7 +80,7 @@ constexpr IntField kInts[] = {
 
 struct BoolField {
   TKey Key;
-  bool TFTPCarryItem::* Field;
+  bool TFTPCarryItem::*Field;
 };
 constexpr BoolField kBools[] = {
     {keyResume, &TFTPCarryItem::ResumeTransfer},

@@ -260,10 +260,11 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
   if (unreadable > 0) {
     // Said until the program ends, like a file set aside.
     if (!m_openMessage.isEmpty()) m_openMessage += QLatin1Char(' ');
-    m_openMessage += QStringLiteral("%1 items of the stored queue %2 could not be read and were left "
-                               "out.")
-                    .arg(unreadable)
-                    .arg(m_filePath);
+    m_openMessage += QStringLiteral(
+                         "%1 of the items in the stored queue %2 could not be read "
+                         "and were left out.")
+                         .arg(unreadable)
+                         .arg(m_filePath);
   }
   if (!q.exec(QStringLiteral("SELECT id, file_name, source, destination, command, size, "
                              "type_name, image_index FROM succeeded ORDER BY id"))) {
@@ -334,16 +335,17 @@ bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& erro
       RowMark(stored.Id) == m_generation) {
     // Most new rows are items just queued: their insert binds only what differs (Qt's
     // binding costs more per value than SQLite's insert).
-    const bool plain = state == State::Unfinished && !running && error.isEmpty() &&
-                       progress.isEmpty();
+    const bool plain =
+        state == State::Unfinished && !running && error.isEmpty() && progress.isEmpty();
     std::unique_ptr<QSqlQuery>& statement = plain ? m_insertQueued : m_insert;
     if (!statement) {
       statement = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-      const QString sql =
-          plain ? QStringLiteral("INSERT INTO items (seq, state, started, if_exists, record) "
-                                 "VALUES (?, 0, 0, ?, ?)")
-                : QStringLiteral("INSERT INTO items (seq, state, started, if_exists, error, "
-                                 "progress, record) VALUES (?, ?, ?, ?, ?, ?, ?)");
+      const QString sql = plain ? QStringLiteral(
+                                      "INSERT INTO items (seq, state, started, if_exists, record) "
+                                      "VALUES (?, 0, 0, ?, ?)")
+                                : QStringLiteral(
+                                      "INSERT INTO items (seq, state, started, if_exists, error, "
+                                      "progress, record) VALUES (?, ?, ?, ?, ?, ?, ?)");
       if (!statement->prepare(sql)) {
         m_message = SqlText(statement->lastError());
         statement.reset();

@@ -318,6 +318,86 @@ TEST_F(QueueStoreTest, AnUnreadableFileIsSetAsideAndTheQueueStartsEmpty) {
   }
 }
 
+TEST_F(QueueStoreTest, ABatchIsStoredWholeInOrderOnceBeforeAddItemsReturns) {
+  constexpr int kBatch = 2000;
+  auto queue = Open();
+  queue->SetResumeService(false);
+  queue->AddItem(Item(QStringLiteral("first")));
+  std::vector<std::unique_ptr<TFTPCarryItem>> batch;
+  QStringList expected{QStringLiteral("first")};
+  for (int i = 0; i < kBatch; ++i) {
+    batch.push_back(Item(QStringLiteral("b%1").arg(i)));
+    expected << batch.back()->FileName;
+    if (i == kBatch / 2) batch.push_back(nullptr);  // passed over
+  }
+  // Explored items come with their folder's operation and keep it.
+  auto shared = std::make_shared<TCarryOperation>();
+  batch[1]->Operation = shared;
+  batch[2]->Operation = shared;
+  queue->AddItems(std::move(batch));
+
+  // No pass of the event loop yet: what another process would find on disk now.
+  const auto stored = [this] {
+    TQueueStore store(path);
+    EXPECT_TRUE(store.Open()) << store.Message().toStdString();
+    QStringList names;
+    for (const auto& item : store.Load(sites).Queued) names << item->FileName;
+    return names;
+  };
+  EXPECT_EQ(stored(), expected);
+
+  const auto& items = queue->Queue();
+  ASSERT_EQ(items.size(), size_t(kBatch) + 1);
+  EXPECT_EQ(items[2]->Operation, shared);
+  EXPECT_EQ(items[3]->Operation, shared);
+  // The others are each a user's item of their own: an "apply to all" answer stays with one.
+  ASSERT_TRUE(items[1]->Operation && items[4]->Operation);
+  EXPECT_NE(items[1]->Operation, items[4]->Operation);
+  EXPECT_NE(items[4]->Operation, items[5]->Operation);
+
+  // Later changes add to the rows; nothing is written twice.
+  queue->AddItem(Item(QStringLiteral("last")));
+  queue->AddItems({});
+  ASSERT_TRUE(WaitFor([&] { return stored().size() == kBatch + 2; }));
+  queue.reset();
+  auto again = Open();
+  EXPECT_EQ(Names(again->Queue()), expected << QStringLiteral("last"));
+  EXPECT_EQ(again->RestoredCount(), kBatch + 2);
+}
+
+TEST_F(QueueStoreTest, AnItemWhoseRecordIsDamagedIsLeftOutAndTheRestComesBack) {
+  {
+    auto queue = Open();
+    queue->SetResumeService(false);
+    std::vector<std::unique_ptr<TFTPCarryItem>> batch;
+    for (const char* name : {"a", "b", "c"}) batch.push_back(Item(name));
+    queue->AddItems(std::move(batch));
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hurt"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "UPDATE items SET record = substr(record, 1, 10) WHERE id = (SELECT id FROM items "
+        "ORDER BY seq LIMIT 1 OFFSET 1)")));
+    ASSERT_EQ(q.numRowsAffected(), 1);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("hurt"));
+
+  auto queue = Open();
+  EXPECT_EQ(Names(queue->Queue()), (QStringList{"a", "c"}));
+  EXPECT_TRUE(
+      queue->StoreMessage().startsWith(QStringLiteral("1 of the items in the stored queue")))
+      << queue->StoreMessage().toStdString();
+  // The queue goes on being stored; the damaged row stays as it was.
+  queue->AddItem(Item(QStringLiteral("d")));
+  ASSERT_TRUE(queue->SaveNow());
+  queue.reset();
+  EXPECT_EQ(Names(Open()->Queue()), (QStringList{"a", "c", "d"}));
+}
+
 TEST_F(QueueStoreTest, ShutdownKeepsRunningItemsAsIncomplete) {
   auto queue = Open();
   queue->SetResumeService(false);
