@@ -30,6 +30,7 @@
 #include "core/carrier/Carrier.h"
 #include "core/carrier/FTPCarryItem.h"
 #include "core/carrier/QueueStore.h"
+#include "core/common/ShellIcons.h"
 #include "core/settings/RegistryStore.h"
 #include "ui/carrier/CarrierForm.h"
 
@@ -100,21 +101,33 @@ QTreeView* QueueView(TCarrierForm& form) {
   return form.findChild<QTreeView*>(QStringLiteral("QueueListView"));
 }
 
-// Runs the event loop until `done`, bounded: a benchmark that hangs says so and stops.
+// Runs the event loop until `done`, bounded: a benchmark that hangs says so and stops. It
+// sleeps in the event loop between events, so waiting costs no CPU time.
 void PumpUntil(const std::function<bool()>& done, const char* what) {
   const QDeadlineTimer deadline(20'000);
+  QTimer wake;  // to look at the deadline even when nothing else happens
+  wake.start(50);
   while (!done()) {
     if (deadline.hasExpired()) {
       std::fprintf(stderr, "bench_carrier_bulk: gave up waiting for %s\n", what);
       std::exit(1);
     }
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
-bool UpdatePending(TCarrierForm& form) {
-  const auto* timer = form.findChild<QTimer*>(QStringLiteral("ListUpdateTimer"));
-  return timer != nullptr && timer->isActive();
+// Whether the window's list update is still to come (it follows the queue from a timer).
+bool UpdatePending(const QTimer* timer) {
+  return timer->isActive();
+}
+
+QTimer* UpdateTimer(TCarrierForm& form) {
+  auto* timer = form.findChild<QTimer*>(QStringLiteral("ListUpdateTimer"));
+  if (timer == nullptr) {
+    std::fprintf(stderr, "bench_carrier_bulk: the window has no ListUpdateTimer\n");
+    std::exit(1);
+  }
+  return timer;
 }
 
 // Counts the paints of a widget.
@@ -133,8 +146,9 @@ class PaintCounter : public QObject {
 // Shows the form and waits until the queue list has painted and no list update is pending.
 void ShowAndPaint(TCarrierForm& form) {
   PaintCounter painted(QueueView(form)->viewport());
+  const QTimer* update = UpdateTimer(form);
   form.show();
-  PumpUntil([&] { return painted.Paints > 0 && !UpdatePending(form); }, "the first paint");
+  PumpUntil([&] { return painted.Paints > 0 && !UpdatePending(update); }, "the first paint");
 }
 
 int StoredRows(const QString& path) {
@@ -175,10 +189,10 @@ Run OneRun(int n) {
     auto form = MakeForm(sites, path);
     QApplication::processEvents();
     std::vector<std::unique_ptr<TFTPCarryItem>> items = WalkItems(n);
+    const QTimer* update = UpdateTimer(*form);
     run.Add = Measure([&] {
-      form->AddItems(std::move(items));
-      // The store writes on the next pass of the event loop, the lists follow from a timer.
-      PumpUntil([&] { return !UpdatePending(*form); }, "the lists to follow");
+      form->AddItems(std::move(items));  // returns once they are in the file
+      PumpUntil([&] { return !UpdatePending(update); }, "the lists to follow");
     });
     if (StoredRows(path) != n || QueueView(*form)->model()->rowCount() != n) {
       std::fprintf(stderr, "bench_carrier_bulk: %d stored rows, %d shown, %d added\n",
@@ -256,6 +270,16 @@ int main(int argc, char** argv) {
                         {"scroll, all pages", &Run::ScrollTotal},
                         {"restore", &Run::Restore},
                         {"open restored", &Run::RestoreOpen}};
+  // As the program does before its first window; then a first window pays for the fonts and
+  // the style, which the program's main bar has paid for before the carrier window opens.
+  ShellIcons();
+  const Cost first = Measure([] {
+    RegistryStore sites{QString()};
+    TCarrierForm form(sites, nullptr, [] { return std::make_unique<IdleCarrier>(); });
+    form.AddItems(WalkItems(3));
+    ShowAndPaint(form);
+  });
+  std::printf("first window of the process: %.1f ms (cpu %.1f)\n", first.WallMs, first.CpuMs);
   std::vector<Run> all;
   for (int r = 0; r < runs; ++r) {
     all.push_back(OneRun(n));

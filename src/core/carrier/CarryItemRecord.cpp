@@ -1,6 +1,5 @@
 #include "core/carrier/CarryItemRecord.h"
 
-#include <QCborStreamReader>
 #include <algorithm>
 #include <climits>
 
@@ -37,6 +36,7 @@ enum TKey : int {
   keyRefusal,
   keyWalkDepth,
   keyLinkDepth,
+  keyIfExists,
   keyCount
 };
 
@@ -66,6 +66,7 @@ constexpr ByteField kBytes[] = {
     {keySrcEncryption, &TFTPCarryItem::SrcEncryption},
     {keyDestType, &TFTPCarryItem::DestTransferType},
     {keyDestEncryption, &TFTPCarryItem::DestEncryption},
+    {keyIfExists, &TFTPCarryItem::IfExists},
 };
 
 struct IntField {
@@ -87,9 +88,12 @@ constexpr BoolField kBools[] = {
     {keyPassive, &TFTPCarryItem::PassiveMode},
 };
 
-// CBOR written by hand: QCborStreamWriter goes through a QIODevice for every value, which
-// made up most of the time a queue of thousands of items took to store.
-constexpr quint8 kUnsigned = 0, kNegative = 1, kText = 3, kMap = 5;
+// CBOR written and read by hand: Qt's stream writer and reader go through a QIODevice for
+// every value, which made up most of the time a queue of thousands of items took to store
+// and to load.
+// CBOR's major types.
+constexpr quint8 kUnsigned = 0, kNegative = 1, kByteString = 2, kText = 3, kArray = 4, kMap = 5,
+                 kTag = 6;
 
 void AppendHead(QByteArray& out, quint8 major, quint64 value) {
   const char type = char(major << 5);
@@ -122,7 +126,7 @@ void AppendInteger(QByteArray& out, qint64 value) {
 }
 
 void AppendText(QByteArray& out, const QString& text) {
-  // Names and hosts are mostly ASCII: those go without a converted copy.
+  // Names and hosts are mostly ASCII: those are copied without a converted copy in between.
   const bool ascii =
       std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
   if (!ascii) {
@@ -132,66 +136,124 @@ void AppendText(QByteArray& out, const QString& text) {
     return;
   }
   AppendHead(out, kText, quint64(text.size()));
-  for (QChar c : text) out.append(char(c.unicode()));
+  const qsizetype at = out.size();
+  out.resize(at + text.size());
+  std::transform(text.begin(), text.end(), out.data() + at,
+                 [](QChar c) { return char(c.unicode()); });
 }
 
-bool ReadText(QCborStreamReader& reader, QString& text) {
-  if (!reader.isString()) return false;
-  text.clear();
-  auto chunk = reader.readString();
-  while (chunk.status == QCborStreamReader::Ok) {
-    text += chunk.data;
-    chunk = reader.readString();
+// Reads the CBOR the writer above makes, and passes over any definite-length value a later
+// version may add. Indefinite lengths, which the writer never makes, are refused.
+class TRecordReader {
+ public:
+  explicit TRecordReader(const QByteArray& bytes)
+      : m_at(reinterpret_cast<const uchar*>(bytes.constData())), m_end(m_at + bytes.size()) {}
+
+  bool AtEnd() const { return m_at == m_end; }
+
+  // A data item's major type and argument (a number, a length or a count).
+  bool Head(quint8& major, quint64& argument) {
+    if (m_at == m_end) return false;
+    const uchar first = *m_at++;
+    major = quint8(first >> 5);
+    const uchar info = first & 0x1f;
+    if (info < 24) {
+      argument = info;
+      return true;
+    }
+    if (info > 27) return false;  // reserved, or an indefinite length
+    const int bytes = 1 << (info - 24);
+    if (m_end - m_at < bytes) return false;
+    argument = 0;
+    for (int i = 0; i < bytes; ++i) argument = (argument << 8) | *m_at++;
+    return true;
   }
-  return chunk.status == QCborStreamReader::EndOfString;
-}
 
-bool ReadInteger(QCborStreamReader& reader, qint64 low, qint64 high, qint64& value) {
-  if (reader.isUnsignedInteger()) {
-    const quint64 v = reader.toUnsignedInteger();
-    if (v > quint64(high)) return false;
-    value = qint64(v);
-  } else if (reader.isNegativeInteger()) {
-    // The value is minus this magnitude; 0 stands for 2^64.
-    const quint64 magnitude = quint64(reader.toNegativeInteger());
-    if (magnitude == 0 || magnitude > quint64(LLONG_MAX) + 1) return false;
-    value = magnitude == quint64(LLONG_MAX) + 1 ? LLONG_MIN : -qint64(magnitude);
-    if (value < low) return false;
-  } else {
-    return false;
+  bool Integer(qint64 low, qint64 high, qint64& value) {
+    quint8 major = 0;
+    quint64 argument = 0;
+    if (!Head(major, argument)) return false;
+    if (major == kUnsigned) {
+      if (argument > quint64(high)) return false;
+      value = qint64(argument);
+      return true;
+    }
+    // A negative integer is -1 - argument.
+    if (major != kNegative || argument > quint64(LLONG_MAX)) return false;
+    value = -1 - qint64(argument);
+    return value >= low;
   }
-  return reader.next();
-}
 
-bool ReadField(QCborStreamReader& reader, qint64 key, TFTPCarryItem& item) {
+  bool Text(QString& text) {
+    quint8 major = 0;
+    quint64 length = 0;
+    if (!Head(major, length) || major != kText || length > quint64(m_end - m_at)) return false;
+    text = QString::fromUtf8(reinterpret_cast<const char*>(m_at), qsizetype(length));
+    m_at += length;
+    return true;
+  }
+
+  bool Bool(bool& value) {
+    if (m_at == m_end || (*m_at != 0xf4 && *m_at != 0xf5)) return false;
+    value = *m_at++ == 0xf5;
+    return true;
+  }
+
+  // Passes over one data item, whatever it holds.
+  bool Skip(int depth = 0) {
+    quint8 major = 0;
+    quint64 argument = 0;
+    if (depth > 16 || !Head(major, argument)) return false;
+    switch (major) {
+      case kByteString:
+      case kText:
+        if (argument > quint64(m_end - m_at)) return false;
+        m_at += argument;
+        return true;
+      case kArray:
+      case kMap: {
+        const int per = major == kMap ? 2 : 1;
+        // Every item takes a byte at least: a count beyond the bytes left is a lie.
+        if (argument > quint64(m_end - m_at)) return false;
+        for (quint64 i = 0; i < argument * quint64(per); ++i) {
+          if (!Skip(depth + 1)) return false;
+        }
+        return true;
+      }
+      case kTag:  // then the item it tags
+        return Skip(depth + 1);
+      default:  // integers, simple values and floats: the head was all of it
+        return true;
+    }
+  }
+
+ private:
+  const uchar* m_at;
+  const uchar* m_end;
+};
+
+bool ReadField(TRecordReader& reader, qint64 key, TFTPCarryItem& item) {
   for (const TextField& f : kTexts) {
-    if (f.Key == key) return ReadText(reader, item.*f.Field);
+    if (f.Key == key) return reader.Text(item.*f.Field);
   }
   qint64 value = 0;
   for (const ByteField& f : kBytes) {
     if (f.Key != key) continue;
-    if (!ReadInteger(reader, 0, 255, value)) return false;
+    if (!reader.Integer(0, 255, value)) return false;
     item.*f.Field = quint8(value);
     return true;
   }
   for (const IntField& f : kInts) {
     if (f.Key != key) continue;
-    if (!ReadInteger(reader, INT_MIN, INT_MAX, value)) return false;
+    if (!reader.Integer(INT_MIN, INT_MAX, value)) return false;
     item.*f.Field = int(value);
     return true;
   }
   for (const BoolField& f : kBools) {
-    if (f.Key != key) continue;
-    if (!reader.isBool()) return false;
-    item.*f.Field = reader.toBool();
-    return reader.next();
+    if (f.Key == key) return reader.Bool(item.*f.Field);
   }
-  if (key == keyFileSize) {
-    if (!ReadInteger(reader, LLONG_MIN, LLONG_MAX, value)) return false;
-    item.FileSize = value;
-    return true;
-  }
-  return reader.next();  // a field of a later version
+  if (key == keyFileSize) return reader.Integer(LLONG_MIN, LLONG_MAX, item.FileSize);
+  return reader.Skip();  // a field of a later version
 }
 
 }  // namespace
@@ -222,12 +284,13 @@ QByteArray CarryItemRecord(const TFTPCarryItem& item) {
 }
 
 bool ReadCarryItemRecord(const QByteArray& record, TFTPCarryItem& item) {
-  QCborStreamReader reader(record);
-  if (!reader.isMap() || !reader.enterContainer()) return false;
-  while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+  TRecordReader reader(record);
+  quint8 major = 0;
+  quint64 count = 0;
+  if (!reader.Head(major, count) || major != kMap) return false;
+  for (quint64 i = 0; i < count; ++i) {
     qint64 key = 0;
-    if (!ReadInteger(reader, 0, INT_MAX, key) || !ReadField(reader, key, item)) return false;
+    if (!reader.Integer(0, INT_MAX, key) || !ReadField(reader, key, item)) return false;
   }
-  return reader.lastError() == QCborError::NoError && reader.leaveContainer() &&
-         reader.lastError() == QCborError::NoError;
+  return reader.AtEnd();  // one map and nothing after it
 }

@@ -53,7 +53,8 @@ QString SitePassword(RegistryStore& sites, const QString& key, const QString& ho
 std::unique_ptr<TFTPCarryItem> ItemFrom(const QSqlQuery& q, RegistryStore& sites) {
   auto item = std::make_unique<TFTPCarryItem>();
   if (!ReadCarryItemRecord(q.value(7).toByteArray(), *item)) return nullptr;
-  item->IfExists = static_cast<quint8>(q.value(4).toUInt());
+  // The column holds an answer given since the item was stored; none: the record's choice.
+  if (!q.value(4).isNull()) item->IfExists = static_cast<quint8>(q.value(4).toUInt());
   item->SrcPassword = SitePassword(sites, item->SrcSiteKey, item->SrcHostName, item->SrcUserName);
   item->DestPassword =
       SitePassword(sites, item->DestSiteKey, item->DestHostName, item->DestUserName);
@@ -66,8 +67,7 @@ TQueueStore::TQueueStore(QString filePath)
     : m_filePath(std::move(filePath)), m_connection(NextConnectionName()), m_epoch(NextEpoch()) {}
 
 TQueueStore::~TQueueStore() {
-  m_insert.reset();
-  m_insertQueued.reset();
+  m_insertMany.reset();
   {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (db.isValid()) db.close();
@@ -103,8 +103,7 @@ bool TQueueStore::Open() {
 
 bool TQueueStore::OpenFile() {
   m_open = false;
-  m_insert.reset();
-  m_insertQueued.reset();
+  m_insertMany.reset();
   if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
   const QFileInfo info(m_filePath);
   if (!QDir().mkpath(info.absolutePath())) {
@@ -169,7 +168,7 @@ bool TQueueStore::OpenFile() {
 bool TQueueStore::CreateTables() {
   return Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS items (id INTEGER PRIMARY KEY, "
                              "seq INTEGER NOT NULL, state INTEGER NOT NULL, started INTEGER NOT "
-                             "NULL, if_exists INTEGER NOT NULL, error TEXT, progress TEXT, "
+                             "NULL, if_exists INTEGER, error TEXT, progress TEXT, "
                              "record BLOB NOT NULL)")) &&
          Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS succeeded (id INTEGER PRIMARY KEY, "
                              "file_name TEXT, source TEXT, destination TEXT, command TEXT, size "
@@ -178,8 +177,7 @@ bool TQueueStore::CreateTables() {
 }
 
 void TQueueStore::SetAside(const QString& why) {
-  m_insert.reset();
-  m_insertQueued.reset();
+  m_insertMany.reset();
   if (QSqlDatabase::contains(m_connection)) {
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
@@ -224,7 +222,8 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
   }
   int unreadable = 0;
   while (q.next()) {
-    m_lastSeq = std::max(m_lastSeq, q.value(1).toLongLong());
+    // New rows are numbered past every id and seq in the file.
+    m_lastSeq = std::max({m_lastSeq, q.value(0).toLongLong(), q.value(1).toLongLong()});
     std::unique_ptr<TFTPCarryItem> item = ItemFrom(q, sites);
     if (!item) {
       // Left in the file as it is, for whoever wants to look; the rest still comes back.
@@ -313,7 +312,8 @@ bool TQueueStore::Save(const TCarrierQueue& queue) {
   for (const auto& row : queue.Fail()) {
     ok = ok && SaveItem(*row.Item, State::Failed, row.ErrorMessage, QString(), false);
   }
-  ok = ok && SaveSuccess(queue) && DeleteGone(rowsBefore, m_known);
+  ok = ok && InsertPending() && SaveSuccess(queue) && DeleteGone(rowsBefore, m_known);
+  m_pending.clear();
   if (ok && db.commit()) {
     m_resync = false;
     m_message.clear();
@@ -333,50 +333,29 @@ bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& erro
   // its own.
   if (stored.Id == 0 || stored.Epoch != m_epoch || RowMark(stored.Id) == 0 ||
       RowMark(stored.Id) == m_generation) {
-    // Most new rows are items just queued: their insert binds only what differs (Qt's
-    // binding costs more per value than SQLite's insert).
-    const bool plain =
-        state == State::Unfinished && !running && error.isEmpty() && progress.isEmpty();
-    std::unique_ptr<QSqlQuery>& statement = plain ? m_insertQueued : m_insert;
-    if (!statement) {
-      statement = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-      const QString sql = plain ? QStringLiteral(
-                                      "INSERT INTO items (seq, state, started, if_exists, record) "
-                                      "VALUES (?, 0, 0, ?, ?)")
-                                : QStringLiteral(
-                                      "INSERT INTO items (seq, state, started, if_exists, error, "
-                                      "progress, record) VALUES (?, ?, ?, ?, ?, ?, ?)");
-      if (!statement->prepare(sql)) {
-        m_message = SqlText(statement->lastError());
-        statement.reset();
-        return false;
-      }
+    // Every new row takes its number from the queue's order, as id and as seq: numbers
+    // SQLite picked itself could meet those of rows still waiting in m_pending.
+    const qint64 id = ++m_lastSeq;
+    stored = TFTPCarryItem::TStoredRow{id,    m_epoch, quint8(state), running, item.IfExists,
+                                       error, progress};
+    RowMark(id) = m_generation;
+    ++m_rowCount;
+    if (state == State::Unfinished && !running && error.isEmpty() && progress.isEmpty()) {
+      // An item just queued, the common case by far: written many to a statement.
+      m_pending.push_back(TPendingRow{id, CarryItemRecord(item)});
+      return m_pending.size() < size_t(kRowsPerInsert) || InsertPending();
     }
-    QSqlQuery& insert = *statement;
-    insert.addBindValue(++m_lastSeq);
-    if (!plain) {
-      insert.addBindValue(int(state));
-      insert.addBindValue(running);
-    }
-    insert.addBindValue(item.IfExists);
-    if (!plain) {
-      insert.addBindValue(error);
-      insert.addBindValue(progress);
-    }
-    insert.addBindValue(CarryItemRecord(item));
+    QSqlQuery insert(QSqlDatabase::database(m_connection, false));
+    insert.prepare(
+        QStringLiteral("INSERT INTO items (id, seq, state, started, error, progress, record) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& value :
+         QVariantList{id, id, int(state), running, error, progress, CarryItemRecord(item)})
+      insert.addBindValue(value);
     if (!insert.exec()) {
       m_message = SqlText(insert.lastError());
       return false;
     }
-    stored = TFTPCarryItem::TStoredRow{insert.lastInsertId().toLongLong(),
-                                       m_epoch,
-                                       quint8(state),
-                                       running,
-                                       item.IfExists,
-                                       error,
-                                       progress};
-    RowMark(stored.Id) = m_generation;
-    ++m_rowCount;
     return true;
   }
   RowMark(stored.Id) = m_generation;
@@ -409,6 +388,37 @@ bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& erro
   stored.Error = error;
   stored.Progress = progress;
   return true;
+}
+
+bool TQueueStore::InsertPending() {
+  if (m_pending.empty()) return true;
+  const int rows = int(m_pending.size());
+  std::unique_ptr<QSqlQuery> once;
+  std::unique_ptr<QSqlQuery>& statement = rows == kRowsPerInsert ? m_insertMany : once;
+  if (!statement) {
+    // Qt binds each value at a cost well above SQLite's for a row: two values a row, the
+    // rest written by the statement (id and seq are the same number for a new row; the
+    // record holds the item's IfExists until an answer changes it).
+    QString values = QStringLiteral("(?, ?)");
+    for (int i = 1; i < rows; ++i) values += QStringLiteral(", (?, ?)");
+    statement = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+    if (!statement->prepare(QStringLiteral("INSERT INTO items (id, seq, state, started, record) "
+                                           "SELECT column1, column1, 0, 0, column2 FROM "
+                                           "(VALUES %1)")
+                                .arg(values))) {
+      m_message = SqlText(statement->lastError());
+      statement.reset();
+      return false;
+    }
+  }
+  for (const TPendingRow& row : m_pending) {
+    statement->addBindValue(row.Id);
+    statement->addBindValue(row.Record);
+  }
+  m_pending.clear();
+  if (statement->exec()) return true;
+  m_message = SqlText(statement->lastError());
+  return false;
 }
 
 bool TQueueStore::SaveSuccess(const TCarrierQueue& queue) {

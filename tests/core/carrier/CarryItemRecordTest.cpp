@@ -18,7 +18,7 @@ auto Fields(const TFTPCarryItem& i) {
                          i.SrcEncryption, i.DestHostName, i.DestPort, i.DestUserName, i.DestSiteKey,
                          i.DestPath, i.DestTransferType, i.DestLsOption, i.DestEncryption,
                          i.ResumeTransfer, i.FileSize, i.ImageIndex, i.TypeName, i.PassiveMode,
-                         i.Refusal, i.WalkDepth, i.LinkDepth);
+                         i.Refusal, i.WalkDepth, i.LinkDepth, i.IfExists);
 }
 
 TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) {
@@ -50,6 +50,7 @@ TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) 
   item.Refusal = text;
   item.WalkDepth = -number;
   item.LinkDepth = number / 2;
+  item.IfExists = quint8(byte + 1);
   return item;
 }
 
@@ -133,6 +134,17 @@ TEST(CarryItemRecord, WhatIsNotARecordIsRefusedAndLaterFieldsArePassedOver) {
       {"text key",
        QCborMap{{QStringLiteral("FileName"), QStringLiteral("x")}}.toCborValue().toCbor(), false},
       {"a later field", with(99, QCborMap{{1, QStringLiteral("nested")}}), true},
+      {"a later list", with(98, QCborArray{1.5, QCborValue(QCborSimpleType(99)), true}), true},
+      {"a later tagged value",
+       with(97, QCborValue(QCborKnownTags::DateTimeString, QStringLiteral("2026"))), true},
+      {"a later field cut short", with(99, QStringLiteral("new")).chopped(1), false},
+      {"bytes after the map", good + QByteArray(1, '\0'), false},
+      {"a count the bytes cannot hold",
+       QByteArray::fromHex("a2") + QByteArray::fromHex("18") +
+           QByteArray::fromHex("639bffffffffffffffff"),
+       false},
+      {"an indefinite map", QByteArray::fromHex("bf0261ffff"), false},
+      {"nested too deep", with(99, QCborValue()).chopped(1) + QByteArray(40, '\x81') + '\0', false},
       {"empty map", QCborMap().toCborValue().toCbor(), true},
   };
   for (const Case& c : cases) {

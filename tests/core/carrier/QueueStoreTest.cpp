@@ -365,6 +365,31 @@ TEST_F(QueueStoreTest, ABatchIsStoredWholeInOrderOnceBeforeAddItemsReturns) {
   EXPECT_EQ(again->RestoredCount(), kBatch + 2);
 }
 
+TEST_F(QueueStoreTest, AnAnswerGivenToAWaitingItemOutlivesARestart) {
+  {
+    auto queue = Open();
+    auto asking = Item(QStringLiteral("x-ask"));
+    asking->IfExists = quint8(TTargetExistsChoice::Ask);
+    auto chosen = Item(QStringLiteral("y"));
+    chosen->IfExists = quint8(TTargetExistsChoice::Skip);
+    queue->SetResumeService(false);
+    queue->AddItem(std::move(asking));
+    queue->AddItem(std::move(chosen));
+    queue->SetMaxCarrier(1);
+    queue->SetResumeService(true);
+    ASSERT_TRUE(WaitFor([&] { return queue->Waiting().size() == 1; }));
+    queue->SetResumeService(false);
+    queue->AnswerItems({queue->Waiting().front().Item.get()},
+                       TTargetExistsAnswer{TTargetExistsChoice::Rename, false});
+    ASSERT_TRUE(queue->SaveNow());
+  }
+  auto queue = Open();
+  ASSERT_EQ(queue->Queue().size(), 2u);
+  EXPECT_EQ(queue->Queue()[0]->FileName, QStringLiteral("x-ask"));
+  EXPECT_EQ(queue->Queue()[0]->IfExists, quint8(TTargetExistsChoice::Rename));
+  EXPECT_EQ(queue->Queue()[1]->IfExists, quint8(TTargetExistsChoice::Skip));
+}
+
 TEST_F(QueueStoreTest, AnItemWhoseRecordIsDamagedIsLeftOutAndTheRestComesBack) {
   {
     auto queue = Open();
