@@ -7,7 +7,9 @@
 //   open     showing the window with them, until the queue list has painted;
 //   scroll   Page Down on the focused queue list from the first row to the last, each page
 //            until its paint has run (the slowest page and all pages together);
-//   restore  a new window whose queue reads the N items back from the file, and showing it.
+//   restore  a new window whose queue reads the N items back from the file, and showing it;
+//   walk     a folder's explore that found N files ends, with the window shown: the queue
+//            takes them, stores them and the lists follow.
 //   bench_carrier_bulk [ITEMS] [RUNS]     (defaults 10000 and 5; prints each run and medians)
 #include <sys/resource.h>
 
@@ -36,18 +38,32 @@
 
 namespace {
 
-// Never started here (the queue is not run); the factory only has to exist.
-class IdleCarrier : public ICarrier {
+// Carries nothing: a started one waits until the benchmark finishes it, as an explore of a
+// folder whose listing holds `Found` (the items it then hands to the queue).
+class WalkCarrier : public ICarrier {
  public:
+  ~WalkCarrier() override { std::erase(Live(), this); }
   void Configure(const TFTPCarryItem&, std::shared_ptr<AsciiExtensionList>,
                  const TCarrierConnection&) override {}
-  void Start(TCarryRequest) override {}
+  void Start(TCarryRequest) override { Live().push_back(this); }
   void AbortCarry() override {}
   void StopCarrier() override {}
   int CarryResult() const override { return 0; }
   QString CarryError() const override { return {}; }
   qint64 CarryFileSize() const override { return -1; }
-  std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override { return {}; }
+  std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override {
+    return std::move(Found);
+  }
+  void FinishExplore(std::vector<std::unique_ptr<TFTPCarryItem>> found) {
+    Found = std::move(found);
+    std::erase(Live(), this);
+    if (OnExploreDone) OnExploreDone();
+  }
+  static std::vector<WalkCarrier*>& Live() {
+    static std::vector<WalkCarrier*> live;
+    return live;
+  }
+  std::vector<std::unique_ptr<TFTPCarryItem>> Found;
 };
 
 double ThreadCpuMs() {
@@ -116,6 +132,14 @@ void PumpUntil(const std::function<bool()>& done, const char* what) {
   }
 }
 
+// The window updates its lists at most every 150 ms: a window that has just updated them
+// would delay the next update, which a window that has waited for the user does not.
+void IdleBeyondUpdateInterval() {
+  QElapsedTimer idle;
+  idle.start();
+  PumpUntil([&] { return idle.elapsed() > 200; }, "a pause");
+}
+
 // Whether the window's list update is still to come (it follows the queue from a timer).
 bool UpdatePending(const QTimer* timer) {
   return timer->isActive();
@@ -167,13 +191,13 @@ int StoredRows(const QString& path) {
 }
 
 struct Run {
-  Cost Add, Open, ScrollTotal, ScrollWorstPage, Restore, RestoreOpen;
+  Cost Add, Open, ScrollTotal, ScrollWorstPage, Restore, RestoreOpen, Walk;
   int Pages = 0;
 };
 
 std::unique_ptr<TCarrierForm> MakeForm(RegistryStore& sites, const QString& path) {
   auto form = std::make_unique<TCarrierForm>(
-      sites, nullptr, [] { return std::make_unique<IdleCarrier>(); },
+      sites, nullptr, [] { return std::make_unique<WalkCarrier>(); },
       std::make_unique<TQueueStore>(path));
   form->Queue().SetResumeService(false);
   form->resize(900, 600);
@@ -187,9 +211,9 @@ Run OneRun(int n) {
   RegistryStore sites{QString()};
   {
     auto form = MakeForm(sites, path);
-    QApplication::processEvents();
     std::vector<std::unique_ptr<TFTPCarryItem>> items = WalkItems(n);
     const QTimer* update = UpdateTimer(*form);
+    IdleBeyondUpdateInterval();
     run.Add = Measure([&] {
       form->AddItems(std::move(items));  // returns once they are in the file
       PumpUntil([&] { return !UpdatePending(update); }, "the lists to follow");
@@ -239,6 +263,40 @@ Run OneRun(int n) {
     std::exit(1);
   }
   run.RestoreOpen = Measure([&] { ShowAndPaint(*again); });
+  again.reset();
+
+  // A folder walk's result, the window shown: a new queue in a new file, one folder item
+  // whose explore lists n files.
+  const QString walkPath = QDir(dir.path()).filePath(QStringLiteral("walk.sqlite"));
+  auto form = MakeForm(sites, walkPath);
+  ShowAndPaint(*form);
+  auto folder = std::make_unique<TFTPCarryItem>();
+  folder->IsFolder = 1;
+  folder->FileName = QStringLiteral("archive");
+  folder->SrcHostName = QStringLiteral("ftp.example.org");
+  folder->SrcPath = QStringLiteral("/pub/");
+  folder->DestPath = QStringLiteral("/home/alice/Downloads/");
+  form->AddItem(std::move(folder));
+  form->Queue().SetResumeService(true);
+  const QTimer* update = UpdateTimer(*form);
+  PumpUntil([&] { return WalkCarrier::Live().size() == 1 && !UpdatePending(update); },
+            "the folder to start");
+  IdleBeyondUpdateInterval();
+  std::vector<std::unique_ptr<TFTPCarryItem>> found = WalkItems(n);
+  run.Walk = Measure([&] {
+    WalkCarrier::Live().front()->FinishExplore(std::move(found));
+    // The store writes on the next pass of the event loop, before the lists follow.
+    PumpUntil([&] { return !UpdatePending(update); }, "the lists to follow");
+  });
+  // The queue runs: the first found items have started meanwhile.
+  const int shown =
+      QueueView(*form)->model()->rowCount() +
+      form->findChild<QTreeView*>(QStringLiteral("StatusListView"))->model()->rowCount();
+  if (StoredRows(walkPath) != n || shown != n) {
+    std::fprintf(stderr, "bench_carrier_bulk: walk: %d stored rows, %d shown, %d found\n",
+                 StoredRows(walkPath), shown, n);
+    std::exit(1);
+  }
   return run;
 }
 
@@ -269,13 +327,14 @@ int main(int argc, char** argv) {
                         {"scroll, slowest page", &Run::ScrollWorstPage},
                         {"scroll, all pages", &Run::ScrollTotal},
                         {"restore", &Run::Restore},
-                        {"open restored", &Run::RestoreOpen}};
+                        {"open restored", &Run::RestoreOpen},
+                        {"walk result", &Run::Walk}};
   // As the program does before its first window; then a first window pays for the fonts and
   // the style, which the program's main bar has paid for before the carrier window opens.
   ShellIcons();
   const Cost first = Measure([] {
     RegistryStore sites{QString()};
-    TCarrierForm form(sites, nullptr, [] { return std::make_unique<IdleCarrier>(); });
+    TCarrierForm form(sites, nullptr, [] { return std::make_unique<WalkCarrier>(); });
     form.AddItems(WalkItems(3));
     ShowAndPaint(form);
   });
