@@ -35,10 +35,8 @@ TCarrierQueue::TCarrierQueue(CarrierFactory factory, const TGlobalOptions& optio
 TCarrierQueue::TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options,
                              std::unique_ptr<TQueueStore> store, RegistryStore& sites,
                              QObject* parent)
-    : QObject(parent),
-      m_factory(std::move(factory)),
-      m_options(options),
-      m_store(std::move(store)) {
+    : TCarrierQueue(std::move(factory), options, parent) {  // the retry timer too
+  m_store = std::move(store);
   Restore(sites);
 }
 
