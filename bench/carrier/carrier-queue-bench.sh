@@ -13,6 +13,7 @@ if [ "$(id -u)" != 0 ]; then
   exit 1
 fi
 command -v /usr/sbin/vsftpd >/dev/null || { echo "run-carrier-queue: vsftpd is missing" >&2; exit 1; }
+command -v lftp >/dev/null || { echo "run-carrier-queue: lftp is missing" >&2; exit 1; }
 
 # shellcheck source=../lib/bench-vsftpd.sh
 . "$root/bench/lib/bench-vsftpd.sh"
@@ -42,10 +43,14 @@ fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 
-declare -A cli_med win_med cpu_med
+declare -A cli_med win_med cpu_med lftp_med
 for n in $carriers; do
-  declare -a c=() w=() u=()
+  declare -a c=() w=() u=() l=()
   for i in $(seq "$runs"); do
+    fresh
+    l+=("$(timed lftp -u "$user,$password" -p "$port" \
+      -e "set ftp:ssl-allow no; mirror --parallel=$n /tree $work/out/tree; quit" 127.0.0.1)")
+    check "$work/out/tree"
     fresh
     c+=("$(timed "$cli" --quiet --parallel "$n" "$url" get /tree "$work/out")")
     check "$work/out/tree"
@@ -54,8 +59,9 @@ for n in $carriers; do
     check "$work/out/tree"
     w+=("$(echo "$line" | awk '{print $2}')")
     u+=("$(echo "$line" | awk '{print $5}')")
-    echo "$n carriers, run $i: vornalo-ftp ${c[-1]} s; window: $line"
+    echo "$n carriers, run $i: lftp ${l[-1]} s; vornalo-ftp ${c[-1]} s; window: $line"
   done
+  lftp_med[$n]=$(median "${l[@]}")
   cli_med[$n]=$(median "${c[@]}")
   win_med[$n]=$(median "${w[@]}")
   cpu_med[$n]=$(median "${u[@]}")
@@ -63,9 +69,9 @@ done
 
 echo
 echo "Median of $runs runs, $folders folders x $files files of 4 KiB, vsftpd on 127.0.0.1, tmpfs:"
-printf '| %-8s | %-18s | %-14s | %-6s | %-12s | %-8s |\n' carriers "vornalo-ftp --parallel" "carrier window" ratio "UI thread CPU" "of wall"
+printf '| %-8s | %-14s | %-18s | %-14s | %-6s | %-12s | %-8s |\n' carriers "lftp mirror" "vornalo-ftp --parallel" "carrier window" ratio "UI thread CPU" "of wall"
 for n in $carriers; do
-  printf '| %-8s | %-18s | %-14s | %-6s | %-12s | %-8s |\n' "$n" "${cli_med[$n]} s" "${win_med[$n]} s" \
+  printf '| %-8s | %-14s | %-18s | %-14s | %-6s | %-12s | %-8s |\n' "$n" "${lftp_med[$n]} s" "${cli_med[$n]} s" "${win_med[$n]} s" \
     "$(ratio "${win_med[$n]}" "${cli_med[$n]}")" "${cpu_med[$n]} s" \
     "$(echo "100 * ${cpu_med[$n]} / ${win_med[$n]}" | bc -l | xargs printf '%.0f %%')"
 done

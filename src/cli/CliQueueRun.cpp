@@ -73,6 +73,8 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   // One try per item: a run reports each failure as it happens and ends within its time-out;
   // whoever runs it decides whether to run it again.
   options.QueueRetries = 0;
+  // The window's queue limit is for the window's queue; a command line run goes at full speed.
+  options.QueueSpeedLimit = 0;
   // Configure copies an item's fields only: the trust stays with the carrier for its life.
   TCarrierQueue queue(
       [this] {

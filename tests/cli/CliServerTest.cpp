@@ -6,6 +6,8 @@
 #include <QProcess>
 
 #include "CliProcess.h"
+#include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryStore.h"
 #include "support/FtpFixtures.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestPaths.h"
@@ -69,6 +71,26 @@ TEST_F(CliPyFtpd, WrongPasswordAndMissingFilesFail) {
   r = Run({"ftp://127.0.0.1:1", "pwd"});  // nothing listens there
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.err.contains("10061")) << r.err.toStdString();
+}
+
+TEST_F(CliPyFtpd, TheQueueSpeedLimitOfTheWindowsDoesNotHoldTheCommandLineBack) {
+  // 1 KiB/s in the options would make this download take minutes.
+  auto config = MakeTempDir("cli-speed-config");
+  {
+    RegistryStore store(QDir(config->path()).filePath("registry.reg"));
+    TGlobalOptions options;
+    options.QueueSpeedLimit = 1;
+    options.SaveGlobalOptions(store);
+    ASSERT_TRUE(store.Save());
+  }
+  QByteArray big(256 * 1024, 'v');
+  for (int i = 0; i < big.size(); i += 997) big[i] = char(i / 997);
+  ASSERT_TRUE(WriteFile(server.RootPath() + "/pub/big.bin", big));
+  auto dir = MakeTempDir("cli-speed");
+  const Result r = RunCli({"--parallel", "2", Address("/pub"), "get", "big.bin", dir->path()},
+                          PyFtpdServer::Password(), 30000, config->path());
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_EQ(ReadFile(dir->filePath("big.bin")), big);
 }
 
 TEST(CliCopy, CopiesFilesAndFoldersBetweenServersThroughTheQueue) {

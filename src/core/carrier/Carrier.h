@@ -8,6 +8,7 @@
 
 #include "core/carrier/FTPCarryItem.h"
 #include "core/common/AsciiExtensionList.h"
+#include "core/common/RateLimiter.h"
 #include "core/common/TargetExists.h"
 
 // The request a carrier runs for an item, chosen by its kind and direction.
@@ -29,6 +30,8 @@ struct TCarrierConnection {
   int Timeout = 30;           // seconds without a byte from a server; 0 waits without limit
   bool VerifyHashes = false;  // checksum check of binary transfers where the server offers one
   int MaxListingMiB = 512;    // a larger folder listing fails instead of taking the memory
+  // The queue's speed limit, shared by all its carriers; nullptr or rate 0: none.
+  std::shared_ptr<TRateLimiter> SpeedLimit;
 };
 
 // Everything that makes the logins of the item's carrier: host, port, user and password of
@@ -78,6 +81,10 @@ class ICarrier {
 
   // Fired once a stopped carrier has closed its connections and its worker has ended.
   std::function<void()> OnStopped;
+  // A server asks a password the item does not have (an item restored from the stored queue,
+  // which keeps none): the answer, or empty when none is given. The worker waits for it.
+  std::function<QString(const QString& host, const QString& port, const QString& user)>
+      OnPasswordNeeded;
   std::function<void(const QString& line)> OnDisplay;
   std::function<void()> OnCarryDone;
   std::function<void()> OnExploreDone;

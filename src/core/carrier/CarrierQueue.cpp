@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <climits>
 
@@ -35,7 +37,7 @@ TCarrierQueue::TCarrierQueue(CarrierFactory factory, const TGlobalOptions& optio
 TCarrierQueue::TCarrierQueue(CarrierFactory factory, const TGlobalOptions& options,
                              std::unique_ptr<TQueueStore> store, RegistryStore& sites,
                              QObject* parent)
-    : TCarrierQueue(std::move(factory), options, parent) {  // the retry timer too
+    : TCarrierQueue(std::move(factory), options, parent) {
   m_store = std::move(store);
   Restore(sites);
 }
@@ -51,6 +53,40 @@ TCarrierQueue::~TCarrierQueue() {
     row.Carrier->OnTransferStatus = nullptr;
     row.Carrier->StopCarrier();
   }
+}
+
+QString TCarrierQueue::PasswordFor(const QString& host, const QString& port, const QString& user) {
+  const QString login = host + QLatin1Char('\n') + port + QLatin1Char('\n') + user;
+  if (m_shuttingDown || !OnPasswordNeeded || m_declinedPasswords.count(login) != 0) return {};
+  if (m_givenPasswords.count(login) == 0 && m_askedPasswords.insert(login).second) {
+    OnPasswordNeeded(host, port, user,
+                     [this, login](const QString& password) { PasswordAnswered(login, password); });
+  }
+  // The carrier waits in its hand-over; other carriers of the same login that ask meanwhile
+  // wait here too (nested), and every wait ends with the one answer.
+  if (m_askedPasswords.count(login) != 0) {
+    QEventLoop loop;
+    m_passwordWaits.push_back(&loop);
+    loop.exec();
+    std::erase(m_passwordWaits, &loop);
+  }
+  const auto given = m_givenPasswords.find(login);
+  return given != m_givenPasswords.end() ? given->second : QString();
+}
+
+void TCarrierQueue::PasswordAnswered(const QString& login, const QString& password) {
+  if (m_askedPasswords.erase(login) == 0) return;  // ended by the shutdown already
+  if (password.isEmpty()) {
+    m_declinedPasswords.insert(login);
+  } else {
+    m_givenPasswords[login] = password;
+  }
+  for (QEventLoop* loop : m_passwordWaits) loop->quit();
+}
+
+int TCarrierQueue::KeptForNextStart() const {
+  if (!m_store) return 0;
+  return int(m_queue.size() + m_waiting.size() + m_running.size());
 }
 
 void TCarrierQueue::SetMaxCarrier(int value) {
@@ -119,7 +155,23 @@ TCarrierConnection TCarrierQueue::Connection() const {
   proxy.Timeout = m_options.Timeout;
   proxy.VerifyHashes = m_options.VerifyHashes;
   proxy.MaxListingMiB = m_options.MaxListingMiB;
+  proxy.SpeedLimit = m_speedLimit;
   return proxy;
+}
+
+void TCarrierQueue::ApplySpeedLimit() {
+  const qint64 rate =
+      qint64(std::clamp(m_options.QueueSpeedLimit, 0, TGlobalOptions::kMaxQueueSpeedLimit)) * 1024;
+  if (rate != m_speedLimit->Rate()) m_speedLimit->SetRate(rate);
+}
+
+void TCarrierQueue::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != m_speedLimitTimer) return QObject::timerEvent(event);
+  ApplySpeedLimit();
+  if (m_runningCount == 0) {
+    killTimer(m_speedLimitTimer);
+    m_speedLimitTimer = 0;
+  }
 }
 
 int TCarrierQueue::RunningConnections(const QString& server) const {
@@ -139,6 +191,8 @@ bool TCarrierQueue::Fits(const QStringList& servers, bool closeIdle) {
 }
 
 void TCarrierQueue::StartCarrier(std::unique_ptr<TFTPCarryItem> item) {
+  ApplySpeedLimit();
+  if (m_speedLimitTimer == 0) m_speedLimitTimer = startTimer(500);
   const TCarrierConnection proxy = Connection();
   std::unique_ptr<ICarrier> carrier = m_pool.Take(CarrierSessionKey(*item, proxy));
   if (!carrier) {
@@ -150,6 +204,9 @@ void TCarrierQueue::StartCarrier(std::unique_ptr<TFTPCarryItem> item) {
   TFTPCarryItem settings = *item;
   settings.IfExists = static_cast<quint8>(ChoiceFor(*item));
   raw->Configure(settings, m_options.ASCIIExts(), proxy);
+  raw->OnPasswordNeeded = [this](const QString& host, const QString& port, const QString& user) {
+    return PasswordFor(host, port, user);
+  };
   raw->OnDisplay = [this, raw](const QString& line) {
     if (RunningRow* row = RowOf(raw)) {
       row->Response = line;
@@ -223,6 +280,7 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
     m_success.push_back(SuccessRow{done.FileName, done.SourceText(), done.DestinationText(),
                                    done.CommandText(), done.SizeText(), done.TypeName,
                                    done.ImageIndex, done.Tries});
+    if (OnItemLanded) OnItemLanded(done);
   }
   carrier->OnDisplay = nullptr;
   carrier->OnTransferStatus = nullptr;
@@ -343,21 +401,28 @@ void TCarrierQueue::AbortItems(const std::vector<const TFTPCarryItem*>& items) {
 }
 
 void TCarrierQueue::ResubmitItems(const std::vector<const TFTPCarryItem*>& failed) {
+  // Sent again by hand they go first, in their order: the user wants them now, not after the
+  // hundreds of items queued since they failed.
+  std::vector<std::unique_ptr<TFTPCarryItem>> again;
   auto it = m_fail.begin();
   while (it != m_fail.end()) {
     if (IsListed(failed, it->Item.get())) {
       for (const QString& login : CarrierLoginKeys(*it->Item)) m_rejectedLogins.erase(login);
+      // Sent again by hand, a login left without a password is asked again.
+      m_declinedPasswords.clear();
       // Sent again by hand, a canceled item starts an operation of its own.
       if (IsCanceled(*it->Item)) it->Item->Operation = std::make_shared<TCarryOperation>();
       // Sent again by hand, it has all its retries again.
       it->Item->Tries = 0;
       it->Item->RetryPending = false;
-      m_queue.push_back(std::move(it->Item));
+      again.push_back(std::move(it->Item));
       it = m_fail.erase(it);
     } else {
       ++it;
     }
   }
+  m_queue.insert(m_queue.begin(), std::make_move_iterator(again.begin()),
+                 std::make_move_iterator(again.end()));
   ListsChanged();
   RunQueue();
 }
@@ -387,6 +452,8 @@ void TCarrierQueue::ClearFail() {
 
 bool TCarrierQueue::Shutdown(int timeoutMs) {
   m_shuttingDown = true;
+  // Carriers waiting for a password get none.
+  while (!m_askedPasswords.empty()) PasswordAnswered(*m_askedPasswords.begin(), QString());
   std::vector<const TFTPCarryItem*> running;
   for (const RunningRow& row : m_running) running.push_back(row.Item.get());
   // Stored first as they are: a crash while waiting still finds them unfinished.

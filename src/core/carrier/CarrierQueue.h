@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/carrier/Carrier.h"
@@ -15,6 +16,7 @@
 #include "core/carrier/FTPCarryItem.h"
 #include "core/carrier/RetryPolicy.h"
 
+class QEventLoop;
 class TGlobalOptions;
 class RegistryStore;
 class TQueueStore;
@@ -90,7 +92,8 @@ class TCarrierQueue : public QObject {
 
   // Aborts the listed running items, and ends the listed items waiting for a retry.
   void AbortItems(const std::vector<const TFTPCarryItem*>& items);
-  // Puts failed items back in the queue; their logins may be tried again.
+  // Puts failed items back at the front of the queue, in their order; their logins may be
+  // tried again.
   void ResubmitItems(const std::vector<const TFTPCarryItem*>& failed);
   // Deletes the listed items among the queued and the waiting ones.
   void DeleteQueuedItems(const std::vector<const TFTPCarryItem*>& queued);
@@ -109,6 +112,9 @@ class TCarrierQueue : public QObject {
   // loop share one transaction); SaveNow writes them at once. False without a store or when
   // the write failed (StoreMessage says why).
   bool SaveNow();
+  // The items a quit now would leave for the next start: queued, waiting and running ones,
+  // when the queue is stored; 0 when it is not.
+  int KeptForNextStart() const;
   // The unfinished items the store gave back at construction (for the window's notice).
   int RestoredCount() const { return m_restoredCount; }
   // What went wrong with the store (a file set aside, a failed write); empty when nothing did.
@@ -136,6 +142,10 @@ class TCarrierQueue : public QObject {
   // for resumes, else its operation's "apply to all" answer, else the standing answer.
   TTargetExistsChoice ChoiceFor(const TFTPCarryItem& item) const;
 
+  // The speed limit all carriers share, from the options' QueueSpeedLimit (KiB/s): read when
+  // an item starts and twice a second while carriers run, so a change reaches them at once.
+  const std::shared_ptr<TRateLimiter>& SpeedLimit() const { return m_speedLimit; }
+
   // The pauses before retries; how many retries the options tell (QueueRetries).
   const TRetryPolicy& RetryPolicy() const { return m_retryPolicy; }
   void SetRetryPolicy(TRetryPolicy policy) { m_retryPolicy = std::move(policy); }
@@ -148,11 +158,24 @@ class TCarrierQueue : public QObject {
   // An item joined the waiting ones (called after the row is added, from the event loop,
   // never inside a carrier's event; the item may be answered at once).
   std::function<void(const TFTPCarryItem* item)> OnNeedsAnswer;
+  // A server asks the password of a login whose items have none (restored from the stored
+  // queue): the handler asks without blocking and calls `answer` once (empty: none given).
+  // Asked once per login while carriers of it wait; the answer is kept in memory for the
+  // later items, never stored; a login left without one is not asked again until items are
+  // resubmitted.
+  using PasswordAnswer = std::function<void(const QString& password)>;
+  std::function<void(const QString& host, const QString& port, const QString& user,
+                     PasswordAnswer answer)>
+      OnPasswordNeeded;
+  // An item was carried (a file arrived, a folder was made): its destination changed.
+  std::function<void(const TFTPCarryItem& item)> OnItemLanded;
 
  private:
   void StartCarrier(std::unique_ptr<TFTPCarryItem> item);
   void CarrierFinished(ICarrier* carrier, bool explored);
   TCarrierConnection Connection() const;
+  void ApplySpeedLimit();
+  void timerEvent(QTimerEvent* event) override;  // the speed limit's look at the options
   // Connections the running carriers hold to `server`.
   int RunningConnections(const QString& server) const;
   // Whether `servers` more connections fit under MaxCarrier; with `closeIdle`, idle carriers
@@ -201,6 +224,14 @@ class TCarrierQueue : public QObject {
   TTargetExistsChoice m_standingAnswer = TTargetExistsChoice::Ask;
   // Logins (CarrierLoginKey) servers rejected, with the error of the item that found out.
   std::map<QString, QString> m_rejectedLogins;
+  // Passwords the user gave for logins without one (host, port, user), and logins asked
+  // without an answer.
+  std::map<QString, QString> m_givenPasswords;
+  std::set<QString> m_declinedPasswords;
+  std::set<QString> m_askedPasswords;  // questions open now
+  std::vector<QEventLoop*> m_passwordWaits;
+  QString PasswordFor(const QString& host, const QString& port, const QString& user);
+  void PasswordAnswered(const QString& login, const QString& password);
   std::vector<std::unique_ptr<ICarrier>> m_retired;  // done, freed after their event returns
   TCarrierPool m_pool;
   TRetryPolicy m_retryPolicy;
@@ -209,4 +240,6 @@ class TCarrierQueue : public QObject {
   bool m_savePending = false;
   bool m_saveFailed = false;
   int m_restoredCount = 0;
+  std::shared_ptr<TRateLimiter> m_speedLimit = std::make_shared<TRateLimiter>();
+  int m_speedLimitTimer = 0;
 };

@@ -7,6 +7,7 @@
 #include "core/carrier/CarryOperation.h"
 #include "core/common/AsciiExtensionList.h"
 #include "core/common/FtpTransferType.h"
+#include "core/common/RateLimiter.h"
 #include "core/ftp/FtpTypes.h"
 
 // What a carrier's request works on: copied from the queue item (and the options) before the
@@ -28,6 +29,9 @@ struct TFTPCarrierProperties {
   bool VerifyHashes = false;
   int Timeout = 30;  // seconds without a byte from a server; 0 waits without limit
   int MaxListingMiB = 512;
+  // Shared with the other carriers of the queue: file data (not listings, not server-to-server
+  // copies, which never pass through here) takes its bytes from it.
+  std::shared_ptr<TRateLimiter> SpeedLimit;
   // TLS per side. A carrier runs in the background and asks nothing: a certificate the
   // system does not trust is accepted only when its fingerprint was trusted before (stored,
   // or listed here); otherwise the item fails with the fingerprint in its text.

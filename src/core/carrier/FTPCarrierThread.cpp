@@ -130,6 +130,7 @@ void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   e.LsOption = source ? m_in.SrcLsOption : m_in.DestLsOption;
   e.InactivityTimeout = m_in.Timeout;
   e.MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
+  e.RateLimiter = m_in.SpeedLimit;
   side.VerifyHashes = m_in.VerifyHashes;
   ReuseOf(side) = TReuse();
 }
@@ -309,9 +310,11 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
   TFtpSession::TLoginPolicy policy;
   policy.Attempts = m_in.ConnectRetry;
   policy.ReportRetries = true;
-  // Nobody can be asked from a carrier: a missing password (an item restored from the stored
-  // queue without a site to take it from) ends the login at once instead of being tried again.
-  policy.Prompt = [&side](TFTPAuthenticate kind) {
+  // A missing password (an item restored from the stored queue without a site to take it
+  // from) is asked of the owner once; without an answer the login ends at once instead of
+  // being tried again.
+  policy.Prompt = [this, &side](TFTPAuthenticate kind) {
+    if (kind == ftpAuthPassword && AskPassword(side)) return true;
     const TFtpClientEx& e = side.Engine();
     side.SetFailed(
         kind == ftpAuthUserName
@@ -324,6 +327,23 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
     return false;
   };
   side.Login(policy);
+}
+
+bool TFTPCarrierThread::AskPassword(TFtpSession& side) {
+  const bool source = &side == m_src.get();
+  const QString host = source ? m_in.SrcHostName : m_in.DestHostName;
+  const QString port = source ? m_in.SrcPort : m_in.DestPort;
+  const QString user = side.Engine().UserName;
+  QString answer;
+  TThreadedFTPCarrier* o = m_owner;
+  Sync([&] {
+    if (o->OnPasswordNeeded) answer = o->OnPasswordNeeded(host, port, user);
+  });
+  if (answer.isEmpty() || AbortRequested) return false;
+  side.Engine().PassWord = answer;
+  // Later logins of this request (a reconnect) use it too.
+  (source ? m_in.SrcPassword : m_in.DestPassword) = answer;
+  return true;
 }
 
 bool TFTPCarrierThread::Binary(TFTPTransferType type) const {

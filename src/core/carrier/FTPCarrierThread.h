@@ -56,6 +56,8 @@ class TFTPCarrierThread : public TEngineWorker {
   void CarrierLogin(TFtpSession& side);
   void SetType(TFtpSession& side, TFTPTransferType type);
   // Whether the item's file goes in binary (the Auto rule applied).
+  // Asks the owner for the password `side`'s server wants; false without one.
+  bool AskPassword(TFtpSession& side);
   bool Binary(TFTPTransferType type) const;
   void RestProbe();
   // False (with the step failed and a "! " line) when the item's name is not one safe name.

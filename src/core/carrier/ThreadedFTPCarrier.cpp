@@ -60,6 +60,7 @@ void TThreadedFTPCarrier::Configure(const TFTPCarryItem& item,
   Timeout = proxy.Timeout;
   VerifyHashes = proxy.VerifyHashes;
   MaxListingMiB = proxy.MaxListingMiB;
+  SpeedLimit = proxy.SpeedLimit;
   IfExists = static_cast<TTargetExistsChoice>(item.IfExists);
   Operation = item.Operation;
   WalkPath = item.WalkPath;

@@ -19,6 +19,9 @@ struct TFTPClientProperties {
   QString Port;
   QString UserName;
   QString Password;
+  // The site book entry the connection came from (empty for Quick Connect): queued items
+  // name it, so the stored queue can take the password from there instead of keeping it.
+  QString SiteKey;
   QString HostDirName;
   QString LocalDirName;
   QString HostFileName;

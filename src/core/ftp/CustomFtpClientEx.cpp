@@ -51,10 +51,15 @@ TCustomFtpClientEx::TCustomFtpClientEx()
     : m_notifier(std::make_unique<QObject>()),
       m_controlSocket(std::make_unique<TWSocket>()),
       m_dataSocket(std::make_unique<TWSocket>()),
-      m_inactivityTimer(std::make_unique<QTimer>()) {
+      m_inactivityTimer(std::make_unique<QTimer>()),
+      m_throttleTimer(std::make_unique<QTimer>()) {
   m_inactivityTimer->setSingleShot(true);
   QObject::connect(m_inactivityTimer.get(), &QTimer::timeout, m_notifier.get(),
                    [this] { InactivityExpired(); });
+  m_throttleTimer->setSingleShot(true);
+  m_throttleTimer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(m_throttleTimer.get(), &QTimer::timeout, m_notifier.get(),
+                   [this] { ThrottleOver(); });
   m_controlSocket->OnDnsLookupDone = [this](TWSocket*, int error) { ControlDnsLookupDone(error); };
   m_controlSocket->OnSessionConnected = [this](TWSocket*, int error) {
     ControlSessionConnected(error);

@@ -17,6 +17,7 @@
 #include "core/ftp/WSocket.h"
 
 class QTimer;
+class TRateLimiter;
 
 // One asynchronous FTP client connection: the control connection, reply reading, the request
 // machinery with single commands and compound requests, and the connection types. Every
@@ -66,6 +67,12 @@ class TCustomFtpClientEx {
   qint64 MaxListingBytes = kDefaultMaxListingBytes;
   // "The listing is larger than 512 MiB; stopped reading"
   static QString ListingTooLarge(qint64 limit);
+  // The speed limit file transfers (RETR, STOR, APPE) share with other connections; listings
+  // are not held back. Read for every block, so a change of its rate applies at once. A
+  // transfer that has used its share pauses on a timer of its own (a quarter of a second at
+  // most, so an abort or a reply is never kept waiting) and counts the pause as a sign of the
+  // server's life: it is not the server that is silent.
+  std::shared_ptr<TRateLimiter> RateLimiter;
 
   QString LocalFileName() const { return m_localFileName; }
   void SetLocalFileName(const QString& name);
@@ -324,6 +331,15 @@ class TCustomFtpClientEx {
   void TakeEarlyData();
   void ReceiveData();
   void ReceiveFailed();
+  // The bucket the running transfer takes its bytes from; nullptr for a listing or no limit.
+  TRateLimiter* TransferLimit() const;
+  // One read of the data connection: the count, or -1 (see TWSocket::Receive). Under a limit
+  // it is as much as the bucket allows; when it allows nothing, `throttled` is set and the
+  // throttle timer comes back. Bytes that must be read now (the peer has closed) are owed.
+  qint64 ReceiveBlock(bool& throttled);
+  // The transfer waits for its share of the limit; the timer resumes it.
+  void Throttle(qint64 wanted);
+  void ThrottleOver();
   // Converts (type A), limits and writes a received block; false when the transfer failed.
   bool StoreReceived(const char* data, qint64 size);
   bool WriteLocal(const char* data, qint64 size);
@@ -342,7 +358,8 @@ class TCustomFtpClientEx {
   void SendBlocks();
   // One block: the count the system took, 0 when it takes no more for now, -1 when sending
   // has ended (end of the source, or a failure already handled).
-  qint64 SendBlock();
+  // `allowed` (at least 1) caps the count under a speed limit; -1: no cap.
+  qint64 SendBlock(qint64 allowed);
   qint64 FinishSending();
   qint64 FailReading();
   qint64 FailSourceSize();
@@ -377,6 +394,8 @@ class TCustomFtpClientEx {
   std::unique_ptr<TWSocket> m_controlSocket;
   std::unique_ptr<TWSocket> m_dataSocket;
   std::unique_ptr<QTimer> m_inactivityTimer;
+  std::unique_ptr<QTimer> m_throttleTimer;  // resumes a transfer held back by RateLimiter
+  bool m_throttled = false;
   QElapsedTimer m_sinceServerLife;  // since the last sign of life of the server
   int m_watchSeconds = 0;           // the limit of the wait in progress
 

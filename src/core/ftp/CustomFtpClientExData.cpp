@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 
+#include "core/common/RateLimiter.h"
 #include "core/common/WireText.h"
 #include "core/ftp/CustomFtpClientEx.h"
 #include "core/ftp/SocketErrors.h"
@@ -27,6 +29,10 @@ constexpr int kBlocksPerWake = 8;
 // Bytes of a download kept in memory while the server's reply that lets the file be opened
 // is still awaited; more wait in the system.
 constexpr qsizetype kEarlyDataLimit = 1024 * 1024;
+// The longest pause of a transfer held back by a speed limit before it looks again: a new
+// rate, an abort or the end of the transfer is seen within it.
+constexpr qint64 kMaxThrottleMs = 250;
+constexpr qint64 kMinReadAhead = 4 * 1024;
 
 // Milliseconds on a monotonic clock.
 qint64 NowTick() {
@@ -90,6 +96,8 @@ void TCustomFtpClientEx::ClearDataHandlers() {
   data->OnSendProgress = nullptr;
   data->OnCanSend = nullptr;
   data->SetWantSend(false);
+  m_throttleTimer->stop();
+  m_throttled = false;
 }
 
 void TCustomFtpClientEx::CloseDataQuietly() {
@@ -682,8 +690,14 @@ void TCustomFtpClientEx::ReceiveData() {
   TWSocket* data = m_dataSocket.get();
   if (m_dataBuffer.size() < static_cast<size_t>(kReceiveBlock))
     m_dataBuffer.resize(static_cast<size_t>(kReceiveBlock));
+  // Under a limit the bytes wait in the system rather than here, so the server is held back;
+  // what is read ahead must be read at the close whatever the limit, so it stays near the
+  // bucket's size.
+  const TRateLimiter* limit = TransferLimit();
+  data->SetReadAhead(limit ? qBound(kMinReadAhead, limit->Capacity(), kReceiveBlock) : 0);
   // Take everything that is waiting, one block at a time, each with its progress call.
   while (data->State() == wsConnected) {
+    bool throttled = false;
     if (!m_targetReady) {
       // Data that came before the reply that lets the file be opened waits in memory, up to a
       // bound, then in the system (the server is held back by the window); nothing that comes
@@ -695,7 +709,8 @@ void TCustomFtpClientEx::ReceiveData() {
         }
         return;
       }
-      const qint64 count = data->Receive(m_dataBuffer.data(), kReceiveBlock);
+      const qint64 count = ReceiveBlock(throttled);
+      if (throttled) return;
       if (count <= 0) {
         ReceiveFailed();
         return;
@@ -705,7 +720,8 @@ void TCustomFtpClientEx::ReceiveData() {
       continue;
     }
     if (!DoProgress()) return;
-    const qint64 count = data->Receive(m_dataBuffer.data(), kReceiveBlock);
+    const qint64 count = ReceiveBlock(throttled);
+    if (throttled) return;
     if (count <= 0) {
       ReceiveFailed();
       return;
@@ -713,6 +729,56 @@ void TCustomFtpClientEx::ReceiveData() {
     ServerAlive();
     if (!StoreReceived(m_dataBuffer.data(), count)) return;
     TransferTick();
+  }
+}
+
+TRateLimiter* TCustomFtpClientEx::TransferLimit() const {
+  if (!RateLimiter || !RateLimiter->Limited()) return nullptr;
+  const bool file =
+      m_currentStep == ftpStepGet || m_currentStep == ftpStepPut || m_currentStep == ftpStepAppend;
+  return file ? RateLimiter.get() : nullptr;
+}
+
+qint64 TCustomFtpClientEx::ReceiveBlock(bool& throttled) {
+  TWSocket* data = m_dataSocket.get();
+  TRateLimiter* limit = TransferLimit();
+  if (!limit) return data->Receive(m_dataBuffer.data(), kReceiveBlock);
+  if (data->RemoteClosing()) {
+    // What came before the close is lost unless it is read now: it is owed to the bucket.
+    const qint64 count = data->Receive(m_dataBuffer.data(), kReceiveBlock);
+    limit->Charge(count);
+    return count;
+  }
+  const qint64 allowed = limit->Take(kReceiveBlock);
+  if (allowed == 0) {
+    throttled = true;
+    Throttle(kReceiveBlock);
+    return 0;
+  }
+  const qint64 count = data->Receive(m_dataBuffer.data(), allowed);
+  limit->Refund(allowed - qMax<qint64>(0, count));
+  return count;
+}
+
+void TCustomFtpClientEx::Throttle(qint64 wanted) {
+  m_throttled = true;
+  if (m_throttleTimer->isActive() || !RateLimiter) return;
+  const qint64 wait = qBound<qint64>(1, RateLimiter->MsUntilAvailable(wanted), kMaxThrottleMs);
+  m_throttleTimer->start(static_cast<int>(wait));
+}
+
+void TCustomFtpClientEx::ThrottleOver() {
+  if (!m_throttled) return;
+  m_throttled = false;
+  // The pause was ours: the server has not been silent meanwhile.
+  ServerAlive();
+  TWSocket* data = m_dataSocket.get();
+  if (data->State() != wsConnected) return;
+  if (m_currentStep == ftpStepGet) {
+    ReceiveData();
+  } else if ((m_currentStep == ftpStepPut || m_currentStep == ftpStepAppend) && m_sendingStarted &&
+             !m_endOfFile) {
+    data->SetWantSend(true);
   }
 }
 
@@ -1013,7 +1079,18 @@ void TCustomFtpClientEx::SendBlocks() {
       return;
     }
     if (!DoProgress()) return;  // the data connection is closed
-    const qint64 sent = SendBlock();
+    TRateLimiter* limit = TransferLimit();
+    qint64 allowed = -1;
+    if (limit) {
+      allowed = limit->Take(kSendBlock);
+      if (allowed == 0) {
+        data->SetWantSend(false);
+        Throttle(kSendBlock);
+        break;
+      }
+    }
+    const qint64 sent = SendBlock(allowed);
+    if (limit) limit->Refund(allowed - qMax<qint64>(0, sent));
     if (sent < 0) return;  // the end, or a failure already handled
     if (sent == 0) break;  // the system is full; it says when it takes more
     // The system only takes bytes while the peer reads them: a sign of life.
@@ -1032,7 +1109,7 @@ bool TCustomFtpClientEx::UploadDrained() {
   return drained;
 }
 
-qint64 TCustomFtpClientEx::SendBlock() {
+qint64 TCustomFtpClientEx::SendBlock(qint64 allowed) {
   TWSocket* data = m_dataSocket.get();
   if (m_sendPosition >= m_sendBuffer.size()) {
     QByteArray& block = m_textTransfer ? m_readBuffer : m_sendBuffer;
@@ -1053,8 +1130,9 @@ qint64 TCustomFtpClientEx::SendBlock() {
     }
     m_blockLocal = count;
   }
-  const qint64 sent = data->SendDirect(m_sendBuffer.constData() + m_sendPosition,
-                                       m_sendBuffer.size() - m_sendPosition);
+  qint64 size = m_sendBuffer.size() - m_sendPosition;
+  if (allowed > 0) size = qMin(size, allowed);
+  const qint64 sent = data->SendDirect(m_sendBuffer.constData() + m_sendPosition, size);
   if (sent >= 0) {
     m_sendPosition += static_cast<qsizetype>(sent);
     // Progress counts bytes of the local file; converted text counts a block once it is out.

@@ -329,6 +329,7 @@ void TWSocket::PostCanSend() {
 void TWSocket::DetachSocket() {
   DropSendNotifier();
   m_readPaused = false;
+  m_readAhead = 0;
   QTcpSocket* socket = m_socket;
   m_socket = nullptr;
   if (!socket) {
@@ -395,7 +396,14 @@ void TWSocket::SetReadPaused(bool paused) {
   if (m_readPaused == paused || !m_socket) return;
   m_readPaused = paused;
   // Qt stops reading from the system once its own buffer holds this much.
-  m_socket->setReadBufferSize(paused ? 1 : 0);
+  m_socket->setReadBufferSize(paused ? 1 : m_readAhead);
+}
+
+void TWSocket::SetReadAhead(qint64 bytes) {
+  bytes = qMax<qint64>(0, bytes);
+  if (m_readAhead == bytes) return;
+  m_readAhead = bytes;
+  if (m_socket && !m_readPaused) m_socket->setReadBufferSize(bytes);
 }
 
 void TWSocket::Connect() {

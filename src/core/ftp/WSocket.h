@@ -165,6 +165,9 @@ class TWSocket : public QObject {
   // Stops taking bytes from the system while true (they wait there, and the peer is held
   // back by its window); the bytes already taken stay readable with Receive.
   void SetReadPaused(bool paused);
+  // Takes at most this many bytes from the system ahead of Receive (0: as many as come), so
+  // a reader that holds back holds the peer back too; back to 0 with the next connection.
+  void SetReadAhead(qint64 bytes);
   // True while the data that came before the peer's close is handed over (OnDataAvailable
   // from inside the close): whatever is not read now is lost.
   bool RemoteClosing() const { return m_remoteClosing; }
@@ -242,6 +245,7 @@ class TWSocket : public QObject {
   bool m_canSendPosted = false;
   bool m_remoteClosing = false;
   bool m_readPaused = false;
+  qint64 m_readAhead = 0;
   // A duplicate of the connection's handle: it keeps the system's socket after Qt has closed
   // its own at the peer's close, so the way it ended can still be read.
   int m_shadowHandle = -1;

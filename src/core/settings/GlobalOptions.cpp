@@ -83,11 +83,13 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
   }
   key.ReadInteger(QStringLiteral("MaxListingMiB"), MaxListingMiB);
   key.ReadInteger(QStringLiteral("QueueRetries"), QueueRetries);
+  key.ReadInteger(QStringLiteral("QueueSpeedLimit"), QueueSpeedLimit);
   key.CloseKey();
   if (FontSize > kMaxFontSize) FontSize = kMaxFontSize;
   Timeout = qBound(0, Timeout, kMaxTimeout);
   MaxListingMiB = qBound(1, MaxListingMiB, kMaxListingMiBLimit);
   QueueRetries = qBound(0, QueueRetries, kMaxQueueRetries);
+  QueueSpeedLimit = qBound(0, QueueSpeedLimit, kMaxQueueSpeedLimit);
 }
 
 void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
@@ -115,6 +117,7 @@ void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
   key.WriteString(QStringLiteral("TargetExists"), TargetExistsChoiceWord(TargetExists));
   key.WriteInteger(QStringLiteral("MaxListingMiB"), MaxListingMiB);
   key.WriteInteger(QStringLiteral("QueueRetries"), QueueRetries);
+  key.WriteInteger(QStringLiteral("QueueSpeedLimit"), QueueSpeedLimit);
   key.CloseKey();
 }
 

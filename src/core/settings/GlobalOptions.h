@@ -50,6 +50,10 @@ class TGlobalOptions {
   // cut connection, 421, 425); 0 to kMaxQueueRetries.
   qint32 QueueRetries = 3;
   static constexpr int kMaxQueueRetries = 10;
+  // KiB per second the whole queue may carry, all its carriers together; 0: no limit. The
+  // windows' own transfers and the command line are not held back.
+  qint32 QueueSpeedLimit = 0;
+  static constexpr int kMaxQueueSpeedLimit = 16 * 1024 * 1024;  // 16 GiB/s
 
   // Workers read the list while the options dialog may replace it; they share this holder,
   // not a copy, so a change takes effect on the next transfer.

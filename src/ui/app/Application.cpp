@@ -6,9 +6,11 @@
 #include <QWindow>
 #include <memory>
 
+#include "core/carrier/QueueStore.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/TemporaryDownloads.h"
 #include "core/settings/GlobalOptions.h"
+#include "core/settings/RegistryStore.h"
 #include "ui/app/AppInfo.h"
 #include "ui/app/HelpKeyFilter.h"
 #include "ui/app/HelpViewer.h"
@@ -85,7 +87,10 @@ int RunVornaloExplorer(int argc, char* argv[]) {
   auto mainForm = std::make_unique<TMainForm>();
   auto siteBook = std::make_unique<TSiteBookForm>();
   auto localExplorer = std::make_unique<TLocalExplorerForm>();
-  auto carrier = std::make_unique<TCarrierForm>();
+  // The queue outlives the program: what was unfinished at the last quit (or crash) is back.
+  auto carrier = std::make_unique<TCarrierForm>(
+      RegistryStore::Current(), nullptr, TCarrierQueue::CarrierFactory(),
+      std::make_unique<TQueueStore>(TQueueStore::DefaultFilePath()));
   auto onlineEditor = std::make_unique<TOnlineEditorForm>();
   PlaceSharedWindows(mainForm.get(), siteBook.get(), localExplorer.get(), carrier.get(),
                      onlineEditor.get());
@@ -122,6 +127,8 @@ int RunVornaloExplorer(int argc, char* argv[]) {
   mainForm->OnFirstActivation = [&] {
     localExplorer->show();
     siteBook->show();
+    // Items came back from the last session: the carrier window tells about them.
+    if (carrier->Queue().RestoredCount() > 0) carrier->MakeVisible();
     splash.reset();
     const QString screenshots = qEnvironmentVariable("VORNALO_SCREENSHOT_DIR");
     if (!screenshots.isEmpty()) RunScreenshotTour(mainForm.get(), siteBook.get(), screenshots);

@@ -145,6 +145,18 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
         new QLabel(QStringLiteral("Retries of a failed &queue item:"), transfer);
     queueRetriesLabel->setBuddy(QueueRetriesSpinBox);
     transferLayout->addWidget(Row(transfer, {queueRetriesLabel, QueueRetriesSpinBox}));
+    QueueSpeedLimitSpinBox = new QSpinBox(transfer);
+    QueueSpeedLimitSpinBox->setObjectName(QStringLiteral("QueueSpeedLimitSpinBox"));
+    QueueSpeedLimitSpinBox->setRange(0, TGlobalOptions::kMaxQueueSpeedLimit);
+    QueueSpeedLimitSpinBox->setSuffix(QStringLiteral(" KiB/s"));
+    QueueSpeedLimitSpinBox->setSpecialValueText(QStringLiteral("0 = no limit"));
+    QueueSpeedLimitSpinBox->setToolTip(QStringLiteral(
+        "How many KiB a second the transfer queue carries, all its connections together; "
+        "applies at once to running transfers. Server-to-server copies, the explorers' own "
+        "transfers and the command line are not limited."));
+    auto* queueSpeedLabel = new QLabel(QStringLiteral("&Speed limit of the queue:"), transfer);
+    queueSpeedLabel->setBuddy(QueueSpeedLimitSpinBox);
+    transferLayout->addWidget(Row(transfer, {queueSpeedLabel, QueueSpeedLimitSpinBox}));
     auto* connection = new QGroupBox(QStringLiteral("Connection"));
     auto* connectionForm = new QFormLayout(connection);
     TimeoutSpinBox = new QSpinBox(connection);
@@ -275,6 +287,7 @@ void TGlobalOptionsForm::FillFromOptions() {
   MaxListingSpinBox->setValue(m_options.MaxListingMiB);
   VerifyHashesBox->setChecked(m_options.VerifyHashes);
   QueueRetriesSpinBox->setValue(m_options.QueueRetries);
+  QueueSpeedLimitSpinBox->setValue(m_options.QueueSpeedLimit);
   // A choice the box does not offer (Fail, from the command line's words) shows as Ask.
   TargetExistsBox->setCurrentIndex(qMax(0, TargetExistsBox->findData(int(m_options.TargetExists))));
   CheckForUpdatesCheckBox->setChecked(m_options.CheckForUpdates);
@@ -353,6 +366,7 @@ void TGlobalOptionsForm::OkButtonClick() {
   m_options.MaxListingMiB = MaxListingSpinBox->value();
   m_options.VerifyHashes = VerifyHashesBox->isChecked();
   m_options.QueueRetries = QueueRetriesSpinBox->value();
+  m_options.QueueSpeedLimit = QueueSpeedLimitSpinBox->value();
   m_options.TargetExists = TTargetExistsChoice(TargetExistsBox->currentData().toInt());
   m_options.CheckForUpdates = CheckForUpdatesCheckBox->isChecked();
   m_options.LoggedinWav = LoggedinWavEdit->text();

@@ -33,6 +33,7 @@ class TGlobalOptionsForm : public QDialog {
   QComboBox* TargetExistsBox;
   QCheckBox* VerifyHashesBox;
   QSpinBox* QueueRetriesSpinBox;
+  QSpinBox* QueueSpeedLimitSpinBox;
   QSpinBox* TimeoutSpinBox;
   QSpinBox* MaxListingSpinBox;
   QCheckBox* CheckForUpdatesCheckBox;

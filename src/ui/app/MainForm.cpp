@@ -53,7 +53,14 @@ TMainForm::TMainForm(RegistryStore& store, QWidget* parent) : QMainWindow(parent
   CreateLayout();
   FitToWorkArea();
   Actions->UpdateActions();
-  m_quitGuard = new TQuitGuard(this, [this] { return RunningTransfers(); });
+  m_quitGuard = new TQuitGuard(
+      this, [this] { return RunningTransfers(); },
+      [this] { return m_carrier ? m_carrier->Queue().KeptForNextStart() : 0; });
+  // Waiting means the running transfers end; the queue starts nothing new meanwhile and keeps
+  // the rest for the next start.
+  m_quitGuard->OnWait = [this] {
+    if (m_carrier) m_carrier->HoldQueue();
+  };
   m_quitGuard->OnReady = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
   m_quitGuard->OnStatus = [this](const QString& text) {
     if (text.isEmpty()) {

@@ -5,8 +5,12 @@
 
 #include "ui/app/AppInfo.h"
 
-TQuitGuard::TQuitGuard(QWidget* owner, std::function<int()> countRunning)
-    : QObject(owner), m_owner(owner), m_countRunning(std::move(countRunning)) {
+TQuitGuard::TQuitGuard(QWidget* owner, std::function<int()> countRunning,
+                       std::function<int()> countKept)
+    : QObject(owner),
+      m_owner(owner),
+      m_countRunning(std::move(countRunning)),
+      m_countKept(std::move(countKept)) {
   m_timer.setInterval(250);
   connect(&m_timer, &QTimer::timeout, this, &TQuitGuard::Poll);
 }
@@ -21,10 +25,22 @@ bool TQuitGuard::MayQuit() {
                   QStringLiteral("%1 transfers are running. Quit anyway?").arg(running),
                   QMessageBox::NoButton, m_owner);
   box.setObjectName(QStringLiteral("QuitWhileTransferringBox"));
-  box.setInformativeText(
-      QStringLiteral("Files being transferred stay incomplete; downloads keep their partial "
-                     "data in \".part\" files that a later download resumes."));
-  QPushButton* quit = box.addButton(QStringLiteral("&Quit Anyway"), QMessageBox::AcceptRole);
+  const int kept = m_countKept ? m_countKept() : 0;
+  QString info;
+  if (kept > 0) {
+    info = QStringLiteral(
+               "The queue keeps its %1 unfinished items for the next start; the "
+               "running ones continue there where they stopped. ")
+               .arg(kept);
+  }
+  info += QStringLiteral(
+      "Files being transferred stay incomplete; downloads keep their partial "
+      "data in \".part\" files that a later download resumes.");
+  box.setInformativeText(info);
+  QPushButton* quit =
+      box.addButton(kept > 0 ? QStringLiteral("&Quit and keep %1 items for next time").arg(kept)
+                             : QStringLiteral("&Quit Anyway"),
+                    QMessageBox::AcceptRole);
   quit->setObjectName(QStringLiteral("QuitAnywayButton"));
   QPushButton* wait = box.addButton(QStringLiteral("&Wait, Then Quit"), QMessageBox::ActionRole);
   wait->setObjectName(QStringLiteral("WaitThenQuitButton"));
@@ -39,6 +55,7 @@ bool TQuitGuard::MayQuit() {
     return true;
   }
   if (box.clickedButton() == wait) {
+    if (OnWait) OnWait();
     m_timer.start();
     if (OnStatus)
       OnStatus(QStringLiteral("Waiting for %1 transfers to finish; the program quits after them.")

@@ -4,7 +4,10 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -13,10 +16,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
 
 #include "core/carrier/ThreadedFTPCarrier.h"
+#include "core/common/ControlChars.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
@@ -26,6 +31,9 @@
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/LocalExplorerLink.h"
+#include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/RemoteExplorer.h"
 #include "ui/widgets/TargetExistsForm.h"
 
 namespace {
@@ -34,16 +42,23 @@ TCarrierQueue::CarrierFactory ThreadedCarriers() {
   return [] { return std::make_unique<TThreadedFTPCarrier>(); };
 }
 
+std::unique_ptr<TCarrierQueue> MakeQueue(TCarrierQueue::CarrierFactory factory,
+                                         std::unique_ptr<TQueueStore> queueStore,
+                                         RegistryStore& sites) {
+  if (!factory) factory = ThreadedCarriers();
+  if (!queueStore) return std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions());
+  return std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions(), std::move(queueStore),
+                                         sites);
+}
+
 }  // namespace
 
 TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
                            TCarrierQueue::CarrierFactory factory,
                            std::unique_ptr<TQueueStore> queueStore)
-    : QMainWindow(parent), m_store(store) {
-  if (!factory) factory = ThreadedCarriers();
-  m_queue = queueStore ? std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions(),
-                                                         std::move(queueStore), store)
-                       : std::make_unique<TCarrierQueue>(std::move(factory), GlobalOptions());
+    : QMainWindow(parent),
+      m_store(store),
+      m_queue(MakeQueue(std::move(factory), std::move(queueStore), store)) {
   setObjectName(QStringLiteral("CarrierForm"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing only hides it
   setWindowTitle(QStringLiteral("Carrier"));
@@ -72,7 +87,24 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
     MakeVisible();
     PageControl->setCurrentWidget(WaitingListView);
   };
+  m_queue->OnStoreProblem = [this](const QString& message) { ShowStoreNotice(message); };
+  m_landed = new TLandedFolders(*m_queue, this);
+  m_landed->OnFolderChanged = [](const TLandedFolders::TFolder& folder) {
+    if (folder.Local()) {
+      LocalExplorerLink().LocalFolderChanged(folder.Path);
+      return;
+    }
+    for (int i = 0; i < RemoteExpList().Count(); ++i) {
+      RemoteExpList().Items(i)->FolderChanged(folder.Host, folder.Port, folder.User, folder.Path);
+    }
+  };
+  m_queue->OnItemLanded = [this](const TFTPCarryItem& item) { m_landed->Landed(item); };
+  m_queue->OnPasswordNeeded = [this](const QString& host, const QString& port, const QString& user,
+                                     TCarrierQueue::PasswordAnswer answer) {
+    AskPassword(host, port, user, std::move(answer));
+  };
   SyncLists();
+  ShowStoreNotice(m_queue->StoreMessage());
   m_actions->UpdateActions();
   resize(640, 360);
   RegisterCarrierWindow(this);
@@ -84,6 +116,9 @@ TCarrierForm::~TCarrierForm() {
   m_queue->OnListsChanged = nullptr;
   m_queue->OnRunningRowChanged = nullptr;
   m_queue->OnNeedsAnswer = nullptr;
+  m_queue->OnStoreProblem = nullptr;
+  m_queue->OnItemLanded = nullptr;
+  m_queue->OnPasswordNeeded = nullptr;
   // The views go with the window; the queue (and any carrier still running) before them.
   for (QTreeView* view :
        {QueueListView, StatusListView, SuccessListView, FailListView, WaitingListView}) {
@@ -150,14 +185,23 @@ void TCarrierForm::CreateActions() {
 
   TCarrierQueue& queue = *m_queue;
   m_actions->Add(
-      ServiceResumeAction, {}, [&queue] { queue.SetResumeService(true); },
+      ServiceResumeAction, {},
+      [this, &queue] {
+        m_resumeChoice = true;
+        queue.SetResumeService(true);
+        ShowStoreNotice(queue.StoreMessage());
+      },
       [&queue] { return queue.ResumeService(); });
   m_actions->Add(
-      ServiceSuspendAction, {}, [&queue] { queue.SetResumeService(false); },
+      ServiceSuspendAction, {},
+      [this, &queue] {
+        m_resumeChoice = false;
+        queue.SetResumeService(false);
+      },
       [&queue] { return !queue.ResumeService(); });
   m_actions->Add(
-      ServiceAbortAction, [this] { return HasSelection(StatusListView); },
-      [this, &queue] { queue.AbortItems(SelectedItems(StatusListView, m_statusModel)); });
+      ServiceAbortAction, [this] { return !AbortTargets(true).empty(); },
+      [this, &queue] { queue.AbortItems(AbortTargets(false)); });
   m_actions->Add(
       ServiceResubmitAction, [this] { return HasSelection(FailListView); },
       [this, &queue] { queue.ResubmitItems(SelectedItems(FailListView, m_failModel)); });
@@ -229,7 +273,20 @@ void TCarrierForm::CreateLayout() {
   PageControl->addTab(SuccessListView, QStringLiteral("Success"));
   PageControl->addTab(FailListView, QStringLiteral("Fail"));
   PageControl->addTab(WaitingListView, QStringLiteral("Waiting"));
-  setCentralWidget(PageControl);
+  StoreNotice = new QLabel(this);
+  StoreNotice->setObjectName(QStringLiteral("StoreNotice"));
+  StoreNotice->setWordWrap(true);
+  StoreNotice->setTextFormat(Qt::PlainText);
+  StoreNotice->setContentsMargins(6, 4, 6, 4);
+  StoreNotice->setFrameShape(QFrame::StyledPanel);
+  StoreNotice->hide();
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(StoreNotice);
+  column->addWidget(PageControl, 1);
+  setCentralWidget(central);
 
   ClearPopupMenu = new QMenu(QStringLiteral("&Clear"), this);
   ClearPopupMenu->setObjectName(QStringLiteral("ClearPopupMenu"));
@@ -354,7 +411,9 @@ void TCarrierForm::ReadSettings() {
     }
     key.CloseKey();
   }
-  m_queue->SetResumeService(resume);
+  m_resumeChoice = resume;
+  // Items back from the last session wait for the user to start them.
+  m_queue->SetResumeService(resume && m_queue->RestoredCount() == 0);
   m_queue->SetMaxCarrier(maxCarrier);  // cut into 1..16
   const QSignalBlocker block(MaxCarrierEdit);
   MaxCarrierEdit->setValue(m_queue->MaxCarrier());
@@ -365,7 +424,8 @@ void TCarrierForm::SaveSettings() {
   if (m_placed) SaveWindowPosition(this, RegistryPaths::CarrierKey(), m_store);
   RegistryKey key(m_store);
   if (!key.OpenKey(RegistryPaths::CarrierKey(), true)) return;
-  key.WriteBool(QStringLiteral("ResumeService"), m_queue->ResumeService());
+  // The user's choice, not a hold: the next session must not start suspended because of one.
+  key.WriteBool(QStringLiteral("ResumeService"), m_resumeChoice);
   key.WriteInteger(QStringLiteral("MaxCarrier"), m_queue->MaxCarrier());
   key.WriteString(QStringLiteral("IfExists"), TargetExistsChoiceWord(m_queue->StandingAnswer()));
   key.CloseKey();
@@ -402,6 +462,11 @@ void TCarrierForm::MakeVisible() {
   }
   raise();
   activateWindow();
+}
+
+void TCarrierForm::HoldQueue() {
+  m_queue->SetResumeService(false);
+  SyncLists();
 }
 
 void TCarrierForm::StopCarriers(int timeoutMs) {
@@ -456,6 +521,41 @@ void TCarrierForm::UpdateViews() {
   UpdateTotals();
 }
 
+void TCarrierForm::AskPassword(const QString& host, const QString& port, const QString& user,
+                               TCarrierQueue::PasswordAnswer answer) {
+  MakeVisible();
+  auto* dialog = new QInputDialog(this);
+  dialog->setObjectName(QStringLiteral("QueuePasswordDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("Password"));
+  dialog->setLabelText(
+      QStringLiteral("%1@%2:%3 asks for a password. Queued items from the last session have "
+                     "none, as the queue never stores passwords; this one is kept until the "
+                     "program ends.")
+          .arg(EscapedControls(user), EscapedControls(host), EscapedControls(port)));
+  dialog->setTextEchoMode(QLineEdit::Password);
+  dialog->setInputMode(QInputDialog::TextInput);
+  connect(dialog, &QInputDialog::finished, this, [dialog, answer = std::move(answer)](int result) {
+    answer(result == QDialog::Accepted ? dialog->textValue() : QString());
+  });
+  dialog->open();
+}
+
+void TCarrierForm::ShowStoreNotice(const QString& problem) {
+  QStringList lines;
+  const int restored = m_queue->RestoredCount();
+  // Once the user has started the queue the restored items are just queue items.
+  if (restored > 0 && !m_queue->ResumeService()) {
+    lines << QStringLiteral(
+                 "%1 unfinished items from the last session are back in the queue. "
+                 "Start the queue (Service > Resume, Ctrl+Shift+R) to carry them.")
+                 .arg(restored);
+  }
+  if (!problem.isEmpty()) lines << problem;
+  StoreNotice->setText(lines.join(QLatin1Char('\n')));
+  StoreNotice->setVisible(!lines.isEmpty());
+}
+
 void TCarrierForm::UpdateTotals() {
   TotalLabel->setText(TCarrierTotals::Text(m_totals.Update(*m_queue, m_clock.elapsed())));
 }
@@ -482,6 +582,21 @@ void TCarrierForm::SyncLists() {
 
 bool TCarrierForm::HasSelection(QTreeView* view) const {
   return view->selectionModel() != nullptr && view->selectionModel()->hasSelection();
+}
+
+std::vector<const TFTPCarryItem*> TCarrierForm::AbortTargets(bool firstOnly) {
+  // On the queue's page: the selected items that wait to be tried again, if any.
+  std::vector<const TFTPCarryItem*> items;
+  if (PageControl->currentWidget() == QueueListView && HasSelection(QueueListView)) {
+    for (const TFTPCarryItem* item : SelectedItems(QueueListView, m_queueModel)) {
+      if (!item->RetryPending) continue;
+      items.push_back(item);
+      if (firstOnly) break;
+    }
+    if (!items.empty()) return items;
+  }
+  if (HasSelection(StatusListView)) items = SelectedItems(StatusListView, m_statusModel);
+  return items;
 }
 
 std::vector<const TFTPCarryItem*> TCarrierForm::SelectedItems(QTreeView* view,

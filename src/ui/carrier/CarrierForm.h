@@ -10,9 +10,11 @@
 #include "core/settings/RegistryStore.h"
 #include "ui/carrier/CarrierListModel.h"
 #include "ui/carrier/CarrierTotals.h"
+#include "ui/carrier/LandedFolders.h"
 #include "ui/widgets/WindowPlacement.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSpinBox;
 class QTabWidget;
@@ -32,10 +34,11 @@ class TCarrierForm : public QMainWindow {
 
  public:
   // `factory` makes the carriers; empty makes threaded FTP carriers. With `queueStore` the
-  // queue is kept there and starts with what it holds (passwords from the site book `store`).
+  // queue is kept there across runs (passwords come from the site book in `store`); without
+  // it the queue lives as long as the window.
   explicit TCarrierForm(RegistryStore& store = RegistryStore::Current(), QWidget* parent = nullptr,
                         TCarrierQueue::CarrierFactory factory = {},
-                        std::unique_ptr<TQueueStore> queueStore = nullptr);
+                        std::unique_ptr<TQueueStore> queueStore = {});
   ~TCarrierForm() override;
 
   // The default place (the work area's right edge, below the main bar), then the saved one,
@@ -53,6 +56,9 @@ class TCarrierForm : public QMainWindow {
   // For the end of the program: aborts the running carriers, waits for them (bounded), then
   // quits the idle pooled sessions. Nothing starts after it.
   void StopCarriers(int timeoutMs = 5000);
+  // Starts no new item until the user resumes the queue; the user's own Resume/Suspend choice,
+  // which the next start follows, stays as it is.
+  void HoldQueue();
 
   TCarrierQueue& Queue() { return *m_queue; }
 
@@ -75,7 +81,16 @@ class TCarrierForm : public QMainWindow {
   // Brings the lists and the status bar in line with the queue now.
   void SyncLists();
   void UpdateTotals();
+  // Asks, without blocking, the password a server wants for queued items that have none.
+  void AskPassword(const QString& host, const QString& port, const QString& user,
+                   TCarrierQueue::PasswordAnswer answer);
+  // The line above the lists about the stored queue: items it gave back, or a problem with it.
+  void ShowStoreNotice(const QString& problem = QString());
   std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
+  // What Abort acts on: on the queue's page the selected items waiting for a retry, when there
+  // are any, else the selected running items; `firstOnly` stops at the first retrying one
+  // (for the enable rule).
+  std::vector<const TFTPCarryItem*> AbortTargets(bool firstOnly);
   // Asks about the selected waiting items (the first waiting one when none is selected) and
   // hands the answer to the queue.
   void AnswerWaiting();
@@ -85,6 +100,7 @@ class TCarrierForm : public QMainWindow {
   RegistryStore& m_store;
   std::unique_ptr<TCarrierQueue> m_queue;
   bool m_placed = false;
+  bool m_resumeChoice = true;  // what the user last chose with Resume and Suspend
   // The views follow the queue at most this often: a run of small files changes the lists
   // hundreds of times a second, and each pass relayouts and repaints them.
   static constexpr int kUpdateIntervalMs = 150;
@@ -93,7 +109,8 @@ class TCarrierForm : public QMainWindow {
   bool m_listsChanged = false;
   std::vector<const TFTPCarryItem*> m_changedRunning;  // at most MaxCarrier
   TCarrierTotals m_totals;
-  QElapsedTimer m_clock;  // the totals' rate follows it
+  TLandedFolders* m_landed = nullptr;  // tells the explorers where items landed
+  QElapsedTimer m_clock;               // the totals' rate follows it
 
   TActionList* m_actions = nullptr;
   QAction* ServiceResumeAction = nullptr;
@@ -125,4 +142,5 @@ class TCarrierForm : public QMainWindow {
   QMenu* ListPopupMenu = nullptr;
   TElidedLabel* StatusLabel = nullptr;
   TElidedLabel* TotalLabel = nullptr;
+  QLabel* StoreNotice = nullptr;
 };

@@ -64,6 +64,10 @@ TLocalExplorerForm::TLocalExplorerForm(RegistryStore& store, QWidget* parent)
   Actions->UpdateActions();
   LocalExplorerLink().DownloadFolder = [this] { return SelectedFolderPath(); };
   LocalExplorerLink().SetRemoteDropMode = [this](bool on) { SetRemoteDropMode(on); };
+  LocalExplorerLink().FolderChanged = [this](const QString& folder) {
+    // Sizes and times of files that grew since they were listed are read again.
+    if (QDir::cleanPath(folder) == QDir::cleanPath(FileList->Folder())) FileList->Refresh();
+  };
 }
 
 TLocalExplorerForm::~TLocalExplorerForm() {

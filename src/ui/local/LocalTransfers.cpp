@@ -59,6 +59,7 @@ std::unique_ptr<TFTPCarryItem> TLocalTransfers::UploadItem(const TThreadedFTPCli
   item->DestPort = client.Port;
   item->DestUserName = client.UserName;
   item->DestPassword = client.Password;
+  item->DestSiteKey = client.SiteKey;
   item->DestPath = remoteFolder;
   item->DestTransferType = static_cast<quint8>(client.TransferType);
   item->DestLsOption = client.LsOption;

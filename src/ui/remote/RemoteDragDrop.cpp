@@ -295,6 +295,7 @@ bool TRemoteDragDrop::EnqueueDroppedItems(const TDropped& dropped, const QString
     item.DestPort = client.Port;
     item.DestUserName = client.UserName;
     item.DestPassword = client.Password;
+    item.DestSiteKey = client.SiteKey;
     item.DestLsOption = client.LsOption;
     item.DestTransferType = static_cast<quint8>(client.TransferType);
     item.DestEncryption = static_cast<quint8>(client.Encryption);
@@ -374,6 +375,7 @@ std::shared_ptr<TFTPFileDataObject> TRemoteDragDrop::NewPayload(bool listing) co
   payload->Port = client.Port;
   payload->UserName = client.UserName;
   payload->Password = client.Password;
+  payload->SiteKey = client.SiteKey;
   payload->PassiveMode = client.PassiveMode;
   if (listing) payload->LsOption = client.LsOption;
   payload->TransferType = static_cast<quint8>(client.TransferType);

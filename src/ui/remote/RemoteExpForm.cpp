@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -70,6 +71,7 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
   if (!site->QuickConnect) {
     m_site = site;
     if (site->SiteNode != nullptr) m_siteKey = SiteKeyPath(site->SiteNode);
+    m_client->SiteKey = m_siteKey;
   }
   RemoteExpList().AddExplorer(this);
   MainBarTabs().AddRemoteExpTab(site->HostName, this);
@@ -538,6 +540,7 @@ void TRemoteExpForm::ForgetSite(const TSiteProperties* site) {
   if (site != nullptr && site == m_site) {
     m_site = nullptr;
     m_siteKey.clear();
+    m_client->SiteKey.clear();
   }
 }
 
@@ -691,6 +694,29 @@ TFolderTreeNode* TRemoteExpForm::SelectedNode() const {
 QString TRemoteExpForm::DestinationFolder() const {
   TFolderTreeNode* node = SelectedNode();
   return node != nullptr ? TFolderTreeModel::FolderPathSlash(node) : QString();
+}
+
+void TRemoteExpForm::FolderChanged(const QString& host, const QString& port, const QString& user,
+                                   const QString& folder) {
+  if (host != m_client->HostName || port != m_client->Port || user != m_client->UserName) return;
+  if (folder != DestinationFolder()) return;
+  const bool waiting = !m_changedFolder.isEmpty();
+  m_changedFolder = folder;
+  if (!waiting) RefreshChangedFolder();
+}
+
+void TRemoteExpForm::RefreshChangedFolder() {
+  // The user may have moved on meanwhile: then the folder is listed when it is entered.
+  if (m_changedFolder != DestinationFolder()) {
+    m_changedFolder.clear();
+    return;
+  }
+  if (m_client->Busy) {
+    QTimer::singleShot(kChangedFolderRetryMs, this, [this] { RefreshChangedFolder(); });
+    return;
+  }
+  m_changedFolder.clear();
+  Refresh();
 }
 
 // ---- Commands

@@ -48,6 +48,8 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void ApplyOptions() override;
   TThreadedFTPClient* FtpClient() override { return m_client.get(); }
   QString DestinationFolder() const override;
+  void FolderChanged(const QString& host, const QString& port, const QString& user,
+                     const QString& folder) override;
 
   TThreadedFTPClient* Client() const { return m_client.get(); }
   const TSiteProperties* Site() const { return m_site; }
@@ -112,6 +114,8 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void ChangeFolder();
   void Filtering();
   void Refresh();
+  void RefreshChangedFolder();
+  static constexpr int kChangedFolderRetryMs = 500;
   void SelectAll();
   void InvertSelection();
   void ToggleLogPanel();
@@ -121,6 +125,8 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   RegistryStore& m_store;
   TSiteProperties* m_site = nullptr;
   QString m_siteKey;  // the site's registry key, kept while the site is known
+  // A folder that changed under the window while it was busy: listed once it is idle.
+  QString m_changedFolder;
   std::unique_ptr<TThreadedFTPClient> m_client;
   TRemoteExpLayout m_layout;
   QString m_connectionLabel;

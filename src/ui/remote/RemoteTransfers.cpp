@@ -221,6 +221,7 @@ std::unique_ptr<TFTPCarryItem> TRemoteTransfers::NewQueueItem(const TTarget& tar
   item->SrcPort = client.Port;
   item->SrcUserName = client.UserName;
   item->SrcPassword = client.Password;
+  item->SrcSiteKey = client.SiteKey;
   item->SrcLsOption = client.LsOption;
   item->SrcTransferType = static_cast<quint8>(client.TransferType);
   // A site reached over TLS stays encrypted on the queue's own connections.

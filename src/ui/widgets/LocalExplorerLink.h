@@ -12,10 +12,15 @@ struct TLocalExplorerLink {
   std::function<QString()> DownloadFolder;
   // On just before a remote explorer's drag starts, off when it has ended.
   std::function<void(bool on)> SetRemoteDropMode;
+  // Files landed in the local `folder`: the list shows it afresh when it shows that folder.
+  std::function<void(const QString& folder)> FolderChanged;
 
   QString LocalDownloadFolder() const { return DownloadFolder ? DownloadFolder() : QString(); }
   void RemoteDropMode(bool on) const {
     if (SetRemoteDropMode) SetRemoteDropMode(on);
+  }
+  void LocalFolderChanged(const QString& folder) const {
+    if (FolderChanged) FolderChanged(folder);
   }
 };
 

@@ -23,4 +23,8 @@ class TRemoteExplorer {
   // The remote folder selected in the folder tree, ending in "/"; empty before the first
   // listing.
   virtual QString DestinationFolder() const = 0;
+  // Something landed in `folder` (ending in "/") of that server and login: a window showing
+  // it lists it again, once it is idle.
+  virtual void FolderChanged(const QString& host, const QString& port, const QString& user,
+                             const QString& folder) = 0;
 };

@@ -71,6 +71,7 @@ std::unique_ptr<TFTPCarryItem> CarryItemFrom(const TFTPFileDataObject& payload,
   item->SrcPort = payload.Port;
   item->SrcUserName = payload.UserName;
   item->SrcPassword = payload.Password;
+  item->SrcSiteKey = payload.SiteKey;
   item->SrcPath = payload.SourceFolder;
   item->SrcTransferType = payload.TransferType;
   item->SrcLsOption = payload.LsOption;

@@ -26,6 +26,7 @@ class TFTPFileDataObject {
   QString Port;
   QString UserName;
   QString Password;
+  QString SiteKey;  // the site book entry of the source, empty for Quick Connect
   bool ResumeTransfer = false;
   quint8 TransferType = ftpTypeBinary;
   std::vector<TName> Names;

@@ -48,4 +48,29 @@ TEST(CarrierMissingLogin, AnEmptyPasswordOrUserFailsAtOnceWithTheReason) {
   }
 }
 
+// With someone to ask (the queue's window), the missing password is asked and sent.
+TEST(CarrierMissingLogin, AnAnsweredPasswordIsSent) {
+  QTemporaryDir dir;
+  ScriptedFtpServer server;
+  server.Always("USER", "331 Password required.\r\n");
+  server.Always("PASS", "530 Login incorrect.\r\n");
+  server.Always("QUIT", "221 Bye.\r\n");
+  CarrierRun run;
+  run.FromServer(server.Port(), QStringLiteral("bob"), QString());
+  QStringList asked;
+  run.carrier.OnPasswordNeeded = [&asked](const QString& host, const QString& port,
+                                          const QString& user) {
+    asked << host + QLatin1Char(':') + port + QLatin1Char(' ') + user;
+    return QStringLiteral("s3cret");
+  };
+  run.carrier.FileName = QStringLiteral("f.bin");
+  run.carrier.SrcPath = QStringLiteral("/pub/");
+  run.carrier.DestPath = dir.path() + QDir::separator();
+  ASSERT_TRUE(run.Run(TCarryRequest::CarryDownload, 15000)) << run.Log();
+  EXPECT_EQ(asked, QStringList{QStringLiteral("127.0.0.1:%1 bob").arg(server.Port())});
+  EXPECT_TRUE(server.Received().contains(QStringLiteral("PASS s3cret")));
+  // The server still refuses it: that is its answer, not a missing password.
+  EXPECT_TRUE(run.carrier.LastError.contains(QStringLiteral("530"))) << run.Log();
+}
+
 }  // namespace

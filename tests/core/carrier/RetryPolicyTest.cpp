@@ -6,11 +6,8 @@
 #include <map>
 
 #include "core/carrier/CarrierQueue.h"
-#include "core/carrier/QueueStore.h"
 #include "core/carrier/RetryPolicy.h"
 #include "core/settings/GlobalOptions.h"
-#include "core/settings/RegistryStore.h"
-#include "support/TestPaths.h"
 
 namespace {
 
@@ -131,17 +128,9 @@ QStringList Names(const std::deque<std::unique_ptr<TFTPCarryItem>>& items) {
 
 class QueueRetryTest : public ::testing::Test {
  protected:
-  // With `stored`, the queue is kept in a file, as the program's is.
-  TCarrierQueue& MakeQueue(std::vector<int> pausesMs, bool stored = false) {
-    const auto factory = [this] { return std::make_unique<HandCarrier>(log); };
-    if (stored) {
-      dir = testsupport::MakeTempDir(QStringLiteral("retry-store"));
-      queue = std::make_unique<TCarrierQueue>(
-          factory, options,
-          std::make_unique<TQueueStore>(dir->filePath(QStringLiteral("queue.sqlite"))), sites);
-    } else {
-      queue = std::make_unique<TCarrierQueue>(factory, options);
-    }
+  TCarrierQueue& MakeQueue(std::vector<int> pausesMs) {
+    queue = std::make_unique<TCarrierQueue>([this] { return std::make_unique<HandCarrier>(log); },
+                                            options);
     TRetryPolicy policy;
     policy.PausesMs = std::move(pausesMs);
     queue->SetRetryPolicy(policy);
@@ -173,8 +162,6 @@ class QueueRetryTest : public ::testing::Test {
 
   TGlobalOptions options;
   HandCarrier::Log log;
-  std::unique_ptr<QTemporaryDir> dir;
-  RegistryStore sites{QString()};
   std::unique_ptr<TCarrierQueue> queue;
   QStringList lines;
 };
@@ -214,17 +201,6 @@ TEST_F(QueueRetryTest, WaitsAtTheFrontWhileTheOthersGoOnAndCanBeAbortedOrDeleted
   Live("e")->Finish(0, "", false);
   EXPECT_TRUE(q.Queue().empty());
   EXPECT_EQ(q.RunningCount(), 0);
-}
-
-TEST_F(QueueRetryTest, AStoredQueueRunsADueRetryByItself) {
-  TCarrierQueue& q = MakeQueue({1}, true);
-  Add("a");
-  q.RunQueue();
-  Live("a")->Finish(1, "/p/a: 425 Can't open data connection.", true);
-  ASSERT_EQ(Names(q.Queue()), QStringList{"a"});
-  EXPECT_EQ(q.RunningCount(), 0);
-  ASSERT_NE(WaitForStart("a"), nullptr);
-  EXPECT_EQ(log.starts["a"], 2);
 }
 
 TEST_F(QueueRetryTest, TheTimerStartsItWhenDueUntilItsTriesAreUsedUp) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+#include "core/common/RateLimiter.h"
 #include "core/ftp/EngineRecorder.h"
 #include "core/ftp/TextLineEnds.h"
 #include "support/FtpFixtures.h"
@@ -118,6 +119,25 @@ TEST_F(VsftpdText, TextRoundTripsAreExact) {
     EXPECT_TRUE(testsupport::ReadFile(down) == file.local);
     EXPECT_EQ(t.r.engine.ByteCount, file.local.size());
   }
+}
+
+TEST_F(VsftpdText, TextUnderASpeedLimitGoesInSmallBlocksAndStaysExact) {
+  // Under a limit a block is whatever the bucket holds at that moment: CR LF pairs fall across
+  // block ends at every offset, both ways.
+  TextTransfer t;
+  ASSERT_TRUE(t.Login(server.Port(), server.User(), server.Password())) << t.Log();
+  t.r.engine.RateLimiter = std::make_shared<TRateLimiter>(50000);
+  auto local = testsupport::MakeTempDir();
+  QByteArray text;
+  while (text.size() < 100000) text += "ab\r\ncd\re\n\nf";
+  const QString up = local->filePath(QStringLiteral("limited.txt"));
+  ASSERT_TRUE(testsupport::WriteFile(up, text));
+  ASSERT_EQ(t.Upload(up, QStringLiteral("limited.txt")), 0) << t.Log();
+  EXPECT_TRUE(testsupport::ReadFile(QDir(server.RootPath()).filePath("limited.txt")) == Wire(text));
+  const QString down = local->filePath(QStringLiteral("limited.back"));
+  ASSERT_EQ(t.Download(QStringLiteral("limited.txt"), down), 0) << t.Log();
+  EXPECT_TRUE(testsupport::ReadFile(down) == text);
+  EXPECT_EQ(t.r.engine.ByteCount, text.size());
 }
 
 TEST_F(PyFtpdText, TextIsStoredWithTheServersLineEnds) {

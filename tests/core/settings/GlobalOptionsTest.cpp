@@ -29,6 +29,7 @@ TEST(GlobalOptions, DefaultsWhenNothingIsStored) {
   EXPECT_EQ(options.Timeout, 30);
   EXPECT_EQ(options.MaxListingMiB, 512);
   EXPECT_EQ(options.QueueRetries, 3);
+  EXPECT_EQ(options.QueueSpeedLimit, 0);  // no limit
   EXPECT_TRUE(options.CheckForUpdates);
   EXPECT_EQ(options.UpdateURL, "");
   EXPECT_TRUE(options.TempDownloadFolder.endsWith(QDir::separator()));
@@ -100,6 +101,15 @@ TEST(GlobalOptions, LoadRules) {
       {"negative queue retries are none",
        [](RegistryStore& s) { s.WriteInteger(kKey, "QueueRetries", -1); },
        [](const TGlobalOptions& o) { EXPECT_EQ(o.QueueRetries, 0); }},
+      {"queue speed limit in KiB/s",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "QueueSpeedLimit", 128); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.QueueSpeedLimit, 128); }},
+      {"queue speed limit at most 16 GiB/s",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "QueueSpeedLimit", 0x7fffffff); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.QueueSpeedLimit, 16 * 1024 * 1024); }},
+      {"negative queue speed limit is none",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "QueueSpeedLimit", -5); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.QueueSpeedLimit, 0); }},
       {"update check off and its address",
        [](RegistryStore& s) {
          s.WriteInteger(kKey, "CheckForUpdates", 0);
@@ -145,6 +155,7 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
   options.FTPProxyServer = "proxy.example.com";
   options.FTPProxyPort = 8021;
   options.Timeout = 120;
+  options.QueueSpeedLimit = 512;
   options.SaveGlobalOptions(store);
   EXPECT_EQ(
       store.ValueNames(kKey),
@@ -153,13 +164,14 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
                    "TransferDoneWav", "PingApp", "TelnetApp", "FTPProxyType", "FTPProxyServer",
                    "FTPProxyPort", "Timeout", "CheckForUpdates", "VerifyHashes", "TargetExists"})
           << "MaxListingMiB"
-          << "QueueRetries");
+          << "QueueRetries"
+          << "QueueSpeedLimit");
   EXPECT_EQ(store.ReadString(kKey, "ASCIIFileExts"), QString(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(store.ReadString(kKey, "TargetExists"), QString("ask"));
   EXPECT_EQ(store.ReadInteger(kKey, "ActiveBarColor"), -16777214);
   for (const char* integer :
        {"FontSize", "ActiveBarColor", "InactiveBarColor", "FTPProxyType", "FTPProxyPort", "Timeout",
-        "CheckForUpdates", "VerifyHashes", "MaxListingMiB", "QueueRetries"}) {
+        "CheckForUpdates", "VerifyHashes", "MaxListingMiB", "QueueRetries", "QueueSpeedLimit"}) {
     EXPECT_EQ(store.TypeOf(kKey, integer), RegistryStore::ValueType::Integer) << integer;
   }
   TGlobalOptions loaded;
@@ -168,6 +180,7 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
   EXPECT_EQ(loaded.FTPProxyServer, "proxy.example.com");
   EXPECT_EQ(loaded.FTPProxyPort, 8021);
   EXPECT_EQ(loaded.Timeout, 120);
+  EXPECT_EQ(loaded.QueueSpeedLimit, 512);
   EXPECT_EQ(loaded.ASCIIFileExts(), options.ASCIIFileExts());
 
   EXPECT_FALSE(loaded.VerifyHashes);  // off unless chosen

@@ -143,6 +143,39 @@ TEST(GlobalOptionsForm, QueueRetriesOnTheFtpTabFromNoneToTen) {
   EXPECT_EQ(reread.QueueRetries, 0);
 }
 
+TEST(GlobalOptionsForm, QueueSpeedLimitOnTheFtpTabInKibPerSecond) {
+  RegistryStore store;
+  TGlobalOptions options;
+  options.QueueSpeedLimit = 256;
+  TGlobalOptionsForm form(nullptr, options, store);
+  QSpinBox* spin = form.findChild<QSpinBox*>(QStringLiteral("QueueSpeedLimitSpinBox"));
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(form.PageControl->widget(1)->isAncestorOf(spin));
+  EXPECT_EQ(spin->text(), QStringLiteral("256 KiB/s"));
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.PageControl->setCurrentIndex(1);
+  QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), spin);
+  // 0 says what it means; the figure is stored as typed.
+  spin->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+  EXPECT_EQ(spin->value(), 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(spin->text(), QStringLiteral("0 = no limit"));
+  QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), spin);
+  spin->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
+  EXPECT_EQ(spin->value(), 1500);
+  form.OkButton->click();
+  EXPECT_EQ(options.QueueSpeedLimit, 1500);
+  TGlobalOptions reread;
+  reread.LoadGlobalOptions(store);
+  EXPECT_EQ(reread.QueueSpeedLimit, 1500);
+}
+
 TEST(GlobalOptionsForm, UpdateCheckCanBeTurnedOff) {
   RegistryStore store;
   TGlobalOptions options;

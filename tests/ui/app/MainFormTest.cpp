@@ -21,6 +21,7 @@
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SiteProperties.h"
+#include "support/TestPaths.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/app/AppInfo.h"
 #include "ui/app/HelpKeyFilter.h"
@@ -60,6 +61,7 @@ class TFakeExplorer : public QWidget, public TRemoteExplorer {
   void ApplyOptions() override { ++Applied; }
   TThreadedFTPClient* FtpClient() override { return nullptr; }
   QString DestinationFolder() const override { return QString(); }
+  void FolderChanged(const QString&, const QString&, const QString&, const QString&) override {}
 
   static inline int Destroyed = 0;
   int Applied = 0;
@@ -224,6 +226,7 @@ TEST(MainForm, ExitWithTransfersRunningAsksAndWaitsForThemWhenTold) {
   w.main.show();
   w.carrier.Queue().AddItem(DownloadItem(QStringLiteral("one.bin")));
   w.carrier.Queue().AddItem(DownloadItem(QStringLiteral("two.bin")));
+  w.carrier.Queue().AddItem(DownloadItem(QStringLiteral("three.bin")));
   w.carrier.Queue().SetMaxCarrier(2);
   w.carrier.Queue().RunQueue();
   ASSERT_TRUE(PumpUntil([&] { return w.board.live.size() == 2; }));
@@ -238,26 +241,75 @@ TEST(MainForm, ExitWithTransfersRunningAsksAndWaitsForThemWhenTold) {
     w.main.FileExitAction->trigger();
     EXPECT_EQ(asked, QStringLiteral("2 transfers are running. Quit anyway?"));
     stayed = w.main.isVisible() && w.board.live.size() == 2;
-    // Wait: the program ends by itself once the last transfer is done, not before.
+    // Wait: the running transfers end, nothing new starts meanwhile, and the program ends by
+    // itself once the last running one is done, not before.
     AnswerQuitQuestion("WaitThenQuitButton", &asked);
     w.main.FileExitAction->trigger();
-  });
-  QTimer::singleShot(300, &w.main, [&w] {
     EXPECT_TRUE(w.main.isVisible());
     EXPECT_TRUE(w.main.statusBar()->currentMessage().startsWith(
         QStringLiteral("Waiting for 2 transfers to finish")))
         << w.main.statusBar()->currentMessage().toStdString();
     w.board.Find(QStringLiteral("one.bin"))->Finish(0);
+    QTimer::singleShot(400, &w.main, [&w] {
+      EXPECT_TRUE(w.main.isVisible());
+      EXPECT_EQ(w.board.Find(QStringLiteral("three.bin")), nullptr);
+      w.board.Find(QStringLiteral("two.bin"))->Finish(0);
+    });
   });
-  QTimer::singleShot(700, &w.main, [&w] {
-    EXPECT_TRUE(w.main.isVisible());
-    w.board.Find(QStringLiteral("two.bin"))->Finish(0);
-  });
-  QTimer::singleShot(5000, &w.main, [] { QCoreApplication::exit(1); });  // bound the wait
+  QTimer::singleShot(20000, &w.main, [] { QCoreApplication::exit(1); });  // bound the wait
   EXPECT_EQ(QCoreApplication::exec(), 0);
   EXPECT_TRUE(stayed);
   EXPECT_FALSE(w.main.isVisible());
   EXPECT_TRUE(w.board.live.empty());
+  EXPECT_EQ(w.board.starts.count(QStringLiteral("three.bin")), 0u);
+  EXPECT_EQ(w.carrier.Queue().Queue().size(), 1u);
+}
+
+// With a stored queue the question names what the next start gets back, and it does.
+TEST(MainForm, ExitWithAStoredQueueKeepsItsItemsForTheNextStart) {
+  auto dir = testsupport::MakeTempDir(QStringLiteral("quitkeeps"));
+  const QString file = dir->filePath(QStringLiteral("queue.sqlite"));
+  RegistryStore store;
+  HandCarrier::Board board;
+  const auto factory = [&board] { return std::make_unique<HandCarrier>(board); };
+  {
+    TMainForm main{store};
+    TCarrierForm carrier{store, nullptr, factory, std::make_unique<TQueueStore>(file)};
+    main.SetWindows(nullptr, nullptr, &carrier, nullptr);
+    main.show();
+    for (const char* name : {"one.bin", "two.bin", "three.bin"}) {
+      carrier.Queue().AddItem(DownloadItem(QLatin1String(name)));
+    }
+    carrier.Queue().SetMaxCarrier(1);
+    carrier.Queue().RunQueue();
+    ASSERT_TRUE(PumpUntil([&] { return board.live.size() == 1; }));
+    QString asked, button;
+    QTimer::singleShot(0, &main, [&] {
+      auto* timer = new QTimer(&main);
+      timer->setInterval(10);
+      QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        timer->stop();
+        asked = box->text();
+        auto* quit = box->findChild<QPushButton*>(QStringLiteral("QuitAnywayButton"));
+        button = quit->text();
+        quit->click();
+      });
+      timer->start();
+      main.FileExitAction->trigger();
+    });
+    QTimer::singleShot(20000, &main, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(asked, QStringLiteral("1 transfers are running. Quit anyway?"));
+    EXPECT_EQ(button, QStringLiteral("&Quit and keep 3 items for next time"));
+    carrier.StopCarriers(2000);  // as the program's end does
+  }
+  TCarrierQueue next(factory, GlobalOptions(), std::make_unique<TQueueStore>(file), store);
+  ASSERT_EQ(next.Queue().size(), 3u);
+  EXPECT_EQ(next.Queue()[0]->FileName, "one.bin");
+  EXPECT_EQ(next.RestoredCount(), 3);
+  EXPECT_FALSE(next.ResumeService());
 }
 
 TEST(MainForm, ExitWithATransferRunningQuitsAnywayWhenTold) {

@@ -215,11 +215,35 @@ TEST(CarrierForm, FailedItemsAreResubmittedFromTheFailList) {
   w.form.AddItem(DownloadItem(QStringLiteral("later")));
   w.ui.Trigger("ServiceResubmitAction");
   EXPECT_EQ(w.ui.Rows("FailListView"), 0);
-  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"later", "f0"}));
+  // Sent again by hand it goes first, before what was queued since.
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), (QStringList{"f0", "later"}));
   EXPECT_FALSE(w.ui.Enabled("ServiceResubmitAction")) << "the selected row went";
   w.ui.Trigger("ServiceResumeAction");
-  EXPECT_EQ(w.Running(), (QStringList{"f1", "later", "f0"}));
+  EXPECT_EQ(w.Running(), (QStringList{"f1", "f0", "later"}));
   EXPECT_EQ(w.board.starts[QStringLiteral("f0")], 2);
+}
+
+// An item waiting for its retry stays in the queue's list; Abort there ends exactly it.
+TEST(CarrierForm, AbortOnTheQueuePageEndsTheSelectedItemWaitingForARetry) {
+  HandWindow w;
+  w.Queue(2);
+  w.form.Queue().SetMaxCarrier(1);
+  w.form.RunQueue();
+  HandCarrier* first = w.board.Find(QStringLiteral("f0"));
+  ASSERT_NE(first, nullptr);
+  first->MayPass = true;
+  w.Finish(QStringLiteral("f0"), 1, QStringLiteral("425 Can't open data connection."));
+  EXPECT_EQ(w.ui.Column("QueueListView", kFileName), QStringList{"f0"});
+  EXPECT_EQ(w.Running(), QStringList{"f1"});
+  w.form.findChild<QTabWidget*>(QStringLiteral("PageControl"))
+      ->setCurrentWidget(w.ui.View("QueueListView"));
+  EXPECT_FALSE(w.ui.Enabled("ServiceAbortAction")) << "nothing selected";
+  w.ui.Select("QueueListView", {0});
+  ASSERT_TRUE(w.ui.Enabled("ServiceAbortAction"));
+  w.ui.Trigger("ServiceAbortAction");
+  EXPECT_EQ(w.ui.Rows("QueueListView"), 0);
+  EXPECT_EQ(w.ui.Column("FailListView", kFileName), QStringList{"f0"});
+  EXPECT_EQ(w.Running(), QStringList{"f1"});  // the running one goes on
 }
 
 TEST(CarrierForm, AbortEndsTheSelectedRunningItemsOnly) {

@@ -57,6 +57,8 @@ class HandCarrier : public ICarrier {
   void Configure(const TFTPCarryItem& item, std::shared_ptr<AsciiExtensionList>,
                  const TCarrierConnection&) override {
     Name = item.FileName;
+    Host = item.SrcHostName;
+    User = item.SrcUserName;
     Size = item.FileSize;
     Path = item.SrcPath;
     Choice = static_cast<TTargetExistsChoice>(item.IfExists);
@@ -75,6 +77,7 @@ class HandCarrier : public ICarrier {
   QString CarryError() const override { return m_error; }
   TTargetExistsQuestion CarryQuestion() const override { return Question; }
   qint64 CarryFileSize() const override { return Size; }
+  bool FailureMayPass() const override { return MayPass; }
   std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() override {
     return std::move(Explored);
   }
@@ -92,6 +95,11 @@ class HandCarrier : public ICarrier {
     if (!explore && OnCarryDone) OnCarryDone();
   }
 
+  // What a worker does when the server wants a password the item lacks.
+  QString AskPassword() {
+    return OnPasswordNeeded ? OnPasswordNeeded(Host, QStringLiteral("21"), User) : QString();
+  }
+
   // Ends the item as one whose target exists while its choice is Ask.
   void AskAbout(const QString& target) {
     Question.Target = target;
@@ -102,10 +110,12 @@ class HandCarrier : public ICarrier {
   }
 
   QString Name;
+  QString Host, User;
   QString Path;
   TTargetExistsChoice Choice = TTargetExistsChoice::Ask;
   TTargetExistsQuestion Question;
   qint64 Size = -1;
+  bool MayPass = false;  // a failure given with Finish may pass: the queue tries again
   TCarryRequest Request = TCarryRequest::CarryDownload;
   std::vector<std::unique_ptr<TFTPCarryItem>> Explored;
 

@@ -33,6 +33,7 @@ class FakeRemoteExplorer : public TRemoteExplorer {
   void ApplyOptions() override {}
   TThreadedFTPClient* FtpClient() override { return harness.client.get(); }
   QString DestinationFolder() const override { return folder; }
+  void FolderChanged(const QString&, const QString&, const QString&, const QString&) override {}
 
   QWidget window;
   ClientHarness harness;

@@ -599,6 +599,34 @@ TEST_F(RemoteDragDropTest, DesktopFilesOnTheTreeBecomeUploadItems) {
   EXPECT_FALSE(QFileInfo::exists(py.Root + "/in/gone.bin"));
 }
 
+// Desktop files dropped beside the items of the shown folder: the items name the window's
+// site book entry, and once the queue has carried them the window lists them by itself.
+TEST_F(RemoteDragDropTest, QueuedUploadsShowInTheWindowThatShowsTheirFolder) {
+  TRemoteExpForm* form = OpenFilledPyFtpd("/in");
+  form->Client()->SiteKey = QStringLiteral("Sites\\Work\\py");
+  const QString local = temp->filePath(QStringLiteral("desk"));
+  Put(local + "/notes.txt", Pattern(3000, 9));
+  Put(local + "/more.txt", Pattern(30, 8));
+  EXPECT_LT(RowOf(form, "notes.txt"), 0);
+  QMimeData data;
+  data.setUrls(
+      {QUrl::fromLocalFile(local + "/notes.txt"), QUrl::fromLocalFile(local + "/more.txt")});
+  TDragTo drag{ListViewport(form), &data};
+  ASSERT_TRUE(drag.Enter(EmptyListPoint(form)));
+  EXPECT_EQ(drag.Over(EmptyListPoint(form)), Qt::CopyAction);
+  EXPECT_EQ(drag.Drop(EmptyListPoint(form)), Qt::CopyAction);
+  WAIT_UNTIL(Queue().Queue().size() == 2, kWait);
+  for (const auto& item : Queue().Queue()) {
+    EXPECT_EQ(item->DestPath, "/in/");
+    EXPECT_EQ(item->DestSiteKey, "Sites\\Work\\py");
+  }
+  RunQueueToEnd();
+  EXPECT_TRUE(Queue().Fail().empty());
+  WAIT_UNTIL(RowOf(form, "notes.txt") >= 0 && RowOf(form, "more.txt") >= 0, kWait);
+  EXPECT_EQ(form->Files->EntryAt(RowOf(form, "notes.txt"))->Size, 3000);
+  EXPECT_GE(RowOf(form, "old.txt"), 0);
+}
+
 // Copy puts only a token on the clipboard; Paste into a folder of the same window queues a
 // server-to-server copy; Paste follows its enable rule.
 TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {

@@ -76,6 +76,7 @@ class TFakeExplorer : public TRemoteExplorer {
   void ApplyOptions() override {}
   TThreadedFTPClient* FtpClient() override { return nullptr; }
   QString DestinationFolder() const override { return QString(); }
+  void FolderChanged(const QString&, const QString&, const QString&, const QString&) override {}
   TSiteProperties* Site;
   QWidget window;
 };
