@@ -22,6 +22,51 @@ constexpr int kSchemaVersion = 2;
 
 // The item columns, in the order Load reads them.
 const char* const kItemColumns = "id, seq, state, started, if_exists, error, progress, record";
+const char* const kCreateItems =
+    "CREATE TABLE IF NOT EXISTS items (id INTEGER PRIMARY KEY, seq INTEGER NOT NULL, state "
+    "INTEGER NOT NULL, started INTEGER NOT NULL, if_exists INTEGER, error TEXT, progress TEXT, "
+    "record BLOB NOT NULL)";
+
+// Version 1 kept an item's fields in columns of their own, in this order.
+const char* const kVersion1Fields =
+    "is_folder, direction, file_name, src_host, src_port, src_user, src_site, src_path, "
+    "src_type, src_ls, src_encryption, dest_host, dest_port, dest_user, dest_site, dest_path, "
+    "dest_type, dest_ls, dest_encryption, resume, file_size, image_index, type_name, passive, "
+    "if_exists, refusal, walk_depth, link_depth";
+
+// The fields of a version 1 row, from column `c` on.
+void ReadVersion1Fields(const QSqlQuery& q, int c, TFTPCarryItem& item) {
+  const auto next = [&q, &c] { return q.value(c++); };
+  const auto byte = [&next] { return static_cast<quint8>(next().toUInt()); };
+  item.IsFolder = byte();
+  item.Direction = byte();
+  item.FileName = next().toString();
+  item.SrcHostName = next().toString();
+  item.SrcPort = next().toString();
+  item.SrcUserName = next().toString();
+  item.SrcSiteKey = next().toString();
+  item.SrcPath = next().toString();
+  item.SrcTransferType = byte();
+  item.SrcLsOption = next().toString();
+  item.SrcEncryption = byte();
+  item.DestHostName = next().toString();
+  item.DestPort = next().toString();
+  item.DestUserName = next().toString();
+  item.DestSiteKey = next().toString();
+  item.DestPath = next().toString();
+  item.DestTransferType = byte();
+  item.DestLsOption = next().toString();
+  item.DestEncryption = byte();
+  item.ResumeTransfer = next().toBool();
+  item.FileSize = next().toLongLong();
+  item.ImageIndex = next().toInt();
+  item.TypeName = next().toString();
+  item.PassiveMode = next().toBool();
+  item.IfExists = byte();
+  item.Refusal = next().toString();
+  item.WalkDepth = next().toInt();
+  item.LinkDepth = next().toInt();
+}
 
 quint64 NextEpoch() {
   static std::atomic<quint64> counter{0};
@@ -146,7 +191,8 @@ bool TQueueStore::OpenFile() {
   }
   // WAL: a commit survives a killed process without waiting for the disk.
   if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-      !Exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !CreateTables()) {
+      !Exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
+      (version == 1 && !UpgradeFromVersion1()) || !CreateTables()) {
     m_message =
         QStringLiteral("The stored queue %1 cannot be read (%2).").arg(m_filePath, m_message);
     return false;
@@ -166,14 +212,46 @@ bool TQueueStore::OpenFile() {
 }
 
 bool TQueueStore::CreateTables() {
-  return Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS items (id INTEGER PRIMARY KEY, "
-                             "seq INTEGER NOT NULL, state INTEGER NOT NULL, started INTEGER NOT "
-                             "NULL, if_exists INTEGER, error TEXT, progress TEXT, "
-                             "record BLOB NOT NULL)")) &&
+  return Exec(QLatin1String(kCreateItems)) &&
          Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS succeeded (id INTEGER PRIMARY KEY, "
                              "file_name TEXT, source TEXT, destination TEXT, command TEXT, size "
                              "TEXT, type_name TEXT, image_index INTEGER)")) &&
          Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+}
+
+bool TQueueStore::UpgradeFromVersion1() {
+  QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+  if (!db.transaction()) {
+    m_message = SqlText(db.lastError());
+    return false;
+  }
+  bool ok = Exec(QStringLiteral("ALTER TABLE items RENAME TO items_version1")) &&
+            Exec(QLatin1String(kCreateItems));
+  if (ok) {
+    QSqlQuery old(db);
+    old.setForwardOnly(true);
+    QSqlQuery insert(db);
+    ok = old.exec(QStringLiteral("SELECT id, seq, state, started, error, progress, %1 FROM "
+                                 "items_version1")
+                      .arg(QLatin1String(kVersion1Fields))) &&
+         insert.prepare(QStringLiteral("INSERT INTO items (id, seq, state, started, error, "
+                                       "progress, record) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    if (!ok) m_message = SqlText(old.lastError().isValid() ? old.lastError() : insert.lastError());
+    while (ok && old.next()) {
+      TFTPCarryItem item;
+      ReadVersion1Fields(old, 6, item);
+      for (int column = 0; column < 6; ++column) insert.addBindValue(old.value(column));
+      insert.addBindValue(CarryItemRecord(item));
+      ok = insert.exec();
+      if (!ok) m_message = SqlText(insert.lastError());
+    }
+    old.finish();
+  }
+  ok = ok && Exec(QStringLiteral("DROP TABLE items_version1"));
+  if (ok && db.commit()) return true;
+  if (ok) m_message = SqlText(db.lastError());
+  db.rollback();
+  return false;
 }
 
 void TQueueStore::SetAside(const QString& why) {

@@ -54,6 +54,8 @@ class TQueueStore {
 
   bool OpenFile();
   bool CreateTables();
+  // Version 1 kept each field in a column: its rows become records, in one transaction.
+  bool UpgradeFromVersion1();
   void SetAside(const QString& why);
   bool Exec(const QString& sql);
   bool SaveItem(TFTPCarryItem& item, State state, const QString& error, const QString& progress,
