@@ -161,7 +161,7 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   QObject::connect(&stopTimer, &QTimer::timeout, stop);
   m_stopTimer = &stopTimer;
 
-  for (auto& item : items) queue.AddItem(std::move(item));
+  queue.AddItems(std::move(items));
   if (m_stopRequested) stopTimer.start(0);
   queue.SetMaxCarrier(m_carriers);
   if (!finished()) loop.exec();

@@ -106,6 +106,20 @@ void TCarrierQueue::AddItem(std::unique_ptr<TFTPCarryItem> item) {
   ListsChanged();
 }
 
+void TCarrierQueue::AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
+  bool added = false;
+  for (auto& item : items) {
+    if (!item) continue;
+    if (!item->Operation) item->Operation = std::make_shared<TCarryOperation>();
+    m_queue.push_back(std::move(item));
+    added = true;
+  }
+  if (!added) return;
+  ListsChanged();
+  // On disk before the caller reports them queued: a crash from now on loses none of them.
+  if (m_savePending) SaveNow();
+}
+
 void TCarrierQueue::RunQueue() {
   if (m_inRunQueue || m_shuttingDown) return;  // a carrier that finishes at once re-enters
   m_inRunQueue = true;

@@ -84,6 +84,10 @@ class TCarrierQueue : public QObject {
   // Takes the item over and appends it; starts nothing. An item without an operation starts
   // one of its own.
   void AddItem(std::unique_ptr<TFTPCarryItem> item);
+  // The same for many items at once (a folder's selection, a drop, a paste), in their order:
+  // one change of the lists, and a stored queue has written them all (one transaction) when
+  // it returns.
+  void AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items);
   void RunQueue();
 
   // Aborts the listed running items, and ends the listed items waiting for a retry.

@@ -12,19 +12,61 @@
 #include <QVariant>
 #include <atomic>
 
+#include "core/carrier/CarryItemRecord.h"
 #include "core/settings/SiteProperties.h"
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2: an item's carry fields in one record (CarryItemRecord) instead of a column each.
+constexpr int kSchemaVersion = 2;
 
-// The item columns, in the order Bind and ItemFrom use.
-const char* const kItemColumns =
+// The item columns, in the order Load reads them.
+const char* const kItemColumns = "id, seq, state, started, if_exists, error, progress, record";
+const char* const kCreateItems =
+    "CREATE TABLE IF NOT EXISTS items (id INTEGER PRIMARY KEY, seq INTEGER NOT NULL, state "
+    "INTEGER NOT NULL, started INTEGER NOT NULL, if_exists INTEGER, error TEXT, progress TEXT, "
+    "record BLOB NOT NULL)";
+
+// Version 1 kept an item's fields in columns of their own, in this order.
+const char* const kVersion1Fields =
     "is_folder, direction, file_name, src_host, src_port, src_user, src_site, src_path, "
     "src_type, src_ls, src_encryption, dest_host, dest_port, dest_user, dest_site, dest_path, "
     "dest_type, dest_ls, dest_encryption, resume, file_size, image_index, type_name, passive, "
     "if_exists, refusal, walk_depth, link_depth";
-constexpr int kItemColumnCount = 28;
+
+// The fields of a version 1 row, from column `c` on.
+void ReadVersion1Fields(const QSqlQuery& q, int c, TFTPCarryItem& item) {
+  const auto next = [&q, &c] { return q.value(c++); };
+  const auto byte = [&next] { return static_cast<quint8>(next().toUInt()); };
+  item.IsFolder = byte();
+  item.Direction = byte();
+  item.FileName = next().toString();
+  item.SrcHostName = next().toString();
+  item.SrcPort = next().toString();
+  item.SrcUserName = next().toString();
+  item.SrcSiteKey = next().toString();
+  item.SrcPath = next().toString();
+  item.SrcTransferType = byte();
+  item.SrcLsOption = next().toString();
+  item.SrcEncryption = byte();
+  item.DestHostName = next().toString();
+  item.DestPort = next().toString();
+  item.DestUserName = next().toString();
+  item.DestSiteKey = next().toString();
+  item.DestPath = next().toString();
+  item.DestTransferType = byte();
+  item.DestLsOption = next().toString();
+  item.DestEncryption = byte();
+  item.ResumeTransfer = next().toBool();
+  item.FileSize = next().toLongLong();
+  item.ImageIndex = next().toInt();
+  item.TypeName = next().toString();
+  item.PassiveMode = next().toBool();
+  item.IfExists = byte();
+  item.Refusal = next().toString();
+  item.WalkDepth = next().toInt();
+  item.LinkDepth = next().toInt();
+}
 
 quint64 NextEpoch() {
   static std::atomic<quint64> counter{0};
@@ -41,18 +83,6 @@ QString SqlText(const QSqlError& error) {
   return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
-void BindItem(QSqlQuery& query, const TFTPCarryItem& item) {
-  const QVariantList values{
-      item.IsFolder,         item.Direction,    item.FileName,       item.SrcHostName,
-      item.SrcPort,          item.SrcUserName,  item.SrcSiteKey,     item.SrcPath,
-      item.SrcTransferType,  item.SrcLsOption,  item.SrcEncryption,  item.DestHostName,
-      item.DestPort,         item.DestUserName, item.DestSiteKey,    item.DestPath,
-      item.DestTransferType, item.DestLsOption, item.DestEncryption, item.ResumeTransfer,
-      item.FileSize,         item.ImageIndex,   item.TypeName,       item.PassiveMode,
-      item.IfExists,         item.Refusal,      item.WalkDepth,      item.LinkDepth};
-  for (const QVariant& value : values) query.addBindValue(value);
-}
-
 // The site's password when the site book entry still names the item's host and user.
 QString SitePassword(RegistryStore& sites, const QString& key, const QString& host,
                      const QString& user) {
@@ -64,39 +94,12 @@ QString SitePassword(RegistryStore& sites, const QString& key, const QString& ho
   return site.Password;
 }
 
-std::unique_ptr<TFTPCarryItem> ItemFrom(const QSqlQuery& q, int first, RegistryStore& sites) {
+// The item of a row read with kItemColumns; null when its record cannot be read.
+std::unique_ptr<TFTPCarryItem> ItemFrom(const QSqlQuery& q, RegistryStore& sites) {
   auto item = std::make_unique<TFTPCarryItem>();
-  int c = first;
-  const auto next = [&q, &c] { return q.value(c++); };
-  const auto byte = [&next] { return static_cast<quint8>(next().toUInt()); };
-  item->IsFolder = byte();
-  item->Direction = byte();
-  item->FileName = next().toString();
-  item->SrcHostName = next().toString();
-  item->SrcPort = next().toString();
-  item->SrcUserName = next().toString();
-  item->SrcSiteKey = next().toString();
-  item->SrcPath = next().toString();
-  item->SrcTransferType = byte();
-  item->SrcLsOption = next().toString();
-  item->SrcEncryption = byte();
-  item->DestHostName = next().toString();
-  item->DestPort = next().toString();
-  item->DestUserName = next().toString();
-  item->DestSiteKey = next().toString();
-  item->DestPath = next().toString();
-  item->DestTransferType = byte();
-  item->DestLsOption = next().toString();
-  item->DestEncryption = byte();
-  item->ResumeTransfer = next().toBool();
-  item->FileSize = next().toLongLong();
-  item->ImageIndex = next().toInt();
-  item->TypeName = next().toString();
-  item->PassiveMode = next().toBool();
-  item->IfExists = byte();
-  item->Refusal = next().toString();
-  item->WalkDepth = next().toInt();
-  item->LinkDepth = next().toInt();
+  if (!ReadCarryItemRecord(q.value(7).toByteArray(), *item)) return nullptr;
+  // The column holds an answer given since the item was stored; none: the record's choice.
+  if (!q.value(4).isNull()) item->IfExists = static_cast<quint8>(q.value(4).toUInt());
   item->SrcPassword = SitePassword(sites, item->SrcSiteKey, item->SrcHostName, item->SrcUserName);
   item->DestPassword =
       SitePassword(sites, item->DestSiteKey, item->DestHostName, item->DestUserName);
@@ -109,7 +112,7 @@ TQueueStore::TQueueStore(QString filePath)
     : m_filePath(std::move(filePath)), m_connection(NextConnectionName()), m_epoch(NextEpoch()) {}
 
 TQueueStore::~TQueueStore() {
-  m_insert.reset();
+  m_insertMany.reset();
   {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (db.isValid()) db.close();
@@ -145,7 +148,7 @@ bool TQueueStore::Open() {
 
 bool TQueueStore::OpenFile() {
   m_open = false;
-  m_insert.reset();
+  m_insertMany.reset();
   if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
   const QFileInfo info(m_filePath);
   if (!QDir().mkpath(info.absolutePath())) {
@@ -188,16 +191,16 @@ bool TQueueStore::OpenFile() {
   }
   // WAL: a commit survives a killed process without waiting for the disk.
   if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-      !Exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !CreateTables()) {
+      !Exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
+      (version == 1 && !UpgradeFromVersion1()) || !CreateTables()) {
     m_message =
         QStringLiteral("The stored queue %1 cannot be read (%2).").arg(m_filePath, m_message);
     return false;
   }
   // A file with the tables but other columns is not ours to read.
   QSqlQuery probe(db);
-  if (!probe.exec(QStringLiteral("SELECT id, seq, state, started, error, progress, %1 FROM items "
-                                 "LIMIT 0")
-                      .arg(QLatin1String(kItemColumns))) ||
+  if (!probe.exec(
+          QStringLiteral("SELECT %1 FROM items LIMIT 0").arg(QLatin1String(kItemColumns))) ||
       !probe.exec(QStringLiteral("SELECT id, file_name, source, destination, command, size, "
                                  "type_name, image_index FROM succeeded LIMIT 0"))) {
     m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
@@ -209,18 +212,50 @@ bool TQueueStore::OpenFile() {
 }
 
 bool TQueueStore::CreateTables() {
-  return Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS items (id INTEGER PRIMARY KEY, "
-                             "seq INTEGER NOT NULL, state INTEGER NOT NULL, started INTEGER NOT "
-                             "NULL, error TEXT, progress TEXT, %1)")
-                  .arg(QLatin1String(kItemColumns))) &&
+  return Exec(QLatin1String(kCreateItems)) &&
          Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS succeeded (id INTEGER PRIMARY KEY, "
                              "file_name TEXT, source TEXT, destination TEXT, command TEXT, size "
                              "TEXT, type_name TEXT, image_index INTEGER)")) &&
          Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
 }
 
+bool TQueueStore::UpgradeFromVersion1() {
+  QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+  if (!db.transaction()) {
+    m_message = SqlText(db.lastError());
+    return false;
+  }
+  bool ok = Exec(QStringLiteral("ALTER TABLE items RENAME TO items_version1")) &&
+            Exec(QLatin1String(kCreateItems));
+  if (ok) {
+    QSqlQuery old(db);
+    old.setForwardOnly(true);
+    QSqlQuery insert(db);
+    ok = old.exec(QStringLiteral("SELECT id, seq, state, started, error, progress, %1 FROM "
+                                 "items_version1")
+                      .arg(QLatin1String(kVersion1Fields))) &&
+         insert.prepare(QStringLiteral("INSERT INTO items (id, seq, state, started, error, "
+                                       "progress, record) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    if (!ok) m_message = SqlText(old.lastError().isValid() ? old.lastError() : insert.lastError());
+    while (ok && old.next()) {
+      TFTPCarryItem item;
+      ReadVersion1Fields(old, 6, item);
+      for (int column = 0; column < 6; ++column) insert.addBindValue(old.value(column));
+      insert.addBindValue(CarryItemRecord(item));
+      ok = insert.exec();
+      if (!ok) m_message = SqlText(insert.lastError());
+    }
+    old.finish();
+  }
+  ok = ok && Exec(QStringLiteral("DROP TABLE items_version1"));
+  if (ok && db.commit()) return true;
+  if (ok) m_message = SqlText(db.lastError());
+  db.rollback();
+  return false;
+}
+
 void TQueueStore::SetAside(const QString& why) {
-  m_insert.reset();
+  m_insertMany.reset();
   if (QSqlDatabase::contains(m_connection)) {
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
@@ -257,24 +292,30 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
   QSqlDatabase db = QSqlDatabase::database(m_connection, false);
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.exec(QStringLiteral("SELECT id, seq, state, started, error, progress, %1 FROM items "
-                             "ORDER BY seq, id")
+  if (!q.exec(QStringLiteral("SELECT %1 FROM items ORDER BY seq, id")
                   .arg(QLatin1String(kItemColumns)))) {
     m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
                     .arg(m_filePath, SqlText(q.lastError()));
     return loaded;
   }
+  int unreadable = 0;
   while (q.next()) {
-    std::unique_ptr<TFTPCarryItem> item = ItemFrom(q, 6, sites);
+    // New rows are numbered past every id and seq in the file.
+    m_lastSeq = std::max({m_lastSeq, q.value(0).toLongLong(), q.value(1).toLongLong()});
+    std::unique_ptr<TFTPCarryItem> item = ItemFrom(q, sites);
+    if (!item) {
+      // Left in the file as it is, for whoever wants to look; the rest still comes back.
+      ++unreadable;
+      continue;
+    }
     TFTPCarryItem::TStoredRow& stored = item->Stored;
     stored.Id = q.value(0).toLongLong();
     stored.Epoch = m_epoch;
-    m_lastSeq = std::max(m_lastSeq, q.value(1).toLongLong());
     stored.State = q.value(2).toInt() == int(State::Failed) ? quint8(State::Failed)
                                                             : quint8(State::Unfinished);
     stored.Started = q.value(3).toBool();
-    stored.Error = q.value(4).toString();
-    stored.Progress = q.value(5).toString();
+    stored.Error = q.value(5).toString();
+    stored.Progress = q.value(6).toString();
     stored.IfExists = item->IfExists;
     RowMark(stored.Id) = m_generation;
     ++m_rowCount;
@@ -293,6 +334,15 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
     loaded.Queued.push_back(std::move(item));
   }
   q.finish();
+  if (unreadable > 0) {
+    // Said until the program ends, like a file set aside.
+    if (!m_openMessage.isEmpty()) m_openMessage += QLatin1Char(' ');
+    m_openMessage += QStringLiteral(
+                         "%1 of the items in the stored queue %2 could not be read "
+                         "and were left out.")
+                         .arg(unreadable)
+                         .arg(m_filePath);
+  }
   if (!q.exec(QStringLiteral("SELECT id, file_name, source, destination, command, size, "
                              "type_name, image_index FROM succeeded ORDER BY id"))) {
     m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
@@ -340,7 +390,8 @@ bool TQueueStore::Save(const TCarrierQueue& queue) {
   for (const auto& row : queue.Fail()) {
     ok = ok && SaveItem(*row.Item, State::Failed, row.ErrorMessage, QString(), false);
   }
-  ok = ok && SaveSuccess(queue) && DeleteGone(rowsBefore, m_known);
+  ok = ok && InsertPending() && SaveSuccess(queue) && DeleteGone(rowsBefore, m_known);
+  m_pending.clear();
   if (ok && db.commit()) {
     m_resync = false;
     m_message.clear();
@@ -360,38 +411,29 @@ bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& erro
   // its own.
   if (stored.Id == 0 || stored.Epoch != m_epoch || RowMark(stored.Id) == 0 ||
       RowMark(stored.Id) == m_generation) {
-    if (!m_insert) {
-      m_insert = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-      QString marks = QStringLiteral("?");
-      for (int i = 1; i < kItemColumnCount + 5; ++i) marks += QStringLiteral(", ?");
-      if (!m_insert->prepare(QStringLiteral("INSERT INTO items (seq, state, started, error, "
-                                            "progress, %1) VALUES (%2)")
-                                 .arg(QLatin1String(kItemColumns), marks))) {
-        m_message = SqlText(m_insert->lastError());
-        m_insert.reset();
-        return false;
-      }
+    // Every new row takes its number from the queue's order, as id and as seq: numbers
+    // SQLite picked itself could meet those of rows still waiting in m_pending.
+    const qint64 id = ++m_lastSeq;
+    stored = TFTPCarryItem::TStoredRow{id,    m_epoch, quint8(state), running, item.IfExists,
+                                       error, progress};
+    RowMark(id) = m_generation;
+    ++m_rowCount;
+    if (state == State::Unfinished && !running && error.isEmpty() && progress.isEmpty()) {
+      // An item just queued, the common case by far: written many to a statement.
+      m_pending.push_back(TPendingRow{id, CarryItemRecord(item)});
+      return m_pending.size() < size_t(kRowsPerInsert) || InsertPending();
     }
-    QSqlQuery& insert = *m_insert;
-    insert.addBindValue(++m_lastSeq);
-    insert.addBindValue(int(state));
-    insert.addBindValue(running);
-    insert.addBindValue(error);
-    insert.addBindValue(progress);
-    BindItem(insert, item);
+    QSqlQuery insert(QSqlDatabase::database(m_connection, false));
+    insert.prepare(
+        QStringLiteral("INSERT INTO items (id, seq, state, started, error, progress, record) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& value :
+         QVariantList{id, id, int(state), running, error, progress, CarryItemRecord(item)})
+      insert.addBindValue(value);
     if (!insert.exec()) {
       m_message = SqlText(insert.lastError());
       return false;
     }
-    stored = TFTPCarryItem::TStoredRow{insert.lastInsertId().toLongLong(),
-                                       m_epoch,
-                                       quint8(state),
-                                       running,
-                                       item.IfExists,
-                                       error,
-                                       progress};
-    RowMark(stored.Id) = m_generation;
-    ++m_rowCount;
     return true;
   }
   RowMark(stored.Id) = m_generation;
@@ -424,6 +466,37 @@ bool TQueueStore::SaveItem(TFTPCarryItem& item, State state, const QString& erro
   stored.Error = error;
   stored.Progress = progress;
   return true;
+}
+
+bool TQueueStore::InsertPending() {
+  if (m_pending.empty()) return true;
+  const int rows = int(m_pending.size());
+  std::unique_ptr<QSqlQuery> once;
+  std::unique_ptr<QSqlQuery>& statement = rows == kRowsPerInsert ? m_insertMany : once;
+  if (!statement) {
+    // Qt binds each value at a cost well above SQLite's for a row: two values a row, the
+    // rest written by the statement (id and seq are the same number for a new row; the
+    // record holds the item's IfExists until an answer changes it).
+    QString values = QStringLiteral("(?, ?)");
+    for (int i = 1; i < rows; ++i) values += QStringLiteral(", (?, ?)");
+    statement = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+    if (!statement->prepare(QStringLiteral("INSERT INTO items (id, seq, state, started, record) "
+                                           "SELECT column1, column1, 0, 0, column2 FROM "
+                                           "(VALUES %1)")
+                                .arg(values))) {
+      m_message = SqlText(statement->lastError());
+      statement.reset();
+      return false;
+    }
+  }
+  for (const TPendingRow& row : m_pending) {
+    statement->addBindValue(row.Id);
+    statement->addBindValue(row.Record);
+  }
+  m_pending.clear();
+  if (statement->exec()) return true;
+  m_message = SqlText(statement->lastError());
+  return false;
 }
 
 bool TQueueStore::SaveSuccess(const TCarrierQueue& queue) {

@@ -54,10 +54,13 @@ class TQueueStore {
 
   bool OpenFile();
   bool CreateTables();
+  // Version 1 kept each field in a column: its rows become records, in one transaction.
+  bool UpgradeFromVersion1();
   void SetAside(const QString& why);
   bool Exec(const QString& sql);
   bool SaveItem(TFTPCarryItem& item, State state, const QString& error, const QString& progress,
                 bool running);
+  bool InsertPending();
   bool SaveSuccess(const TCarrierQueue& queue);
   // Deletes the rows of items no list holds any more; `known` is how many of the `rowsBefore`
   // rows the save met again.
@@ -70,9 +73,16 @@ class TQueueStore {
   QString m_openMessage;
   bool m_open = false;
   bool m_resync = false;  // a save failed: the next one writes everything again
-  std::unique_ptr<QSqlQuery> m_insert;
-  qint64 m_lastSeq = 0;
-  quint64 m_epoch = 0;  // changes when the file no longer holds what the items' notes say
+  // Rows of items just queued, not yet inserted: they go many to a statement.
+  struct TPendingRow {
+    qint64 Id;
+    QByteArray Record;
+  };
+  static constexpr int kRowsPerInsert = 64;
+  std::vector<TPendingRow> m_pending;
+  std::unique_ptr<QSqlQuery> m_insertMany;  // prepared for kRowsPerInsert rows
+  qint64 m_lastSeq = 0;  // the highest id or seq in the file: new rows are numbered past it
+  quint64 m_epoch = 0;   // changes when the file no longer holds what the items' notes say
   quint32 m_generation = 1;
   size_t m_known = 0;  // rows met by the current save
   // By row id (SQLite numbers rows densely): the save that last met the row, 0 for no row.

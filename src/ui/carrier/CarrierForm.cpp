@@ -445,6 +445,11 @@ void TCarrierForm::AddItem(std::unique_ptr<TFTPCarryItem> item) {
   StatusLabel->setText(m_queue->StatusText());
 }
 
+void TCarrierForm::AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
+  m_queue->AddItems(std::move(items));
+  StatusLabel->setText(m_queue->StatusText());
+}
+
 void TCarrierForm::RunQueue() {
   m_queue->RunQueue();
 }

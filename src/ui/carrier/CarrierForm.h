@@ -48,6 +48,8 @@ class TCarrierForm : public QMainWindow {
 
   // Takes the item over and queues it; starts nothing.
   void AddItem(std::unique_ptr<TFTPCarryItem> item);
+  // Many at once, in their order (a selection, a drop, a paste): one list update, one write.
+  void AddItems(std::vector<std::unique_ptr<TFTPCarryItem>> items);
   void RunQueue();
   // Shows the window, or brings it forward when it is shown already.
   void MakeVisible();

@@ -85,9 +85,11 @@ int TLocalTransfers::UploadInQueue(const std::vector<TLocalItem>& items) {
   if (!CanUploadInQueue()) return 0;
   TRemoteExplorer* target = Target();
   const QString folder = target->DestinationFolder();
+  std::vector<std::unique_ptr<TFTPCarryItem>> batch;
   for (const TLocalItem& local : items) {
-    CarrierWindow()->AddItem(UploadItem(*target->FtpClient(), folder, local));
+    batch.push_back(UploadItem(*target->FtpClient(), folder, local));
   }
+  CarrierWindow()->AddItems(std::move(batch));
   ShowAndRunQueue();
   return static_cast<int>(items.size());
 }
@@ -104,9 +106,11 @@ std::unique_ptr<TFTPCarryItem> TLocalTransfers::DownloadItem(const TFTPFileDataO
 int TLocalTransfers::QueueRemoteItems(const TFTPFileDataObject& payload,
                                       const QString& localFolder) {
   if (CarrierWindow() == nullptr || payload.Names.empty()) return 0;
+  std::vector<std::unique_ptr<TFTPCarryItem>> batch;
   for (int i = 0; i < static_cast<int>(payload.Names.size()); ++i) {
-    CarrierWindow()->AddItem(DownloadItem(payload, i, localFolder));
+    batch.push_back(DownloadItem(payload, i, localFolder));
   }
+  CarrierWindow()->AddItems(std::move(batch));
   ShowAndRunQueue();
   return static_cast<int>(payload.Names.size());
 }

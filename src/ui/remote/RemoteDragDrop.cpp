@@ -302,8 +302,8 @@ bool TRemoteDragDrop::EnqueueDroppedItems(const TDropped& dropped, const QString
     item.DestPath = target;
     item.IfExists = quint8(GlobalOptions().TargetExists);
   };
+  std::vector<std::unique_ptr<TFTPCarryItem>> batch;
   if (!dropped.Files.isEmpty()) {
-    int queued = 0;
     for (const QString& path : dropped.Files) {
       const QFileInfo info(path);
       if (info.fileName().isEmpty()) continue;  // a file-system root
@@ -326,10 +326,11 @@ bool TRemoteDragDrop::EnqueueDroppedItems(const TDropped& dropped, const QString
         item->FileSize = LocalFileSize(path);
         item->TypeName = ShellIcons().TypeNameOf(item->FileName);
       }
-      carrier->AddItem(std::move(item));
-      ++queued;
+      batch.push_back(std::move(item));
     }
-    return queued > 0;
+    const bool queued = !batch.empty();
+    carrier->AddItems(std::move(batch));
+    return queued;
   }
   if (dropped.Payload == nullptr || dropped.Payload->Names.empty()) return false;
   const TFTPFileDataObject& payload = *dropped.Payload;
@@ -339,8 +340,9 @@ bool TRemoteDragDrop::EnqueueDroppedItems(const TDropped& dropped, const QString
     item->Direction = carryServerToServer;
     destination(*item);
     item->ResumeTransfer = client.ResumeTransfer || payload.ResumeTransfer;
-    carrier->AddItem(std::move(item));
+    batch.push_back(std::move(item));
   }
+  carrier->AddItems(std::move(batch));
   return true;
 }
 

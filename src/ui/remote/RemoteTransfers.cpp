@@ -241,20 +241,20 @@ void TRemoteTransfers::QueueInto(const QString& folder, const std::vector<TTarge
   }
   if (targets.empty() || !CheckTargetFolder(folder)) return;
   const QString destPath = WithTrailingBackslash(QDir::toNativeSeparators(folder));
-  int queued = 0;
+  std::vector<std::unique_ptr<TFTPCarryItem>> batch;
   for (const TTarget& target : targets) {
     // The carrier would refuse it too; say so here, where the user looks.
     if (!IsSafeLocalName(target.Name)) {
       m_window.Log(QStringLiteral("! ") + UnsafeNameText(target.Name));
       continue;
     }
-    carrier->AddItem(NewQueueItem(target, destPath));
-    ++queued;
+    batch.push_back(NewQueueItem(target, destPath));
   }
-  if (queued == 0) {
+  if (batch.empty()) {
     ErrorSound();
     return;
   }
+  carrier->AddItems(std::move(batch));
   carrier->MakeVisible();
   carrier->RunQueue();
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <map>
@@ -316,6 +317,228 @@ TEST_F(QueueStoreTest, AnUnreadableFileIsSetAsideAndTheQueueStartsEmpty) {
     EXPECT_EQ(Names(queue->Queue()), QStringList{"after"});
     EXPECT_TRUE(queue->StoreMessage().isEmpty()) << queue->StoreMessage().toStdString();
   }
+}
+
+TEST_F(QueueStoreTest, ABatchIsStoredWholeInOrderOnceBeforeAddItemsReturns) {
+  constexpr int kBatch = 2000;
+  auto queue = Open();
+  queue->SetResumeService(false);
+  queue->AddItem(Item(QStringLiteral("first")));
+  std::vector<std::unique_ptr<TFTPCarryItem>> batch;
+  QStringList expected{QStringLiteral("first")};
+  for (int i = 0; i < kBatch; ++i) {
+    batch.push_back(Item(QStringLiteral("b%1").arg(i)));
+    expected << batch.back()->FileName;
+    if (i == kBatch / 2) batch.push_back(nullptr);  // passed over
+  }
+  // Explored items come with their folder's operation and keep it.
+  auto shared = std::make_shared<TCarryOperation>();
+  batch[1]->Operation = shared;
+  batch[2]->Operation = shared;
+  queue->AddItems(std::move(batch));
+
+  // No pass of the event loop yet: what another process would find on disk now.
+  const auto stored = [this] {
+    TQueueStore store(path);
+    EXPECT_TRUE(store.Open()) << store.Message().toStdString();
+    QStringList names;
+    for (const auto& item : store.Load(sites).Queued) names << item->FileName;
+    return names;
+  };
+  EXPECT_EQ(stored(), expected);
+
+  const auto& items = queue->Queue();
+  ASSERT_EQ(items.size(), size_t(kBatch) + 1);
+  EXPECT_EQ(items[2]->Operation, shared);
+  EXPECT_EQ(items[3]->Operation, shared);
+  // The others are each a user's item of their own: an "apply to all" answer stays with one.
+  ASSERT_TRUE(items[1]->Operation && items[4]->Operation);
+  EXPECT_NE(items[1]->Operation, items[4]->Operation);
+  EXPECT_NE(items[4]->Operation, items[5]->Operation);
+
+  // Later changes add to the rows; nothing is written twice.
+  queue->AddItem(Item(QStringLiteral("last")));
+  queue->AddItems({});
+  ASSERT_TRUE(WaitFor([&] { return stored().size() == kBatch + 2; }));
+  queue.reset();
+  auto again = Open();
+  EXPECT_EQ(Names(again->Queue()), expected << QStringLiteral("last"));
+  EXPECT_EQ(again->RestoredCount(), kBatch + 2);
+}
+
+TEST_F(QueueStoreTest, AnAnswerGivenToAWaitingItemOutlivesARestart) {
+  {
+    auto queue = Open();
+    auto asking = Item(QStringLiteral("x-ask"));
+    asking->IfExists = quint8(TTargetExistsChoice::Ask);
+    auto chosen = Item(QStringLiteral("y"));
+    chosen->IfExists = quint8(TTargetExistsChoice::Skip);
+    queue->SetResumeService(false);
+    queue->AddItem(std::move(asking));
+    queue->AddItem(std::move(chosen));
+    queue->SetMaxCarrier(1);
+    queue->SetResumeService(true);
+    ASSERT_TRUE(WaitFor([&] { return queue->Waiting().size() == 1; }));
+    queue->SetResumeService(false);
+    queue->AnswerItems({queue->Waiting().front().Item.get()},
+                       TTargetExistsAnswer{TTargetExistsChoice::Rename, false});
+    ASSERT_TRUE(queue->SaveNow());
+  }
+  auto queue = Open();
+  ASSERT_EQ(queue->Queue().size(), 2u);
+  EXPECT_EQ(queue->Queue()[0]->FileName, QStringLiteral("x-ask"));
+  EXPECT_EQ(queue->Queue()[0]->IfExists, quint8(TTargetExistsChoice::Rename));
+  EXPECT_EQ(queue->Queue()[1]->IfExists, quint8(TTargetExistsChoice::Skip));
+}
+
+TEST_F(QueueStoreTest, AQueueOfTheFirstVersionIsUpgradedWithEveryItem) {
+  {
+    // As the first version wrote it: a column per field.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    const QString fields = QStringLiteral(
+        "is_folder, direction, file_name, src_host, src_port, src_user, src_site, src_path, "
+        "src_type, src_ls, src_encryption, dest_host, dest_port, dest_user, dest_site, "
+        "dest_path, dest_type, dest_ls, dest_encryption, resume, file_size, image_index, "
+        "type_name, passive, if_exists, refusal, walk_depth, link_depth");
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, seq INTEGER "
+                                      "NOT NULL, state INTEGER NOT NULL, started INTEGER NOT "
+                                      "NULL, error TEXT, progress TEXT, %1)")
+                           .arg(fields)));
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "CREATE TABLE succeeded (id INTEGER PRIMARY KEY, file_name TEXT, source TEXT, "
+        "destination TEXT, command TEXT, size TEXT, type_name TEXT, image_index INTEGER)")));
+    QStringList marks;
+    for (int i = 0; i < 6 + 28; ++i) marks << QStringLiteral("?");
+    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO items (id, seq, state, started, error, "
+                                         "progress, %1) VALUES (%2)")
+                              .arg(fields, marks.join(QStringLiteral(", ")))));
+    struct Row {
+      int id, seq, state, started;
+      const char *error, *name;
+      qint64 size;
+      int ifExists;
+    };
+    // Ids and seqs as a queue that ran a while leaves them: not in the same order.
+    for (const Row& r : {Row{7, 3, 0, 1, "", "run.bin", qint64(5) << 32, 0},
+                         Row{2, 5, 0, 0, "", "r\u00e9sum\u00e9.txt", 10, 6},
+                         Row{9, 4, 1, 0, "550 No.", "gone.bin", 20, 0}}) {
+      const QVariantList values{r.id,
+                                r.seq,
+                                r.state,
+                                r.started,
+                                QString::fromUtf8(r.error),
+                                QString(),
+                                0,
+                                carryDownload,
+                                QString::fromUtf8(r.name),
+                                QStringLiteral("ftp.example.org"),
+                                QStringLiteral("2121"),
+                                QStringLiteral("alice"),
+                                QStringLiteral("Sites\\Example"),
+                                QStringLiteral("/pub/"),
+                                int(ftpTypeBinary),
+                                QStringLiteral("-la"),
+                                1,
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QStringLiteral("/home/alice/"),
+                                int(ftpTypeAuto),
+                                QString(),
+                                3,
+                                false,
+                                r.size,
+                                4,
+                                QStringLiteral("BIN File"),
+                                false,
+                                r.ifExists,
+                                QString(),
+                                0,
+                                0};
+      for (const QVariant& v : values) q.addBindValue(v);
+      ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("INSERT INTO succeeded VALUES (1, 'done.bin', "
+                              "'ftp.example.org/pub/', '/home/alice/', 'Carry', '30', "
+                              "'BIN File', 4)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version=1")));
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+  {
+    auto queue = Open();
+    EXPECT_TRUE(queue->StoreMessage().isEmpty()) << queue->StoreMessage().toStdString();
+    ASSERT_EQ(Names(queue->Queue()), (QStringList{"run.bin", "r\u00e9sum\u00e9.txt"}));
+    const TFTPCarryItem& run = *queue->Queue()[0];
+    EXPECT_TRUE(run.ResumeTransfer);  // a carrier had started it
+    EXPECT_EQ(run.FileSize, qint64(5) << 32);
+    EXPECT_EQ(run.SrcPort, QStringLiteral("2121"));
+    EXPECT_EQ(run.SrcLsOption, QStringLiteral("-la"));
+    EXPECT_EQ(run.SrcSiteKey, QStringLiteral("Sites\\Example"));
+    EXPECT_EQ(run.SrcEncryption, 1);
+    EXPECT_FALSE(run.PassiveMode);
+    EXPECT_EQ(run.ImageIndex, 4);
+    EXPECT_EQ(queue->Queue()[1]->IfExists, 6);
+    ASSERT_EQ(RowNames(queue->Fail()), QStringList{"gone.bin"});
+    EXPECT_EQ(queue->Fail()[0].ErrorMessage, QStringLiteral("550 No."));
+    EXPECT_EQ(RowNames(queue->Success()), QStringList{"done.bin"});
+    // New rows are numbered past the old ones.
+    queue->AddItem(Item(QStringLiteral("new")));
+    ASSERT_TRUE(queue->SaveNow());
+  }
+  auto queue = Open();
+  EXPECT_EQ(Names(queue->Queue()), (QStringList{"run.bin", "r\u00e9sum\u00e9.txt", "new"}));
+  EXPECT_EQ(queue->Fail().size(), 1u);
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v2"));
+  db.setDatabaseName(path);
+  ASSERT_TRUE(db.open());
+  QSqlQuery q(db);
+  ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+  EXPECT_EQ(q.value(0).toInt(), 2);
+  q.finish();
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("v2"));
+}
+
+TEST_F(QueueStoreTest, AnItemWhoseRecordIsDamagedIsLeftOutAndTheRestComesBack) {
+  {
+    auto queue = Open();
+    queue->SetResumeService(false);
+    std::vector<std::unique_ptr<TFTPCarryItem>> batch;
+    for (const char* name : {"a", "b", "c"}) batch.push_back(Item(name));
+    queue->AddItems(std::move(batch));
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hurt"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "UPDATE items SET record = substr(record, 1, 10) WHERE id = (SELECT id FROM items "
+        "ORDER BY seq LIMIT 1 OFFSET 1)")));
+    ASSERT_EQ(q.numRowsAffected(), 1);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("hurt"));
+
+  auto queue = Open();
+  EXPECT_EQ(Names(queue->Queue()), (QStringList{"a", "c"}));
+  EXPECT_TRUE(
+      queue->StoreMessage().startsWith(QStringLiteral("1 of the items in the stored queue")))
+      << queue->StoreMessage().toStdString();
+  // The queue goes on being stored; the damaged row stays as it was.
+  queue->AddItem(Item(QStringLiteral("d")));
+  ASSERT_TRUE(queue->SaveNow());
+  queue.reset();
+  EXPECT_EQ(Names(Open()->Queue()), (QStringList{"a", "c", "d"}));
 }
 
 TEST_F(QueueStoreTest, ShutdownKeepsRunningItemsAsIncomplete) {

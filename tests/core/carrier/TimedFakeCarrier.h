@@ -6,7 +6,8 @@
 #include "core/carrier/Carrier.h"
 
 // A carrier that decides by the item's name: "...-fail" fails, "...-hold" runs until it is
-// aborted, anything else succeeds; each after a short timer, as a real carrier would.
+// aborted, "...-ask" finds its target exists and asks, anything else succeeds; each after a
+// short timer, as a real carrier would.
 class TimedFakeCarrier : public ICarrier {
  public:
   explicit TimedFakeCarrier(int delayMs = 1) : m_delay(delayMs) {}
@@ -22,11 +23,13 @@ class TimedFakeCarrier : public ICarrier {
       if (OnTransferStatus) OnTransferStatus(m_size / 2, m_size / 2, 1.0);
       return;
     }
-    const bool fail = m_name.endsWith(QLatin1String("-fail"));
+    const int result = m_name.endsWith(QLatin1String("-fail"))  ? 1
+                       : m_name.endsWith(QLatin1String("-ask")) ? kCarryNeedsAnswer
+                                                                : 0;
     m_timer = std::make_unique<QTimer>();
     m_timer->setSingleShot(true);
     QObject::connect(m_timer.get(), &QTimer::timeout,
-                     [this, fail] { Finish(fail ? 1 : 0, m_name + QStringLiteral(": 550 No.")); });
+                     [this, result] { Finish(result, m_name + QStringLiteral(": 550 No.")); });
     m_timer->start(m_delay);
   }
   void AbortCarry() override { Finish(2, QStringLiteral("! Operation aborted.")); }
@@ -41,7 +44,7 @@ class TimedFakeCarrier : public ICarrier {
     if (m_done) return;
     m_done = true;
     m_result = result;
-    m_error = result == 0 ? QString() : error;
+    m_error = result == 1 ? error : QString();
     if (OnCarryDone) OnCarryDone();
   }
 

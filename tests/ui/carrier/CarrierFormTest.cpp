@@ -8,8 +8,10 @@
 #include <QTest>
 
 #include "CarrierTestSupport.h"
+#include "core/carrier/QueueStore.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "support/TestPaths.h"
 #include "ui/carrier/CarrierTotals.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/widgets/TargetExistsForm.h"
@@ -431,6 +433,42 @@ TEST(CarrierForm, TenThousandQueuedRowsKeepTheirSelection) {
   w.ui.Trigger("EditDeleteAction");
   EXPECT_EQ(w.ui.Rows("QueueListView"), 9997);
   EXPECT_EQ(w.ui.Cell("QueueListView", 9996, kFileName), QStringLiteral("n9998"));
+}
+
+TEST(CarrierForm, ABatchOfTenThousandIsShownStoredAndShownAgainAfterARestart) {
+  constexpr int kCount = 10000;
+  const auto dir = testsupport::MakeTempDir(QStringLiteral("carrier-batch"));
+  const QString path = dir->filePath(QStringLiteral("queue.sqlite"));
+  RegistryStore sites;
+  HandCarrier::Board board;
+  const auto open = [&] {
+    auto form = std::make_unique<TCarrierForm>(
+        sites, nullptr, [&board] { return std::make_unique<HandCarrier>(board); },
+        std::make_unique<TQueueStore>(path));
+    form->Queue().SetResumeService(false);
+    return form;
+  };
+  {
+    auto form = open();
+    CarrierWindowParts ui(*form);
+    std::vector<std::unique_ptr<TFTPCarryItem>> batch;
+    for (int i = 0; i < kCount; ++i) batch.push_back(DownloadItem(QStringLiteral("n%1").arg(i)));
+    form->AddItems(std::move(batch));
+    EXPECT_EQ(ui.StatusText(), QStringLiteral("10000 Items Queued"));
+    Settle();
+    EXPECT_EQ(ui.Rows("QueueListView"), kCount);
+    EXPECT_EQ(ui.Cell("QueueListView", 0, kFileName), QStringLiteral("n0"));
+    EXPECT_EQ(ui.Cell("QueueListView", 5000, kFileName), QStringLiteral("n5000"));
+    EXPECT_EQ(ui.Cell("QueueListView", kCount - 1, kFileName), QStringLiteral("n9999"));
+    EXPECT_EQ(board.made, 0);  // a batch is queued, not started
+  }
+  auto form = open();
+  CarrierWindowParts ui(*form);
+  Settle();
+  ASSERT_EQ(ui.Rows("QueueListView"), kCount);
+  EXPECT_EQ(ui.Cell("QueueListView", 0, kFileName), QStringLiteral("n0"));
+  EXPECT_EQ(ui.Cell("QueueListView", kCount - 1, kFileName), QStringLiteral("n9999"));
+  EXPECT_EQ(ui.Cell("QueueListView", 1234, kSource), QStringLiteral("ftp.example.com/pub/"));
 }
 
 TEST(CarrierForm, StopCarriersAbortsTheRunningAndStartsNothing) {
