@@ -126,7 +126,7 @@ TEST(RateLimiter, TinyAndHugeRatesStayInRange) {
 
 TEST(RateLimiter, ThreadsSharingTheBucketTogetherStayUnderTheRate) {
   // Four takers on a clock that only moves when the test says: whatever their interleaving,
-  // together they get the burst plus the refill, never more.
+  // together they never get more than the burst plus the refill.
   std::atomic<qint64> now{0};
   TRateLimiter bucket(100000, [&now] { return now.load(); });
   std::atomic<qint64> total{0};
@@ -149,7 +149,10 @@ TEST(RateLimiter, ThreadsSharingTheBucketTogetherStayUnderTheRate) {
   while (bucket.MsUntilAvailable(1) == 0) std::this_thread::yield();
   stop = true;
   for (auto& t : takers) t.join();
-  EXPECT_EQ(total.load(), 25000 + 20000);
+  // Exactly that when the takers kept the bucket from filling up between steps; less when
+  // they were not scheduled for a while and refill beyond the capacity was lost.
+  EXPECT_LE(total.load(), 25000 + 20000);
+  EXPECT_GE(total.load(), 25000);
 }
 
 }  // namespace
