@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -126,7 +127,8 @@ class TCustomFtpClientEx {
   TFtpEngineState State() const { return m_state; }
   int StatusCode = 0;
   QString LastResponse;
-  bool Connected = false;
+  // Written by the engine's thread; an owner may look at it from its own.
+  std::atomic<bool> Connected{false};
   bool Passive = false;
   QString ProxyPort = QStringLiteral("ftp");
   qint64 SizeResult = 0;
