@@ -7,9 +7,10 @@
 
 namespace {
 
-// The engine ends its socket failures with "(Winsock error #n)" or "(error #n)".
+// The engine ends its socket failures with "(Winsock error #n)" or "(error #n)", and a data
+// connection it could not open with "..., error #n".
 int SocketErrorIn(const QString& error) {
-  static const QRegularExpression number(QStringLiteral(R"(\berror #(\d+)\)\s*$)"));
+  static const QRegularExpression number(QStringLiteral(R"(\berror #(\d+)\)?\s*$)"));
   const QRegularExpressionMatch match = number.match(error);
   return match.hasMatch() ? match.captured(1).toInt() : 0;
 }

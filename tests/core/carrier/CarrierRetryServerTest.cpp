@@ -56,7 +56,9 @@ TEST(CarrierRetry, WhichFailuresTheCarrierReportsAsPassing) {
          s.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
          s.Expect("RETR", ScriptedReply("150 Sending.\r\n").DataReset("fo").Send("226 Done.\r\n"));
        },
-       true, "426 "},
+       // A slow client may see the reset while it still connects: "Unable to establish data
+       // connection, error #10061"; either way the failure may pass.
+       true, "connection"},
       {"control connection cut during the transfer",
        [](ScriptedFtpServer& s) {
          s.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
