@@ -87,7 +87,7 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
     InactiveBarColorBox = new TColorPicker(colors);
     InactiveBarColorBox->setObjectName(QStringLiteral("InactiveBarColorBox"));
     colorForm->addRow(QStringLiteral("Active Bar Color:"), ActiveBarColorBox);
-    colorForm->addRow(QStringLiteral("Inative Bar Color:"), InactiveBarColorBox);
+    colorForm->addRow(QStringLiteral("Inactive Bar Color:"), InactiveBarColorBox);
     sheet->addWidget(fonts);
     sheet->addWidget(colors);
     sheet->addStretch();

@@ -330,7 +330,7 @@ void TCarrierForm::CreateLayout() {
   MaxCarrierEdit = new QSpinBox(toolBar);
   MaxCarrierEdit->setObjectName(QStringLiteral("MaxCarrierEdit"));
   MaxCarrierEdit->setRange(TCarrierQueue::kMinCarriers, TCarrierQueue::kMaxCarriers);
-  MaxCarrierEdit->setToolTip(QStringLiteral("Max Number of Transfer ThreadMax Thread"));
+  MaxCarrierEdit->setToolTip(QStringLiteral("Max Number of Transfer Threads"));
   MaxCarrierEdit->setStatusTip(QStringLiteral("Max Number of Transfer Thread"));
   MaxCarrierEdit->setAccessibleName(QStringLiteral("Max Number of Transfer Thread"));
   toolBar->addWidget(MaxCarrierEdit);

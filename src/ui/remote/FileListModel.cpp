@@ -65,7 +65,8 @@ QString TFileListModel::CellText(const TFTPListItem& entry, int column) {
     case NameColumn:
       return EscapedControls(entry.Name);
     case SizeColumn:
-      return entry.IsFile ? FormatFileSize(entry.Size) : QString();
+      // A link whose size the listing did not give shows none rather than "-0.0 KB".
+      return entry.IsFile && entry.Size >= 0 ? FormatFileSize(entry.Size) : QString();
     case TypeColumn:
       return EscapedControls(entry.TypeName);
     case ModifiedColumn:
@@ -93,7 +94,7 @@ void TFileListModel::FillFileList(const TFTPListItems* listing, const TMasks& fi
       } else {
         if (filtering && !filter.Matches(entry->Name)) continue;
         ++m_files;
-        m_size += entry->Size;
+        m_size += std::max<qint64>(0, entry->Size);  // a link's size may be unknown (-1)
       }
       m_rows.push_back({entry});
     }

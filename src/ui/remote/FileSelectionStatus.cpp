@@ -1,5 +1,7 @@
 #include "ui/remote/FileSelectionStatus.h"
 
+#include <algorithm>
+
 #include "core/common/PathHelpers.h"
 #include "core/ftp/FTPListItem.h"
 
@@ -16,7 +18,8 @@ void TFileSelectionStatus::Change(const TFTPListItem& entry, bool selected) {
     return;
   }
   m_files += step;
-  m_size += selected ? entry.Size : -entry.Size;
+  const qint64 size = std::max<qint64>(0, entry.Size);  // unknown (-1) counts nothing
+  m_size += selected ? size : -size;
 }
 
 QString TFileSelectionStatus::Text() const {

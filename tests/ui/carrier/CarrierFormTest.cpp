@@ -64,7 +64,7 @@ TEST(CarrierForm, ListsHaveTheirColumnsAndTabs) {
   EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Carrier"));
   EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued"));
   EXPECT_EQ(w.ui.MaxCarrierEdit()->toolTip(),
-            QStringLiteral("Max Number of Transfer ThreadMax Thread"));
+            QStringLiteral("Max Number of Transfer Threads"));
   EXPECT_EQ(w.ui.MaxCarrierEdit()->minimum(), 1);
   EXPECT_EQ(w.ui.MaxCarrierEdit()->maximum(), 16);
 }

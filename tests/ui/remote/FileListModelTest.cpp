@@ -259,6 +259,22 @@ TEST(FileSelectionStatusTest, CountsFoldersFilesAndSize) {
   EXPECT_EQ(status.SelectedFolders(), 0);
 }
 
+// A link whose listing gave no size (-1) shows no size and adds nothing to the totals.
+TEST(FileSelectionStatusTest, AnUnknownSizeShowsNothingAndCountsNothing) {
+  TFTPListItems listing;
+  AddFile(listing, QStringLiteral("a"), 2048);
+  TFTPListItem* link = AddFile(listing, QStringLiteral("link"), -1);
+  TFileListModel model;
+  model.FillFileList(&listing, TMasks(QStringLiteral("*")));
+  EXPECT_EQ(model.data(model.index(model.RowOf(link), 1)).toString(), "");
+  EXPECT_EQ(model.FileStatusText(), "0 Folders, 2 Files, 2.0 KB");
+  TFileSelectionStatus status;
+  status.Change(*link, true);
+  EXPECT_EQ(status.Text(), "0 Folders, 1 Files Selected, 0.0 KB");
+  status.Change(*link, false);
+  EXPECT_EQ(status.SelectedSize(), 0);
+}
+
 // The per-sort collation keys must give the very order of CompareFileItems, on a large folder
 // with many equal keys; every column, both directions.
 TEST(FileListModelLargeTest, HundredThousandEntriesSortByTheComparison) {
