@@ -7,12 +7,14 @@
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ShellIcons.h"
@@ -62,6 +64,9 @@ TMainForm::TMainForm(RegistryStore& store, QWidget* parent) : QMainWindow(parent
     if (m_carrier) m_carrier->HoldQueue();
   };
   m_quitGuard->OnReady = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && now->window() != this) m_lastFront = now->window();
+  });
   m_quitGuard->OnStatus = [this](const QString& text) {
     if (text.isEmpty()) {
       statusBar()->clearMessage();
@@ -138,6 +143,14 @@ void TMainForm::CreateActions() {
                                 QStringLiteral("Minize|Minize Remote Explorer"));
   TabControlCloseAction = make("TabControlCloseAction", QStringLiteral("&Close"),
                                QStringLiteral("Close|Close Remote Explorer"));
+  ViewNextExplorerAction =
+      make("ViewNextExplorerAction", QStringLiteral("&Next Remote Explorer"),
+           QStringLiteral("Next Remote Explorer|Bring the Next Remote Explorer Forward"));
+  ViewNextExplorerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  ViewPreviousExplorerAction =
+      make("ViewPreviousExplorerAction", QStringLiteral("&Previous Remote Explorer"),
+           QStringLiteral("Previous Remote Explorer|Bring the Previous Remote Explorer Forward"));
+  ViewPreviousExplorerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
 
   Actions->Add(
       FileQuickConnectAction, [this] { return !m_siteBook.isNull(); },
@@ -155,6 +168,20 @@ void TMainForm::CreateActions() {
   addToggle(ViewLocalExplorerAction, &m_localExplorer);
   addToggle(ViewCarrierAction, &m_carrier);
   addToggle(ViewOnlineEditorAction, &m_onlineEditor);
+  // From every window, as the toggles; on the main bar Ctrl+Tab and Ctrl+Shift+Tab too.
+  for (QAction* action : {ViewNextExplorerAction, ViewPreviousExplorerAction}) {
+    MakeGlobalShortcut(action);
+    const int step = action == ViewNextExplorerAction ? 1 : -1;
+    Actions->Add(
+        action, [this] { return RemoteExpListTabControl->count() > 0; },
+        [this, step] { StepRemoteExplorer(step); });
+  }
+  auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+  nextTab->setObjectName(QStringLiteral("NextExplorerTabShortcut"));
+  connect(nextTab, &QShortcut::activated, this, [this] { StepRemoteExplorer(1); });
+  auto* previousTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+  previousTab->setObjectName(QStringLiteral("PreviousExplorerTabShortcut"));
+  connect(previousTab, &QShortcut::activated, this, [this] { StepRemoteExplorer(-1); });
   Actions->Add(ToolGlobalOptionsAction, {}, [this] { ToolGlobalOptionsActionExecute(); });
   Actions->Add(HelpContentsAction, {},
                [this] { HelpViewer()->ShowTopic(QStringLiteral("welcome.html")); });
@@ -186,6 +213,8 @@ void TMainForm::CreateLayout() {
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   view->addActions(
       {ViewSiteBookAction, ViewLocalExplorerAction, ViewCarrierAction, ViewOnlineEditorAction});
+  view->addSeparator();
+  view->addActions({ViewNextExplorerAction, ViewPreviousExplorerAction});
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   tools->addAction(ToolGlobalOptionsAction);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -264,8 +293,18 @@ void TMainForm::SetWindows(TSiteBookForm* siteBook, TLocalExplorerForm* localExp
   Actions->UpdateActions();
 }
 
+bool TMainForm::InFront(QWidget* window) const {
+  if (!window->isVisible() || window->isMinimized()) return false;
+  if (window->isActiveWindow()) return true;
+  // A click on the main bar's own button makes the main bar active: what the user had in
+  // front is the window that was active just before it.
+  return isActiveWindow() && m_lastFront == window;
+}
+
 void TMainForm::ToggleWindow(QWidget* window) {
-  if (window->isVisible()) {
+  // Only a window the user sees in front goes away; one hidden behind others, or minimised,
+  // comes forward instead.
+  if (InFront(window)) {
     window->hide();
   } else {
     window->showNormal();
@@ -332,6 +371,19 @@ void TMainForm::SelectRemoteExpTab(TRemoteExplorer* explorer) {
     }
   }
   setWindowTitle(AppInfo::ApplicationTitle());
+}
+
+void TMainForm::StepRemoteExplorer(int step) {
+  const int count = RemoteExpListTabControl->count();
+  if (count == 0) return;
+  const int current = std::max(0, RemoteExpListTabControl->currentIndex());
+  const int next = ((current + step) % count + count) % count;
+  if (next == RemoteExpListTabControl->currentIndex()) {
+    TabChanged(next);  // one explorer: bring it forward all the same
+  } else {
+    RemoteExpListTabControl->setCurrentIndex(next);
+  }
+  if (TRemoteExplorer* explorer = TabExplorer(next)) explorer->Window()->activateWindow();
 }
 
 void TMainForm::TabChanged(int index) {

@@ -70,6 +70,8 @@ class TMainForm : public QMainWindow {
   QAction* TabControlRestoreAction = nullptr;
   QAction* TabControlMinizeAction = nullptr;
   QAction* TabControlCloseAction = nullptr;
+  QAction* ViewNextExplorerAction = nullptr;
+  QAction* ViewPreviousExplorerAction = nullptr;
 
   static QString HomePage();
   static QString DeveloperMail();
@@ -95,6 +97,11 @@ class TMainForm : public QMainWindow {
   int RunningTransfers() const;
 
   RegistryStore& m_store;
+  // The last top-level window other than the main bar that was active.
+  QPointer<QWidget> m_lastFront;
+  bool InFront(QWidget* window) const;
+  // The next (+1) or previous (-1) remote explorer's tab, its window brought forward.
+  void StepRemoteExplorer(int step);
   QPointer<TSiteBookForm> m_siteBook;
   QPointer<TLocalExplorerForm> m_localExplorer;
   QPointer<TCarrierForm> m_carrier;

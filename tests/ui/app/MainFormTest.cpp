@@ -94,19 +94,21 @@ TEST(MainForm, TogglesShowAndHideTheSharedWindows) {
   main.ViewCarrierAction->trigger();
   EXPECT_TRUE(w.carrier.isVisible());
   EXPECT_TRUE(main.ViewCarrierAction->isChecked());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.carrier));  // shown in front
   main.ViewCarrierAction->trigger();
   EXPECT_FALSE(w.carrier.isVisible());
   EXPECT_FALSE(main.ViewCarrierAction->isChecked());
 
-  // A minimised window is visible: the toggle hides it, the next one brings it back normal.
+  // A minimised window is not in front: the toggle brings it back normal, in front.
   w.localExplorer.showMinimized();
   main.Actions->UpdateActions();
   EXPECT_TRUE(main.ViewLocalExplorerAction->isChecked());
   main.ViewLocalExplorerAction->trigger();
-  EXPECT_FALSE(w.localExplorer.isVisible());
-  main.ViewLocalExplorerAction->trigger();
   EXPECT_TRUE(w.localExplorer.isVisible());
   EXPECT_FALSE(w.localExplorer.isMinimized());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.localExplorer));
+  main.ViewLocalExplorerAction->trigger();
+  EXPECT_FALSE(w.localExplorer.isVisible());
 
   w.siteBook.show();  // shown by other means: the check follows at the next idle pass
   main.Actions->UpdateActions();
@@ -367,8 +369,56 @@ TEST(MainForm, WindowTogglesWorkFromEveryWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w.carrier));
   QTest::keyClick(&w.carrier, Qt::Key_F2, Qt::ShiftModifier);
   EXPECT_TRUE(w.localExplorer.isVisible());
-  QTest::keyClick(&w.carrier, Qt::Key_F3, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.localExplorer));
+  // The carrier is visible but behind the local explorer now: its key brings it forward.
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  ASSERT_EQ(focused->window(), &w.localExplorer);
+  QTest::keyClick(focused, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_TRUE(w.carrier.isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.carrier));
+  // In front, the same key hides it.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3, Qt::ShiftModifier);
   EXPECT_FALSE(w.carrier.isVisible());
+}
+
+// Ctrl+PgDown and Ctrl+PgUp from any window, Ctrl+Tab on the main bar: the next and previous
+// remote explorer comes forward, round the end of the tabs.
+TEST(MainForm, KeysStepThroughTheRemoteExplorers) {
+  Windows w;
+  w.main.show();
+  auto* a = new TFakeExplorer(w.main, QStringLiteral("a.example.com"));
+  auto* b = new TFakeExplorer(w.main, QStringLiteral("b.example.com"));
+  auto* c = new TFakeExplorer(w.main, QStringLiteral("c.example.com"));
+  w.main.SelectRemoteExpTab(a);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(a));
+  a->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+  w.main.Actions->UpdateActions();  // as the next idle pass would
+  EXPECT_TRUE(w.main.ViewNextExplorerAction->isEnabled());
+  const auto press = [](QKeyCombination key) {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                             : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
+  };
+  press(Qt::CTRL | Qt::Key_PageDown);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+  EXPECT_EQ(w.main.CurrentTabRemoteExp(), b);
+  press(Qt::CTRL | Qt::Key_PageDown);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  press(Qt::CTRL | Qt::Key_PageDown);  // round to the first
+  ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+  press(Qt::CTRL | Qt::Key_PageUp);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  EXPECT_EQ(w.main.CurrentTabRemoteExp(), c);
+  // On the main bar Ctrl+Tab does the same.
+  w.main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main));
+  press(Qt::CTRL | Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+  EXPECT_EQ(w.main.CurrentTabRemoteExp(), a);
+  for (TFakeExplorer* explorer : {a, b, c}) explorer->close();
 }
 
 TEST(MainForm, HelpOpenedFromAModalDialogCanBeUsedBesideIt) {
@@ -420,6 +470,10 @@ TEST(MainForm, CommandsCarryTheirCaptionsHintsAndKeys) {
       {"FileQuickConnectAction", "&Quick Connect...", "Quick Connect...", "Quick Connect...",
        QKeySequence(Qt::Key_F4)},
       {"FileExitAction", "E&xit", "Exit", "Terminate Vornalo Explorer", {}},
+      {"ViewNextExplorerAction", "&Next Remote Explorer", "Next Remote Explorer",
+       "Bring the Next Remote Explorer Forward", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+      {"ViewPreviousExplorerAction", "&Previous Remote Explorer", "Previous Remote Explorer",
+       "Bring the Previous Remote Explorer Forward", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
       {"ViewSiteBookAction", "&Site Book", "Site Book", "Show or Hide Site Book",
        QKeySequence(Qt::SHIFT | Qt::Key_F1)},
       {"ViewLocalExplorerAction", "&Local Explorer", "Local Explorer",
