@@ -152,6 +152,7 @@ void TMainForm::CreateActions() {
            QStringLiteral("Previous Remote Explorer|Bring the Previous Remote Explorer Forward"));
   ViewPreviousExplorerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
 
+  MakeGlobalShortcut(FileQuickConnectAction);  // F4 from every window
   Actions->Add(
       FileQuickConnectAction, [this] { return !m_siteBook.isNull(); },
       [this] { m_siteBook->Actions->Execute(m_siteBook->FileQuickConnectAction); });

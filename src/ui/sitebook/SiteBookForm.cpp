@@ -127,6 +127,9 @@ void TSiteBookForm::CreateActions() {
            QStringLiteral("Quick Connect..."),
            ActionIcon(QStringLiteral("network-wired"), QStyle::SP_DriveNetIcon));
   FileQuickConnectAction->setShortcut(QKeySequence(Qt::Key_F4));
+  // Shown in the menu; the key itself is the main bar's, which works from every window (two
+  // shortcuts for F4 in this window would cancel each other out).
+  FileQuickConnectAction->setShortcutContext(Qt::WidgetShortcut);
   FileNewFolderAction =
       make("FileNewFolderAction", QStringLiteral("New &Folder"),
            QStringLiteral("New Folder|Make New Folder"),

@@ -522,6 +522,23 @@ TEST(MainForm, QuickConnectRunsTheSiteBooksQuickConnect) {
   });
   w.main.FileQuickConnectAction->trigger();
   EXPECT_EQ(caption, QStringLiteral("Quick Connect"));
+
+  // F4 from the windows, sent to the widget that has the focus.
+  w.main.show();
+  for (QWidget* window : std::initializer_list<QWidget*>{&w.localExplorer, &w.siteBook}) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << window->objectName().toStdString();
+    caption.clear();
+    WhenModal<QDialog>([&caption](QDialog* dialog) {
+      caption = dialog->windowTitle();
+      dialog->reject();
+    });
+    QTest::keyClick(focused, Qt::Key_F4);
+    EXPECT_EQ(caption, QStringLiteral("Quick Connect")) << window->objectName().toStdString();
+  }
 }
 
 TEST(MainForm, ApplyGlobalOptionsPushesTheFontToTheOpenWindows) {
