@@ -11,13 +11,13 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QTreeView>
-#include <QUrl>
 #include <algorithm>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItems.h"
+#include "core/ftp/FtpUrl.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"
@@ -48,24 +48,6 @@ bool AskYesNo(QWidget* owner, const QString& text) {
   QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::Yes | QMessageBox::No, owner);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
-}
-
-// A path as it may stand in an address: what would end or change it (control characters, which
-// a terminal the address is pasted into would also act on, and "%", "?", "#") percent-encoded,
-// the rest as it is.
-QString UrlPathText(const QString& path) {
-  QString text;
-  text.reserve(path.size());
-  for (const QChar c : path) {
-    const char16_t u = c.unicode();
-    const bool control = u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0);
-    if (control || c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('#')) {
-      text += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
-    } else {
-      text += c;
-    }
-  }
-  return text;
 }
 
 bool IsSelfOrBelow(const TFolderTreeNode* node, const TFolderTreeNode* ancestor) {
@@ -809,28 +791,24 @@ void TRemoteFileCommands::FtpRawList() {
 
 void TRemoteFileCommands::CopyURL() {
   const TThreadedFTPClient* client = m_window.Client;
-  QString path;
+  TFtpUrlParts parts;
   if (TreeCommand()) {
     const TFolderTreeNode* node = TreeTarget();
     if (node == nullptr) return;
-    path = TFolderTreeModel::FolderPath(node);
+    parts.Path = TFolderTreeModel::FolderPath(node);
+    parts.Folder = true;
   } else {
     const TFTPListItem* entry = SelectedEntry();
     if (entry == nullptr) return;
-    path = TFolderTreeModel::FolderPathSlash(SelectedNode()) + entry->Name;
+    parts.Path = TFolderTreeModel::FolderPathSlash(SelectedNode()) + entry->Name;
+    // A link of unknown kind is taken as a file unless the tree already shows it as a folder.
+    parts.Folder = !entry->IsFile && (!entry->IsLink || entry->Data != nullptr);
   }
-  // Every program can read the clipboard: the password never goes there. A user name with
-  // "@", ":" or "/" in it is percent-encoded so the address still parses.
-  QString url = QStringLiteral("ftp://");
-  if (client->UserName != QLatin1String("anonymous") && !client->UserName.isEmpty()) {
-    url += QString::fromLatin1(QUrl::toPercentEncoding(client->UserName)) + QLatin1Char('@');
-  }
-  const QString& host = client->HostName;
-  url += host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
-             ? QLatin1Char('[') + host + QLatin1Char(']')
-             : host;
-  url += UrlPathText(path);
-  QGuiApplication::clipboard()->setText(url);
+  parts.UserName = client->UserName;
+  parts.HostName = client->HostName;
+  parts.Port = client->Port;
+  parts.Encryption = client->Encryption;
+  QGuiApplication::clipboard()->setText(FtpUrlText(parts));
 }
 
 // ---- Refresh

@@ -376,11 +376,20 @@ bool TSiteBookForm::eventFilter(QObject* watched, QEvent* event) {
       return node != nullptr;  // the selection stays where it was
     }
   }
-  if (watched == SiteBookTreeView && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    // While a name is edited the editor has the keys, so this is never an edit's Del.
-    Actions->Execute(FileDeleteAction);
-    return true;
+  if (watched == SiteBookTreeView && event->type() == QEvent::KeyPress) {
+    // While a name is edited the editor takes Del, so this is never an edit's Del.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete) {
+      Actions->Execute(FileDeleteAction);
+      return true;
+    }
+    // The name editor lets Enter go on to the tree after committing: that one is not ours.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && SiteBookTreeView->hasFocus() &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      EnterPressed();
+      return true;
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -405,6 +414,17 @@ void TSiteBookForm::NodeDoubleClicked(QTreeWidgetItem*) {
   if (QApplication::keyboardModifiers() & Qt::AltModifier) {
     Actions->Execute(FilePropertiesAction);
   } else {
+    Actions->Execute(FileConnectAction);
+  }
+}
+
+void TSiteBookForm::EnterPressed() {
+  auto* node = static_cast<TSiteBookNode*>(SiteBookTreeView->currentItem());
+  if (node == nullptr) return;
+  if (node->IsFolder()) {
+    node->setExpanded(!node->isExpanded());
+  } else {
+    RemoveHighlight();  // the selected site, not one a right press left marked
     Actions->Execute(FileConnectAction);
   }
 }

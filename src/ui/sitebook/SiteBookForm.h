@@ -69,6 +69,8 @@ class TSiteBookForm : public QMainWindow {
   void SelectionChanged();
   void ShowPopupMenu(const QPoint& pos);
   void NodeDoubleClicked(QTreeWidgetItem* item);
+  // Enter on the selected node: a site connects, a folder opens or closes.
+  void EnterPressed();
   bool TargetIsSite() const;
   bool TargetIsFolder() const;
   bool TargetIsNotRoot() const;

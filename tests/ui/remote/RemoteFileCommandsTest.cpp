@@ -1161,23 +1161,34 @@ TEST_F(RemoteFileCommandsTest, RefreshDropsVanishedFoldersAddsNewOnesAndKeepsThe
   EXPECT_EQ(ChildNames(root), QStringList({"alpha", "latest", "pub", "Zeta"}));
 }
 
-TEST_F(RemoteFileCommandsTest, CopyURLNeverCarriesThePassword) {
+TEST_F(RemoteFileCommandsTest, CopyURLHasThePortAndEncodedNamesButNeverThePassword) {
   StartPyFtpd();
+  const QString tokyo = QString::fromUtf8("東京 タワー.jpg");
+  WriteFile(pyftpd.RootPath() + QString::fromUtf8("/日本/") + tokyo, 10);
   TRemoteExpForm* named = ConnectPyFtpd();
   ASSERT_NE(named, nullptr);
+  const QString server = QStringLiteral("ftp://vornalo@127.0.0.1:%1").arg(pyftpd.Port());
+  const auto copied = [](TRemoteExpForm* form) {
+    EXPECT_TRUE(Run(form, form->Commands->EditCopyURLAction));
+    return QApplication::clipboard()->text().toStdString();
+  };
   ASSERT_NE(Show(named, "/pub"), nullptr);
   ASSERT_NO_FATAL_FAILURE(UseList(named));
   ASSERT_NO_FATAL_FAILURE(SelectItems(named, {"a.txt"}));
-  ASSERT_TRUE(Run(named, named->Commands->EditCopyURLAction));
-  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://vornalo@127.0.0.1/pub/a.txt"));
+  EXPECT_EQ(copied(named), (server + "/pub/a.txt").toStdString());
   EXPECT_FALSE(QApplication::clipboard()->text().contains(PyFtpdServer::Password()));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(named, {"releases"}));
+  EXPECT_EQ(copied(named),
+            (server + "/pub/releases/").toStdString());  // a folder, listed by other programs
   ASSERT_NO_FATAL_FAILURE(UseTree(named));
-  ASSERT_TRUE(Run(named, named->Commands->EditCopyURLAction));
-  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://vornalo@127.0.0.1/pub"));
-  named->FileCommands->SetHighlightedNode(named->SelectedNode()->FindChild("releases"));
-  ASSERT_TRUE(Run(named, named->Commands->EditCopyURLAction));
-  EXPECT_EQ(QApplication::clipboard()->text(),
-            QStringLiteral("ftp://vornalo@127.0.0.1/pub/releases"));
+  EXPECT_EQ(copied(named), (server + "/pub/").toStdString());
+
+  ASSERT_NE(Show(named, QString::fromUtf8("/日本")), nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(named));
+  ASSERT_NO_FATAL_FAILURE(SelectItems(named, {tokyo}));
+  EXPECT_EQ(copied(named), (server + "/%E6%97%A5%E6%9C%AC/"
+                                     "%E6%9D%B1%E4%BA%AC%20%E3%82%BF%E3%83%AF%E3%83%BC.jpg")
+                               .toStdString());
   named->close();
 
   TRemoteExpForm* anonymous = Connect(
@@ -1186,8 +1197,8 @@ TEST_F(RemoteFileCommandsTest, CopyURLNeverCarriesThePassword) {
   ASSERT_NE(Show(anonymous, "/pub"), nullptr);
   ASSERT_NO_FATAL_FAILURE(UseList(anonymous));
   ASSERT_NO_FATAL_FAILURE(SelectItems(anonymous, {"b.log"}));
-  ASSERT_TRUE(Run(anonymous, anonymous->Commands->EditCopyURLAction));
-  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://127.0.0.1/pub/b.log"));
+  EXPECT_EQ(copied(anonymous),
+            QStringLiteral("ftp://127.0.0.1:%1/pub/b.log").arg(pyftpd.Port()).toStdString());
 }
 
 TEST_F(RemoteFileCommandsTest, PropertiesServerInformationAndRawListShowWhatTheWindowHas) {
@@ -1386,8 +1397,9 @@ TEST_F(RemoteFileCommandsTest, ServerControlCharactersShowEscapedWhileCommandsUs
   ASSERT_NO_FATAL_FAILURE(UseList(form));
   ASSERT_NO_FATAL_FAILURE(SelectItems(form, {file}));
   ASSERT_TRUE(Run(form, form->Commands->EditCopyURLAction));
-  EXPECT_EQ(QApplication::clipboard()->text(),
-            QStringLiteral("ftp://u@127.0.0.1/evil%1B]0;owned%07.txt"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ftp://u@127.0.0.1:") +
+                                                   QString::number(scripted.Port()) +
+                                                   QStringLiteral("/evil%1B%5D0%3Bowned%07.txt"));
   ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
   ASSERT_NE(form->FileCommands->Editor(), nullptr);
   EXPECT_EQ(form->FileCommands->Editor()->text(), file);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +181,58 @@ TEST_F(SiteBookFormTest, ConnectOpensOnlyForSitesAndDoubleClickOnAFolderDoesNot)
   Q_EMIT form.SiteBookTreeView->itemDoubleClicked(site, 0);
   ASSERT_EQ(explorers.size(), 1u);
   EXPECT_EQ(explorers[0]->Site, site->Data.SiteRecord.get());
+}
+
+TEST_F(SiteBookFormTest, EnterConnectsASiteAndOpensOrClosesAFolder) {
+  AddFolderKey(store, QStringLiteral("Work"));
+  AddSiteKey(store, QStringLiteral("Work\\Inner"), QStringLiteral("inner.example.com"));
+  AddSiteKey(store, QStringLiteral("Site"), QStringLiteral("ftp.example.com"));
+  TSiteBookForm form(store);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.SiteBookTreeView->setFocus();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_EQ(focused, form.SiteBookTreeView);
+  TSiteBookNode* folder = Find(form.RootNode(), {QStringLiteral("Work")});
+  TSiteBookNode* site = Find(form.RootNode(), {QStringLiteral("Site")});
+
+  form.SiteBookTreeView->setCurrentItem(folder);
+  const bool expanded = folder->isExpanded();
+  QTest::keyClick(focused, Qt::Key_Return);
+  EXPECT_NE(folder->isExpanded(), expanded);
+  QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(folder->isExpanded(), expanded);
+  EXPECT_TRUE(explorers.empty());
+
+  form.SiteBookTreeView->setCurrentItem(site);
+  QTest::keyClick(focused, Qt::Key_Return);
+  ASSERT_EQ(explorers.size(), 1u);
+  EXPECT_EQ(explorers[0]->Site, site->Data.SiteRecord.get());
+  QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(explorers.size(), 2u);
+  EXPECT_EQ(explorers[1]->Site, site->Data.SiteRecord.get());
+
+  // A right press marks another node for the menu; Enter still goes to the selected site.
+  form.SiteBookTreeView->setCurrentItem(site);
+  form.RightPressOn(folder);
+  QTest::keyClick(focused, Qt::Key_Return);
+  ASSERT_EQ(explorers.size(), 3u);
+  EXPECT_EQ(explorers[2]->Site, site->Data.SiteRecord.get());
+
+  // Enter in the name editor ends the rename and connects nothing.
+  form.Actions->Execute(form.FileRenameAction);
+  auto* editor = form.SiteBookTreeView->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  editor->setText(QStringLiteral("Renamed"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QDeadlineTimer deadline(2000);
+  while (site->Name() != QStringLiteral("Renamed") && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_EQ(site->Name(), QStringLiteral("Renamed"));
+  EXPECT_EQ(explorers.size(), 3u);
 }
 
 TEST_F(SiteBookFormTest, QuickConnectHandsOverARecordOnlyWhenConnecting) {
