@@ -58,6 +58,19 @@ const QString kCaption = QStringLiteral("Remote Explorer");
 
 }  // namespace
 
+namespace {
+
+// "user@host", with the port when it is not FTP's own: two windows on one host differ.
+QString ServerName(const QString& user, const QString& host, const QString& port) {
+  QString text = user.isEmpty() ? QString() : user + QLatin1Char('@');
+  text += host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+  if (!port.isEmpty() && port != QLatin1String("21") && port != QLatin1String("ftp"))
+    text += QLatin1Char(':') + port;
+  return EscapedControls(text);
+}
+
+}  // namespace
+
 TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
     : QMainWindow(nullptr), m_store(store), m_client(std::make_unique<TThreadedFTPClient>()) {
   setObjectName(QStringLiteral("RemoteExpForm"));
@@ -67,14 +80,18 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
   CreateCommands();
   ApplyOptions();
 
-  SetConnectionLabel(QStringLiteral("[%1]").arg(site->HostName));
+  SetConnectionLabel(QStringLiteral("[%1]").arg(
+      ServerName(QString(), site->HostName, QString::number(site->Port))));
+  // The tab: the site's name from the book, else who is logged in where.
+  QString tab = ServerName(site->UserName, site->HostName, QString::number(site->Port));
+  if (!site->QuickConnect && site->SiteNode != nullptr) tab = site->SiteNode->Name();
   if (!site->QuickConnect) {
     m_site = site;
     if (site->SiteNode != nullptr) m_siteKey = SiteKeyPath(site->SiteNode);
     m_client->SiteKey = m_siteKey;
   }
   RemoteExpList().AddExplorer(this);
-  MainBarTabs().AddRemoteExpTab(site->HostName, this);
+  MainBarTabs().AddRemoteExpTab(tab, this);
   ConnectClient(*site);
   if (site->QuickConnect) delete site;
 
@@ -216,9 +233,9 @@ void TRemoteExpForm::CreatePanes() {
   Browser->OnFailure = [this] { ErrorSound(); };
   // The label is the caption here and on the main bar's tab: the server's names escaped.
   Browser->OnFolderShown = [this](TFolderTreeNode* node) {
-    SetConnectionLabel(QStringLiteral("[%1@%2%3]")
-                           .arg(m_client->UserName, m_client->HostName,
-                                EscapedControls(TFolderTreeModel::FolderPath(node))));
+    SetConnectionLabel(QStringLiteral("[%1%2]").arg(
+        ServerName(m_client->UserName, m_client->HostName, m_client->Port),
+        EscapedControls(TFolderTreeModel::FolderPath(node))));
   };
 
   // Pane focus and keys.
@@ -490,7 +507,8 @@ void TRemoteExpForm::ConnectDone() {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return;
   }
-  SetConnectionLabel(QStringLiteral("[%1@%2]").arg(m_client->UserName, m_client->HostName));
+  SetConnectionLabel(QStringLiteral("[%1]").arg(
+      ServerName(m_client->UserName, m_client->HostName, m_client->Port)));
   m_client->GetFolder();
 }
 

@@ -86,13 +86,34 @@ class RemoteExpFormTest : public RemoteWindowTest {
   QStringList tabs;
 };
 
+// A site from the book gives its name to the main bar's tab; the title still says where.
+TEST_F(RemoteExpFormTest, ASiteFromTheBookNamesItsTab) {
+  StartPyFtpd();
+  std::unique_ptr<TSiteBookNode> node(TSiteBookNode::NewSite(QStringLiteral("Work server")));
+  TSiteProperties* site = node->Data.SiteRecord.get();
+  site->HostName = QStringLiteral("127.0.0.1");
+  site->Port = server.Port();
+  site->UserName = PyFtpdServer::User();
+  site->Password = PyFtpdServer::Password();
+  site->LoginRetry = 1;
+  site->ReloginDelay = 0;
+  TRemoteExpForm* form = Open(site);
+  ASSERT_FALSE(tabs.isEmpty());
+  EXPECT_EQ(tabs.first(), QStringLiteral("add Work server"));
+  WAIT_UNTIL(Listed(form), kWait);
+  EXPECT_EQ(form->ConnectionLabel(), QStringLiteral("[vornalo@127.0.0.1:%1/]").arg(server.Port()));
+  CloseWindows();
+}
+
 TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   StartPyFtpd();
   TRemoteExpForm* form =
       Open(QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Remote Explorer [127.0.0.1]"));
+  // The port tells two windows on one host apart; the tab names who is logged in where.
+  const QString port = QString::number(server.Port());
+  EXPECT_EQ(form->windowTitle(), "Remote Explorer [127.0.0.1:" + port + "]");
   ASSERT_FALSE(tabs.isEmpty());
-  EXPECT_EQ(tabs.first(), QStringLiteral("add 127.0.0.1"));
+  EXPECT_EQ(tabs.first(), "add vornalo@127.0.0.1:" + port);
   WAIT_UNTIL(Listed(form), kWait);
 
   TFolderTreeNode* root = form->FolderTree->Root();
@@ -102,8 +123,8 @@ TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   ASSERT_NE(Child(root, "latest"), nullptr);
   EXPECT_TRUE(Child(root, "latest")->IsLink());             // a link to a folder is a folder
   EXPECT_EQ(Child(root, "docs")->Data().Listing, nullptr);  // not listed before it is opened
-  EXPECT_EQ(form->ConnectionLabel(), QStringLiteral("[vornalo@127.0.0.1/]"));
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Remote Explorer [vornalo@127.0.0.1/]"));
+  EXPECT_EQ(form->ConnectionLabel(), "[vornalo@127.0.0.1:" + port + "/]");
+  EXPECT_EQ(form->windowTitle(), "Remote Explorer [vornalo@127.0.0.1:" + port + "/]");
   EXPECT_EQ(form->HistoryBox->count(), 1);
   EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [/]"));
   EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [/][*.*]"));
@@ -118,7 +139,7 @@ TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   EXPECT_EQ(form->HistoryBox->count(), 2);
   EXPECT_EQ(form->Browser->HistoryIndex, 1);
   EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 3 Files, 7.9 KB"));
-  EXPECT_EQ(form->ConnectionLabel(), QStringLiteral("[vornalo@127.0.0.1/pub]"));
+  EXPECT_EQ(form->ConnectionLabel(), "[vornalo@127.0.0.1:" + port + "/pub]");
   const int linesBefore = form->LogPane->LogDisp->LineCount();
   form->Browser->HistoryPicked(0);
   EXPECT_EQ(form->SelectedNode(), root);
@@ -275,9 +296,8 @@ TEST_F(RemoteExpFormTest, LoginInputsWithALineBreakNeverReachTheServer) {
   QPointer<TRemoteExpForm> form = Open(site);
   WAIT_UNTIL(form.isNull() || Listed(form), kWait);
   ASSERT_FALSE(form.isNull()) << "the login was given up";
-  EXPECT_EQ(
-      messages,
-      QStringList{QStringLiteral("The password cannot be used: it contains a line break")});
+  EXPECT_EQ(messages,
+            QStringList{QStringLiteral("The password cannot be used: it contains a line break")});
   EXPECT_TRUE(kept);
   EXPECT_TRUE(scripted.Received().contains(QStringLiteral("PASS p")));
   for (const QString& line : scripted.Received()) {

@@ -1374,7 +1374,8 @@ TEST_F(RemoteFileCommandsTest, ServerControlCharactersShowEscapedWhileCommandsUs
   EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [%1]").arg(folderShown));
   EXPECT_TRUE(form->FileTitle->text().contains(folderShown));
   EXPECT_EQ(form->FolderTitle->toolTip(), QLatin1Char('/') + folderShown);
-  EXPECT_EQ(form->ConnectionLabel(), QStringLiteral("[u@127.0.0.1/%1]").arg(folderShown));
+  EXPECT_EQ(form->ConnectionLabel(),
+            QStringLiteral("[u@127.0.0.1:%1/%2]").arg(scripted.Port()).arg(folderShown));
   EXPECT_TRUE(form->windowTitle().endsWith(form->ConnectionLabel()));
   EXPECT_EQ(form->FileTitle->toolTip(), QLatin1Char('/') + folderShown);
   EXPECT_TRUE(Sent(form).contains(QStringLiteral("CWD /") + folderShown));
