@@ -562,6 +562,37 @@ void TRemoteFileCommands::FTPClientMakeFolderDoneInFileList() {
 
 // ---- Delete
 
+namespace {
+
+// One item by its name, several by their number; folders go with all they hold, and the
+// question says so.
+QString DeleteQuestion(const std::vector<TFTPListItem*>& entries) {
+  const auto folders = std::count_if(entries.begin(), entries.end(),
+                                     [](const TFTPListItem* entry) { return !entry->IsFile; });
+  QString question;
+  if (entries.size() == 1) {
+    question = QStringLiteral("Are you sure to delete %1[%2]?")
+                   .arg(folders == 1 ? QStringLiteral("the folder ") : QString(),
+                        EscapedControls(entries.front()->Name));
+  } else {
+    question = QStringLiteral("Are you sure to delete %1 selected items?").arg(entries.size());
+  }
+  if (folders == 1) {
+    question += entries.size() == 1 ? QStringLiteral("\n\nEverything in it is deleted with it.")
+                                    : QStringLiteral(
+                                          "\n\n1 of them is a folder: everything in it is deleted "
+                                          "with it.");
+  } else if (folders > 1) {
+    question += QStringLiteral(
+                    "\n\n%1 of them are folders: everything in them is deleted with "
+                    "them.")
+                    .arg(folders);
+  }
+  return question;
+}
+
+}  // namespace
+
 void TRemoteFileCommands::Delete() {
   TThreadedFTPClient* client = m_window.Client;
   if (TreeCommand()) {
@@ -572,8 +603,10 @@ void TRemoteFileCommands::Delete() {
       ShowError(m_window.Owner, QStringLiteral("Cannot delete folder link."));
       return;
     }
-    if (!AskYesNo(m_window.Owner, QStringLiteral("Are you sure to delete the folder [%1]?")
-                                      .arg(EscapedControls(node->Text())))) {
+    if (!AskYesNo(m_window.Owner,
+                  QStringLiteral("Are you sure to delete the folder [%1]?\n\nEverything in it "
+                                 "is deleted with it.")
+                      .arg(EscapedControls(node->Text())))) {
       return;
     }
     if (node == nullptr || !Idle()) return;
@@ -587,10 +620,7 @@ void TRemoteFileCommands::Delete() {
   }
   const int count = m_window.FileList->SelectedCount();
   if (count == 0) return;
-  if (!AskYesNo(m_window.Owner,
-                QStringLiteral("Are you sure to delete %1 selected items?").arg(count))) {
-    return;
-  }
+  if (!AskYesNo(m_window.Owner, DeleteQuestion(SelectedEntries()))) return;
   TFolderTreeNode* folder = SelectedNode();
   if (folder == nullptr || !Idle()) return;
   m_pendingItems.clear();

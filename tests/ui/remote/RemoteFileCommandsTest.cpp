@@ -516,7 +516,7 @@ TEST_F(RemoteFileCommandsTest, MenusPopUpsAndKeysAreThoseOfThePart) {
   answers.Answer({QMessageBox::No});
   QTest::keyClick(form->FileList->View(), Qt::Key_Delete);
   WAIT_UNTIL((answers.Texts().size()) == (1), 3000);
-  EXPECT_EQ(answers.Texts().first(), QStringLiteral("Are you sure to delete 1 selected items?"));
+  EXPECT_EQ(answers.Texts().first(), QStringLiteral("Are you sure to delete [a.txt]?"));
   QTest::keyClick(form->FileList->View(), Qt::Key_Backspace);
   WAIT_UNTIL(form->SelectedNode() == form->FolderTree->Root(), kWait);
 }
@@ -663,7 +663,10 @@ TEST_F(RemoteFileCommandsTest, DeleteFromTheListRemovesFilesFoldersAndFileLinks)
   TBoxAnswers answers;
   answers.Answer({QMessageBox::Yes});
   ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
-  ASSERT_EQ(answers.Texts(), QStringList{"Are you sure to delete 3 selected items?"});
+  // The folder among them goes with all it holds: the question says so.
+  ASSERT_EQ(answers.Texts(),
+            QStringList{"Are you sure to delete 3 selected items?\n\n1 of them is a folder: "
+                        "everything in it is deleted with it."});
   EXPECT_EQ(answers.Icons().first(), QMessageBox::Question);
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_EQ(ErrorSounds(), 0);
@@ -739,7 +742,8 @@ TEST_F(RemoteFileCommandsTest, DeleteFromTheTreeRemovesNodeEntryRowAndHistory) {
   TBoxAnswers answers;
   answers.Answer({QMessageBox::Yes});
   ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
-  EXPECT_EQ(answers.Texts(), QStringList{"Are you sure to delete the folder [pub]?"});
+  EXPECT_EQ(answers.Texts(), QStringList{"Are you sure to delete the folder [pub]?\n\n"
+                                         "Everything in it is deleted with it."});
   ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
   EXPECT_EQ(ErrorSounds(), 0);
   EXPECT_FALSE(QFileInfo::exists(pyftpd.RootPath() + "/pub"));
