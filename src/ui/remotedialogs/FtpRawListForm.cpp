@@ -1,7 +1,10 @@
 #include "ui/remotedialogs/FtpRawListForm.h"
 
 #include <QFontDatabase>
+#include <QLayout>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
 
 #include "core/common/ControlChars.h"
 #include "ui/remotedialogs/InfoDialogParts.h"
@@ -26,6 +29,10 @@ TFtpRawListForm::TFtpRawListForm(QWidget* owner) : QDialog(owner) {
   RawListMemo->setFont(RawListFont());
 
   InfoDialogParts::Finish(this, RawListMemo, QSize(361, 289), true);
+  // Listing lines are long: the user may make it as large as the screen.
+  setMinimumSize(size());
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setSizeGripEnabled(true);
 }
 
 void TFtpRawListForm::ShowLines(const QStringList& rawLines) {
@@ -34,4 +41,29 @@ void TFtpRawListForm::ShowLines(const QStringList& rawLines) {
   shown.reserve(rawLines.size());
   for (const QString& line : rawLines) shown << EscapedControls(line);
   RawListMemo->setPlainText(shown.join(QLatin1Char('\n')));
+  FitToLines(shown);
+}
+
+void TFtpRawListForm::FitToLines(const QStringList& lines) {
+  // As wide as the longest line and as high as about 30 of them, within most of the screen.
+  const QFontMetrics metrics(RawListMemo->font());
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int shownLines = std::min<int>(int(lines.size()), 30);
+  layout()->activate();  // the memo's size within the dialog as it is now
+  const QSize memo = RawListMemo->size();
+  const QSize viewport = RawListMemo->viewport()->size();
+  // What the memo needs around its text: frame, scroll bars, document margins.
+  const int extraWidth =
+      memo.width() - viewport.width() + 2 * int(RawListMemo->document()->documentMargin()) + 4;
+  const int extraHeight =
+      memo.height() - viewport.height() + 2 * int(RawListMemo->document()->documentMargin()) + 4;
+  QSize wanted(size().width() - memo.width() + widest + extraWidth,
+               size().height() - memo.height() + shownLines * metrics.lineSpacing() + extraHeight);
+  const QScreen* screen = this->screen();
+  if (screen != nullptr) {
+    const QSize room = screen->availableGeometry().size() * 9 / 10;
+    wanted = wanted.boundedTo(room);
+  }
+  resize(wanted.expandedTo(minimumSize()));
 }

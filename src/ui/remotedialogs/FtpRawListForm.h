@@ -17,6 +17,9 @@ class TFtpRawListForm : public QDialog {
   void ShowLines(const QStringList& rawLines);
 
   QPlainTextEdit* RawListMemo = nullptr;
+
+ private:
+  void FitToLines(const QStringList& lines);
 };
 
 // "Courier New" where it is installed, else the desktop's fixed-width font.

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/client/ClientHarness.h"
@@ -91,7 +93,12 @@ TEST(RemoteDialogs, FixedSizeAtLeastTheirDesignAndClosedByKeys) {
       {&properties, QSize(433, 305)}, {&server, QSize(441, 249)}, {&raw, QSize(361, 289)}};
   for (auto [dialog, size] : dialogs) {
     SCOPED_TRACE(dialog->objectName().toStdString());
-    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    // The raw listing may grow with its long lines; the others are fixed.
+    if (dialog == &raw) {
+      EXPECT_LT(dialog->minimumSize().width(), dialog->maximumSize().width());
+    } else {
+      EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    }
     EXPECT_GE(dialog->width(), size.width());
     EXPECT_GE(dialog->height(), size.height());
     dialog->show();
@@ -148,6 +155,23 @@ TEST(ServerInfoForm, ResumeTextWhenNotSupported) {
   EXPECT_EQ(form.IPAddressEdit->text(), QStringLiteral("?"));
   EXPECT_EQ(form.ServerTypeEdit->text(), QStringLiteral("Unknown"));
   EXPECT_EQ(form.ResumeLabel->text(), QStringLiteral("Server Does not Support Resuming Transfer"));
+}
+
+// A listing wider than the dialog's first size: the dialog grows so the longest line shows
+// whole, without scrolling sideways; it stays within the screen.
+TEST(FtpRawListForm, GrowsToItsLongestLine) {
+  TFtpRawListForm form;
+  const QString longest = QStringLiteral(
+      "-rw-r--r--   1 owner  group  123456789 May 17  2023 a-rather-long-name.tar.gz");
+  form.ShowLines({QStringLiteral("total 1"), longest});
+  form.show();
+  QApplication::processEvents();
+  const QFontMetrics metrics(form.RawListMemo->font());
+  ASSERT_GT(metrics.horizontalAdvance(longest), 361);  // wider than the first size
+  ASSERT_LT(metrics.horizontalAdvance(longest),
+            form.screen()->availableGeometry().width() * 8 / 10);
+  EXPECT_EQ(form.RawListMemo->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(form.width(), form.screen()->availableGeometry().width());
 }
 
 TEST(FtpRawListForm, ShowsEveryLineAsSentInAFixedFont) {
