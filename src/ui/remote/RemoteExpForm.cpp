@@ -99,7 +99,19 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
       this,
       [this](const QSize& frame) {
         const QRect area = AvailableAreaOf(this);
-        return QPoint(area.left(), area.bottom() + 1 - frame.height() - 3);
+        QPoint place(area.left(), area.bottom() + 1 - frame.height() - 3);
+        // Each new explorer a step right and up from the last one shown, so none hides another;
+        // back at the corner when the step would leave the screen.
+        const TRemoteExpList& explorers = RemoteExpList();
+        for (int i = explorers.Count() - 1; i >= 0; --i) {
+          QWidget* other = explorers.Items(i)->Window();
+          if (other == this || !other->isVisible()) continue;
+          const QPoint next =
+              other->frameGeometry().topLeft() + QPoint(kCascadeStep, -kCascadeStep);
+          if (area.contains(QRect(next, frame))) place = next;
+          break;
+        }
+        return place;
       },
       m_siteKey, m_store);
   LoadLayout();

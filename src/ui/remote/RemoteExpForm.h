@@ -36,6 +36,8 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   Q_OBJECT
 
  public:
+  static constexpr int kCascadeStep = 28;  // between explorers opened one after another
+
   // `site` is a saved site's record (not owned) or a Quick Connect record (owned and freed at
   // once; the window then saves nothing).
   explicit TRemoteExpForm(TSiteProperties* site, RegistryStore& store = RegistryStore::Current());

@@ -86,6 +86,20 @@ class RemoteExpFormTest : public RemoteWindowTest {
   QStringList tabs;
 };
 
+// Explorers opened one after another step right and up from the last, so none hides another.
+TEST_F(RemoteExpFormTest, NewExplorersCascadeFromTheLastOne) {
+  StartPyFtpd();
+  TRemoteExpForm* first =
+      Open(QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
+  TRemoteExpForm* second =
+      Open(QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+  EXPECT_EQ(second->frameGeometry().topLeft(),
+            first->frameGeometry().topLeft() +
+                QPoint(TRemoteExpForm::kCascadeStep, -TRemoteExpForm::kCascadeStep));
+  CloseWindows();
+}
+
 // A site from the book gives its name to the main bar's tab; the title still says where.
 TEST_F(RemoteExpFormTest, ASiteFromTheBookNamesItsTab) {
   StartPyFtpd();
