@@ -66,7 +66,13 @@ QString TFileListModel::CellText(const TFTPListItem& entry, int column) {
       return EscapedControls(entry.Name);
     case SizeColumn:
       // A link whose size the listing did not give shows none rather than "-0.0 KB".
-      return entry.IsFile && entry.Size >= 0 ? FormatFileSize(entry.Size) : QString();
+      if (!entry.IsFile || entry.Size < 0) return QString();
+      // A small file in bytes: "0.0 KB" would hide whether it holds anything.
+      if (entry.Size < 1024) {
+        return entry.Size == 1 ? QStringLiteral("1 byte")
+                               : QStringLiteral("%1 bytes").arg(entry.Size);
+      }
+      return FormatFileSize(entry.Size);
     case TypeColumn:
       return EscapedControls(entry.TypeName);
     case ModifiedColumn:

@@ -259,15 +259,26 @@ TEST(FileSelectionStatusTest, CountsFoldersFilesAndSize) {
   EXPECT_EQ(status.SelectedFolders(), 0);
 }
 
-// A link whose listing gave no size (-1) shows no size and adds nothing to the totals.
+// A link whose listing gave no size (-1) shows no size and adds nothing to the totals; small
+// files show their bytes.
 TEST(FileSelectionStatusTest, AnUnknownSizeShowsNothingAndCountsNothing) {
   TFTPListItems listing;
   AddFile(listing, QStringLiteral("a"), 2048);
   TFTPListItem* link = AddFile(listing, QStringLiteral("link"), -1);
+  const std::pair<qint64, const char*> small[] = {
+      {0, "0 bytes"}, {1, "1 byte"}, {17, "17 bytes"}, {1023, "1023 bytes"}, {1024, "1.0 KB"}};
+  std::vector<TFTPListItem*> smallItems;
+  for (const auto& [size, text] : small) {
+    smallItems.push_back(AddFile(listing, QStringLiteral("s%1").arg(size), size));
+  }
   TFileListModel model;
   model.FillFileList(&listing, TMasks(QStringLiteral("*")));
   EXPECT_EQ(model.data(model.index(model.RowOf(link), 1)).toString(), "");
-  EXPECT_EQ(model.FileStatusText(), "0 Folders, 2 Files, 2.0 KB");
+  for (size_t i = 0; i < smallItems.size(); ++i) {
+    EXPECT_EQ(model.data(model.index(model.RowOf(smallItems[i]), 1)).toString(),
+              QLatin1String(small[i].second));
+  }
+  EXPECT_EQ(model.FileStatusText(), "0 Folders, 7 Files, 4.0 KB");
   TFileSelectionStatus status;
   status.Change(*link, true);
   EXPECT_EQ(status.Text(), "0 Folders, 1 Files Selected, 0.0 KB");
