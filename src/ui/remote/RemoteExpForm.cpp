@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <utility>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
@@ -117,6 +119,35 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
   LoadLayout();
   Actions->UpdateActions();
   m_client->Connect();
+}
+
+void TRemoteExpForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (std::exchange(m_shownOnce, true)) return;
+  // The place saved for a site is where every window of that site opens: step off the ones
+  // already there, so none hides another.
+  const QRect area = AvailableAreaOf(this);
+  const QSize frame = frameGeometry().size();
+  QPoint place = pos();
+  for (int tries = 0; tries < 16 && PlaceTaken(place); ++tries) {
+    QPoint next = place + QPoint(kCascadeStep, -kCascadeStep);
+    if (!area.contains(QRect(next, frame))) next = place + QPoint(kCascadeStep, kCascadeStep);
+    if (!area.contains(QRect(next, frame))) break;
+    place = next;
+  }
+  if (place != pos()) move(place);
+}
+
+bool TRemoteExpForm::PlaceTaken(const QPoint& place) const {
+  const TRemoteExpList& explorers = RemoteExpList();
+  for (int i = 0; i < explorers.Count(); ++i) {
+    const QWidget* other = explorers.Items(i)->Window();
+    if (other == this || !other->isVisible()) continue;
+    // Near enough to hide it: window frames may not be known yet at the first show.
+    const QPoint offset = other->pos() - place;
+    if (std::abs(offset.x()) < kCascadeStep && std::abs(offset.y()) < kCascadeStep) return true;
+  }
+  return false;
 }
 
 TRemoteExpForm::~TRemoteExpForm() {

@@ -92,6 +92,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreatePanes();
@@ -127,6 +128,9 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   RegistryStore& m_store;
   TSiteProperties* m_site = nullptr;
   QString m_siteKey;  // the site's registry key, kept while the site is known
+  bool m_shownOnce = false;
+  // Whether another shown explorer's frame starts at or near `place`.
+  bool PlaceTaken(const QPoint& place) const;
   // A folder that changed under the window while it was busy: listed once it is idle.
   QString m_changedFolder;
   std::unique_ptr<TThreadedFTPClient> m_client;
