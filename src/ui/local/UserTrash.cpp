@@ -25,7 +25,8 @@ bool Lstat(const QString& path, struct stat& facts) {
 // Makes `path` and its missing parents, each new one private to the user.
 bool MakePrivatePath(const QString& path, QString& error) {
   struct stat facts {};
-  if (Lstat(path, facts)) {
+  // A home data folder linked elsewhere (dotfile managers do that) is followed.
+  if (::stat(QFile::encodeName(path).constData(), &facts) == 0) {
     if (S_ISDIR(facts.st_mode)) return true;
     error = QStringLiteral("\"%1\" is not a folder").arg(path);
     return false;

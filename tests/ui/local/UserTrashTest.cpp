@@ -94,6 +94,16 @@ TEST_F(UserTrashTest, SameNamesGetFreeNamesAndEachInfoNamesItsOrigin) {
   EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/info/m.trashinfo")));
 }
 
+TEST_F(UserTrashTest, ALinkedDataFolderIsFollowed) {
+  ASSERT_TRUE(QDir().mkpath(At("elsewhere")));
+  ASSERT_TRUE(QFile::link(At("elsewhere"), At("data")));
+  ASSERT_TRUE(WriteFile(At("a.txt"), "a"));
+  QString error;
+  EXPECT_EQ(TUserTrash::Move(At("a.txt"), error), TUserTrash::TResult::Moved)
+      << error.toStdString();
+  EXPECT_EQ(ReadFile(At("elsewhere/Trash/files/a.txt")), "a");
+}
+
 TEST_F(UserTrashTest, ALinkGoesWithoutItsTarget) {
   ASSERT_TRUE(WriteFile(At("target.txt"), "kept"));
   ASSERT_TRUE(QFile::link(At("target.txt"), At("link")));
