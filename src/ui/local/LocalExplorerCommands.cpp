@@ -380,6 +380,23 @@ void TLocalExplorerForm::MakeShortcuts() {
   ShowErrors(errors);
 }
 
+bool TLocalExplorerForm::AskDeletePermanently(const QStringList& paths, const QString& reason) {
+  // Nothing leaves the disk for good without its own question; No is the default.
+  const QString text =
+      paths.size() == 1 ? QStringLiteral(
+                              "\"%1\" cannot be moved to the trash: %2.\n\nDelete it permanently? "
+                              "It cannot be restored.")
+                              .arg(QFileInfo(paths.first()).fileName(), reason)
+                        : QStringLiteral(
+                              "%1 items cannot be moved to the trash: %2.\n\nDelete them "
+                              "permanently? They cannot be restored.")
+                              .arg(paths.size())
+                              .arg(reason);
+  return QMessageBox::warning(this, QStringLiteral("Delete Permanently"), text,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
+}
+
 void TLocalExplorerForm::DeleteItems() {
   const QStringList paths = TargetPaths();
   if (paths.isEmpty()) return;
@@ -398,8 +415,15 @@ void TLocalExplorerForm::DeleteItems() {
       ActivePane == apFolders && CommandTarget() == FolderTreeView->currentIndex();
   const QString parentPath = QFileInfo(paths.first()).absolutePath();
   QStringList errors;
-  TLocalFileOperations::MoveToTrash(paths, errors);
-  if (selectedGoes) NavigateTo(parentPath);
+  QStringList untrashable;
+  QString reason;
+  TLocalFileOperations::MoveToTrash(paths, errors, untrashable, reason);
+  if (!untrashable.isEmpty() && AskDeletePermanently(untrashable, reason)) {
+    TLocalFileOperations::DeletePermanently(untrashable, errors);
+  }
+  if (selectedGoes && !QFileInfo(paths.first()).exists() && !QFileInfo(paths.first()).isSymLink()) {
+    NavigateTo(parentPath);
+  }
   for (const QString& path : paths) RefreshFolderOf(path);
   ShowErrors(errors);
 }

@@ -280,7 +280,6 @@ void TLocalExplorerForm::TreeCurrentChanged(const QModelIndex& current) {
   ShowFolderGone(FolderTree->ShownFolderMissing());
   // Folder changed.
   const QString shown = node->IsFileSystem() ? node->Path : text;
-  if (node->IsFileSystem()) QDir::setCurrent(node->Path);
   FileTitle->setText(QStringLiteral("  Files [%1][%2]").arg(shown, FileList->Filter()));
   FileTitle->setToolTip(shown);
   setWindowTitle(QStringLiteral("Local Explorer [%1]").arg(shown));
@@ -417,7 +416,12 @@ void TLocalExplorerForm::ShowListPopup(const QPoint& globalPos) {
 
 void TLocalExplorerForm::EnterTypedPath() {
   const QString typed = QDir::fromNativeSeparators(PathCombo->currentText().trimmed());
-  const QString path = typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
+  QString path = typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
+  // A relative path starts at the folder shown, not at the process's working folder.
+  if (QDir::isRelativePath(path)) {
+    const QString shown = SelectedFolderPath();
+    path = QDir(shown.isEmpty() ? QDir::homePath() : shown).absoluteFilePath(path);
+  }
   if (NavigateTo(path)) {
     FileList->View()->setFocus();
   } else {

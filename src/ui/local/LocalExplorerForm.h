@@ -128,6 +128,8 @@ class TLocalExplorerForm : public QMainWindow {
   void NewFolder();
   void MakeShortcuts();
   void DeleteItems();
+  // Asks whether items no trash can take are to be deleted for good.
+  bool AskDeletePermanently(const QStringList& paths, const QString& reason);
   void RenameItem();
   void Filtering();
   void ShowProperties();

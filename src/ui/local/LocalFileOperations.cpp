@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ui/local/UserTrash.h"
+
 namespace {
 
 QString Join(const QString& folder, const QString& name) {
@@ -238,14 +240,38 @@ QStringList TLocalFileOperations::MakeLinks(const QStringList& paths, QStringLis
   return made;
 }
 
-QStringList TLocalFileOperations::MoveToTrash(const QStringList& paths, QStringList& errors) {
+QStringList TLocalFileOperations::MoveToTrash(const QStringList& paths, QStringList& errors,
+                                              QStringList& untrashable, QString& reason) {
   QStringList moved;
   for (const QString& path : paths) {
-    if (QFile::moveToTrash(path)) {
-      moved << path;
-    } else {
-      errors << QStringLiteral("Cannot move \"%1\" to the trash.").arg(path);
+    QString error;
+    switch (TUserTrash::Move(path, error)) {
+      case TUserTrash::TResult::Moved:
+        moved << path;
+        break;
+      case TUserTrash::TResult::NoTrash:
+        untrashable << path;
+        reason = error;
+        break;
+      case TUserTrash::TResult::Failed:
+        errors << QStringLiteral("Cannot move \"%1\" to the trash: %2.").arg(path, error);
+        break;
     }
   }
   return moved;
+}
+
+QStringList TLocalFileOperations::DeletePermanently(const QStringList& paths, QStringList& errors) {
+  QStringList deleted;
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    const bool gone =
+        info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+    if (gone) {
+      deleted << path;
+    } else {
+      errors << QStringLiteral("Cannot delete \"%1\".").arg(path);
+    }
+  }
+  return deleted;
 }

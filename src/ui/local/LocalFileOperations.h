@@ -42,8 +42,13 @@ class TLocalFileOperations {
   static QString MakeNewFolder(const QString& folder);
   // Symbolic links "Link to <name>" beside each path.
   static QStringList MakeLinks(const QStringList& paths, QStringList& errors);
-  // Moves each path to the desktop's trash.
-  static QStringList MoveToTrash(const QStringList& paths, QStringList& errors);
+  // Moves each path to the user's trash; returns the moved ones. Items no trash can take
+  // are left untouched and listed in `untrashable`, with the last reason in `reason`; other
+  // failures go to `errors`.
+  static QStringList MoveToTrash(const QStringList& paths, QStringList& errors,
+                                 QStringList& untrashable, QString& reason);
+  // Deletes each path for good (a folder with its contents, a link without its target).
+  static QStringList DeletePermanently(const QStringList& paths, QStringList& errors);
 
  private:
   static bool CopyTree(const QString& source, const QString& destination, const TProgress& progress,

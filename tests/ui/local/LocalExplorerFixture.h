@@ -45,10 +45,12 @@ class LocalExplorerFixture : public ::testing::Test {
     qputenv("VORNALO_CONFIG_HOME", temp->filePath(QStringLiteral("config")).toLocal8Bit());
     store = std::make_unique<RegistryStore>(temp->filePath(QStringLiteral("config/registry.reg")));
     savedCurrent = QDir::currentPath();
+    savedHome = qgetenv("HOME");
   }
   void TearDown() override {
     form.reset();
     QDir::setCurrent(savedCurrent);
+    qputenv("HOME", savedHome);
     TLocalExplorerForm::SetFileStarter({});
   }
 
@@ -111,4 +113,5 @@ class LocalExplorerFixture : public ::testing::Test {
   std::unique_ptr<RegistryStore> store;
   std::unique_ptr<TLocalExplorerForm> form;
   QString savedCurrent;
+  QByteArray savedHome;
 };

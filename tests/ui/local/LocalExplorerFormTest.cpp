@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +54,6 @@ TEST_F(LocalExplorerFormTest, BrowsesAFolderWithTitlesStatusTextsAndTheCurrentFo
   EXPECT_EQ(form->FolderTitle->toolTip(), root);
   EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [%1][*.*]").arg(root));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Local Explorer [%1]").arg(root));
-  EXPECT_EQ(QDir::currentPath(), root);  // file dialogs elsewhere start here
   EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("1 Folders, 2 Files, 1.3 MB"));
   EXPECT_TRUE(form->StatusPanel2->text().endsWith(QStringLiteral(" Free")))
       << form->StatusPanel2->text().toStdString();
@@ -610,6 +610,151 @@ TEST_F(LocalExplorerFormTest, ListStylesShowLongNamesWhole) {
           << name.toStdString();
     }
   }
+}
+
+TEST_F(LocalExplorerFormTest,
+       BrowsingNeverMovesTheWorkingFolderAndTypedRelativePathsStartAtTheShownOne) {
+  MakeFiles();
+  ASSERT_TRUE(QDir().mkpath(At("sub/deeper")));
+  OpenAt(root);
+  ASSERT_TRUE(form->NavigateTo(At("sub")));
+  WaitFilled();
+  EXPECT_EQ(QDir::currentPath(), savedCurrent);
+
+  // Typed relative paths are taken from the folder shown, wherever the process was started.
+  struct Case {
+    const char* typed;
+    QString expected;
+  } cases[] = {
+      {"deeper", At("sub/deeper")},
+      {"..", At("sub")},
+      {"..", root},
+      {"./sub/deeper/../deeper", At("sub/deeper")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form->PathCombo->setEditText(QString::fromUtf8(c.typed));
+    QTest::keyClick(form->PathCombo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form->SelectedFolderPath(), c.expected);
+    EXPECT_EQ(QDir::currentPath(), savedCurrent);
+  }
+}
+
+// The user's trash when the home has no .local/share yet (a fresh account): it is made there,
+// private, and nothing lands in the folder being browsed.
+TEST_F(LocalExplorerFormTest, DeleteMakesTheHomeTrashWhenMissingAndLeavesTheBrowsedFolderClean) {
+  const QString home = temp->filePath(QStringLiteral("home"));
+  ASSERT_TRUE(QDir().mkpath(home));
+  qputenv("HOME", QFile::encodeName(home));
+  qunsetenv("XDG_DATA_HOME");
+  Write(At("a.txt"), 1000);
+  Write(At("odd name 100%.txt"), 10);
+  ASSERT_TRUE(QDir().mkpath(At("sub/inner")));
+  Write(At("sub/inner/x"), 5);
+  OpenAt(root);
+  FocusFiles();
+  SelectFiles({"a.txt", "odd name 100%.txt", "sub"});
+  TMessageBoxSpy box;
+  box.AnswerNext(QMessageBox::Yes);
+  ASSERT_TRUE(Run(form->Commands->FileDeleteAction));
+  EXPECT_EQ(box.Count, 1);
+
+  const QString trash = home + QStringLiteral("/.local/share/Trash");
+  EXPECT_EQ(QFileInfo(trash + QStringLiteral("/files/a.txt")).size(), 1000);
+  EXPECT_EQ(QFileInfo(trash + QStringLiteral("/files/sub/inner/x")).size(), 5);
+  EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/files/odd name 100%.txt")));
+  for (const QString& made :
+       {home + QStringLiteral("/.local"), home + QStringLiteral("/.local/share"), trash,
+        trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions owner =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions mode = QFileInfo(made).permissions();
+    EXPECT_EQ(mode & (others | owner), owner) << made.toStdString();
+  }
+  QFile info(trash + QStringLiteral("/info/odd name 100%.txt.trashinfo"));
+  ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(info.readAll()).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QStringLiteral("[Trash Info]"));
+  EXPECT_EQ(lines[1], QStringLiteral("Path=") + root + QStringLiteral("/odd%20name%20100%25.txt"));
+  ASSERT_TRUE(lines[2].startsWith(QStringLiteral("DeletionDate=")));
+  const QDateTime when =
+      QDateTime::fromString(lines[2].mid(13), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  ASSERT_TRUE(when.isValid()) << lines[2].toStdString();
+  EXPECT_LT(qAbs(when.secsTo(QDateTime::currentDateTime())), 120);
+  EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/info/a.txt.trashinfo")));
+  EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/info/sub.trashinfo")));
+
+  EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{});
+}
+
+// Answers the message boxes that come one after the other, recording each.
+struct TMessageBoxChain {
+  QStringList Texts;
+  QList<QMessageBox::StandardButton> Defaults;
+  QList<QMessageBox::Icon> Icons;
+
+  void Answer(QList<QMessageBox::StandardButton> buttons) {
+    if (buttons.isEmpty()) return;
+    WhenModal<QMessageBox>([this, buttons](QMessageBox* box) mutable {
+      Texts << box->text();
+      Defaults << box->standardButton(box->defaultButton());
+      Icons << box->icon();
+      const QMessageBox::StandardButton button = buttons.takeFirst();
+      Answer(buttons);
+      box->button(button)->click();
+    });
+  }
+};
+
+TEST_F(LocalExplorerFormTest, WithoutAUsableTrashDeleteAsksAndDeletesOnlyOnYes) {
+  // A data folder below a plain file can never be made, whoever runs the test.
+  Write(temp->filePath(QStringLiteral("plain")), 1);
+  qputenv("XDG_DATA_HOME", QFile::encodeName(temp->filePath(QStringLiteral("plain/share"))));
+  const QString home = temp->filePath(QStringLiteral("home"));
+  ASSERT_TRUE(QDir().mkpath(home));
+  qputenv("HOME", QFile::encodeName(home));
+  Write(At("a.txt"), 10);
+  Write(At("b.txt"), 10);
+  ASSERT_TRUE(QDir().mkpath(At("sub/inner")));
+  Write(At("sub/inner/x"), 5);
+  OpenAt(root);
+  FocusFiles();
+
+  SelectFiles({"a.txt"});
+  TMessageBoxChain boxes;
+  boxes.Answer({QMessageBox::Yes, QMessageBox::No});
+  ASSERT_TRUE(Run(form->Commands->FileDeleteAction));
+  ASSERT_EQ(boxes.Texts.size(), 2);
+  EXPECT_TRUE(boxes.Texts[1].startsWith(
+      QStringLiteral("\"a.txt\" cannot be moved to the trash: \"%1\" is not a folder.")
+          .arg(temp->filePath(QStringLiteral("plain")))))
+      << boxes.Texts[1].toStdString();
+  EXPECT_TRUE(
+      boxes.Texts[1].endsWith(QStringLiteral("Delete it permanently? It cannot be restored.")));
+  EXPECT_EQ(boxes.Defaults[1], QMessageBox::No);
+  EXPECT_EQ(boxes.Icons[1], QMessageBox::Warning);
+  EXPECT_EQ(QFileInfo(At("a.txt")).size(), 10);
+  EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.local")));  // no other trash is made
+
+  // Yes deletes for good: the file, and a folder with its contents; the rest stays.
+  SelectFiles({"a.txt", "sub"});
+  TMessageBoxChain again;
+  again.Answer({QMessageBox::Yes, QMessageBox::Yes});
+  ASSERT_TRUE(Run(form->Commands->FileDeleteAction));
+  ASSERT_EQ(again.Texts.size(), 2);
+  EXPECT_TRUE(again.Texts[1].startsWith(QStringLiteral("2 items cannot be moved to the trash")))
+      << again.Texts[1].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(At("a.txt")));
+  EXPECT_FALSE(QFileInfo::exists(At("sub")));
+  EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"b.txt"});
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
+                            QStringLiteral("0 Folders, 1 Files, 0.0 KB"), kWait);
 }
 
 }  // namespace
