@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QTemporaryDir>
 
-// Widget tests: run with QT_QPA_PLATFORM=offscreen (set by the test registration).
+// Widget tests: run with QT_QPA_PLATFORM=offscreen (set by the test registration). Whatever a
+// test saves without choosing a settings folder (trusted certificates, window places) goes to
+// a folder of this run, never into the user's settings or another test's.
 int main(int argc, char** argv) {
+  QTemporaryDir config;
+  if (qEnvironmentVariableIsEmpty("VORNALO_CONFIG_HOME")) {
+    qputenv("VORNALO_CONFIG_HOME", config.path().toLocal8Bit());
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

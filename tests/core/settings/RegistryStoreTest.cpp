@@ -331,13 +331,14 @@ TEST_F(RegistryStoreTest, AnUnreadableFileIsNeverOverwritten) {
 }
 
 TEST_F(RegistryStoreTest, ConfigFolderComesFromTheEnvironment) {
+  const QByteArray before = qgetenv("VORNALO_CONFIG_HOME");
   qputenv("VORNALO_CONFIG_HOME", dir->path().toUtf8());
   EXPECT_EQ(RegistryStore::DefaultFilePath(), dir->filePath("registry.reg"));
   auto previous = RegistryStore::ReplaceCurrent(nullptr);
   RegistryStore::Current().CreateKey("\\FromCurrent");
   EXPECT_TRUE(Text().contains("[HKEY_CURRENT_USER\\FromCurrent]"));
   RegistryStore::ReplaceCurrent(std::move(previous));
-  qunsetenv("VORNALO_CONFIG_HOME");
+  qputenv("VORNALO_CONFIG_HOME", before);
 }
 
 TEST_F(RegistryStoreTest, KeyHandleBatchesWritesIntoOneSave) {
