@@ -40,8 +40,6 @@ check() {
   [ "$got" = "$(cat "$work/sums")" ] || { echo "run-carrier-queue: $1 differs from the source" >&2; exit 1; }
 }
 fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; }
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 
 declare -A cli_med win_med cpu_med lftp_med
 for n in $carriers; do

@@ -89,3 +89,7 @@ for d in range(folders):
 PY
   (cd "$work/root/tree" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/sums"
 }
+
+# The middle of the figures given; one figure divided by another, two decimals.
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }

@@ -75,8 +75,6 @@ for i in $(seq "$runs"); do
   echo "$line"
 done
 
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 faster() { if (($(echo "$1 < $2" | bc -l))); then echo "$1"; else echo "$2"; fi; }
 echo
 echo "Median of $runs runs, $size_mib MiB, vsftpd on 127.0.0.1, tmpfs; load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -59,10 +59,8 @@ for i in $(seq "$runs"); do
   echo "run $i: one connection vornalo ${v1[-1]} s, lftp ${l1[-1]} s; three vornalo ${v3[-1]} s, lftp ${l3[-1]} s"
 done
 
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 mv1=$(median "${v1[@]}"); ml1=$(median "${l1[@]}")
 mv3=$(median "${v3[@]}"); ml3=$(median "${l3[@]}")
-ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 echo
 echo "Median of $runs runs, $folders folders x $files files of 4 KiB, vsftpd on 127.0.0.1, tmpfs:"
 printf '| %-16s | %-12s | %-8s | %-6s |\n' connections vornalo-ftp lftp ratio

@@ -51,38 +51,6 @@ struct LimitedQueue {
   }
 };
 
-std::unique_ptr<TFTPCarryItem> Download(const Peer& peer, const QString& path, const QString& name,
-                                        qint64 size, const QString& localFolder) {
-  auto item = std::make_unique<TFTPCarryItem>();
-  item->Direction = carryDownload;
-  item->FileName = name;
-  item->SrcHostName = "127.0.0.1";
-  item->SrcPort = QString::number(peer.port);
-  item->SrcUserName = peer.user;
-  item->SrcPassword = peer.password;
-  item->SrcPath = path;
-  item->DestPath = Slash(localFolder);
-  item->SrcTransferType = ftpTypeBinary;
-  item->FileSize = size;
-  return item;
-}
-
-std::unique_ptr<TFTPCarryItem> Upload(const Peer& peer, const QString& localFolder,
-                                      const QString& name, const QString& path) {
-  auto item = std::make_unique<TFTPCarryItem>();
-  item->Direction = carryUpload;
-  item->FileName = name;
-  item->DestHostName = "127.0.0.1";
-  item->DestPort = QString::number(peer.port);
-  item->DestUserName = peer.user;
-  item->DestPassword = peer.password;
-  item->SrcPath = Slash(localFolder);
-  item->DestPath = path;
-  item->DestTransferType = ftpTypeBinary;
-  item->FileSize = QFileInfo(localFolder + "/" + name).size();
-  return item;
-}
-
 // How long a run of `bytes` must take at least under `kibPerSecond`: the bucket starts with a
 // quarter second's burst; a fifth of the rest is left as a margin for the clocks. A lower bound
 // only: how fast the machine is never decides a result.
@@ -105,8 +73,8 @@ TEST(CarrierSpeedLimit, TwoCarriersShareOneLimitAndTheFilesArriveWhole) {
     auto local = MakeTempDir("speed-limit");
     LimitedQueue q(128, 1, 2);
 
-    q.queue->AddItem(Download(peer, "/slow/", "a.bin", first.size(), local->path()));
-    q.queue->AddItem(Download(peer, "/slow/", "b.bin", second.size(), local->path()));
+    q.queue->AddItem(Download(peer, "/slow/", "a.bin", local->path(), first.size()));
+    q.queue->AddItem(Download(peer, "/slow/", "b.bin", local->path(), second.size()));
     QElapsedTimer clock;
     clock.start();
     q.queue->RunQueue();
@@ -149,7 +117,7 @@ TEST(CarrierSpeedLimit, EncryptedTransfersAreHeldBackToo) {
   auto local = MakeTempDir("speed-tls");
   ASSERT_TRUE(WriteFile(local->filePath("u.bin"), up));
   LimitedQueue q(128, 30, 1, {vs.CertificateFingerprint()});
-  auto download = Download(peer, "/tls/", "d.bin", down.size(), local->path());
+  auto download = Download(peer, "/tls/", "d.bin", local->path(), down.size());
   download->SrcEncryption = ftpEncryptionExplicit;
   auto upload = Upload(peer, local->path(), "u.bin", "/up/");
   upload->DestEncryption = ftpEncryptionExplicit;
@@ -187,7 +155,7 @@ TEST(CarrierSpeedLimit, AbortEndsAThrottledTransferAtOnce) {
     SCOPED_TRACE(c.what);
     LimitedQueue q(16, 30, 1);
     q.queue->AddItem(c.upload ? Upload(peer, local->path(), "u.bin", "/up/")
-                              : Download(peer, "/big/", "d.bin", big.size(), local->path()));
+                              : Download(peer, "/big/", "d.bin", local->path(), big.size()));
     q.queue->RunQueue();
     // Running, and past the first bucket: the carrier is being held back.
     qint64 carried = 0;
@@ -222,7 +190,7 @@ TEST(CarrierSpeedLimit, ANewLimitReachesTheRunningCarriers) {
   ASSERT_TRUE(peer.Put("one/m.bin", data));
   auto local = MakeTempDir("speed-change");
   LimitedQueue q(16, 30, 1);
-  q.queue->AddItem(Download(peer, "/one/", "m.bin", data.size(), local->path()));
+  q.queue->AddItem(Download(peer, "/one/", "m.bin", local->path(), data.size()));
   q.queue->RunQueue();
   ASSERT_TRUE(
       Pump([&] { return QFileInfo(local->filePath("m.bin.part")).size() > 16 * kKiB; }, 20000))

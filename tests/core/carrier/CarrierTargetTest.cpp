@@ -58,42 +58,6 @@ struct LoggedQueue {
   }
 };
 
-std::unique_ptr<TFTPCarryItem> Download(const Peer& peer, const QString& path, const QString& name,
-                                        const QString& localFolder, qint64 size,
-                                        bool folder = false) {
-  auto item = std::make_unique<TFTPCarryItem>();
-  item->IsFolder = folder ? 1 : 0;
-  item->Direction = carryDownload;
-  item->FileName = name;
-  item->SrcHostName = "127.0.0.1";
-  item->SrcPort = QString::number(peer.port);
-  item->SrcUserName = peer.user;
-  item->SrcPassword = peer.password;
-  item->SrcPath = path;
-  item->DestPath = Slash(localFolder);
-  item->SrcTransferType = ftpTypeBinary;
-  item->FileSize = size;
-  return item;
-}
-
-std::unique_ptr<TFTPCarryItem> Upload(const Peer& peer, const QString& localFolder,
-                                      const QString& name, const QString& path,
-                                      bool folder = false) {
-  auto item = std::make_unique<TFTPCarryItem>();
-  item->IsFolder = folder ? 1 : 0;
-  item->Direction = carryUpload;
-  item->FileName = name;
-  item->DestHostName = "127.0.0.1";
-  item->DestPort = QString::number(peer.port);
-  item->DestUserName = peer.user;
-  item->DestPassword = peer.password;
-  item->SrcPath = Slash(localFolder);
-  item->DestPath = path;
-  item->DestTransferType = ftpTypeBinary;
-  item->FileSize = folder ? -1 : QFileInfo(localFolder + "/" + name).size();
-  return item;
-}
-
 // Every file and folder below `root`, as relative paths; folders end in "/".
 std::set<QString> TreeOf(const QString& root) {
   std::set<QString> entries;
