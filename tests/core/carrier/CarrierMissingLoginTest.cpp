@@ -73,4 +73,29 @@ TEST(CarrierMissingLogin, AnAnsweredPasswordIsSent) {
   EXPECT_TRUE(run.carrier.LastError.contains(QStringLiteral("530"))) << run.Log();
 }
 
+// An answer holding a line break is refused before anything of it is sent.
+TEST(CarrierMissingLogin, AnAnsweredPasswordWithALineBreakIsNeverSent) {
+  QTemporaryDir dir;
+  ScriptedFtpServer server;
+  server.Always("USER", "331 Password required.\r\n");
+  server.Always("PASS", "230 Logged in.\r\n");
+  server.Always("QUIT", "221 Bye.\r\n");
+  CarrierRun run;
+  run.FromServer(server.Port(), QStringLiteral("bob"), QString());
+  run.carrier.OnPasswordNeeded = [](const QString&, const QString&, const QString&) {
+    return QStringLiteral("s3cret\r\nDELE keep.txt");
+  };
+  run.carrier.FileName = QStringLiteral("f.bin");
+  run.carrier.SrcPath = QStringLiteral("/pub/");
+  run.carrier.DestPath = dir.path() + QDir::separator();
+  ASSERT_TRUE(run.Run(TCarryRequest::CarryDownload, 15000)) << run.Log();
+  EXPECT_EQ(run.carrier.LastResult, 1) << run.Log();
+  EXPECT_TRUE(run.carrier.LastError.contains(QStringLiteral("line break")))
+      << run.carrier.LastError.toStdString();
+  for (const QString& line : server.Received()) {
+    EXPECT_FALSE(line.startsWith(QStringLiteral("PASS"))) << line.toStdString();
+    EXPECT_FALSE(line.startsWith(QStringLiteral("DELE"))) << line.toStdString();
+  }
+}
+
 }  // namespace
