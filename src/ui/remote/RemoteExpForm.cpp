@@ -48,6 +48,7 @@
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/MainBarTabs.h"
+#include "ui/widgets/MessageBar.h"
 #include "ui/widgets/PaneTitleBar.h"
 #include "ui/widgets/QrvLogDisp.h"
 #include "ui/widgets/RemoteExpList.h"
@@ -255,6 +256,8 @@ void TRemoteExpForm::CreatePanes() {
   FolderSplitter->setStretchFactor(0, 0);
   FolderSplitter->setStretchFactor(1, 1);
   FolderSplitter->setChildrenCollapsible(false);
+  MessageBar = new TMessageBar(central);
+  column->addWidget(MessageBar);
   column->addWidget(FolderSplitter, 1);
   setCentralWidget(central);
 

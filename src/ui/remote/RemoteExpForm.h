@@ -17,6 +17,7 @@ class TFolderTreeModel;
 class TFolderTreeNode;
 class THistoryBox;
 class TLogPane;
+class TMessageBar;
 class TPaneTitleBar;
 class TRemoteDragDrop;
 class TRemoteExpActions;
@@ -82,6 +83,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   TLogPane* LogPane = nullptr;
   QSplitter* FolderSplitter = nullptr;  // folder pane | file and log panes
   QSplitter* LogSplitter = nullptr;     // file pane / log pane
+  TMessageBar* MessageBar = nullptr;    // why a login failed, the server went or TLS was dropped
   TRemoteStatusBar* WindowStatusBar = nullptr;
   TRemoteFolderBrowser* Browser = nullptr;
   TRemoteTransfers* Transfers = nullptr;
