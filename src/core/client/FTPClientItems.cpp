@@ -90,6 +90,12 @@ void TFTPClientThread::DoQuote() {
   m_session->Quote(m_in.LocalFileName);
 }
 
+void TFTPClientThread::DoKeepAlive() {
+  // Only a connection that is there is kept; a lost one is found again by the next request.
+  if (!m_session->Engine().Connected) return;
+  m_session->Quote(QStringLiteral("NOOP"));
+}
+
 void TFTPClientThread::DoQuit() {
   if (!m_session->Engine().Connected) return;  // LastResult stays as it was
   Run(&TFtpClientEx::QuitAsync);

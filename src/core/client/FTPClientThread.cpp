@@ -43,7 +43,7 @@ void TFTPClientThread::Display(const QString& line) {
 }
 
 void TFTPClientThread::Dispatch(int request) {
-  if (request < rqConnect || request > rqMove) return;
+  if (request < rqConnect || request > rqKeepAlive) return;
   RunRequest(request);
 }
 
@@ -92,6 +92,8 @@ QString StatusLine(int request) {
       return QStringLiteral("% Quoting");
     case rqMove:
       return QStringLiteral("% Moving");
+    case rqKeepAlive:
+      return QStringLiteral("% Keeping the connection alive");
     default:
       return QString();
   }
@@ -227,6 +229,9 @@ void TFTPClientThread::RunRequest(int request) {
     case rqQuote:
       DoQuote();
       break;
+    case rqKeepAlive:
+      DoKeepAlive();
+      break;
     default:
       break;
   }
@@ -266,6 +271,7 @@ void TFTPClientThread::FinishRequest(int request) {
       o->HostFileNames.Clear();
       if (UsesLocalNames(request)) o->LocalFileNames.Clear();
     }
+    if (!o->Busy) o->BecameIdle();
   });
   m_in.HostFileNames.Clear();
   m_in.LocalFileNames.Clear();

@@ -69,6 +69,7 @@ class TFTPClientThread : public TEngineWorker {
   void DoRename();
   void DoMakeFolder();
   void DoQuote();
+  void DoKeepAlive();
   void DoQuit();
   void DoDownloadFile();
   void DoUploadFile();

@@ -44,6 +44,7 @@ enum TFTPClientRequest : int {
   rqQuote = 1140,
   rqChangePermsRecursive = 1141,
   rqMove = 1142,
+  rqKeepAlive = 1143,  // sent by the client itself while idle
 };
 
 // Outcome of a request as LastResult reports it.

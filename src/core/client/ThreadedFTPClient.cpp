@@ -7,7 +7,10 @@
 #include "core/client/FTPClientThread.h"
 #include "core/ftp/FtpClientEx.h"
 
-TThreadedFTPClient::TThreadedFTPClient(QObject* parent) : QObject(parent) {}
+TThreadedFTPClient::TThreadedFTPClient(QObject* parent) : QObject(parent) {
+  m_keepAlive.setSingleShot(true);
+  connect(&m_keepAlive, &QTimer::timeout, this, [this] { KeepAliveDue(); });
+}
 
 TThreadedFTPClient::~TThreadedFTPClient() {
   // A worker must never outlive its owner: it would hand events to a freed object. Cut it
@@ -87,6 +90,7 @@ bool TThreadedFTPClient::IsTransfer(int request) {
 }
 
 void TThreadedFTPClient::Request(int request) {
+  m_keepAlive.stop();
   ++m_requestSerial;
   m_busyRequest = request;
   Busy = true;
@@ -95,4 +99,13 @@ void TThreadedFTPClient::Request(int request) {
 
 TFtpClientEx* TThreadedFTPClient::Engine() const {
   return m_thread != nullptr ? m_thread->Engine() : nullptr;
+}
+
+void TThreadedFTPClient::BecameIdle() {
+  if (KeepAliveSeconds > 0) m_keepAlive.start(qMin(KeepAliveSeconds, 86400) * 1000);
+}
+
+void TThreadedFTPClient::KeepAliveDue() {
+  if (Busy || m_thread == nullptr || KeepAliveSeconds <= 0) return;
+  Request(rqKeepAlive);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -112,15 +113,23 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   void ChangePermsRecursive() { Request(rqChangePermsRecursive); }
   void Move() { Request(rqMove); }
 
+  // Seconds of idleness after which a logged-in connection sends NOOP, so that servers do not
+  // drop it; 0 never. Applies from the next idle time.
+  int KeepAliveSeconds = 0;
+
  private:
   friend class TFTPClientThread;
   void Request(int request);
   void ThreadEnded(TFTPClientThread* thread);
+  // The done handler started nothing new: the idle time starts.
+  void BecameIdle();
+  void KeepAliveDue();
 
   TFTPClientThread* m_thread = nullptr;  // frees itself when it ends
   // Published by the worker in each done hand-over.
   QString m_serverAddress;
   QString m_serverFolder;
   quint64 m_requestSerial = 0;
+  QTimer m_keepAlive;
   int m_busyRequest = 0;  // counts requests, so the worker sees one started in a handler
 };

@@ -84,12 +84,15 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
   key.ReadInteger(QStringLiteral("MaxListingMiB"), MaxListingMiB);
   key.ReadInteger(QStringLiteral("QueueRetries"), QueueRetries);
   key.ReadInteger(QStringLiteral("QueueSpeedLimit"), QueueSpeedLimit);
+  key.ReadInteger(QStringLiteral("KeepAliveSeconds"), KeepAliveSeconds);
+  key.ReadBool(QStringLiteral("LogToFile"), LogToFile);
   key.CloseKey();
   if (FontSize > kMaxFontSize) FontSize = kMaxFontSize;
   Timeout = qBound(0, Timeout, kMaxTimeout);
   MaxListingMiB = qBound(1, MaxListingMiB, kMaxListingMiBLimit);
   QueueRetries = qBound(0, QueueRetries, kMaxQueueRetries);
   QueueSpeedLimit = qBound(0, QueueSpeedLimit, kMaxQueueSpeedLimit);
+  KeepAliveSeconds = qBound(0, KeepAliveSeconds, kMaxKeepAliveSeconds);
 }
 
 void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
@@ -118,6 +121,8 @@ void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
   key.WriteInteger(QStringLiteral("MaxListingMiB"), MaxListingMiB);
   key.WriteInteger(QStringLiteral("QueueRetries"), QueueRetries);
   key.WriteInteger(QStringLiteral("QueueSpeedLimit"), QueueSpeedLimit);
+  key.WriteInteger(QStringLiteral("KeepAliveSeconds"), KeepAliveSeconds);
+  key.WriteBool(QStringLiteral("LogToFile"), LogToFile);
   key.CloseKey();
 }
 

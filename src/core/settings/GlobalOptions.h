@@ -54,6 +54,12 @@ class TGlobalOptions {
   // windows' own transfers and the command line are not held back.
   qint32 QueueSpeedLimit = 0;
   static constexpr int kMaxQueueSpeedLimit = 16 * 1024 * 1024;  // 16 GiB/s
+  // Seconds an explorer's connection may stay idle before it sends NOOP; 0: never. Below the
+  // usual idle limits of servers (vsftpd 300 s, pure-ftpd 15 min, IIS 120 s).
+  qint32 KeepAliveSeconds = 60;
+  static constexpr int kMaxKeepAliveSeconds = 3600;
+  // Each explorer's log also goes to a file of its own under the user's state folder.
+  bool LogToFile = false;
 
   // Workers read the list while the options dialog may replace it; they share this holder,
   // not a copy, so a change takes effect on the next transfer.

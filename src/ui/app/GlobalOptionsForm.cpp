@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/common/ConnectionLogFile.h"
 #include "core/common/PathHelpers.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/app/FontChooser.h"
@@ -175,6 +177,25 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
     auto* maxListingLabel = new QLabel(QStringLiteral("Largest folder &listing:"), connection);
     maxListingLabel->setBuddy(MaxListingSpinBox);
     connectionForm->addRow(maxListingLabel, MaxListingSpinBox);
+    KeepAliveSpinBox = new QSpinBox(connection);
+    KeepAliveSpinBox->setObjectName(QStringLiteral("KeepAliveSpinBox"));
+    KeepAliveSpinBox->setRange(0, TGlobalOptions::kMaxKeepAliveSeconds);
+    KeepAliveSpinBox->setSuffix(QStringLiteral(" s"));
+    KeepAliveSpinBox->setSpecialValueText(QStringLiteral("Off"));
+    KeepAliveSpinBox->setToolTip(QStringLiteral(
+        "An explorer idle this long sends NOOP, so that the server does not close the "
+        "connection; 0 turns it off"));
+    auto* keepAliveLabel =
+        new QLabel(QStringLiteral("&Keep idle connections alive every:"), connection);
+    keepAliveLabel->setBuddy(KeepAliveSpinBox);
+    connectionForm->addRow(keepAliveLabel, KeepAliveSpinBox);
+    LogToFileCheckBox =
+        new QCheckBox(QStringLiteral("&Write each connection's log to a file"), connection);
+    LogToFileCheckBox->setObjectName(QStringLiteral("LogToFileCheckBox"));
+    LogToFileCheckBox->setToolTip(
+        QStringLiteral("One file per connection in %1 (passwords are not written)")
+            .arg(QDir::toNativeSeparators(TConnectionLogFile::Folder())));
+    connectionForm->addRow(LogToFileCheckBox);
     CheckForUpdatesCheckBox =
         new QCheckBox(QStringLiteral("Check for a &new version at start"), connection);
     CheckForUpdatesCheckBox->setObjectName(QStringLiteral("CheckForUpdatesCheckBox"));
@@ -284,6 +305,8 @@ void TGlobalOptionsForm::FillFromOptions() {
   ASCIIFileExtsEdit->setText(m_options.ASCIIFileExtsText());
   TempDownloadFolderEdit->setText(m_options.TempDownloadFolder);
   TimeoutSpinBox->setValue(m_options.Timeout);
+  KeepAliveSpinBox->setValue(m_options.KeepAliveSeconds);
+  LogToFileCheckBox->setChecked(m_options.LogToFile);
   MaxListingSpinBox->setValue(m_options.MaxListingMiB);
   VerifyHashesBox->setChecked(m_options.VerifyHashes);
   QueueRetriesSpinBox->setValue(m_options.QueueRetries);
@@ -363,6 +386,8 @@ void TGlobalOptionsForm::OkButtonClick() {
   m_options.SetASCIIFileExts(TGlobalOptions::ParseASCIIFileExts(ASCIIFileExtsEdit->text()));
   m_options.TempDownloadFolder = TempDownloadFolderEdit->text();
   m_options.Timeout = TimeoutSpinBox->value();
+  m_options.KeepAliveSeconds = KeepAliveSpinBox->value();
+  m_options.LogToFile = LogToFileCheckBox->isChecked();
   m_options.MaxListingMiB = MaxListingSpinBox->value();
   m_options.VerifyHashes = VerifyHashesBox->isChecked();
   m_options.QueueRetries = QueueRetriesSpinBox->value();

@@ -35,6 +35,8 @@ class TGlobalOptionsForm : public QDialog {
   QSpinBox* QueueRetriesSpinBox;
   QSpinBox* QueueSpeedLimitSpinBox;
   QSpinBox* TimeoutSpinBox;
+  QSpinBox* KeepAliveSpinBox;
+  QCheckBox* LogToFileCheckBox;
   QSpinBox* MaxListingSpinBox;
   QCheckBox* CheckForUpdatesCheckBox;
   QLineEdit* LoggedinWavEdit;

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ConnectionLogFile.h"
 #include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItems.h"
@@ -494,6 +495,7 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.Timeout = options.Timeout;
   client.MaxListingMiB = options.MaxListingMiB;
   client.VerifyHashes = options.VerifyHashes;
+  client.KeepAliveSeconds = options.KeepAliveSeconds;
   client.StartThread();
   client.HostName = site.HostName;
   client.UserName = site.UserName;
@@ -515,11 +517,27 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
     }
   }
   Commands->ShowTransferType(int(client.TransferType));
+  if (options.LogToFile) {
+    m_logFile = std::make_unique<TConnectionLogFile>();
+    if (!m_logFile->Open(site.HostName, QString::number(site.Port))) {
+      ShowLine(QStringLiteral("! The log cannot be written to a file: ") + m_logFile->Error());
+      m_logFile.reset();
+    }
+  }
 }
 
 void TRemoteExpForm::ShowLine(const QString& line) {
-  DisplayLogLine(line, *LogPane->LogDisp,
-                 [this](const QString& text) { WindowStatusBar->StatusPanel()->SetText(text); });
+  const bool logged = DisplayLogLine(line, *LogPane->LogDisp, [this](const QString& text) {
+    WindowStatusBar->StatusPanel()->SetText(text);
+  });
+  if (logged && m_logFile) {
+    m_logFile->Append(line);
+    if (!m_logFile->IsOpen()) {
+      const QString error = m_logFile->Error();
+      m_logFile.reset();
+      ShowLine(QStringLiteral("! The log file is no longer written: ") + error);
+    }
+  }
 }
 
 void TRemoteExpForm::Authenticate(int kind, QString& need, bool& cancel) {
@@ -620,6 +638,7 @@ void TRemoteExpForm::ApplyOptions() {
     title->setFont(bold);
   }
   if (m_folderTreeActive || m_fileListActive) SetActivePane(m_folderTreeActive);
+  m_client->KeepAliveSeconds = options.KeepAliveSeconds;
 }
 
 void TRemoteExpForm::SetActivePane(bool folderTree) {

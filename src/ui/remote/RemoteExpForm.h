@@ -11,6 +11,7 @@ class QLabel;
 class QSplitter;
 class QTreeView;
 class TActionList;
+class TConnectionLogFile;
 class TFileListModel;
 class TFileListView;
 class TFolderTreeModel;
@@ -128,6 +129,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void SetTransferType(int type);
 
   RegistryStore& m_store;
+  std::unique_ptr<TConnectionLogFile> m_logFile;  // when the options ask for it
   TSiteProperties* m_site = nullptr;
   QString m_siteKey;  // the site's registry key, kept while the site is known
   bool m_shownOnce = false;

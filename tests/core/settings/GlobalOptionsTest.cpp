@@ -30,6 +30,8 @@ TEST(GlobalOptions, DefaultsWhenNothingIsStored) {
   EXPECT_EQ(options.MaxListingMiB, 512);
   EXPECT_EQ(options.QueueRetries, 3);
   EXPECT_EQ(options.QueueSpeedLimit, 0);  // no limit
+  EXPECT_EQ(options.KeepAliveSeconds, 60);
+  EXPECT_FALSE(options.LogToFile);
   EXPECT_TRUE(options.CheckForUpdates);
   EXPECT_EQ(options.UpdateURL, "");
   EXPECT_TRUE(options.TempDownloadFolder.endsWith(QDir::separator()));
@@ -110,6 +112,18 @@ TEST(GlobalOptions, LoadRules) {
       {"negative queue speed limit is none",
        [](RegistryStore& s) { s.WriteInteger(kKey, "QueueSpeedLimit", -5); },
        [](const TGlobalOptions& o) { EXPECT_EQ(o.QueueSpeedLimit, 0); }},
+      {"keep-alive taken as stored, off, at most an hour",
+       [](RegistryStore& s) {
+         s.WriteInteger(kKey, "KeepAliveSeconds", 100000);
+         s.WriteInteger(kKey, "LogToFile", 1);
+       },
+       [](const TGlobalOptions& o) {
+         EXPECT_EQ(o.KeepAliveSeconds, 3600);
+         EXPECT_TRUE(o.LogToFile);
+       }},
+      {"negative keep-alive is off",
+       [](RegistryStore& s) { s.WriteInteger(kKey, "KeepAliveSeconds", -1); },
+       [](const TGlobalOptions& o) { EXPECT_EQ(o.KeepAliveSeconds, 0); }},
       {"update check off and its address",
        [](RegistryStore& s) {
          s.WriteInteger(kKey, "CheckForUpdates", 0);
@@ -165,7 +179,9 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
                    "FTPProxyPort", "Timeout", "CheckForUpdates", "VerifyHashes", "TargetExists"})
           << "MaxListingMiB"
           << "QueueRetries"
-          << "QueueSpeedLimit");
+          << "QueueSpeedLimit"
+          << "KeepAliveSeconds"
+          << "LogToFile");
   EXPECT_EQ(store.ReadString(kKey, "ASCIIFileExts"), QString(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(store.ReadString(kKey, "TargetExists"), QString("ask"));
   EXPECT_EQ(store.ReadInteger(kKey, "ActiveBarColor"), -16777214);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "core/common/ConnectionLogFile.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/RegistryStore.h"
@@ -174,6 +175,42 @@ TEST(GlobalOptionsForm, QueueSpeedLimitOnTheFtpTabInKibPerSecond) {
   TGlobalOptions reread;
   reread.LoadGlobalOptions(store);
   EXPECT_EQ(reread.QueueSpeedLimit, 1500);
+}
+
+TEST(GlobalOptionsForm, KeepAliveAndLogToFileOnTheFtpTabByTheirKeys) {
+  RegistryStore store;
+  TGlobalOptions options;
+  TGlobalOptionsForm form(nullptr, options, store);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.PageControl->setCurrentIndex(1);
+  QTest::keyClick(&form, Qt::Key_K, Qt::AltModifier);
+  auto* spin = qobject_cast<QSpinBox*>(QApplication::focusWidget());
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->objectName(), QStringLiteral("KeepAliveSpinBox"));
+  EXPECT_EQ(spin->text(), QStringLiteral("60 s"));
+  spin->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(spin->text(), QStringLiteral("Off"));
+  QTest::keyClick(&form, Qt::Key_W, Qt::AltModifier);
+  auto* box = form.findChild<QCheckBox*>(QStringLiteral("LogToFileCheckBox"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  // A mnemonic clicks the box after its short animation.
+  for (int i = 0; i < 100 && !box->isChecked(); ++i) QTest::qWait(20);
+  EXPECT_TRUE(box->isChecked());
+  // Where the files go is said.
+  EXPECT_TRUE(box->toolTip().contains(TConnectionLogFile::Folder()))
+      << box->toolTip().toStdString();
+  form.OkButton->click();
+  EXPECT_EQ(options.KeepAliveSeconds, 0);
+  EXPECT_TRUE(options.LogToFile);
+  TGlobalOptions reread;
+  reread.LoadGlobalOptions(store);
+  EXPECT_EQ(reread.KeepAliveSeconds, 0);
+  EXPECT_TRUE(reread.LogToFile);
 }
 
 TEST(GlobalOptionsForm, UpdateCheckCanBeTurnedOff) {
