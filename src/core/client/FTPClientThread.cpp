@@ -245,6 +245,7 @@ void TFTPClientThread::FinishRequest(int request) {
   const QString error = m_session->Error;
   const QString address = engine.ResolvedAddr;
   const QString folder = engine.DirResult;
+  const TConnectionSecurity security = engine.Security();
   TFTPNotifyEvent TThreadedFTPClient::*event = DoneEventOf(request);
   // One hand-over publishes every result and runs the handler; the lists are cleared after
   // it unless the handler has started the next request, whose names they now are.
@@ -260,6 +261,7 @@ void TFTPClientThread::FinishRequest(int request) {
       o->HostFileNames = m_in.HostFileNames;
       if (UsesLocalNames(request)) o->LocalFileNames = m_in.LocalFileNames;
     }
+    o->SetSecurity(security);
     o->Busy = false;
     const quint64 serial = o->m_requestSerial;
     if (event != nullptr) {

@@ -25,6 +25,7 @@ TThreadedFTPClient::~TThreadedFTPClient() {
     OnAuthenticate = nullptr;
     OnCertificateQuestion = nullptr;
     OnTargetExists = nullptr;
+    OnSecurityChanged = nullptr;
     for (auto event : DoneEvents()) this->*event = nullptr;
     thread->AbortRequested = true;
     thread->PostRequest(rqAbort);
@@ -64,7 +65,19 @@ void TThreadedFTPClient::ThreadEnded(TFTPClientThread* thread) {
   if (m_thread == thread) m_thread = nullptr;
   thread->Joined();
   thread->deleteLater();
+  if (m_thread == nullptr) {
+    TConnectionSecurity closed;
+    closed.Connection = m_security.Connection;
+    SetSecurity(closed);
+  }
   if (OnEndThread) OnEndThread(this);
+}
+
+void TThreadedFTPClient::SetSecurity(const TConnectionSecurity& security) {
+  if (security == m_security) return;
+  m_security = security;
+  // Copied first: the handler may replace itself.
+  if (const TFTPNotifyEvent handler = OnSecurityChanged) handler(this);
 }
 
 void TThreadedFTPClient::StopThread() {

@@ -13,6 +13,7 @@
 #include "core/client/FTPNameList.h"
 #include "core/client/FailedTransfer.h"
 #include "core/common/AsciiExtensionList.h"
+#include "core/ftp/ConnectionSecurity.h"
 
 class TFTPClientThread;
 class TFTPListItems;
@@ -55,6 +56,9 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // answer with ApplyToAll holds for the rest of the request.
   std::function<TTargetExistsAnswer(const TTargetExistsQuestion& question)> OnTargetExists;
   TFTPNotifyEvent OnEndThread;
+  // The connection's protection changed (a login, a reconnect, a lost or closed connection):
+  // run in a done hand-over before the done event, and when the worker has ended.
+  TFTPNotifyEvent OnSecurityChanged;
   TFTPNotifyEvent OnConnectDone;
   TFTPNotifyEvent OnChangeFolderDone;
   TFTPNotifyEvent OnGetFolderDone;
@@ -92,6 +96,9 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // server last reported (CWD, MKD, PWD, CDUP).
   QString ServerAddress() const { return m_serverAddress; }
   QString ServerFolder() const { return m_serverFolder; }
+  // As of the last done event (not connected once the worker has ended): whether and how the
+  // control and data connections are encrypted.
+  TConnectionSecurity Security() const { return m_security; }
 
   // ---- Requests
   void Connect() { Request(rqConnect); }
@@ -129,6 +136,9 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // Published by the worker in each done hand-over.
   QString m_serverAddress;
   QString m_serverFolder;
+  TConnectionSecurity m_security;
+  // Publishes `security` and tells OnSecurityChanged when it differs from what was known.
+  void SetSecurity(const TConnectionSecurity& security);
   quint64 m_requestSerial = 0;
   QTimer m_keepAlive;
   int m_busyRequest = 0;  // counts requests, so the worker sees one started in a handler

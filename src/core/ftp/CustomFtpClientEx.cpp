@@ -271,8 +271,11 @@ void TCustomFtpClientEx::SendCommand(const QString& line) {
   DoDisplay(QStringLiteral("> ") + command);
   m_lastCommand = line;
   ReplyLines.clear();
-  if (m_controlSocket->State() == wsConnected)
-    m_controlSocket->Send(EncodeWireText(command) + QByteArrayLiteral("\r\n"));
+  if (m_controlSocket->State() != wsConnected) return;
+  if (!m_controlSocket->Encrypted() &&
+      command.startsWith(QLatin1String("PASS "), Qt::CaseInsensitive))
+    m_passwordInPlain = true;
+  m_controlSocket->Send(EncodeWireText(command) + QByteArrayLiteral("\r\n"));
 }
 
 void TCustomFtpClientEx::IssueCommand(TFtpRequest kind, const QString& line,
@@ -405,6 +408,9 @@ void TCustomFtpClientEx::OpenAsync() {
   ResolvedAddr.clear();
   m_typeInForce = QChar();  // a new connection starts in the server's default
   m_dataProtected = false;
+  m_fellBackToPlain = false;
+  m_passwordInPlain = false;
+  ++m_connectionCount;
   m_epsvRefused = false;
   TlsFailure = false;
   LastCertificate = TCertificateInfo();
@@ -863,6 +869,22 @@ bool TCustomFtpClientEx::Secured() const {
   return Connected && m_controlSocket->Encrypted();
 }
 
+TConnectionSecurity TCustomFtpClientEx::Security() const {
+  TConnectionSecurity security;
+  security.Connection = m_connectionCount;
+  security.Connected = Connected;
+  if (!security.Connected) return security;
+  security.ControlEncrypted = m_controlSocket->Encrypted();
+  if (security.ControlEncrypted) {
+    security.Protocol = m_controlSocket->TlsProtocol();
+    security.Cipher = m_controlSocket->TlsCipher();
+    security.DataEncrypted = m_dataProtected;
+  }
+  security.FellBackToPlain = m_fellBackToPlain;
+  security.PasswordSentInPlain = m_passwordInPlain;
+  return security;
+}
+
 void TCustomFtpClientEx::FollowUp(const QString& line, std::initializer_list<int> accepted,
                                   Handler done) {
   m_accepted.assign(accepted.begin(), accepted.end());
@@ -910,6 +932,7 @@ void TCustomFtpClientEx::AuthReply() {
   if (Encryption == ftpEncryptionIfAvailable) {
     m_requestResult = 0;
     m_errorMessage.clear();
+    m_fellBackToPlain = true;
     TlsNote(QStringLiteral("! The server does not offer TLS: the connection is not encrypted"));
     OpenDone();
     return;

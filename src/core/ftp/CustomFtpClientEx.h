@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ftp/CertificateInfo.h"
+#include "core/ftp/ConnectionSecurity.h"
 #include "core/ftp/FtpException.h"
 #include "core/ftp/FtpTypes.h"
 #include "core/ftp/HrpCounter.h"
@@ -148,6 +149,8 @@ class TCustomFtpClientEx {
   // The control connection is encrypted / data connections are protected (PROT P).
   bool Secured() const;
   bool DataProtected() const { return m_dataProtected; }
+  // What protects the connection now; read it on the engine's thread and hand the copy over.
+  TConnectionSecurity Security() const;
   // The certificate of the last TLS handshake of the control connection.
   TCertificateInfo LastCertificate;
   // The last open failed because TLS could not be had (refused, failed, untrusted):
@@ -421,6 +424,9 @@ class TCustomFtpClientEx {
   bool m_engineClosing = false;
   bool m_callerStream = false;
   bool m_dataProtected = false;
+  bool m_fellBackToPlain = false;  // AUTH TLS refused, "if available" went on in plain
+  bool m_passwordInPlain = false;  // PASS went out unencrypted on this connection
+  quint64 m_connectionCount = 0;   // opens started
   bool m_epsvRefused = false;
 
   // Transfer

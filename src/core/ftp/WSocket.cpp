@@ -257,6 +257,24 @@ QString TWSocket::TlsDescription() const {
   return cipher.protocolString() + QStringLiteral(", ") + cipher.name();
 }
 
+QString TWSocket::TlsProtocol() const {
+  const QSslSocket* ssl = Ssl();
+  if (!ssl || !ssl->isEncrypted()) return QString();
+  switch (ssl->sessionProtocol()) {
+    case QSsl::TlsV1_2:
+      return QStringLiteral("TLS 1.2");
+    case QSsl::TlsV1_3:
+      return QStringLiteral("TLS 1.3");
+    default:  // older ones are named as the library names them ("TLSv1.1")
+      return ssl->sessionCipher().protocolString();
+  }
+}
+
+QString TWSocket::TlsCipher() const {
+  const QSslSocket* ssl = Ssl();
+  return ssl && ssl->isEncrypted() ? ssl->sessionCipher().name() : QString();
+}
+
 void TWSocket::OnSslErrors(const QList<QSslError>& errors) {
   QStringList texts;
   for (const QSslError& error : errors) texts << error.errorString();

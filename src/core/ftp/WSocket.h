@@ -101,6 +101,9 @@ class TWSocket : public QObject {
   QByteArray TlsSession() const;
   // "TLSv1.3, TLS_AES_256_GCM_SHA384" of an encrypted connection.
   QString TlsDescription() const;
+  // "TLS 1.2" and "ECDHE-RSA-AES256-GCM-SHA384" of an encrypted connection, empty without TLS.
+  QString TlsProtocol() const;
+  QString TlsCipher() const;
   TNotifyError OnTlsDone;
   // Called inside the handshake when the certificate is not trusted by the system (errors
   // are readable texts); true accepts it. Without a handler the certificate is refused.

@@ -42,6 +42,7 @@
 #include "ui/remote/RemoteItemDelegate.h"
 #include "ui/remote/RemoteStatusBar.h"
 #include "ui/remote/RemoteTransfers.h"
+#include "ui/remote/SecurityIndicator.h"
 #include "ui/remote/TypedNames.h"
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/widgets/ActionList.h"
@@ -175,6 +176,7 @@ TRemoteExpForm::~TRemoteExpForm() {
   m_client->OnAuthenticate = nullptr;
   m_client->OnTargetExists = nullptr;
   m_client->OnEndThread = nullptr;
+  m_client->OnSecurityChanged = nullptr;
   m_client.reset();
 }
 
@@ -264,6 +266,11 @@ void TRemoteExpForm::CreatePanes() {
 
   WindowStatusBar = new TRemoteStatusBar(this);
   setStatusBar(WindowStatusBar);
+  m_client->OnSecurityChanged = [this](TThreadedFTPClient*) {
+    WindowStatusBar->SecurityIndicator()->Show(m_client->Security());
+    // After the done event that came with it, whose handler may fill or clear the bar.
+    QMetaObject::invokeMethod(this, &TRemoteExpForm::ShowSecurity, Qt::QueuedConnection);
+  };
 
   TRemoteFolderBrowser::TPanes panes;
   panes.Client = m_client.get();
@@ -573,7 +580,25 @@ void TRemoteExpForm::ConnectDone() {
   }
   SetConnectionLabel(QStringLiteral("[%1]").arg(
       ServerName(m_client->UserName, m_client->HostName, m_client->Port)));
+  ShowSecurity();
   m_client->GetFolder();
+}
+
+void TRemoteExpForm::ShowSecurity() {
+  const TConnectionSecurity security = m_client->Security();
+  WindowStatusBar->SecurityIndicator()->Show(security);
+  if (!security.Connected || !security.FellBackToPlain || m_client->LastResult != ftpResultOk ||
+      security.Connection == m_plainNoticeConnection)
+    return;
+  m_plainNoticeConnection = security.Connection;
+  const QString what = security.PasswordSentInPlain
+                           ? QStringLiteral("the password was sent in plain text.")
+                           : QStringLiteral(
+                                 "the login needed no password, but listings and files travel in "
+                                 "plain text.");
+  MessageBar->ShowMessage(
+      TMessageBar::Kind::Warning,
+      QStringLiteral("The server does not offer TLS: this connection is not encrypted; ") + what);
 }
 
 void TRemoteExpForm::GetFolderDone() {

@@ -106,6 +106,10 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void ShowLine(const QString& line);
   void Authenticate(int kind, QString& need, bool& cancel);
   void ConnectDone();
+  // The lock in the status bar from the client's facts, and once per connection the notice
+  // that "TLS if available" went on in plain (only after a request that succeeded, so a
+  // failure's message is never covered).
+  void ShowSecurity();
   void GetFolderDone();
   void EndThread();
   void SetConnectionLabel(const QString& label);
@@ -144,4 +148,5 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   bool m_folderTreeActive = false;
   bool m_fileListActive = false;
   bool m_closeRequested = false;
+  quint64 m_plainNoticeConnection = 0;  // the connection whose fallback was told
 };

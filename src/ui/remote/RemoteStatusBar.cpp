@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "core/common/ControlChars.h"
+#include "ui/remote/SecurityIndicator.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/TransferProgressTexts.h"
 
@@ -55,6 +56,8 @@ TRemoteStatusBar::TRemoteStatusBar(QWidget* parent) : QStatusBar(parent) {
   }
   m_statusPanel = new TStatusPanel(this);
   addWidget(m_statusPanel, 1);
+  m_security = new TSecurityIndicator(this);
+  addPermanentWidget(m_security);
 }
 
 void TRemoteStatusBar::ShowTransferStatus(qint64 fileSize, qint64 position, qint64 transfered,

@@ -4,6 +4,7 @@
 #include <array>
 
 class QLabel;
+class TSecurityIndicator;
 
 // The client's status line: an image (idle or working) and the text, nothing while empty.
 class TStatusPanel : public QWidget {
@@ -24,7 +25,8 @@ class TStatusPanel : public QWidget {
 
 // The window status bar of a remote explorer: five right-aligned panels for the progress of a
 // transfer (size, position, rate, time left, part done; they keep their last values when the
-// transfer ends) and the client's status panel.
+// transfer ends), the client's status panel and, at the right end, the lock that tells whether
+// the connection is encrypted.
 class TRemoteStatusBar : public QStatusBar {
   Q_OBJECT
 
@@ -34,6 +36,7 @@ class TRemoteStatusBar : public QStatusBar {
   static constexpr int kTextPanels = 5;
   QLabel* Panel(int index) const { return m_panels[size_t(index)]; }
   TStatusPanel* StatusPanel() const { return m_statusPanel; }
+  TSecurityIndicator* SecurityIndicator() const { return m_security; }
   // `fileSize` -1 when unknown; `position` counts from the start of the file, `transfered`
   // only the bytes of this transfer, over `elapsed` seconds.
   void ShowTransferStatus(qint64 fileSize, qint64 position, qint64 transfered, double elapsed);
@@ -41,4 +44,5 @@ class TRemoteStatusBar : public QStatusBar {
  private:
   std::array<QLabel*, kTextPanels> m_panels{};
   TStatusPanel* m_statusPanel;
+  TSecurityIndicator* m_security;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// What protects one connection, as the user is to be told it. The engine fills it on its own
+// thread; owners on other threads get copies through their hand-over, never the engine's.
+struct TConnectionSecurity {
+  bool Connected = false;
+  bool ControlEncrypted = false;
+  QString Protocol;            // "TLS 1.2"; empty without TLS
+  QString Cipher;              // "ECDHE-RSA-AES256-GCM-SHA384"; empty without TLS
+  bool DataEncrypted = false;  // the server accepted PROT P
+  // TLS was wanted "if available" and the server refused AUTH TLS: the login went on in plain.
+  bool FellBackToPlain = false;
+  // A PASS command went out on this connection while it was not encrypted.
+  bool PasswordSentInPlain = false;
+  // Counts the connections the engine has opened, so a reconnect reads as a new one.
+  quint64 Connection = 0;
+
+  bool operator==(const TConnectionSecurity&) const = default;
+};
