@@ -94,6 +94,15 @@ TEST(ClientSecurity, PlainFallbackIsToldAndALostConnectionAndItsReconnectAreHand
   ASSERT_TRUE(ClientHarness::Pump([&] { return h.ended; }, 5000));
   ASSERT_EQ(log.changes.size(), 4);
   EXPECT_FALSE(h.client->Security().Connected);
+
+  // A new worker's first connection is not taken for the old worker's first one.
+  h.ended = false;
+  h.client->StartThread();
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
+  ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
+  EXPECT_TRUE(h.client->Security().Connected);
+  EXPECT_NE(h.client->Security().Connection, first.Connection);
+  EXPECT_NE(h.client->Security().Connection, second.Connection);
 }
 
 TEST(ClientSecurityPyFtpd, TlsNamesItsProtocolAndCipherAndPlainSaysThePasswordWentInClear) {
