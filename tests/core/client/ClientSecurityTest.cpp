@@ -9,10 +9,12 @@
 #include "ClientHarness.h"
 #include "support/PyFtpdServer.h"
 #include "support/ScriptedFtpServer.h"
+#include "support/VsftpdServer.h"
 
 using testsupport::PyFtpdServer;
 using testsupport::ScriptedFtpServer;
 using testsupport::ScriptedReply;
+using testsupport::VsftpdServer;
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST(ClientSecurity, PlainFallbackIsToldAndALostConnectionAndItsReconnectAreHand
   EXPECT_NE(h.client->Security().Connection, second.Connection);
 }
 
-TEST(ClientSecurityPyFtpd, TlsNamesItsProtocolAndCipherAndPlainSaysThePasswordWentInClear) {
+TEST(ClientSecurityRealServer, PyFtpdTlsNamesProtocolAndCipherAndPlainSaysThePasswordWentInClear) {
   PyFtpdServer tlsServer;
   PyFtpdServer::Options options;
   options.tls = true;
@@ -154,6 +156,29 @@ TEST(ClientSecurityPyFtpd, TlsNamesItsProtocolAndCipherAndPlainSaysThePasswordWe
   EXPECT_FALSE(s.ControlEncrypted);
   EXPECT_FALSE(s.FellBackToPlain) << "plain was asked for, nothing fell back";
   EXPECT_TRUE(s.PasswordSentInPlain);
+}
+
+TEST(ClientSecurityRealServer, VsftpdImplicitTlsProtectsControlAndData) {
+  VsftpdServer server;
+  VsftpdServer::Options options;
+  options.tls = VsftpdServer::Options::Tls::Implicit;
+  QString error;
+  ASSERT_TRUE(server.Start(options, &error)) << error.toStdString();
+  ClientHarness h;
+  h.PointAt(server.Port());
+  h.client->UserName = VsftpdServer::User();
+  h.client->Password = VsftpdServer::Password();
+  h.client->Encryption = ftpEncryptionImplicit;
+  h.client->TrustedFingerprints = QStringList{server.CertificateFingerprint()};
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
+  ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
+  const TConnectionSecurity s = h.client->Security();
+  EXPECT_TRUE(s.ControlEncrypted);
+  EXPECT_TRUE(s.Protocol.startsWith("TLS 1.")) << s.Protocol.toStdString();
+  EXPECT_FALSE(s.Cipher.isEmpty());
+  EXPECT_TRUE(s.DataEncrypted);
+  EXPECT_FALSE(s.FellBackToPlain);
+  EXPECT_FALSE(s.PasswordSentInPlain);
 }
 
 }  // namespace
