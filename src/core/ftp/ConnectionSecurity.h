@@ -14,7 +14,8 @@ struct TConnectionSecurity {
   bool FellBackToPlain = false;
   // A PASS command went out on this connection while it was not encrypted.
   bool PasswordSentInPlain = false;
-  // Counts the connections the engine has opened, so a reconnect reads as a new one.
+  // Tells connections apart, so a reconnect reads as a new one: unique in the process, never
+  // 0 once a connection was opened.
   quint64 Connection = 0;
 
   bool operator==(const TConnectionSecurity&) const = default;

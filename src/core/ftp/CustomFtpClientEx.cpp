@@ -410,7 +410,10 @@ void TCustomFtpClientEx::OpenAsync() {
   m_dataProtected = false;
   m_fellBackToPlain = false;
   m_passwordInPlain = false;
-  ++m_connectionCount;
+  // Unique across engines: an owner that starts a new worker must not take its first
+  // connection for the old worker's first one.
+  static std::atomic<quint64> opens{0};
+  m_connectionId = ++opens;
   m_epsvRefused = false;
   TlsFailure = false;
   LastCertificate = TCertificateInfo();
@@ -871,7 +874,7 @@ bool TCustomFtpClientEx::Secured() const {
 
 TConnectionSecurity TCustomFtpClientEx::Security() const {
   TConnectionSecurity security;
-  security.Connection = m_connectionCount;
+  security.Connection = m_connectionId;
   security.Connected = Connected;
   if (!security.Connected) return security;
   security.ControlEncrypted = m_controlSocket->Encrypted();

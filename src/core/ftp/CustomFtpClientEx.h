@@ -426,7 +426,7 @@ class TCustomFtpClientEx {
   bool m_dataProtected = false;
   bool m_fellBackToPlain = false;  // AUTH TLS refused, "if available" went on in plain
   bool m_passwordInPlain = false;  // PASS went out unencrypted on this connection
-  quint64 m_connectionCount = 0;   // opens started
+  quint64 m_connectionId = 0;      // of the last open started; 0 before any
   bool m_epsvRefused = false;
 
   // Transfer

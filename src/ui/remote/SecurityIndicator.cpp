@@ -36,7 +36,9 @@ QPixmap PaintedLock(bool closed, const QColor& color, qreal scale) {
 }
 
 QIcon LockIcon(bool closed, const QColor& color) {
-  const QString name = closed ? QStringLiteral("security-high") : QStringLiteral("security-low");
+  // The padlocks of the freedesktop themes; their "security-*" icons are shields in many.
+  const QString name =
+      closed ? QStringLiteral("channel-secure") : QStringLiteral("channel-insecure");
   if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
   QIcon icon;
   icon.addPixmap(PaintedLock(closed, color, 1.0));

@@ -9,10 +9,12 @@
 #include "ClientHarness.h"
 #include "support/PyFtpdServer.h"
 #include "support/ScriptedFtpServer.h"
+#include "support/VsftpdServer.h"
 
 using testsupport::PyFtpdServer;
 using testsupport::ScriptedFtpServer;
 using testsupport::ScriptedReply;
+using testsupport::VsftpdServer;
 
 namespace {
 
@@ -94,9 +96,18 @@ TEST(ClientSecurity, PlainFallbackIsToldAndALostConnectionAndItsReconnectAreHand
   ASSERT_TRUE(ClientHarness::Pump([&] { return h.ended; }, 5000));
   ASSERT_EQ(log.changes.size(), 4);
   EXPECT_FALSE(h.client->Security().Connected);
+
+  // A new worker's first connection is not taken for the old worker's first one.
+  h.ended = false;
+  h.client->StartThread();
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
+  ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
+  EXPECT_TRUE(h.client->Security().Connected);
+  EXPECT_NE(h.client->Security().Connection, first.Connection);
+  EXPECT_NE(h.client->Security().Connection, second.Connection);
 }
 
-TEST(ClientSecurityPyFtpd, TlsNamesItsProtocolAndCipherAndPlainSaysThePasswordWentInClear) {
+TEST(ClientSecurityRealServer, PyFtpdTlsNamesProtocolAndCipherAndPlainSaysThePasswordWentInClear) {
   PyFtpdServer tlsServer;
   PyFtpdServer::Options options;
   options.tls = true;
@@ -145,6 +156,29 @@ TEST(ClientSecurityPyFtpd, TlsNamesItsProtocolAndCipherAndPlainSaysThePasswordWe
   EXPECT_FALSE(s.ControlEncrypted);
   EXPECT_FALSE(s.FellBackToPlain) << "plain was asked for, nothing fell back";
   EXPECT_TRUE(s.PasswordSentInPlain);
+}
+
+TEST(ClientSecurityRealServer, VsftpdImplicitTlsProtectsControlAndData) {
+  VsftpdServer server;
+  VsftpdServer::Options options;
+  options.tls = VsftpdServer::Options::Tls::Implicit;
+  QString error;
+  ASSERT_TRUE(server.Start(options, &error)) << error.toStdString();
+  ClientHarness h;
+  h.PointAt(server.Port());
+  h.client->UserName = VsftpdServer::User();
+  h.client->Password = VsftpdServer::Password();
+  h.client->Encryption = ftpEncryptionImplicit;
+  h.client->TrustedFingerprints = QStringList{server.CertificateFingerprint()};
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
+  ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
+  const TConnectionSecurity s = h.client->Security();
+  EXPECT_TRUE(s.ControlEncrypted);
+  EXPECT_TRUE(s.Protocol.startsWith("TLS 1.")) << s.Protocol.toStdString();
+  EXPECT_FALSE(s.Cipher.isEmpty());
+  EXPECT_TRUE(s.DataEncrypted);
+  EXPECT_FALSE(s.FellBackToPlain);
+  EXPECT_FALSE(s.PasswordSentInPlain);
 }
 
 }  // namespace
