@@ -175,6 +175,25 @@ TEST_F(RemoteExpFailureTest, AWrongPasswordIsMendedInTheSiteAndReconnectLogsIn) 
   CloseWindows();
 }
 
+// Plain FTP to a server that takes only TLS: said as such, after the one refused USER.
+TEST_F(RemoteExpFailureTest, PlainFtpToATlsOnlyServerSaysTheServerRequiresTls) {
+  PyFtpdServer server;
+  PyFtpdServer::Options options;
+  options.tls = true;
+  QString error;
+  ASSERT_TRUE(server.Start(options, &error)) << error.toStdString();
+  TSiteProperties* site = QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password());
+  site->LoginRetry = 3;
+  QPointer<TRemoteExpForm> form = Open(site);
+  WAIT_UNTIL(form.isNull() || Failed(form), kWait);
+  ASSERT_FALSE(form.isNull()) << "the window closed itself";
+  EXPECT_EQ(form->MessageBar->Text(), QStringLiteral("The server requires TLS"));
+  EXPECT_EQ(LogLines(form, QStringLiteral("> USER")).size(), 1);
+  EXPECT_TRUE(LogLines(form, QStringLiteral("> PASS")).isEmpty());
+  form->close();
+  WAIT_UNTIL(form.isNull(), kWait);
+}
+
 // Abort while connecting stops the login and leaves the window; its Reconnect button tries
 // again. Closing while a login runs still ends the window without waiting for the server.
 TEST_F(RemoteExpFailureTest, AbortWhileConnectingKeepsTheWindowAndCloseStillEndsIt) {
