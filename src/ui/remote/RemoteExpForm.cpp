@@ -99,7 +99,12 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
   RemoteExpList().AddExplorer(this);
   MainBarTabs().AddRemoteExpTab(tab, this);
   ConnectClient(*site);
-  if (site->QuickConnect) delete site;
+  if (site->QuickConnect) {
+    // Kept for Reconnect: a name or password the prompt gave is asked for again.
+    m_quickSite = std::make_unique<TSiteProperties>(*site);
+    m_quickSite->SiteNode = nullptr;
+    delete site;
+  }
 
   TWindowPlacement::Adopt(
       this,
@@ -622,8 +627,10 @@ void TRemoteExpForm::RequestFailed() {
 void TRemoteExpForm::Reconnect() {
   if (m_client->Busy || m_closeRequested) return;
   MessageBar->Clear();
-  // Values changed in the site's properties since the last login count now.
-  if (m_site != nullptr) ApplySite(*m_site);
+  // Values changed in the site's properties since the last login count now; a password the
+  // server rejected is never sent again unasked.
+  if (const TSiteProperties* site = m_site != nullptr ? m_site : m_quickSite.get())
+    ApplySite(*site);
   ShowLine(QStringLiteral("~ Reconnecting..."));
   m_client->Connect();
 }

@@ -138,6 +138,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
 
   RegistryStore& m_store;
   TSiteProperties* m_site = nullptr;
+  std::unique_ptr<TSiteProperties> m_quickSite;  // a Quick Connect window's own record
   QString m_siteKey;  // the site's registry key, kept while the site is known
   bool m_shownOnce = false;
   // Whether another shown explorer's frame starts at or near `place`.

@@ -18,6 +18,7 @@
 #include "ui/remote/RemoteExpActions.h"
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/sitebook/SitePropertiesForm.h"
+#include "ui/widgets/InputForm.h"
 #include "ui/widgets/MessageBar.h"
 
 using testsupport::PyFtpdServer;
@@ -172,6 +173,36 @@ TEST_F(RemoteExpFailureTest, AWrongPasswordIsMendedInTheSiteAndReconnectLogsIn) 
   EXPECT_GT(form->LogPane->LogDisp->LineCount(), logLines) << "the same log goes on";
   EXPECT_EQ(LogLines(form, QStringLiteral("! Login failed")).size(), 1) << "the failure stays";
   EXPECT_TRUE(sounds.contains(kLoggedinWav));
+  CloseWindows();
+}
+
+// A password given at the prompt that the server rejected is asked for again by Reconnect,
+// never sent again unasked.
+TEST_F(RemoteExpFailureTest, ReconnectAsksAgainForARejectedPromptedPassword) {
+  PyFtpdServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+  QStringList answers{QStringLiteral("guess"), PyFtpdServer::Password()};
+  int asked = 0;
+  const auto answer = [&] {
+    WhenModal<TInputForm>([&](TInputForm* dialog) {
+      dialog->InputEdit->setText(answers.value(asked++));
+      dialog->OkButton->click();
+    });
+  };
+  answer();
+  QPointer<TRemoteExpForm> form = Open(QuickSite(server.Port(), PyFtpdServer::User(), QString()));
+  WAIT_UNTIL(form.isNull() || Failed(form), kWait);
+  ASSERT_FALSE(form.isNull()) << "the window closed itself";
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form->MessageBar->Text().startsWith(QLatin1String("Login incorrect")));
+
+  answer();
+  ASSERT_NO_FATAL_FAILURE(PressOnWindow(form, Qt::Key_R, Qt::ControlModifier));
+  WAIT_UNTIL(Listed(form), kWait);
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(form->MessageBar->isHidden());
+  EXPECT_EQ(LogLines(form, QStringLiteral("> PASS")).size(), 2);
   CloseWindows();
 }
 
