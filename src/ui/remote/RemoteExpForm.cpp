@@ -611,17 +611,17 @@ void TRemoteExpForm::ShowFailure(const QString& text) {
 }
 
 void TRemoteExpForm::RequestFailed() {
-  ErrorSound();
   // Said in the window when the server has gone; other refusals are in the log.
   const TFtpClientEx* engine = m_client->Engine();
-  if (engine == nullptr || engine->Connected) return;
+  if (engine == nullptr || engine->Connected) {
+    ErrorSound();
+    return;
+  }
   QString text = QStringLiteral("The connection to %1 was lost")
                      .arg(ServerName(QString(), m_client->HostName, m_client->Port));
   if (!m_client->ConnectFailure.IsNull())
     text += QStringLiteral(" (%1)").arg(m_client->ConnectFailure.LogText());
-  QList<QAction*> actions{Commands->ToolReconnectAction};
-  if (m_site != nullptr) actions << Commands->ToolSitePropertiesAction;
-  MessageBar->ShowMessage(TMessageBar::Kind::Error, text, actions);
+  ShowFailure(text);
 }
 
 void TRemoteExpForm::Reconnect() {
