@@ -5,6 +5,8 @@
 
 void TFTPClientThread::DoConnect() {
   TFtpClientEx& e = m_session->Engine();
+  // Logging in again (Reconnect) starts on a new connection.
+  if (e.Connected) e.Abort();
   e.HostName = m_in.HostName;
   e.Port = m_in.Port;
   e.UserName = m_in.UserName;

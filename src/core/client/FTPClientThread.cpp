@@ -243,6 +243,8 @@ void TFTPClientThread::FinishRequest(int request) {
   TFtpClientEx& engine = m_session->Engine();
   const quint8 result = m_session->Result;
   const QString error = m_session->Error;
+  const bool rejected = m_session->LoginRejected;
+  const TConnectFailure failure = m_session->ConnectFailure;
   const QString address = engine.ResolvedAddr;
   const QString folder = engine.DirResult;
   const TConnectionSecurity security = engine.Security();
@@ -252,6 +254,8 @@ void TFTPClientThread::FinishRequest(int request) {
   Sync([&] {
     o->LastResult = result;
     o->LastError = error;
+    o->LoginRejected = rejected;
+    o->ConnectFailure = failure;
     o->SystemType = m_systemType;
     o->ResumeSupported = m_resumeSupported;
     o->FailedFiles = m_failedFiles;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <cctype>
 #include <exception>
+#include <utility>
 
 #include "core/client/EngineWorker.h"
 #include "core/common/ControlChars.h"
@@ -55,6 +56,7 @@ void TFtpSession::HookEngine() {
     Display(Line(line.left(1).toLatin1().constData(), line.mid(2)));
   };
   e.OnInactivityTimeout = [this](TCustomFtpClientEx*, QString& line) {
+    if (m_opening) return;  // LoginAttempt says "No reply from the server"
     // The engine's "! " line, tagged like every other line of this session.
     Display(Line("!", line.startsWith(QLatin1String("! ")) ? line.mid(2) : line));
   };
@@ -343,7 +345,18 @@ TFtpSession::TAttempt TFtpSession::LoginAttempt(
     const std::function<bool(TFTPAuthenticate kind)>& prompt) {
   TFtpClientEx& e = *m_engine;
   if (RefuseUnusableLogin()) return TAttempt::Stop;
-  if (Run(&TFtpClientEx::OpenAsync) == ftpResultAborted) return TAttempt::Stop;
+  ConnectFailure = TConnectFailure();
+  m_opening = true;
+  Run(&TFtpClientEx::OpenAsync);
+  m_opening = false;
+  if (Result == ftpResultAborted) return TAttempt::Stop;
+  if (Result != ftpResultOk && !e.LastConnectFailure.IsNull()) {
+    // Every attempt says why it failed, also those the queue's quiet retries mute otherwise.
+    ConnectFailure = e.LastConnectFailure;
+    const bool quiet = std::exchange(Quiet, false);
+    Display(Line("!", ConnectFailure.LogText()));
+    Quiet = quiet;
+  }
   // No TLS, or a refused certificate: another attempt would end the same way.
   if (Result != ftpResultOk) return e.TlsFailure ? TAttempt::Stop : TAttempt::Failed;
   const auto refusal = [this] {
@@ -375,6 +388,7 @@ quint8 TFtpSession::Login(const TLoginPolicy& policy) {
   bool loggedIn = false;
   m_loggedIn = false;
   LoginRejected = false;
+  ConnectFailure = TConnectFailure();
   RefusedCertificate = TCertificateInfo();
   while (attempts > 0) {
     const TAttempt attempt = LoginAttempt(policy.Prompt);
@@ -431,6 +445,7 @@ quint8 TFtpSession::Reconnect(int attempts, int retryDelay) {
   bool loggedIn = false;
   m_loggedIn = false;
   LoginRejected = false;
+  ConnectFailure = TConnectFailure();
   while (attempts > 0) {
     const TAttempt attempt = LoginAttempt(nullptr);
     if (attempt == TAttempt::LoggedIn) {

@@ -7,6 +7,7 @@
 #include "core/client/FTPConsts.h"
 #include "core/common/TargetExists.h"
 #include "core/ftp/CertificateInfo.h"
+#include "core/ftp/ConnectFailure.h"
 #include "core/ftp/FtpTypes.h"
 
 class TEngineWorker;
@@ -83,6 +84,9 @@ class TFtpSession {
   quint8 Reconnect(int attempts, int retryDelay);
   // The last Login or Reconnect ended because the server rejected the login for good.
   bool LoginRejected = false;
+  // Why the last attempt of the last Login or Reconnect could not open the connection (no such
+  // host, refused, no greeting in time, hung up); null when it opened or a reply said why.
+  TConnectFailure ConnectFailure;
 
   // Changes into `folder`, lists it into `items` and tells folder links from file links by
   // changing into each link; a server moved by a folder link is taken back to `folder`.
@@ -186,6 +190,7 @@ class TFtpSession {
   std::unique_ptr<TFtpClientEx> m_engine;
   bool m_done = false;
   int m_error = 0;
+  bool m_opening = false;        // the open step runs: a time-out is told as the open's failure
   bool m_dialogueMuted = false;  // the link probe's commands and replies are not logged
   bool m_typeKnown = false;
   bool m_lastBinary = false;

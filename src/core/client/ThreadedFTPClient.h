@@ -13,6 +13,7 @@
 #include "core/client/FTPNameList.h"
 #include "core/client/FailedTransfer.h"
 #include "core/common/AsciiExtensionList.h"
+#include "core/ftp/ConnectFailure.h"
 #include "core/ftp/ConnectionSecurity.h"
 
 class TFTPClientThread;
@@ -38,6 +39,10 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   std::atomic<bool> ThreadReady{false};
   std::atomic<quint8> LastResult{ftpResultOk};
   QString LastError;
+  // Of the last request that logged in (Connect, or any that reconnected): whether the server
+  // rejected the login for good, and why the connection could not be opened.
+  bool LoginRejected = false;
+  TConnectFailure ConnectFailure;
   QString SystemType;
   std::atomic<bool> ResumeSupported{false};
   std::atomic<qint64> FileSize{-1};

@@ -416,6 +416,7 @@ void TCustomFtpClientEx::OpenAsync() {
   m_connectionId = ++opens;
   m_epsvRefused = false;
   TlsFailure = false;
+  LastConnectFailure = TConnectFailure();
   LastCertificate = TCertificateInfo();
   SetState(ftpStateResolving);
   const QString name = m_connectionType == ftpProxy ? ProxyServer.trimmed() : BareHost();
@@ -430,6 +431,9 @@ void TCustomFtpClientEx::OpenAsync() {
 
 void TCustomFtpClientEx::ControlDnsLookupDone(int error) {
   if (error != 0) {
+    // Whatever the resolver's reason, the name gave no address.
+    LastConnectFailure = TConnectFailure();
+    LastConnectFailure.Kind = TConnectFailure::TKind::HostNotFound;
     SocketFailure(error);
     FinishRequest(error);
     return;
@@ -454,11 +458,36 @@ void TCustomFtpClientEx::ControlDnsLookupDone(int error) {
   } catch (const std::exception& exception) {
     failure = QStringLiteral("Exception: ") + QString::fromUtf8(exception.what());
   }
+  LastConnectFailure.Kind = TConnectFailure::TKind::Other;
+  LastConnectFailure.Detail = failure;
   LastResponse = QStringLiteral("500 ") + failure;
   StatusCode = 500;
   m_requestResult = 500;
   RecordErrorMessage();
   FinishRequest(500);
+}
+
+void TCustomFtpClientEx::NoteConnectFailure(int error) {
+  using TKind = TConnectFailure::TKind;
+  LastConnectFailure = TConnectFailure();
+  switch (error) {
+    case SocketError::ConnectionRefused:
+      LastConnectFailure.Kind = TKind::Refused;
+      break;
+    case 0:
+    case SocketError::ConnectionReset:
+    case SocketError::ConnectionAborted:
+      LastConnectFailure.Kind = TKind::Closed;
+      break;
+    case SocketError::TimedOut:
+      LastConnectFailure.Kind = TKind::NoReply;
+      LastConnectFailure.Seconds = m_watchSeconds;
+      break;
+    default:
+      LastConnectFailure.Kind = TKind::Other;
+      LastConnectFailure.Detail = WSocketErrorDesc(error);
+      break;
+  }
 }
 
 void TCustomFtpClientEx::ControlSessionConnected(int error) {
@@ -470,8 +499,11 @@ void TCustomFtpClientEx::ControlSessionConnected(int error) {
   }
   SocketFailure(error);
   if (error == SocketError::TlsHandshakeFailed || error == SocketError::TlsCertificateRefused ||
-      error == SocketError::TlsNotAvailable)
-    TlsFailure = true;
+      error == SocketError::TlsNotAvailable) {
+    TlsFailure = true;  // the TLS lines say why
+  } else {
+    NoteConnectFailure(error);
+  }
   m_nextStep = nullptr;
   FinishRequest(error);
   CloseControl();
@@ -599,6 +631,8 @@ void TCustomFtpClientEx::ControlSessionClosed(int error) {
     if (OnConnectState) OnConnectState(this, ftpConStateClosed);
   }
   if (m_state != ftpStateAborting) SetState(ftpStateStepReady);
+  if (lostWhileWaiting && m_currentStep == ftpStepOpen && LastConnectFailure.IsNull())
+    NoteConnectFailure(error);
   if (lostWhileWaiting) {
     if (error != 0) {
       SocketFailure(error);
@@ -687,6 +721,11 @@ void TCustomFtpClientEx::InactivityExpired() {
   if (silentMs < qint64(seconds) * 1000) {
     m_inactivityTimer->start(static_cast<int>(qint64(seconds) * 1000 - silentMs));
     return;
+  }
+  if (m_currentStep == ftpStepOpen) {
+    LastConnectFailure = TConnectFailure();
+    LastConnectFailure.Kind = TConnectFailure::TKind::NoReply;
+    LastConnectFailure.Seconds = seconds;
   }
   QString line =
       QStringLiteral("! No data from the server for %1 seconds: connection closed").arg(seconds);

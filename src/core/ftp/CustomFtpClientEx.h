@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ftp/CertificateInfo.h"
+#include "core/ftp/ConnectFailure.h"
 #include "core/ftp/ConnectionSecurity.h"
 #include "core/ftp/FtpException.h"
 #include "core/ftp/FtpTypes.h"
@@ -156,6 +157,9 @@ class TCustomFtpClientEx {
   // The last open failed because TLS could not be had (refused, failed, untrusted):
   // trying again will not help.
   bool TlsFailure = false;
+  // Why the last open failed at the socket level (no such host, refused, no greeting, hung
+  // up); null when it did not or when a reply or TLS said why.
+  TConnectFailure LastConnectFailure;
 
   TFtpRequest RequestType() const { return m_requestType; }
   int RequestResult() const { return m_requestResult; }
@@ -275,6 +279,8 @@ class TCustomFtpClientEx {
   void ControlSessionClosed(int error);
   void ProcessReplyLine(int dataError, bool& stop);
   void SocketFailure(int error);  // "500 <text> (Winsock error #n)"
+  // Records why the open failed at the socket level (LastConnectFailure).
+  void NoteConnectFailure(int error);
   void CloseControl();
   void QuitDone();
   void DeliverRequestDone(int error);

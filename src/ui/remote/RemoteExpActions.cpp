@@ -143,6 +143,13 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
   ToolAbortAction = NewWindowAction(window, "ToolAbortAction", QStringLiteral("&Abort"),
                                     QStringLiteral("Abort|Abort Current FTP Command Processing"),
                                     ActionIcon("process-stop", QStyle::SP_BrowserStop));
+  ToolReconnectAction = NewWindowAction(window, "ToolReconnectAction", QStringLiteral("&Reconnect"),
+                                        QStringLiteral("Reconnect|Log In Again to the Server"),
+                                        ActionIcon("network-connect", QStyle::SP_BrowserReload),
+                                        QKeySequence(Qt::CTRL | Qt::Key_R));
+  ToolSitePropertiesAction =
+      NewWindowAction(window, "ToolSitePropertiesAction", QStringLiteral("Site &Properties..."),
+                      QStringLiteral("Site Properties|Edit the Site of this Window"));
   ToolResumingTransferAction =
       NewWindowAction(window, "ToolResumingTransferAction", QStringLiteral("Resuming Transfer"),
                       QStringLiteral("Resuming|Resuming Transfer"),
@@ -208,9 +215,10 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
              {nullptr, ViewRefreshAction, nullptr, ViewServerInfoAction, ViewFtpRawListAction});
   ToolsMenu = new QMenu(QStringLiteral("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-  AddActions(ToolsMenu, {ToolAbortAction, nullptr, ToolResumingTransferAction, nullptr,
-                         ToolTransferTypeASCIIAction, ToolTransferTypeBinaryAction,
-                         ToolTransferTypeAutoAction, nullptr, ToolTelnetAction});
+  AddActions(ToolsMenu,
+             {ToolAbortAction, ToolReconnectAction, ToolSitePropertiesAction, nullptr,
+              ToolResumingTransferAction, nullptr, ToolTransferTypeASCIIAction,
+              ToolTransferTypeBinaryAction, ToolTransferTypeAutoAction, nullptr, ToolTelnetAction});
 
   ViewStyleMenu = new QMenu(window);
   ViewStyleMenu->setObjectName(QStringLiteral("ViewStyleMenu"));

@@ -57,6 +57,8 @@ class TRemoteExpActions : public QObject {
   QAction* ViewServerInfoAction;
   QAction* ViewFtpRawListAction;
   QAction* ToolAbortAction;
+  QAction* ToolReconnectAction;       // logs in again in the same window
+  QAction* ToolSitePropertiesAction;  // the site's properties, for a site from the book
   QAction* ToolResumingTransferAction;
   QAction* ToolTransferTypeASCIIAction;
   QAction* ToolTransferTypeBinaryAction;

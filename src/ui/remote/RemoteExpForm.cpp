@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/client/LoginFailure.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ConnectionLogFile.h"
 #include "core/common/ControlChars.h"
@@ -45,6 +46,7 @@
 #include "ui/remote/SecurityIndicator.h"
 #include "ui/remote/TypedNames.h"
 #include "ui/sitebook/SiteBookNode.h"
+#include "ui/sitebook/SitePropertiesForm.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/CertificateQuestion.h"
 #include "ui/widgets/DesktopServices.h"
@@ -95,10 +97,16 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
     if (site->SiteNode != nullptr) m_siteKey = SiteKeyPath(site->SiteNode);
     m_client->SiteKey = m_siteKey;
   }
+  Commands->ToolSitePropertiesAction->setVisible(m_site != nullptr);
   RemoteExpList().AddExplorer(this);
   MainBarTabs().AddRemoteExpTab(tab, this);
   ConnectClient(*site);
-  if (site->QuickConnect) delete site;
+  if (site->QuickConnect) {
+    // Kept for Reconnect: a name or password the prompt gave is asked for again.
+    m_quickSite = std::make_unique<TSiteProperties>(*site);
+    m_quickSite->SiteNode = nullptr;
+    delete site;
+  }
 
   TWindowPlacement::Adopt(
       this,
@@ -284,7 +292,7 @@ void TRemoteExpForm::CreatePanes() {
   panes.FileStatusPanel1 = FileStatusPanel1;
   panes.FileStatusPanel2 = FileStatusPanel2;
   Browser = new TRemoteFolderBrowser(panes, this);
-  Browser->OnFailure = [this] { ErrorSound(); };
+  Browser->OnFailure = [this] { RequestFailed(); };
   // The label is the caption here and on the main bar's tab: the server's names escaped.
   Browser->OnFolderShown = [this](TFolderTreeNode* node) {
     SetConnectionLabel(QStringLiteral("[%1%2]").arg(
@@ -390,6 +398,12 @@ void TRemoteExpForm::CreateCommands() {
   Actions->Add(
       c->ToolAbortAction, [this] { return m_client->Busy.load(); }, [this] { m_client->Abort(); });
   Actions->Add(
+      c->ToolReconnectAction, [this] { return !m_client->Busy.load() && !m_closeRequested; },
+      [this] { Reconnect(); });
+  Actions->Add(
+      c->ToolSitePropertiesAction, [this] { return m_site != nullptr && !m_client->Busy.load(); },
+      [this] { EditSiteProperties(); });
+  Actions->Add(
       c->ToolResumingTransferAction, always,
       [this] { m_client->ResumeTransfer = !m_client->ResumeTransfer; },
       [this] { return m_client->ResumeTransfer; });
@@ -492,30 +506,14 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
 
   const TGlobalOptions& options = GlobalOptions();
   client.ASCIIExts = options.ASCIIExts();
-  client.PassiveMode = site.PassiveMode;
   client.ResumeTransfer = site.ResumeTransfer;
   client.TransferType = site.TransferType;
-  client.LoginRetry = site.LoginRetry;
-  client.ReloginDelay = site.ReloginDelay;
-  client.LsOption = site.ListOption;
-  client.Encryption = TFtpEncryption(qBound(0, site.Encryption, 3));
   client.Timeout = options.Timeout;
   client.MaxListingMiB = options.MaxListingMiB;
   client.VerifyHashes = options.VerifyHashes;
   client.KeepAliveSeconds = options.KeepAliveSeconds;
   client.StartThread();
-  client.HostName = site.HostName;
-  client.UserName = site.UserName;
-  client.Password = site.Password;
-  client.Port = QString::number(site.Port);
-  if (site.RememberLastVisitFolder) {
-    // The login goes on in the server's own folder.
-    if (const QString reason = LineBreakReason(site.InitialFolder); !reason.isEmpty()) {
-      ShowLine(QStringLiteral("! The initial folder cannot be used: ") + reason);
-    } else {
-      client.InitialFolder = site.InitialFolder;
-    }
-  }
+  ApplySite(site);
   if (options.FTPProxyType != 0) {
     if (TFtpClientEx* engine = client.Engine()) {
       engine->SetConnectionType(ftpProxy);
@@ -529,6 +527,28 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
     if (!m_logFile->Open(site.HostName, QString::number(site.Port))) {
       ShowLine(QStringLiteral("! The log cannot be written to a file: ") + m_logFile->Error());
       m_logFile.reset();
+    }
+  }
+}
+
+void TRemoteExpForm::ApplySite(const TSiteProperties& site) {
+  TThreadedFTPClient& client = *m_client;
+  client.PassiveMode = site.PassiveMode;
+  client.LoginRetry = site.LoginRetry;
+  client.ReloginDelay = site.ReloginDelay;
+  client.LsOption = site.ListOption;
+  client.Encryption = TFtpEncryption(qBound(0, site.Encryption, 3));
+  client.HostName = site.HostName;
+  client.UserName = site.UserName;
+  client.Password = site.Password;
+  client.Port = QString::number(site.Port);
+  client.InitialFolder.clear();
+  if (site.RememberLastVisitFolder) {
+    // The login goes on in the server's own folder.
+    if (const QString reason = LineBreakReason(site.InitialFolder); !reason.isEmpty()) {
+      ShowLine(QStringLiteral("! The initial folder cannot be used: ") + reason);
+    } else {
+      client.InitialFolder = site.InitialFolder;
     }
   }
 }
@@ -574,13 +594,27 @@ void TRemoteExpForm::Authenticate(int kind, QString& need, bool& cancel) {
 
 void TRemoteExpForm::ConnectDone() {
   if (m_client->LastResult != ftpResultOk) {
-    ErrorSound();
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    // The window and its log stay: the user reads why, mends the site or tries again.
+    TLoginOutcome outcome;
+    outcome.Result = m_client->LastResult;
+    outcome.Error = m_client->LastError;
+    outcome.Rejected = m_client->LoginRejected;
+    outcome.Failure = m_client->ConnectFailure;
+    outcome.HostName = m_client->HostName;
+    outcome.Port = m_client->Port;
+    ShowFailure(LoginFailureText(outcome));
     return;
   }
+  MessageBar->Clear();
   SetConnectionLabel(QStringLiteral("[%1]").arg(
       ServerName(m_client->UserName, m_client->HostName, m_client->Port)));
   ShowSecurity();
+  if (FolderTree->Root() != nullptr && SelectedNode() != nullptr) {
+    // Logged in again after a failure: the folders shown stay, the one selected is read anew.
+    Refresh();
+    DesktopServices::PlaySoundFile(GlobalOptions().LoggedinWav);
+    return;
+  }
   m_client->GetFolder();
 }
 
@@ -603,12 +637,63 @@ void TRemoteExpForm::ShowSecurity() {
 
 void TRemoteExpForm::GetFolderDone() {
   if (m_client->LastResult != ftpResultOk) {
-    ErrorSound();
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    ShowFailure(QStringLiteral("The login folder cannot be read: ") +
+                EscapedControls(m_client->LastError));
     return;
   }
   Browser->BuildFromLoginFolder(m_client->ServerFolder());
   DesktopServices::PlaySoundFile(GlobalOptions().LoggedinWav);
+}
+
+void TRemoteExpForm::ShowFailure(const QString& text) {
+  ErrorSound();
+  QList<QAction*> actions{Commands->ToolReconnectAction};
+  if (m_site != nullptr) actions << Commands->ToolSitePropertiesAction;
+  MessageBar->ShowMessage(TMessageBar::Kind::Error, text, actions);
+  Actions->UpdateActions();
+}
+
+void TRemoteExpForm::RequestFailed() {
+  // Said in the window when the server has gone; other refusals are in the log.
+  const TFtpClientEx* engine = m_client->Engine();
+  if (engine == nullptr || engine->Connected) {
+    ErrorSound();
+    return;
+  }
+  QString text = QStringLiteral("The connection to %1 was lost")
+                     .arg(ServerName(QString(), m_client->HostName, m_client->Port));
+  if (!m_client->ConnectFailure.IsNull())
+    text += QStringLiteral(" (%1)").arg(m_client->ConnectFailure.LogText());
+  ShowFailure(text);
+}
+
+void TRemoteExpForm::Reconnect() {
+  if (m_client->Busy || m_closeRequested) return;
+  MessageBar->Clear();
+  // Values changed in the site's properties since the last login count now; a password the
+  // server rejected is never sent again unasked.
+  if (const TSiteProperties* site = m_site != nullptr ? m_site : m_quickSite.get())
+    ApplySite(*site);
+  ShowLine(QStringLiteral("~ Reconnecting..."));
+  m_client->Connect();
+}
+
+void TRemoteExpForm::EditSiteProperties() {
+  if (m_site == nullptr) return;
+  TSitePropertiesForm form(this, m_site);
+  if (m_site->SiteNode != nullptr) {
+    form.NameEdit->setText(m_site->SiteNode->Name());
+    form.LocationEdit->setText(SiteLocation(m_site->SiteNode));
+  }
+  form.NameEdit->setEnabled(false);
+  form.PageControl->setCurrentWidget(form.LoginSheet);
+  form.HostNameEdit->setFocus();
+  const int result = form.exec();
+  if (result != TSitePropertiesForm::mrOk && result != TSitePropertiesForm::mrYes) return;
+  // The window may have lost its site while the dialog was open.
+  if (m_site == nullptr) return;
+  if (!m_siteKey.isEmpty()) WriteSiteProperties(*m_site, m_siteKey, m_store);
+  if (result == TSitePropertiesForm::mrYes) Reconnect();
 }
 
 void TRemoteExpForm::EndThread() {
@@ -622,6 +707,7 @@ void TRemoteExpForm::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+  m_closeRequested = true;
   // A login still running goes no further.
   m_client->OnConnectDone = nullptr;
   if (m_client->Busy) {
@@ -648,6 +734,7 @@ void TRemoteExpForm::ForgetSite(const TSiteProperties* site) {
     m_site = nullptr;
     m_siteKey.clear();
     m_client->SiteKey.clear();
+    Commands->ToolSitePropertiesAction->setVisible(false);
   }
 }
 

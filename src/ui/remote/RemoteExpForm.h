@@ -31,9 +31,10 @@ class TThreadedFTPClient;
 
 // The window in which the user browses and manages one FTP server: one background client,
 // a folder tree with its history box, the file list of the selected folder, the log of the
-// dialogue with the server and a status bar. It opens connecting, closes itself when the login
-// fails, and never waits for its worker: a close request quits the connection first and the
-// window goes once the worker has ended.
+// dialogue with the server and a status bar. It opens connecting; a failed login leaves it open
+// with its log and the reason in the message bar, from where Reconnect logs in again. It never
+// waits for its worker: a close request quits the connection first and the window goes once
+// the worker has ended.
 class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   Q_OBJECT
 
@@ -103,6 +104,14 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void CreateTransfers();
   void CreateDragDrop();
   void ConnectClient(const TSiteProperties& site);
+  // The site's values a login uses (host, user, retries, TLS...), also before a Reconnect.
+  void ApplySite(const TSiteProperties& site);
+  // Why the login failed, in the message bar with Reconnect and Site Properties.
+  void ShowFailure(const QString& text);
+  // A request of the browser failed: the error sound, and the bar when the server has gone.
+  void RequestFailed();
+  void Reconnect();
+  void EditSiteProperties();
   void ShowLine(const QString& line);
   void Authenticate(int kind, QString& need, bool& cancel);
   void ConnectDone();
@@ -135,6 +144,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   RegistryStore& m_store;
   std::unique_ptr<TConnectionLogFile> m_logFile;  // when the options ask for it
   TSiteProperties* m_site = nullptr;
+  std::unique_ptr<TSiteProperties> m_quickSite;  // a Quick Connect window's own record
   QString m_siteKey;  // the site's registry key, kept while the site is known
   bool m_shownOnce = false;
   // Whether another shown explorer's frame starts at or near `place`.

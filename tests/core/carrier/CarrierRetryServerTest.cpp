@@ -110,6 +110,8 @@ TEST(CarrierRetry, WhichFailuresTheCarrierReportsAsPassing) {
   EXPECT_TRUE(run.carrier.LastError.contains("Connection refused"))
       << run.carrier.LastError.toStdString();
   EXPECT_TRUE(run.carrier.FailureMayPass()) << run.carrier.LastError.toStdString();
+  // The log says why, not only that the host was contacted.
+  EXPECT_EQ(run.lines.count("! [127.0.0.1]: Connection refused"), 1) << run.Log();
 }
 
 // A queue of real carriers, one at a time, with retry pauses chosen by the test.

@@ -37,6 +37,7 @@
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/MainBarTabs.h"
+#include "ui/widgets/MessageBar.h"
 #include "ui/widgets/PaneTitleBar.h"
 #include "ui/widgets/QrvLogDisp.h"
 #include "ui/widgets/RemoteExpList.h"
@@ -248,7 +249,7 @@ TEST_F(RemoteExpFormTest, FilterSortAndSelectionStatusFollowTheCommands) {
   EXPECT_EQ(form->Browser->Selection().SelectedFiles(), 0);
 }
 
-TEST_F(RemoteExpFormTest, LoginPromptAsksForAMissingPasswordAndCancelClosesQuietly) {
+TEST_F(RemoteExpFormTest, LoginPromptAsksForAMissingPasswordAndCancelEndsTheLogin) {
   StartPyFtpd();
   WhenModal<TInputForm>([](TInputForm* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Authenticate"));
@@ -260,10 +261,13 @@ TEST_F(RemoteExpFormTest, LoginPromptAsksForAMissingPasswordAndCancelClosesQuiet
   TRemoteExpForm* form = Open(QuickSite(server.Port(), PyFtpdServer::User(), QString()));
   WAIT_UNTIL(Listed(form), kWait);
 
+  // The window stays with the reason; Reconnect asks again.
   WhenModal<TInputForm>([](TInputForm* dialog) { dialog->CancelButton->click(); });
   QPointer<TRemoteExpForm> canceled =
       Open(QuickSite(server.Port(), PyFtpdServer::User(), QString()));
-  WAIT_UNTIL(canceled.isNull(), kWait);
+  WAIT_UNTIL(canceled.isNull() || !canceled->MessageBar->isHidden(), kWait);
+  ASSERT_FALSE(canceled.isNull());
+  EXPECT_EQ(canceled->MessageBar->Text(), QStringLiteral("Login canceled"));
   EXPECT_EQ(sounds.count(QStringLiteral("test-error.wav")), 1);
 }
 
@@ -324,24 +328,29 @@ TEST_F(RemoteExpFormTest, LoginInputsWithALineBreakNeverReachTheServer) {
   EXPECT_EQ(form->SelectedNode(), form->FolderTree->Root());
 }
 
-TEST_F(RemoteExpFormTest, FailedLoginsCloseTheWindowWithTheErrorSoundAndNoMessage) {
+// A failed login leaves the window and its log; the bar says why, the error sound plays, and
+// no dialog interrupts. The tabs go with the windows when the user closes them.
+TEST_F(RemoteExpFormTest, FailedLoginsKeepTheWindowWithTheReasonAndTheErrorSound) {
   StartPyFtpd();
   QPointer<TRemoteExpForm> wrong =
       Open(QuickSite(server.Port(), PyFtpdServer::User(), QStringLiteral("not-it")));
-  WAIT_UNTIL(wrong.isNull(), kWait);
   TSiteProperties* nowhere = QuickSite(1, QStringLiteral("anonymous"), QString());
   nowhere->HostName = QStringLiteral("no-such-host.invalid");
   QPointer<TRemoteExpForm> unresolved = Open(nowhere);
-  TqrvLogDisp* log = unresolved->LogPane->LogDisp;
-  QString lastError;
-  QObject::connect(unresolved, &QObject::destroyed, [&] {});
-  WAIT_UNTIL(unresolved.isNull() || log->LineCount() > 0, kWait);
-  if (!unresolved.isNull()) lastError = log->Line(log->LineCount() - 1);
-  WAIT_UNTIL(unresolved.isNull(), kWait);
+  for (const QPointer<TRemoteExpForm>& form : {wrong, unresolved}) {
+    WAIT_UNTIL(form.isNull() || (!form->MessageBar->isHidden() && !form->Client()->Busy), kWait);
+    ASSERT_FALSE(form.isNull()) << "the window closed itself";
+  }
+  EXPECT_TRUE(wrong->MessageBar->Text().startsWith(QLatin1String("Login incorrect")))
+      << wrong->MessageBar->Text().toStdString();
+  EXPECT_EQ(unresolved->MessageBar->Text(), QStringLiteral("Host not found: no-such-host.invalid"));
+  EXPECT_EQ(LogLines(unresolved, QStringLiteral("! ")),
+            QStringList{QStringLiteral("! Host not found")});
   EXPECT_EQ(sounds,
             (QStringList{QStringLiteral("test-error.wav"), QStringLiteral("test-error.wav")}));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  // Every tab added was removed again.
+  EXPECT_EQ(tabs.count(QStringLiteral("remove")), 0);
+  CloseWindows();
   EXPECT_EQ(tabs.count(QStringLiteral("remove")), 2);
 }
 

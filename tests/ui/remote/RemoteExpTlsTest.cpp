@@ -20,6 +20,7 @@
 #include "ui/remote/RemoteExpForm.h"
 #include "ui/widgets/CertificateQuestion.h"
 #include "ui/widgets/DesktopServices.h"
+#include "ui/widgets/MessageBar.h"
 #include "ui/widgets/QrvLogDisp.h"
 
 using testsupport::VsftpdServer;
@@ -107,13 +108,16 @@ TEST_P(RemoteExpTlsTest, AsksOnceWhenTrustedAlwaysAndAgainWhenTheCertificateChan
   WAIT_UNTIL(forms.last().isNull(), kWait);
 
   // A stored fingerprint that no longer matches is asked again with a warning; Cancel ends the
-  // login: the window closes with the error sound, the stored fingerprint stays.
+  // login: the window stays and says why, with the error sound; the stored fingerprint stays.
   const QString other = QStringLiteral("SHA256:") + QString(64, QLatin1Char('a'));
   ASSERT_TRUE(CertificateTrust::TrustAlways(Key(), other));
   AnswerQuestion(nullptr);
   form = Open();
   QPointer<TRemoteExpForm> guard(form);
-  WAIT_UNTIL(guard.isNull(), kWait);
+  WAIT_UNTIL(guard.isNull() || (!form->MessageBar->isHidden() && !form->Client()->Busy), kWait);
+  ASSERT_FALSE(guard.isNull()) << "the window closed itself";
+  EXPECT_TRUE(form->MessageBar->Text().contains(QStringLiteral("not trusted")))
+      << form->MessageBar->Text().toStdString();
   EXPECT_EQ(questions, 3);
   EXPECT_TRUE(question.contains(QStringLiteral("CHANGED"))) << question.toStdString();
   EXPECT_TRUE(question.contains(other)) << question.toStdString();

@@ -1,0 +1,44 @@
+#include "core/ftp/ConnectFailure.h"
+
+#include "core/common/ControlChars.h"
+
+QString TConnectFailure::LogText() const {
+  switch (Kind) {
+    case TKind::None:
+      return QString();
+    case TKind::HostNotFound:
+      return QStringLiteral("Host not found");
+    case TKind::Refused:
+      return QStringLiteral("Connection refused");
+    case TKind::NoReply:
+      return QStringLiteral("No reply from the server in %1 s").arg(Seconds);
+    case TKind::Closed:
+      return QStringLiteral("The connection was closed by the server");
+    case TKind::Other:
+      return Detail;
+  }
+  return QString();
+}
+
+QString TConnectFailure::Text(const QString& host, const QString& port) const {
+  // The host comes from a typed or stored name: shown, never interpreted.
+  const QString name = EscapedControls(host);
+  QString where =
+      host.contains(QLatin1Char(':')) ? QLatin1Char('[') + name + QLatin1Char(']') : name;
+  if (!port.isEmpty()) where += QLatin1Char(':') + EscapedControls(port);
+  switch (Kind) {
+    case TKind::None:
+      return QString();
+    case TKind::HostNotFound:
+      return QStringLiteral("Host not found: ") + name;
+    case TKind::Refused:
+      return QStringLiteral("Connection refused by ") + where;
+    case TKind::NoReply:
+      return QStringLiteral("No reply from %1 in %2 s").arg(where).arg(Seconds);
+    case TKind::Closed:
+      return QStringLiteral("The connection was closed by ") + where;
+    case TKind::Other:
+      return QStringLiteral("Cannot connect to %1: %2").arg(where, Detail);
+  }
+  return QString();
+}
