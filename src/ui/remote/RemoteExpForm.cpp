@@ -270,6 +270,9 @@ void TRemoteExpForm::CreatePanes() {
   PathEdit->setToolTip(
       QStringLiteral("The folder shown. Type a path (absolute, or from the folder shown) and "
                      "press Enter to go there."));
+  // Reached by a click or Ctrl+L; out of the Tab chain, so the window still opens with the
+  // focus in its panes.
+  PathEdit->setFocusPolicy(Qt::ClickFocus);
   pathLabel->setBuddy(PathEdit);
   pathRow->addWidget(pathLabel);
   pathRow->addWidget(PathEdit, 1);
