@@ -1197,11 +1197,12 @@ TEST_F(RemotePathTest, ThePathBarGoesToAbsoluteAndRelativePathsAndKeepsAMissingO
 
   // A folder below one not listed yet: its node is added on the way, ghosted, and only it is
   // listed.
-  const int listings = int(Sent(form).filter(QStringLiteral("LIST")).size());
+  const int sent = int(Sent(form).size());
   ASSERT_NO_FATAL_FAILURE(TypePath(form, QStringLiteral("/pub/releases")));
   ASSERT_NO_FATAL_FAILURE(WaitShown(form, QStringLiteral("/pub/releases")));
   TFolderTreeNode* releases = form->SelectedNode();
-  EXPECT_EQ(Sent(form).filter(QStringLiteral("LIST")).size(), listings + 1);
+  EXPECT_EQ(Sent(form).mid(sent).filter(QStringLiteral("CWD")),
+            QStringList{QStringLiteral("CWD /pub/releases")});
   EXPECT_FALSE(pub->Data().Listing);
   EXPECT_TRUE(
       form->FolderTree->data(form->FolderTree->IndexOf(releases), TFolderTreeModel::GhostedRole)
