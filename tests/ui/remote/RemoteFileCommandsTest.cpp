@@ -1279,11 +1279,12 @@ TEST_F(RemotePathTest, ThePathBarGoesToAbsoluteAndRelativePathsAndKeepsAMissingO
   EXPECT_EQ(QApplication::focusWidget(), form->FileList->View());
 }
 
-TEST_F(RemotePathTest, APastedLineBreakIsRefusedBeforeAnythingIsSent) {
+TEST_F(RemotePathTest, APastedLineBreakOrABusyWindowIsRefusedBeforeAnythingIsSent) {
   ASSERT_NO_FATAL_FAILURE(StartPyFtpd());
+  WriteFile(pyftpd.RootPath() + "/big.bin", qint64(2000) * 1024 * 1024);
   TRemoteExpForm* form = ConnectPyFtpd();
   ASSERT_NE(form, nullptr);
-  const int sent = int(Sent(form).size());
+  int sent = int(Sent(form).size());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
   WAIT_UNTIL(QApplication::focusWidget() == form->PathEdit, 2000);
   ASSERT_NO_FATAL_FAILURE(Paste(QStringLiteral("/pub\r\nDELE readme.txt")));
@@ -1296,6 +1297,21 @@ TEST_F(RemotePathTest, APastedLineBreakIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(Sent(form).size(), sent);
   EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/readme.txt"));
   EXPECT_EQ(TFolderTreeModel::FolderPath(form->SelectedNode()), QStringLiteral("/"));
+  EXPECT_EQ(form->PathEdit->text(), QStringLiteral("/pub\r\nDELE readme.txt"));
+
+  // While a download runs: said at once, nothing typed in stays in the tree.
+  ASSERT_NO_FATAL_FAILURE(StartLongDownload(form, QStringLiteral("/big.bin")));
+  sent = int(Sent(form).size());
+  ASSERT_NO_FATAL_FAILURE(TypePath(form, QStringLiteral("/new/folder")));
+  EXPECT_EQ(form->MessageBar->Text(),
+            QStringLiteral("Cannot go to \"/new/folder\" now: the window is busy with another "
+                           "request."));
+  EXPECT_EQ(ErrorSounds(), 2);
+  EXPECT_EQ(NodeAt(form, "/new"), nullptr);
+  EXPECT_EQ(TFolderTreeModel::FolderPath(form->SelectedNode()), QStringLiteral("/"));
+  EXPECT_EQ(Sent(form).mid(sent).filter(QStringLiteral("CWD")), QStringList());
+  form->Client()->Abort();
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
 }
 
 TEST_F(RemotePathTest, ChangeFolderTakesAPathTypedInItsDialog) {
