@@ -29,6 +29,11 @@ TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(
       NewWindowAction(window, "FileUpOneLevelAction", QStringLiteral("Up &One Level"),
                       QStringLiteral("Up One Level|Go up One Level"),
                       ActionIcon("go-parent-folder", QStyle::SP_FileDialogToParent));
+  // The key browsers and file managers give their location bar.
+  FileGoToPathAction =
+      NewWindowAction(window, "FileGoToPathAction", QStringLiteral("&Go to Path"),
+                      QStringLiteral("Go to Path|Type the Path of a Folder or File to Go to"),
+                      QIcon(), QKeySequence(Qt::CTRL | Qt::Key_L));
   FileNewFolderAction =
       NewWindowAction(window, "FileNewFolderAction", QStringLiteral("New &Folder"),
                       QStringLiteral("New Folder|Create New Folder..."),
@@ -138,10 +143,11 @@ TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(
 
   FileMenu = new QMenu(QStringLiteral("&File"), window);
   FileMenu->setObjectName(QStringLiteral("FileMenu"));
-  AddActions(FileMenu, {FileUploadAction, FileUploadinQueueAction, nullptr, FileOpenAction,
-                        FilePrintAction, nullptr, FileUpOneLevelAction, FileNewFolderAction,
-                        nullptr, FileShortcutAction, FileDeleteAction, FileRenameAction,
-                        FileFilteringAction, FilePropertiesAction, nullptr, FileHideAction});
+  AddActions(FileMenu,
+             {FileUploadAction, FileUploadinQueueAction, nullptr, FileOpenAction, FilePrintAction,
+              nullptr, FileUpOneLevelAction, FileGoToPathAction, FileNewFolderAction, nullptr,
+              FileShortcutAction, FileDeleteAction, FileRenameAction, FileFilteringAction,
+              FilePropertiesAction, nullptr, FileHideAction});
   EditMenu = new QMenu(QStringLiteral("&Edit"), window);
   EditMenu->setObjectName(QStringLiteral("EditMenu"));
   AddActions(EditMenu, {EditCutAction, EditCopyAction, EditPasteAction, nullptr,

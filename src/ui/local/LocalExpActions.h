@@ -21,6 +21,7 @@ class TLocalExpActions : public QObject {
   QAction* FileOpenAction;
   QAction* FilePrintAction;
   QAction* FileUpOneLevelAction;
+  QAction* FileGoToPathAction;  // the focus to the path box
   QAction* FileNewFolderAction;
   QAction* FileShortcutAction;
   QAction* FileDeleteAction;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -113,6 +114,10 @@ void TLocalExplorerForm::CreateCommands() {
         return current.parent().isValid() || (!path.isEmpty() && !IsDriveRoot(path));
       },
       [this] { UpOneLevel(); });
+  Actions->Add(c->FileGoToPathAction, TActionList::TRule(), [this] {
+    PathCombo->setFocus(Qt::ShortcutFocusReason);
+    PathCombo->lineEdit()->selectAll();
+  });
   Actions->Add(
       c->FileNewFolderAction,
       [=, this] {

@@ -208,8 +208,10 @@ void TLocalExplorerForm::CreateLayout() {
     if (!path.isEmpty()) NavigateTo(path);
     FileList->View()->setFocus();
   });
-  // Return in the path box is taken before the combo box hands it to its edit field again.
-  PathCombo->lineEdit()->installEventFilter(this);
+  // Return reaches the combo box, which has the focus, and the combo box hands it to its edit
+  // field without passing any event filter: the edit field's own signal is the one to follow.
+  connect(PathCombo->lineEdit(), &QLineEdit::returnPressed, this,
+          &TLocalExplorerForm::EnterTypedPath);
 }
 
 void TLocalExplorerForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace) {
@@ -263,6 +265,7 @@ void TLocalExplorerForm::ClearTargetHighlight() {
 
 void TLocalExplorerForm::TreeCurrentChanged(const QModelIndex& current) {
   ClearTargetHighlight();
+  m_typedFile.clear();
   TLocalFolderNode* node = FolderTree->NodeOf(current);
   const QString text = current.isValid() ? node->Text : QString();
   FolderTitle->setText(QStringLiteral("  Folders [%1]").arg(text));
@@ -316,6 +319,7 @@ void TLocalExplorerForm::FillPathCombo(const QString& path) {
 }
 
 void TLocalExplorerForm::FillComplete() {
+  SelectTypedFile();
   const QModelIndex folder = FolderTreeView->currentIndex();
   if (!folder.isValid() || !FolderTree->NodeOf(folder)->IsFileSystem() ||
       FolderTree->ShownFolderMissing()) {
@@ -415,19 +419,49 @@ void TLocalExplorerForm::ShowListPopup(const QPoint& globalPos) {
 }
 
 void TLocalExplorerForm::EnterTypedPath() {
-  const QString typed = QDir::fromNativeSeparators(PathCombo->currentText().trimmed());
-  QString path = typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
+  const QString typed = PathCombo->currentText().trimmed();
+  if (typed.isEmpty()) return;
+  QString path = QDir::fromNativeSeparators(typed);
+  // "~" and "~/..." are the home folder, as in a shell; "~name" is a name like any other.
+  if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+    path = QDir::homePath() + path.mid(1);
   // A relative path starts at the folder shown, not at the process's working folder.
   if (QDir::isRelativePath(path)) {
     const QString shown = SelectedFolderPath();
     path = QDir(shown.isEmpty() ? QDir::homePath() : shown).absoluteFilePath(path);
   }
-  if (NavigateTo(path)) {
-    FileList->View()->setFocus();
-  } else {
-    QMessageBox::warning(this, QStringLiteral("Local Explorer"),
-                         QStringLiteral("Cannot find the folder \"%1\".").arg(typed));
+  const QFileInfo info(QDir::cleanPath(path));
+  const auto refuse = [this](const QString& text) {
+    QMessageBox::warning(this, QStringLiteral("Local Explorer"), text);
+  };
+  if (!info.exists()) {
+    refuse(QStringLiteral("\"%1\" does not exist.").arg(typed));
+    return;
   }
+  // A file: its folder, with the file selected.
+  const bool file = info.isFile();
+  if (!info.isDir() && !file) {
+    refuse(QStringLiteral("\"%1\" is not a folder.").arg(typed));
+    return;
+  }
+  const QString folder = file ? info.absolutePath() : info.absoluteFilePath();
+  if (!NavigateTo(folder)) {
+    refuse(QStringLiteral("Cannot open the folder \"%1\".").arg(folder));
+    return;
+  }
+  m_typedFile = file ? info.absoluteFilePath() : QString();
+  SelectTypedFile();
+  FileList->View()->setFocus();
+}
+
+void TLocalExplorerForm::SelectTypedFile() {
+  if (m_typedFile.isEmpty()) return;
+  const QModelIndex item = FileList->ItemOfPath(m_typedFile);
+  if (!item.isValid()) return;  // once the list has it
+  m_typedFile.clear();
+  FileList->SelectionModel()->setCurrentIndex(
+      item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  FileList->View()->scrollTo(item);
 }
 
 void TLocalExplorerForm::ShowErrors(const QStringList& errors) {
@@ -465,11 +499,6 @@ bool TLocalExplorerForm::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (watched == PathCombo->lineEdit()) {
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) break;
-        EnterTypedPath();
-        return true;
-      }
       if (key->modifiers() != Qt::NoModifier) break;
       const bool list = FileList->IsView(watched);
       if (!list && watched != FolderTreeView) break;

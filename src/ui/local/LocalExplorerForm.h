@@ -109,6 +109,8 @@ class TLocalExplorerForm : public QMainWindow {
   void ShowListPopup(const QPoint& globalPos);
   void ItemActivated(const QModelIndex& index);
   void EnterTypedPath();
+  // Selects the file a typed path named, once the list shows it.
+  void SelectTypedFile();
   void ShowErrors(const QStringList& errors);
 
   // Commands (LocalExplorerCommands.cpp)
@@ -159,4 +161,5 @@ class TLocalExplorerForm : public QMainWindow {
   TLocalItemDelegate* m_treeDelegate = nullptr;
   QHash<QString, qint64> m_sizes;  // kept sizes of the list's files, by path
   QString m_findProgram;
+  QString m_typedFile;
 };

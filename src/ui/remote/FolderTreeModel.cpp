@@ -86,6 +86,13 @@ TFolderTreeNode* TFolderTreeModel::AddUnlistedNode(TFolderTreeNode* parent, TFTP
   return node;
 }
 
+TFolderTreeNode* TFolderTreeModel::AddUnlistedNode(TFolderTreeNode* parent, const QString& name) {
+  TFolderTreeNode* node = AppendChild(parent, name);
+  node->m_data.Unlisted = true;
+  ChangedNode(node);
+  return node;
+}
+
 void TFolderTreeModel::DeleteNode(TFolderTreeNode* node) {
   TFolderTreeNode* parent = node ? node->Parent() : nullptr;
   if (!parent) return;  // the root stays
@@ -179,6 +186,10 @@ void TFolderTreeModel::MergeFolderNodes(TFolderTreeNode* node) {
     if (!entry) continue;
     entry->Data = child.get();
     child->m_data.Entry = entry;
+    if (child->m_data.Unlisted) {
+      child->m_data.Unlisted = false;
+      ChangedNode(child.get());
+    }
   }
   for (int i = 0; i < listing->Count(); ++i) {
     TFTPListItem* entry = listing->Items(i);

@@ -46,6 +46,8 @@ class TFolderTreeModel : public QAbstractItemModel {
   // A child for a folder typed in rather than found in a listing (Change Folder), drawn ghosted;
   // `entry` is the one the caller added to the parent's listing for it.
   TFolderTreeNode* AddUnlistedNode(TFolderTreeNode* parent, TFTPListItem* entry);
+  // The same for a folder on the way of a typed path whose parent has not been listed.
+  TFolderTreeNode* AddUnlistedNode(TFolderTreeNode* parent, const QString& name);
   // Deletes the node and its subtree; its entry in the parent's listing no longer points at it.
   void DeleteNode(TFolderTreeNode* node);
   // A typed-in folder the server refused: deletes the node and frees its entry in the parent's
@@ -59,8 +61,9 @@ class TFolderTreeModel : public QAbstractItemModel {
   // Replaces the node's listing (none after a failed listing); returns the new one.
   TFTPListItems* SetListing(TFolderTreeNode* node, std::unique_ptr<TFTPListItems> listing);
 
-  // After a first listing: ties children to their entries, adds nodes for the other folders,
-  // sorts the children. Children without an entry of their name stay.
+  // After a first listing: ties children to their entries (a typed-in folder the listing shows
+  // is typed-in no more), adds nodes for the other folders, sorts the children. Children
+  // without an entry of their name stay.
   void MergeFolderNodes(TFolderTreeNode* node);
   // After a refresh: `listing` replaces the node's listing; typed-in folders survive it (with a
   // copy of their entry when the server still does not list them), nodes of folders gone from

@@ -45,6 +45,11 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
       NewWindowAction(window, "FileChangeFolderAction", QStringLiteral("C&hange Folder..."),
                       QStringLiteral("Change Folder..."),
                       ActionIcon("folder-open", QStyle::SP_DirOpenIcon), Qt::Key_F12);
+  // The key browsers and file managers give their location bar.
+  FileGoToPathAction =
+      NewWindowAction(window, "FileGoToPathAction", QStringLiteral("&Go to Path"),
+                      QStringLiteral("Go to Path|Type the Path of a Folder to Go to"), QIcon(),
+                      QKeySequence(Qt::CTRL | Qt::Key_L));
   FileDeleteAction = NewWindowAction(window, "FileDeleteAction", QStringLiteral("&Delete"),
                                      QStringLiteral("Delete|Delete Selected Items"),
                                      ActionIcon("edit-delete", QStyle::SP_TrashIcon));
@@ -192,11 +197,26 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
 
   FileMenu = new QMenu(QStringLiteral("&File"), window);
   FileMenu->setObjectName(QStringLiteral("FileMenu"));
-  AddActions(FileMenu, {FileDownloadAction, FileDownloadtoAction, FileDownloadinQueueAction,
-                        nullptr, FileOpenAction, FileOnlineEditAction, FilePrintAction, nullptr,
-                        FileUpOneLevelAction, FileNewFolderAction, FileChangeFolderAction, nullptr,
-                        FileDeleteAction, FileRenameAction, FileChangePermAction,
-                        FileFilteringAction, FilePropertiesAction, nullptr, FileCloseAction});
+  AddActions(FileMenu, {FileDownloadAction,
+                        FileDownloadtoAction,
+                        FileDownloadinQueueAction,
+                        nullptr,
+                        FileOpenAction,
+                        FileOnlineEditAction,
+                        FilePrintAction,
+                        nullptr,
+                        FileUpOneLevelAction,
+                        FileNewFolderAction,
+                        FileChangeFolderAction,
+                        FileGoToPathAction,
+                        nullptr,
+                        FileDeleteAction,
+                        FileRenameAction,
+                        FileChangePermAction,
+                        FileFilteringAction,
+                        FilePropertiesAction,
+                        nullptr,
+                        FileCloseAction});
   EditMenu = new QMenu(QStringLiteral("&Edit"), window);
   EditMenu->setObjectName(QStringLiteral("EditMenu"));
   AddActions(EditMenu, {EditCopyAction, EditPasteAction, EditCopyURLAction, nullptr,

@@ -28,6 +28,7 @@ class TRemoteExpActions : public QObject {
   QAction* FileUpOneLevelAction;
   QAction* FileNewFolderAction;
   QAction* FileChangeFolderAction;
+  QAction* FileGoToPathAction;  // the focus to the path bar
   QAction* FileDeleteAction;
   QAction* FileRenameAction;
   QAction* FileChangePermAction;

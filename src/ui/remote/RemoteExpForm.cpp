@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include "ui/remote/RemoteFileCommands.h"
 #include "ui/remote/RemoteFolderBrowser.h"
 #include "ui/remote/RemoteItemDelegate.h"
+#include "ui/remote/RemotePathNavigator.h"
 #include "ui/remote/RemoteStatusBar.h"
 #include "ui/remote/RemoteTransfers.h"
 #include "ui/remote/SecurityIndicator.h"
@@ -267,6 +269,25 @@ void TRemoteExpForm::CreatePanes() {
   FolderSplitter->setStretchFactor(0, 0);
   FolderSplitter->setStretchFactor(1, 1);
   FolderSplitter->setChildrenCollapsible(false);
+  // The path bar, as a file manager's location bar: the folder shown, and where a path typed
+  // in goes.
+  auto* pathBar = new QWidget(central);
+  pathBar->setObjectName(QStringLiteral("PathBar"));
+  auto* pathRow = new QHBoxLayout(pathBar);
+  pathRow->setContentsMargins(4, 2, 4, 2);
+  auto* pathLabel = new QLabel(QStringLiteral("Path:"), pathBar);
+  PathEdit = new QLineEdit(pathBar);
+  PathEdit->setObjectName(QStringLiteral("PathEdit"));
+  PathEdit->setToolTip(
+      QStringLiteral("The folder shown. Type a path (absolute, or from the folder shown) and "
+                     "press Enter to go there."));
+  // Reached by a click or Ctrl+L; out of the Tab chain, so the window still opens with the
+  // focus in its panes.
+  PathEdit->setFocusPolicy(Qt::ClickFocus);
+  pathLabel->setBuddy(PathEdit);
+  pathRow->addWidget(pathLabel);
+  pathRow->addWidget(PathEdit, 1);
+  column->addWidget(pathBar);
   MessageBar = new TMessageBar(central);
   column->addWidget(MessageBar);
   column->addWidget(FolderSplitter, 1);
@@ -298,7 +319,21 @@ void TRemoteExpForm::CreatePanes() {
     SetConnectionLabel(QStringLiteral("[%1%2]").arg(
         ServerName(m_client->UserName, m_client->HostName, m_client->Port),
         EscapedControls(TFolderTreeModel::FolderPath(node))));
+    // What the user is typing there stays.
+    if (!PathEdit->hasFocus() || !PathEdit->isModified()) ShowFolderPath();
   };
+  TRemotePathNavigator::TWindow navigation;
+  navigation.Client = m_client.get();
+  navigation.Browser = Browser;
+  navigation.Tree = FolderTree;
+  navigation.Files = Files;
+  navigation.ErrorSound = [this] { ErrorSound(); };
+  PathNavigator = new TRemotePathNavigator(navigation, this);
+  connect(PathNavigator, &TRemotePathNavigator::Arrived, this, &TRemoteExpForm::PathArrived);
+  connect(PathNavigator, &TRemotePathNavigator::Failed, this, &TRemoteExpForm::PathFailed);
+  connect(PathEdit, &QLineEdit::returnPressed, this,
+          [this] { PathNavigator->Go(PathEdit->text()); });
+  PathEdit->installEventFilter(this);
 
   // Pane focus and keys.
   for (QWidget* w : {static_cast<QWidget*>(FolderTreeView), static_cast<QWidget*>(HistoryBox),
@@ -372,6 +407,7 @@ void TRemoteExpForm::CreateCommands() {
       },
       [this] { UpOneLevel(); });
   Actions->Add(c->FileChangeFolderAction, idle, [this] { ChangeFolder(); });
+  Actions->Add(c->FileGoToPathAction, always, [this] { FocusPathBar(); });
   Actions->Add(c->FileFilteringAction, idle, [this] { Filtering(); });
   Actions->Add(c->FileCloseAction, always, [this] { close(); });
   Actions->Add(c->EditSelectAllAction, always, [this] { SelectAll(); });
@@ -771,6 +807,16 @@ void TRemoteExpForm::changeEvent(QEvent* event) {
 }
 
 bool TRemoteExpForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PathEdit) {
+    // Escape gives up the typed path: the folder shown again, the focus back to the list.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      ShowFolderPath();
+      FileList->View()->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
   const bool folderPane = watched == FolderTreeView || watched == HistoryBox;
   if (event->type() == QEvent::FocusIn) {
     SetActivePane(folderPane);
@@ -922,36 +968,43 @@ void TRemoteExpForm::UpOneLevel() {
 }
 
 void TRemoteExpForm::ChangeFolder() {
-  QString name;
+  QString path;
   const auto check = [](const QString& text, QWidget* dialog) {
-    return AcceptTypedName(dialog, QStringLiteral("folder name"), text);
+    return AcceptTypedPath(dialog, QStringLiteral("folder name"), text);
   };
-  if (!TInputForm::Ask(this, QStringLiteral("Change Folder"), QStringLiteral("Folder Name:"), name,
-                       check)) {
+  if (!TInputForm::Ask(this, QStringLiteral("Change Folder"),
+                       QStringLiteral("Folder Name or Path:"), path, check)) {
     return;
   }
-  TFolderTreeNode* parent = SelectedNode();
-  if (parent == nullptr) return;
-  if (TFolderTreeNode* child = parent->FindChild(name)) {
-    Browser->SelectNode(child);
-    return;
-  }
-  TFTPListItem* entry = nullptr;
-  if (TFTPListItems* listing = parent->Data().Listing.get()) {
-    auto item = std::make_unique<TFTPListItem>();
-    item->Name = name;
-    item->IsFile = false;
-    item->Size = -1;
-    item->DateText = QStringLiteral("?");
-    item->TimeText = QStringLiteral("?");
-    item->IconIndex = ShellIcons().FolderIcon();
-    item->TypeName = ShellIcons().FolderTypeName();
-    entry = item.get();
-    listing->Add(std::move(item));
-  }
-  TFolderTreeNode* node = FolderTree->AddUnlistedNode(parent, entry);
-  FolderTreeView->expand(FolderTree->IndexOf(parent));
-  Browser->SelectNode(node);
+  PathNavigator->Go(path);
+}
+
+void TRemoteExpForm::FocusPathBar() {
+  PathEdit->setFocus(Qt::ShortcutFocusReason);
+  PathEdit->selectAll();
+}
+
+void TRemoteExpForm::ShowFolderPath() {
+  TFolderTreeNode* node = SelectedNode();
+  PathEdit->setText(node != nullptr ? TFolderTreeModel::FolderPath(node) : QString());
+  PathEdit->setModified(false);
+}
+
+void TRemoteExpForm::PathArrived() {
+  if (!m_pathError.isEmpty() && MessageBar->Text() == m_pathError) MessageBar->Clear();
+  m_pathError.clear();
+  const bool typedHere = PathEdit->hasFocus();
+  ShowFolderPath();
+  if (typedHere) FileList->View()->setFocus(Qt::OtherFocusReason);
+}
+
+void TRemoteExpForm::PathFailed(const QString& typed, const QString& message) {
+  m_pathError = message;
+  MessageBar->ShowMessage(TMessageBar::Kind::Error, message);
+  // The typed path stays for the user to mend.
+  PathEdit->setText(typed);
+  PathEdit->setModified(true);
+  PathEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TRemoteExpForm::Filtering() {

@@ -8,6 +8,7 @@
 #include "ui/widgets/RemoteExplorer.h"
 
 class QLabel;
+class QLineEdit;
 class QSplitter;
 class QTreeView;
 class TActionList;
@@ -24,6 +25,7 @@ class TRemoteDragDrop;
 class TRemoteExpActions;
 class TRemoteFileCommands;
 class TRemoteFolderBrowser;
+class TRemotePathNavigator;
 class TRemoteStatusBar;
 class TRemoteTransfers;
 class TSiteProperties;
@@ -86,8 +88,10 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   QSplitter* FolderSplitter = nullptr;  // folder pane | file and log panes
   QSplitter* LogSplitter = nullptr;     // file pane / log pane
   TMessageBar* MessageBar = nullptr;    // why a login failed, the server went or TLS was dropped
+  QLineEdit* PathEdit = nullptr;        // the path bar: the folder shown, or a path to go to
   TRemoteStatusBar* WindowStatusBar = nullptr;
   TRemoteFolderBrowser* Browser = nullptr;
+  TRemotePathNavigator* PathNavigator = nullptr;  // the path bar's and Change Folder's paths
   TRemoteTransfers* Transfers = nullptr;
   TRemoteFileCommands* FileCommands = nullptr;  // new folder, delete, rename, ...
   TRemoteDragDrop* DragDrop = nullptr;          // drags, drops, Copy and Paste of items
@@ -131,6 +135,10 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   // Commands of this window.
   void UpOneLevel();
   void ChangeFolder();
+  void FocusPathBar();
+  void ShowFolderPath();
+  void PathArrived();
+  void PathFailed(const QString& typed, const QString& message);
   void Filtering();
   void Refresh();
   void RefreshChangedFolder();
@@ -151,6 +159,8 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   bool PlaceTaken(const QPoint& place) const;
   // A folder that changed under the window while it was busy: listed once it is idle.
   QString m_changedFolder;
+  // The message a typed path failed with, while the message bar shows it.
+  QString m_pathError;
   std::unique_ptr<TThreadedFTPClient> m_client;
   TRemoteExpLayout m_layout;
   QString m_connectionLabel;

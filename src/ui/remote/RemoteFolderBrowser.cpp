@@ -74,6 +74,7 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
   TThreadedFTPClient* client = m_panes.Client;
   client->OnGetListItemsDone = nullptr;
   if (client->LastResult != ftpResultOk) {
+    const QString path = TFolderTreeModel::FolderPath(node);
     if (OnFailure) OnFailure();
     m_panes.Tree->SetListing(node, nullptr);
     if (node->Data().Unlisted) {
@@ -93,6 +94,7 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
         // Selection refused: leave the tree as it is.
       }
     }
+    Q_EMIT FolderListingFailed(path);
     return;
   }
   if (HistoryIndex >= 0) m_panes.History->SetEntryOpen(HistoryIndex, false);
@@ -102,6 +104,7 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
   m_panes.Tree->MergeFolderNodes(node);
   FillFileList(node);
   SetFolderTitle(node);
+  Q_EMIT FolderListed(node);
 }
 
 void TRemoteFolderBrowser::ShowFolder(TFolderTreeNode* node) {

@@ -59,6 +59,13 @@ class TRemoteFolderBrowser : public QObject {
   // Removes a node's history entry as the node goes.
   void NodeAboutToBeDeleted(TFolderTreeNode* node);
 
+ Q_SIGNALS:
+  // The first listing of `node` came and the node is shown.
+  void FolderListed(TFolderTreeNode* node);
+  // The first listing of the folder `path` failed: a typed-in node of it is gone and the folder
+  // shown before is selected again.
+  void FolderListingFailed(const QString& path);
+
  private:
   void SelectionChanged();
   void ShowFolder(TFolderTreeNode* node);

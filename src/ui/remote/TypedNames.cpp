@@ -31,6 +31,17 @@ bool AcceptTypedName(QWidget* parent, const QString& input, const QString& name)
   return reason.isEmpty() || Refuse(parent, input, reason);
 }
 
+QString TypedPathReason(const QString& path) {
+  if (const QString reason = LineBreakReason(path); !reason.isEmpty()) return reason;
+  if (path.isEmpty()) return QStringLiteral("the path is empty");
+  return QString();
+}
+
+bool AcceptTypedPath(QWidget* parent, const QString& input, const QString& path) {
+  const QString reason = TypedPathReason(path);
+  return reason.isEmpty() || Refuse(parent, input, reason);
+}
+
 bool AcceptTypedArgument(QWidget* parent, const QString& input, const QString& text) {
   // Said of the text, not of a name: "The password cannot be used: it contains a line break".
   const QString kind = LineBreakKind(text);

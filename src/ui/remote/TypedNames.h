@@ -17,6 +17,13 @@ QString TypedNameReason(const QString& name);
 // `input` names the field: "folder name", "new name".
 bool AcceptTypedName(QWidget* parent, const QString& input, const QString& name);
 
+// Why `path` cannot be typed as a folder path ("/pub/docs", "docs/old", ".."): "the path is
+// empty", or a line break or NUL (LineBreakReason); empty when it can.
+QString TypedPathReason(const QString& path);
+
+// Refuses a bad path the way AcceptTypedName refuses a name.
+bool AcceptTypedPath(QWidget* parent, const QString& input, const QString& path);
+
 // The same for a text that only must not hold a line break or NUL ("it contains a line
 // break").
 bool AcceptTypedArgument(QWidget* parent, const QString& input, const QString& text);

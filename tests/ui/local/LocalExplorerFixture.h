@@ -4,11 +4,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
 #include <memory>
@@ -107,6 +109,30 @@ class LocalExplorerFixture : public ::testing::Test {
   bool Run(QAction* action) { return form->Actions->Execute(action); }
 
   QModelIndex TreeNode(const QString& path) { return form->FolderTree->FindPath(path); }
+
+  // As a user types a path: Ctrl+L (or, with `click`, a click in the path box and its text
+  // selected with End and Shift+Home), the path typed, Enter; every key at the widget that has
+  // the focus.
+  void TypePath(const QString& path, bool click = false) {
+    if (!form->isActiveWindow()) {
+      form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    if (click) {
+      QTest::mouseClick(form->PathCombo->lineEdit(), Qt::LeftButton);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+    } else {
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    }
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == form->PathCombo || focus == form->PathCombo->lineEdit());
+    ASSERT_EQ(form->PathCombo->lineEdit()->selectedText(), form->PathCombo->currentText());
+    QTest::keyClicks(focus, path);
+    ASSERT_EQ(form->PathCombo->currentText(), path);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
 
   std::unique_ptr<QTemporaryDir> temp;
   QString root;

@@ -564,8 +564,7 @@ TEST_F(LocalExplorerInputTest, MenusKeysPathComboAndTitleBars) {
   EXPECT_EQ(form->SelectedFolderPath(), root);
 
   // The path combo: a typed folder is entered; one that does not exist is reported.
-  form->PathCombo->setEditText(At("sub"));
-  QTest::keyClick(form->PathCombo->lineEdit(), Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(TypePath(At("sub"), true));
   EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
   EXPECT_EQ(form->PathCombo->itemData(1).toString(), root);  // the folders above
   QString warning;
@@ -573,9 +572,8 @@ TEST_F(LocalExplorerInputTest, MenusKeysPathComboAndTitleBars) {
     warning = shown->text();
     shown->accept();
   });
-  form->PathCombo->setEditText(At("nowhere"));
-  QTest::keyClick(form->PathCombo->lineEdit(), Qt::Key_Return);
-  EXPECT_EQ(warning, QStringLiteral("Cannot find the folder \"%1\".").arg(At("nowhere")));
+  ASSERT_NO_FATAL_FAILURE(TypePath(At("nowhere"), true));
+  EXPECT_EQ(warning, QStringLiteral("\"%1\" does not exist.").arg(At("nowhere")));
   EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
   Q_EMIT form->PathCombo->activated(1);
   EXPECT_EQ(form->SelectedFolderPath(), root);
@@ -633,10 +631,77 @@ TEST_F(LocalExplorerFormTest,
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    form->PathCombo->setEditText(QString::fromUtf8(c.typed));
-    QTest::keyClick(form->PathCombo->lineEdit(), Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(TypePath(QString::fromUtf8(c.typed)));
     EXPECT_EQ(form->SelectedFolderPath(), c.expected);
     EXPECT_EQ(QDir::currentPath(), savedCurrent);
+  }
+}
+
+// Paths typed in the path box and ended with Enter, as a user does: "~" is the home folder, a
+// file is selected in its folder, and a path that leads nowhere is said while the window and
+// the typed text stay.
+TEST_F(LocalExplorerFormTest, TypedPathsGoToFoldersHomeAndFilesAndMissingOnesAreSaid) {
+  MakeFiles();
+  ASSERT_TRUE(QDir().mkpath(At("sub/deeper")));
+  Write(At("sub/deeper/found.txt"), 3);
+  Write(At("sub/deeper/other.txt"), 3);
+  const QString home = At("home");
+  ASSERT_TRUE(QDir().mkpath(home + "/docs"));
+  qputenv("HOME", QFile::encodeName(home));
+  OpenAt(root);
+  FocusFiles();
+  EXPECT_EQ(form->Commands->FileGoToPathAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+
+  const struct {
+    QString Typed;
+    QString Folder;
+  } folders[] = {
+      {At("sub/deeper"), At("sub/deeper")},
+      {QStringLiteral("~"), home},
+      {QStringLiteral("~/docs/"), home + "/docs"},
+      {QStringLiteral("../.."), root},
+      {QStringLiteral("sub//deeper/./"), At("sub/deeper")},
+  };
+  for (const auto& c : folders) {
+    SCOPED_TRACE(c.Typed.toStdString());
+    ASSERT_NO_FATAL_FAILURE(TypePath(c.Typed));
+    EXPECT_EQ(form->SelectedFolderPath(), c.Folder);
+    EXPECT_EQ(QApplication::focusWidget(), form->FileList->View());
+  }
+
+  // A file: its folder, the file selected and current.
+  ASSERT_NO_FATAL_FAILURE(TypePath(At("sub/deeper/found.txt")));
+  EXPECT_EQ(form->SelectedFolderPath(), At("sub/deeper"));
+  WAIT_UNTIL(form->FileList->SelectedItems().size() == 1, kWait);
+  EXPECT_EQ(form->FileList->PathOf(form->FileList->SelectedItems().first()),
+            At("sub/deeper/found.txt"));
+  EXPECT_EQ(form->FileList->PathOf(form->FileList->View()->currentIndex()),
+            At("sub/deeper/found.txt"));
+  ASSERT_NO_FATAL_FAILURE(TypePath(QStringLiteral("../../a.txt")));
+  EXPECT_EQ(form->SelectedFolderPath(), root);
+  WAIT_UNTIL(form->FileList->SelectedItems().size() == 1, kWait);
+  EXPECT_EQ(form->FileList->PathOf(form->FileList->SelectedItems().first()), At("a.txt"));
+
+  // Nowhere to go: said, and the window and the typed text stay. "~name" is no home.
+  const struct {
+    QString Typed;
+    QString Message;
+  } refused[] = {
+      {QStringLiteral("missing/x"), QStringLiteral("\"missing/x\" does not exist.")},
+      {QStringLiteral("~nobody"), QStringLiteral("\"~nobody\" does not exist.")},
+      {QStringLiteral("/dev/null"), QStringLiteral("\"/dev/null\" is not a folder.")},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Typed.toStdString());
+    QString warning;
+    WhenModal<QMessageBox>([&warning](QMessageBox* shown) {
+      warning = shown->text();
+      shown->accept();
+    });
+    ASSERT_NO_FATAL_FAILURE(TypePath(c.Typed));
+    EXPECT_EQ(warning, c.Message);
+    EXPECT_EQ(form->SelectedFolderPath(), root);
+    EXPECT_EQ(form->PathCombo->currentText(), c.Typed);
   }
 }
 

@@ -191,6 +191,32 @@ TEST_F(FolderTreeModelTest, RefreshKeepsRemovesAndAddsNodes) {
     EXPECT_EQ(root->Child(i)->Data().Entry->Data, root->Child(i));
 }
 
+// Folders on the way of a typed path, below a folder not listed yet: ghosted until the first
+// listing of their parent shows them; one it does not show stays ghosted.
+TEST_F(FolderTreeModelTest, TypedInFoldersOfAnUnlistedParentAreGhostedUntilItsListingShowsThem) {
+  model.BuildFromLoginFolder(QStringLiteral("/"));
+  TFolderTreeNode* root = model.Root();
+  TFolderTreeNode* shown = model.AddUnlistedNode(root, QStringLiteral("srv"));
+  TFolderTreeNode* hidden = model.AddUnlistedNode(root, QStringLiteral(".hidden"));
+  const auto ghosted = [this](TFolderTreeNode* node) {
+    return model.data(model.IndexOf(node), TFolderTreeModel::GhostedRole).toBool();
+  };
+  EXPECT_EQ(shown->Data().Entry, nullptr);
+  EXPECT_TRUE(ghosted(shown));
+  EXPECT_TRUE(ghosted(hidden));
+
+  TFTPListItems* listing = List(root);
+  TFTPListItem* entry = AddFolder(*listing, QStringLiteral("srv"));
+  AddFile(*listing, QStringLiteral(".hidden"), 1);  // a file of that name is not the folder
+  Merge(root);
+  EXPECT_EQ(ChildTexts(root), (QStringList{".hidden", "srv"}));  // no second node
+  EXPECT_EQ(shown->Data().Entry, entry);
+  EXPECT_EQ(entry->Data, shown);
+  EXPECT_FALSE(ghosted(shown));
+  EXPECT_TRUE(ghosted(hidden));
+  EXPECT_EQ(hidden->Data().Entry, nullptr);
+}
+
 TEST_F(FolderTreeModelTest, RefreshTiesATypedInFolderTheServerNowListsWithoutACopy) {
   model.BuildFromLoginFolder(QStringLiteral("/"));
   TFolderTreeNode* root = model.Root();

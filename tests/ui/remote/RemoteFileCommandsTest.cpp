@@ -45,6 +45,7 @@
 #include "ui/remote/RemoteExpForm.h"
 #include "ui/remote/RemoteFileCommands.h"
 #include "ui/remote/RemoteFolderBrowser.h"
+#include "ui/remote/RemotePathNavigator.h"
 #include "ui/remote/RemoteStatusBar.h"
 #include "ui/remotedialogs/ChangePermForm.h"
 #include "ui/remotedialogs/FtpRawListForm.h"
@@ -55,6 +56,7 @@
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/MainBarTabs.h"
+#include "ui/widgets/MessageBar.h"
 #include "ui/widgets/PaneTitleBar.h"
 #include "ui/widgets/QrvLogDisp.h"
 
@@ -1128,6 +1130,210 @@ TEST_F(RemoteFileCommandsTest, ChangeFolderToAChildAndToANameTheServerRefuses) {
   EXPECT_FALSE(ListingNames(root).contains("nowhere"));
   EXPECT_EQ(RowOf(form, "nowhere"), -1);
   EXPECT_EQ(ErrorSounds(), 1);
+  EXPECT_TRUE(form->MessageBar->Text().startsWith(
+      QStringLiteral("Cannot open the folder \"/nowhere\": 550")))
+      << form->MessageBar->Text().toStdString();
+}
+
+// ---- Typed paths
+
+TEST(RemotePathNavigatorTest, ResolvesTypedPathsFromTheFolderShown) {
+  const QStringList sub{QStringLiteral("home"), QStringLiteral("ann")};
+  const struct {
+    QStringList Current;
+    const char* Typed;
+    QStringList Expected;
+  } cases[] = {
+      {sub, "/pub/docs", {"pub", "docs"}},
+      {sub, "docs/old", {"home", "ann", "docs", "old"}},
+      {sub, "..", {"home"}},
+      {sub, "../../..", {}},  // no higher than the root
+      {{}, "..", {}},
+      {sub, "/", {}},
+      {sub, "//pub///docs/", {"pub", "docs"}},
+      {sub, "./a/./b/..", {"home", "ann", "a"}},
+      {sub, "...", {"home", "ann", "..."}},  // a name like any other
+      {{}, " a  b /c ", {" a  b ", "c "}},   // blanks are part of the names
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    EXPECT_EQ(TRemotePathNavigator::Resolve(c.Current, QString::fromUtf8(c.Typed)), c.Expected);
+  }
+}
+
+class RemotePathTest : public RemoteFileCommandsTest {
+ protected:
+  // Ctrl+L at the widget that has the focus, the path typed over what the bar holds, Enter.
+  static void TypePath(TRemoteExpForm* form, const QString& path) {
+    if (!form->isActiveWindow()) {
+      form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    WAIT_UNTIL(QApplication::focusWidget() == form->PathEdit, 2000);
+    ASSERT_EQ(form->PathEdit->selectedText(), form->PathEdit->text());
+    QTest::keyClicks(QApplication::focusWidget(), path);
+    ASSERT_EQ(form->PathEdit->text(), path);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
+  static QString ShownPath(TRemoteExpForm* form) {
+    return TFolderTreeModel::FolderPath(form->SelectedNode());
+  }
+  static void WaitShown(TRemoteExpForm* form, const QString& path) {
+    WAIT_UNTIL(Listed(form) && ShownPath(form) == path, kWait);
+  }
+};
+
+TEST_F(RemotePathTest, ThePathBarGoesToAbsoluteAndRelativePathsAndKeepsAMissingOneToMend) {
+  ASSERT_NO_FATAL_FAILURE(StartPyFtpd());
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->PathEdit->text(), QStringLiteral("/"));
+  EXPECT_EQ(form->Commands->FileGoToPathAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+  TFolderTreeNode* pub = NodeAt(form, "/pub");
+  ASSERT_NE(pub, nullptr);
+  ASSERT_FALSE(pub->Data().Listing);
+
+  // A folder below one not listed yet: its node is added on the way, ghosted, and only it is
+  // listed.
+  const int sent = int(Sent(form).size());
+  ASSERT_NO_FATAL_FAILURE(TypePath(form, QStringLiteral("/pub/releases")));
+  ASSERT_NO_FATAL_FAILURE(WaitShown(form, QStringLiteral("/pub/releases")));
+  TFolderTreeNode* releases = form->SelectedNode();
+  EXPECT_EQ(Sent(form).mid(sent).filter(QStringLiteral("CWD")),
+            QStringList{QStringLiteral("CWD /pub/releases")});
+  EXPECT_FALSE(pub->Data().Listing);
+  EXPECT_TRUE(
+      form->FolderTree->data(form->FolderTree->IndexOf(releases), TFolderTreeModel::GhostedRole)
+          .toBool());
+  EXPECT_GE(RowOf(form, "v1.tar"), 0);
+  EXPECT_EQ(form->PathEdit->text(), QStringLiteral("/pub/releases"));
+  EXPECT_EQ(QApplication::focusWidget(), form->FileList->View());
+
+  // ".." lists its parent, which then shows the typed-in folder as one of its own.
+  ASSERT_NO_FATAL_FAILURE(TypePath(form, QStringLiteral("..")));
+  ASSERT_NO_FATAL_FAILURE(WaitShown(form, QStringLiteral("/pub")));
+  EXPECT_EQ(form->SelectedNode(), pub);
+  EXPECT_EQ(pub->FindChild(QStringLiteral("releases")), releases);  // no second node
+  EXPECT_EQ(ChildNames(pub), QStringList({"current", "releases"}));
+  EXPECT_FALSE(
+      form->FolderTree->data(form->FolderTree->IndexOf(releases), TFolderTreeModel::GhostedRole)
+          .toBool());
+
+  // Relative paths with ".", ".." and repeated or trailing "/"; a folder listed before is shown
+  // without a new listing.
+  const struct {
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {
+      {"releases/../../docs", "/docs"},
+      {"//pub///", "/pub"},
+      {"./releases/.", "/pub/releases"},
+      {"/", "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    ASSERT_NO_FATAL_FAILURE(TypePath(form, QString::fromUtf8(c.Typed)));
+    ASSERT_NO_FATAL_FAILURE(WaitShown(form, QString::fromUtf8(c.Shown)));
+    EXPECT_EQ(form->PathEdit->text(), QString::fromUtf8(c.Shown));
+  }
+  ASSERT_NO_FATAL_FAILURE(Show(form, "/pub"));
+  const QStringList rows = ListNames(form);
+  const QStringList pubChildren = ChildNames(pub);
+  EXPECT_EQ(ErrorSounds(), 0);
+
+  // A folder the server refuses: said above the panes, nothing of it left in the tree or the
+  // list, the window where it was and the typed path in the bar, with the focus, to be mended.
+  const QString missing = QStringLiteral("nowhere/deeper");
+  ASSERT_NO_FATAL_FAILURE(TypePath(form, missing));
+  WAIT_UNTIL(!form->MessageBar->Text().isEmpty(), kWait);
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  EXPECT_TRUE(form->MessageBar->Text().startsWith(
+      QStringLiteral("Cannot open the folder \"/pub/nowhere/deeper\": 550")))
+      << form->MessageBar->Text().toStdString();
+  EXPECT_EQ(form->MessageBar->MessageKind(), TMessageBar::Kind::Error);
+  EXPECT_EQ(ErrorSounds(), 1);
+  EXPECT_EQ(form->SelectedNode(), pub);
+  EXPECT_EQ(NodeAt(form, "/pub/nowhere"), nullptr);
+  EXPECT_EQ(ChildNames(pub), pubChildren);
+  EXPECT_EQ(ListNames(form), rows);
+  EXPECT_FALSE(ListingNames(pub).contains("nowhere"));
+  EXPECT_EQ(form->PathEdit->text(), missing);
+  EXPECT_EQ(QApplication::focusWidget(), form->PathEdit);
+
+  // Mended in place (the last part replaced), it goes there and the message goes.
+  for (int i = 0; i < int(QStringLiteral("/deeper").size()); ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/../releases"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(WaitShown(form, QStringLiteral("/pub/releases")));
+  EXPECT_TRUE(form->MessageBar->Text().isEmpty());
+
+  // Escape gives the typed text up.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+  WAIT_UNTIL(QApplication::focusWidget() == form->PathEdit, 2000);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/elsewhere"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(form->PathEdit->text(), QStringLiteral("/pub/releases"));
+  EXPECT_EQ(QApplication::focusWidget(), form->FileList->View());
+}
+
+TEST_F(RemotePathTest, APastedLineBreakOrABusyWindowIsRefusedBeforeAnythingIsSent) {
+  ASSERT_NO_FATAL_FAILURE(StartPyFtpd());
+  WriteFile(pyftpd.RootPath() + "/big.bin", qint64(2000) * 1024 * 1024);
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  int sent = int(Sent(form).size());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+  WAIT_UNTIL(QApplication::focusWidget() == form->PathEdit, 2000);
+  ASSERT_NO_FATAL_FAILURE(Paste(QStringLiteral("/pub\r\nDELE readme.txt")));
+  ASSERT_TRUE(form->PathEdit->text().contains(QLatin1Char('\n')));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(form->MessageBar->Text(),
+            QStringLiteral("The path cannot be used: the name contains a line break"));
+  EXPECT_EQ(ErrorSounds(), 1);
+  QTest::qWait(100);
+  EXPECT_EQ(Sent(form).size(), sent);
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/readme.txt"));
+  EXPECT_EQ(TFolderTreeModel::FolderPath(form->SelectedNode()), QStringLiteral("/"));
+  EXPECT_EQ(form->PathEdit->text(), QStringLiteral("/pub\r\nDELE readme.txt"));
+
+  // While a download runs: said at once, nothing typed in stays in the tree.
+  ASSERT_NO_FATAL_FAILURE(StartLongDownload(form, QStringLiteral("/big.bin")));
+  sent = int(Sent(form).size());
+  ASSERT_NO_FATAL_FAILURE(TypePath(form, QStringLiteral("/new/folder")));
+  EXPECT_EQ(form->MessageBar->Text(),
+            QStringLiteral("Cannot go to \"/new/folder\" now: the window is busy with another "
+                           "request."));
+  EXPECT_EQ(ErrorSounds(), 2);
+  EXPECT_EQ(NodeAt(form, "/new"), nullptr);
+  EXPECT_EQ(TFolderTreeModel::FolderPath(form->SelectedNode()), QStringLiteral("/"));
+  EXPECT_EQ(Sent(form).mid(sent).filter(QStringLiteral("CWD")), QStringList());
+  form->Client()->Abort();
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+}
+
+TEST_F(RemotePathTest, ChangeFolderTakesAPathTypedInItsDialog) {
+  ASSERT_NO_FATAL_FAILURE(StartPyFtpd());
+  ASSERT_TRUE(QDir().mkpath(pyftpd.RootPath() + "/tree/sub"));
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  bool typed = false;
+  WhenModal<TInputForm>([&typed](TInputForm* dialog) {
+    PumpUntil([dialog] { return QApplication::focusWidget() == dialog->InputEdit; }, 2000);
+    if (QApplication::focusWidget() == dialog->InputEdit) {
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/tree/sub"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      typed = true;
+    }
+    if (dialog->isVisible()) dialog->reject();  // a failed step must not hang the test
+  });
+  ASSERT_TRUE(Run(form, form->Commands->FileChangeFolderAction));
+  ASSERT_TRUE(typed);
+  WAIT_UNTIL(Listed(form) && ShownPath(form) == QStringLiteral("/tree/sub"), kWait);
+  EXPECT_EQ(form->PathEdit->text(), QStringLiteral("/tree/sub"));
+  EXPECT_EQ(ErrorSounds(), 0);
 }
 
 TEST_F(RemoteFileCommandsTest, RefreshDropsVanishedFoldersAddsNewOnesAndKeepsTheOrder) {
