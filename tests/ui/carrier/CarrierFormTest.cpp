@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,8 +64,7 @@ TEST(CarrierForm, ListsHaveTheirColumnsAndTabs) {
   EXPECT_EQ(titles("WaitingListView"), common + QStringList({"Existing Target", "Status"}));
   EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Carrier"));
   EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 items queued"));
-  EXPECT_EQ(w.ui.MaxCarrierEdit()->toolTip(),
-            QStringLiteral("Max Number of Transfer Threads"));
+  EXPECT_EQ(w.ui.MaxCarrierEdit()->toolTip(), QStringLiteral("Max Number of Transfer Threads"));
   EXPECT_EQ(w.ui.MaxCarrierEdit()->minimum(), 1);
   EXPECT_EQ(w.ui.MaxCarrierEdit()->maximum(), 16);
 }
@@ -420,7 +420,7 @@ TEST(CarrierForm, TenThousandQueuedRowsKeepTheirSelection) {
   w.ui.Trigger("ServiceSuspendAction");
   for (int i = 0; i < 10000; ++i) w.form.AddItem(DownloadItem(QStringLiteral("n%1").arg(i)));
   EXPECT_EQ(w.ui.Rows("QueueListView"), 10000);
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("10000 items queued"));
+  EXPECT_EQ(w.ui.StatusText(), QLocale().toString(10000) + QStringLiteral(" items queued"));
   w.ui.Select("QueueListView", {9999});
   w.ui.MaxCarrierEdit()->setValue(2);
   w.ui.Trigger("ServiceResumeAction");
@@ -454,7 +454,7 @@ TEST(CarrierForm, ABatchOfTenThousandIsShownStoredAndShownAgainAfterARestart) {
     std::vector<std::unique_ptr<TFTPCarryItem>> batch;
     for (int i = 0; i < kCount; ++i) batch.push_back(DownloadItem(QStringLiteral("n%1").arg(i)));
     form->AddItems(std::move(batch));
-    EXPECT_EQ(ui.StatusText(), QStringLiteral("10000 items queued"));
+    EXPECT_EQ(ui.StatusText(), QLocale().toString(10000) + QStringLiteral(" items queued"));
     Settle();
     EXPECT_EQ(ui.Rows("QueueListView"), kCount);
     EXPECT_EQ(ui.Cell("QueueListView", 0, kFileName), QStringLiteral("n0"));
