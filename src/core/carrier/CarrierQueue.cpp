@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QLocale>
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
 #include <climits>
 
 #include "core/carrier/QueueStore.h"
+#include "core/common/CountText.h"
 #include "core/settings/GlobalOptions.h"
 
 namespace {
@@ -472,8 +474,11 @@ bool TCarrierQueue::Shutdown(int timeoutMs) {
 }
 
 QString TCarrierQueue::StatusText() const {
-  QString text = QStringLiteral("%1 Items Queued").arg(m_queue.size());
-  if (!m_waiting.empty()) text += QStringLiteral(", %1 Waiting").arg(m_waiting.size());
+  QString text =
+      QStringLiteral("%1 queued")
+          .arg(CountText(qint64(m_queue.size()), QStringLiteral("item"), QStringLiteral("items")));
+  if (!m_waiting.empty())
+    text += QStringLiteral(", %1 waiting").arg(QLocale().toString(qint64(m_waiting.size())));
   return text;
 }
 

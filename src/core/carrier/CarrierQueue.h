@@ -127,7 +127,7 @@ class TCarrierQueue : public QObject {
   const std::vector<SuccessRow>& Success() const { return m_success; }
   const std::vector<FailRow>& Fail() const { return m_fail; }
   const std::vector<WaitingRow>& Waiting() const { return m_waiting; }
-  QString StatusText() const;  // "%d Items Queued", and ", %d Waiting" when any wait
+  QString StatusText() const;  // "2 items queued", and ", 1 waiting" when any wait
 
   // Sets the listed waiting items' IfExists from the answer and puts them back at the front
   // of the queue, in their order; with ApplyToAll every waiting item gets the answer, and so

@@ -7,9 +7,11 @@
 
 #include "ui/app/AppInfo.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
 TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("AboutForm"));
   setWindowTitle(QStringLiteral("About ") + AppInfo::ApplicationTitle());
   ApplyOptionsFont(this);

@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 
 TFontChooser::TFontChooser(QWidget* owner, const QString& family, int pointSize) : QDialog(owner) {
+  UseDialogFrame(this);
   setWindowTitle(QStringLiteral("Font"));
   ApplyOptionsFont(this);
   FontCombo = new QFontComboBox(this);

@@ -22,6 +22,7 @@
 
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "core/common/ControlChars.h"
+#include "core/common/CountText.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
@@ -547,9 +548,12 @@ void TCarrierForm::ShowStoreNotice(const QString& problem) {
   // Once the user has started the queue the restored items are just queue items.
   if (restored > 0 && !m_queue->ResumeService()) {
     lines << QStringLiteral(
-                 "%1 unfinished items from the last session are back in the queue. "
-                 "Start the queue (Service > Resume, Ctrl+Shift+R) to carry them.")
-                 .arg(restored);
+                 "%1 from the last session %2 back in the queue. "
+                 "Start the queue (Service > Resume, Ctrl+Shift+R) to carry %3.")
+                 .arg(CountText(restored, QStringLiteral("unfinished item"),
+                                QStringLiteral("unfinished items")),
+                      restored == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                      restored == 1 ? QStringLiteral("it") : QStringLiteral("them"));
   }
   if (!problem.isEmpty()) lines << problem;
   StoreNotice->setText(lines.join(QLatin1Char('\n')));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/carrier/CarrierQueue.h"
+#include "core/common/CountText.h"
 
 namespace {
 
@@ -96,8 +97,9 @@ qint64 TCarrierTotals::Carried(const TCarrierQueue& queue) {
 
 QString TCarrierTotals::Text(const Figures& f) {
   const QLocale locale;
-  QString text = QStringLiteral("Total: %1 / %2 items done")
-                     .arg(locale.toString(f.ItemsDone), locale.toString(f.ItemsAll));
+  QString text = QStringLiteral("Total: %1 / %2 done")
+                     .arg(locale.toString(f.ItemsDone),
+                          CountText(f.ItemsAll, QStringLiteral("item"), QStringLiteral("items")));
   if (f.ItemsFailed > 0) text += QStringLiteral(", %1 failed").arg(locale.toString(f.ItemsFailed));
   text += QStringLiteral(", %1 / %2").arg(Size(f.BytesDone), Size(f.BytesAll));
   if (f.Rate > 0) text += QStringLiteral(", %1/s").arg(Size(f.Rate));
@@ -107,6 +109,6 @@ QString TCarrierTotals::Text(const Figures& f) {
 
 QString TCarrierTotals::SizeTip(qint64 bytes) {
   if (bytes < 0) return {};
-  const QLocale locale;
-  return QStringLiteral("%1 bytes (%2)").arg(locale.toString(bytes), Size(bytes));
+  return QStringLiteral("%1 (%2)").arg(
+      CountText(bytes, QStringLiteral("byte"), QStringLiteral("bytes")), Size(bytes));
 }

@@ -12,6 +12,7 @@
 
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
 namespace {
@@ -67,6 +68,7 @@ void TEditorOptions::ApplyTo(QsciScintilla* editor) const {
 
 TEditorOptionsForm::TEditorOptionsForm(const TEditorOptions& options, QWidget* owner)
     : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("EditorOptionsForm"));
   setWindowTitle(QStringLiteral("Editor Options"));
   TabWidthSpin = new QSpinBox(this);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
 bool TEditorSearch::FindNext(QsciScintilla* editor) const {
@@ -55,6 +56,7 @@ int TEditorSearch::ReplaceAll(QsciScintilla* editor) const {
 TEditorSearchForm::TEditorSearchForm(QsciScintilla* editor, bool replace,
                                      const TEditorSearch& start, QWidget* owner)
     : QDialog(owner), m_editor(editor) {
+  UseDialogFrame(this);
   setObjectName(replace ? QStringLiteral("ReplaceForm") : QStringLiteral("FindForm"));
   setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
   auto* form = new QFormLayout;

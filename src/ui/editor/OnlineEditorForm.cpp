@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -17,6 +18,9 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
@@ -153,15 +157,12 @@ void TOnlineEditorForm::CreateLayout() {
   EditorStatusBar = new QStatusBar(this);
   EditorStatusBar->setObjectName(QStringLiteral("EditorStatusBar"));
   EditorStatusBar->setSizeGripEnabled(false);
-  const QFontMetrics metrics(font());
   for (std::size_t i = 0; i < EditorPanels.size(); ++i) {
     auto* label = new QLabel(EditorStatusBar);
     label->setObjectName(QStringLiteral("EditorPanel%1").arg(i + 1));
-    label->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("Overwrite")) + 12);
     EditorStatusBar->addWidget(label);
     EditorPanels[i] = label;
   }
-  EditorPanels[0]->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("99999: 9999")) + 12);
 
   auto* editorPanel = new QWidget(this);
   auto* editorLayout = new QVBoxLayout(editorPanel);
@@ -190,13 +191,12 @@ void TOnlineEditorForm::CreateLayout() {
   setCentralWidget(Splitter);
 
   // Connection status: size, position, rate, time left, done, then the state with its image.
-  static const char* const widths[] = {"9999999999", "9999999999", "99999.99 KB/s", "00:00:00",
-                                       "100 %"};
   for (std::size_t i = 0; i < ConnectionPanels.size(); ++i) {
     auto* label = new TElidedLabel(this);
     label->setObjectName(QStringLiteral("ConnectionPanel%1").arg(i + 1));
     if (i < 5) {
-      label->setMinimumWidth(metrics.horizontalAdvance(QLatin1String(widths[i])) + 12);
+      // Numbers keep their width: an ignored width let the bar pack them over each other.
+      label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
       statusBar()->addWidget(label);
     }
     ConnectionPanels[i] = label;
@@ -206,6 +206,41 @@ void TOnlineEditorForm::CreateLayout() {
   statusBar()->addWidget(ConnectionImage);
   statusBar()->addWidget(ConnectionPanels[5], 1);
   statusBar()->setSizeGripEnabled(true);
+  FitStatusPanels();
+}
+
+void TOnlineEditorForm::FitStatusPanels() {
+  // Each panel as wide as the longest text it shows, in its own font now (the options font
+  // may change), so no panel is cut or pushed under its neighbour.
+  const auto fit = [](QWidget* panel, std::initializer_list<const char*> longest) {
+    const QFontMetrics metrics(panel->font());
+    int width = 0;
+    for (const char* text : longest)
+      width = std::max(width, metrics.horizontalAdvance(QLatin1String(text)));
+    panel->setMinimumWidth(width + 12);
+  };
+  fit(EditorPanels[0], {"99999: 9999"});
+  fit(EditorPanels[1], {"Modified"});
+  fit(EditorPanels[2], {"Overwrite", "Insert"});
+  fit(ConnectionPanels[0], {"99999999999"});
+  fit(ConnectionPanels[1], {"99999999999"});
+  fit(ConnectionPanels[2], {"999999.99 KB/s"});
+  fit(ConnectionPanels[3], {"999:59:59"});
+  fit(ConnectionPanels[4], {"100 %"});
+  // The window may not get narrower than its bars' panels: squeezed, they were drawn over each
+  // other.
+  // A layout does not invalidate the layouts inside it; the bar keeps its panels in one.
+  const std::function<void(QLayout*)> invalidate = [&invalidate](QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+      if (QLayout* inner = layout->itemAt(i)->layout()) invalidate(inner);
+    }
+    layout->invalidate();
+  };
+  for (QStatusBar* bar : {EditorStatusBar, statusBar()}) {
+    if (bar->layout() == nullptr) continue;
+    invalidate(bar->layout());
+    bar->setMinimumWidth(bar->layout()->minimumSize().width());
+  }
 }
 
 void TOnlineEditorForm::LoadLayout() {
@@ -231,6 +266,9 @@ void TOnlineEditorForm::SaveLayout() {
 
 void TOnlineEditorForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  // Once the panels have the new font too.
+  if (event->type() == QEvent::FontChange && EditorPanels[0] != nullptr)
+    QTimer::singleShot(0, this, [this] { FitStatusPanels(); });
   if (event->type() == QEvent::WindowStateChange && isMinimized()) {
     // Minimizing hides it; the main bar shows it again in its normal state.
     QTimer::singleShot(0, this, [this] {

@@ -108,6 +108,8 @@ class TOnlineEditorForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The status panels' least widths from their longest texts in their current font.
+  void FitStatusPanels();
   // Window (OnlineEditorForm.cpp)
   void CreateEditor();
   void CreateLayout();

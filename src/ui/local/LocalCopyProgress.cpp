@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 
 #include "core/settings/GlobalOptions.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/TargetExistsForm.h"
 
 namespace {
@@ -37,6 +38,7 @@ bool TLocalCopyProgress::Step(const QString& fileName) {
     if (m_started.elapsed() < kShowAfterMs) return true;
     m_dialog = std::make_unique<QProgressDialog>(m_owner);
     m_dialog->setObjectName(QStringLiteral("CopyProgress"));
+    UseDialogFrame(m_dialog.get());
     m_dialog->setWindowTitle(m_move ? QStringLiteral("Moving") : QStringLiteral("Copying"));
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setRange(0, 0);  // the total is not counted first

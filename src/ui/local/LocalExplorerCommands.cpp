@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -395,8 +396,7 @@ bool TLocalExplorerForm::AskDeletePermanently(const QStringList& paths, const QS
                         : QStringLiteral(
                               "%1 items cannot be moved to the trash: %2.\n\nDelete them "
                               "permanently? They cannot be restored.")
-                              .arg(paths.size())
-                              .arg(reason);
+                              .arg(QLocale().toString(qint64(paths.size())), reason);
   return QMessageBox::warning(this, QStringLiteral("Delete Permanently"), text,
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) == QMessageBox::Yes;
@@ -410,7 +410,7 @@ void TLocalExplorerForm::DeleteItems() {
           ? QStringLiteral("Are you sure you want to move \"%1\" to the trash?")
                 .arg(QFileInfo(paths.first()).fileName())
           : QStringLiteral("Are you sure you want to move these %1 items to the trash?")
-                .arg(paths.size());
+                .arg(QLocale().toString(qint64(paths.size())));
   if (QMessageBox::question(this, QStringLiteral("Confirm Delete"), question,
                             QMessageBox::Yes | QMessageBox::No,
                             QMessageBox::Yes) != QMessageBox::Yes) {

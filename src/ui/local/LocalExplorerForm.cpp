@@ -24,6 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/common/CountText.h"
 #include "core/common/PathHelpers.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
@@ -345,10 +346,8 @@ void TLocalExplorerForm::FillComplete() {
       m_sizes.insert(model->filePath(item), size);
     }
   }
-  StatusPanel1->setText(QStringLiteral("%1 Folders, %2 Files, %3")
-                            .arg(folders)
-                            .arg(files)
-                            .arg(FormatFileSize(total)));
+  StatusPanel1->setText(
+      QStringLiteral("%1, %2").arg(FoldersAndFilesText(folders, files), FormatFileSize(total)));
   StatusPanel2->setText(DriveFreeSpaceText(SelectedFolderPath()));
   StatusPanel3->clear();
   UpdateSelectionStatus();
@@ -373,10 +372,9 @@ void TLocalExplorerForm::UpdateSelectionStatus() {
       SelectedBytes += m_sizes.value(FileList->PathOf(item), 0);
     }
   }
-  StatusPanel3->setText(QStringLiteral("%1 Folders, %2 Files Selected, %3")
-                            .arg(SelectedFolderCount)
-                            .arg(SelectedFileCount)
-                            .arg(FormatFileSize(SelectedBytes)));
+  StatusPanel3->setText(QStringLiteral("%1 selected, %2")
+                            .arg(FoldersAndFilesText(SelectedFolderCount, SelectedFileCount),
+                                 FormatFileSize(SelectedBytes)));
 }
 
 void TLocalExplorerForm::ItemActivated(const QModelIndex& index) {

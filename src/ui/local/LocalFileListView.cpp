@@ -44,6 +44,11 @@ TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent)
   header->resizeSection(2, 120);
   header->resizeSection(3, 130);
   connect(header, &QHeaderView::sectionClicked, this, [this](int section) { SortBy(section + 1); });
+  // A width the user dragged stays; the others are fitted to the first folder shown.
+  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
+    if (!m_fitting && column >= 0 && column < int(m_userWidths.size()))
+      m_userWidths[size_t(column)] = true;
+  });
   SetViewStyle(vsList);
 }
 
@@ -237,6 +242,23 @@ void TLocalFileListView::ScheduleContentsChanged() {
   m_changePending = true;
   QTimer::singleShot(0, this, [this] {
     m_changePending = false;
+    FitColumns();
     Q_EMIT ContentsChanged();
   });
+}
+
+void TLocalFileListView::FitColumns() {
+  // The model reads sizes, types and dates after the names: the columns grow as they come,
+  // never shrink, and leave alone a width the user set.
+  if (m_style != vsReport || m_model->rowCount(RootIndex()) == 0) return;
+  QHeaderView* header = m_detailsView->header();
+  m_fitting = true;
+  for (int c = 0; c < int(m_userWidths.size()); ++c) {
+    if (m_userWidths[size_t(c)]) continue;
+    const int wanted =
+        std::max(static_cast<QAbstractItemView*>(m_detailsView)->sizeHintForColumn(c),
+                 header->sectionSizeHint(c));
+    if (wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
+  }
+  m_fitting = false;
 }

@@ -3,6 +3,7 @@
 #include <QModelIndexList>
 #include <QStackedWidget>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 #include "ui/local/LocalFileOperations.h"
@@ -76,6 +77,8 @@ class TLocalFileListView : public QStackedWidget {
   void DropFailed(const QStringList& errors);
 
  private:
+  // Columns the user has not resized grow to their contents.
+  void FitColumns();
   void InstallModel();
   void ApplyListStyle();
   void ApplySort();
@@ -91,5 +94,7 @@ class TLocalFileListView : public QStackedWidget {
   int m_style = vsList;
   int m_sortColumn = 1;
   bool m_changePending = false;
+  std::array<bool, 4> m_userWidths{};
+  bool m_fitting = false;
   std::function<TLocalFileOperations::TProgress(bool move)> m_progressFor;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/widgets/ItemTextFit.h"
+
 TLocalItemDelegate::TLocalItemDelegate(TPathOf pathOf, QObject* parent)
     : QStyledItemDelegate(parent), m_pathOf(std::move(pathOf)) {}
 
@@ -25,4 +27,14 @@ void TLocalItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   if (cut) painter->setOpacity(0.5);
   QStyledItemDelegate::paint(painter, opt, index);
   if (cut) painter->setOpacity(1.0);
+}
+
+bool TLocalItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    if (ItemTextFit::ShowWholeText(event, view, item)) return true;
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

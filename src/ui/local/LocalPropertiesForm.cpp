@@ -10,9 +10,11 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "core/common/CountText.h"
 #include "core/common/PathHelpers.h"
 #include "core/common/ShellIcons.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
 namespace {
@@ -54,6 +56,7 @@ qint64 TreeSize(const QString& folder, int& files) {
 
 TLocalPropertiesForm::TLocalPropertiesForm(const QStringList& paths, QWidget* owner)
     : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("LocalPropertiesForm"));
   ApplyOptionsFont(this);
   auto* layout = new QVBoxLayout(this);
@@ -100,7 +103,8 @@ void TLocalPropertiesForm::ShowOne(const QString& path) {
     int files = 0;
     const qint64 bytes = TreeSize(path, files);
     AddRow(QStringLiteral("Size"), SizeText(bytes));
-    AddRow(QStringLiteral("Contains"), QStringLiteral("%1 Files").arg(files));
+    AddRow(QStringLiteral("Contains"),
+           CountText(files, QStringLiteral("file"), QStringLiteral("files")));
   } else {
     AddRow(QStringLiteral("Size"), SizeText(info.size()));
   }
@@ -126,7 +130,7 @@ void TLocalPropertiesForm::ShowMany(const QStringList& paths) {
       bytes += info.size();
     }
   }
-  AddRow(QStringLiteral("Items"), QStringLiteral("%1 Folders, %2 Files").arg(folders).arg(files));
+  AddRow(QStringLiteral("Items"), FoldersAndFilesText(folders, files));
   AddRow(QStringLiteral("Size"), SizeText(bytes));
   AddRow(QStringLiteral("Location"), QFileInfo(paths.value(0)).absolutePath());
 }

@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "core/common/ControlChars.h"
+#include "core/common/CountText.h"
 #include "core/common/PathHelpers.h"
 #include "ui/remote/FolderTreeNode.h"
 #include "ui/widgets/ShellImageList.h"
@@ -118,23 +119,37 @@ void TFileListModel::Clear() {
   endResetModel();
 }
 
+void TFileListModel::Count(const TFTPListItem& entry, int step) {
+  if (!entry.IsFile) {
+    m_folders += step;
+    return;
+  }
+  m_files += step;
+  m_size += step * std::max<qint64>(0, entry.Size);
+}
+
 int TFileListModel::AddFileItem(TFTPListItem* entry) {
   const int row = int(m_rows.size());
   beginInsertRows({}, row, row);
   m_rows.push_back({entry});
+  Count(*entry, 1);
   endInsertRows();
+  Q_EMIT CountsChanged();
   return row;
 }
 
 void TFileListModel::RemoveFileItem(int row) {
   if (row < 0 || row >= int(m_rows.size())) return;
   beginRemoveRows({}, row, row);
+  Count(*m_rows[size_t(row)].Entry, -1);
   m_rows.erase(m_rows.begin() + row);
   endRemoveRows();
+  Q_EMIT CountsChanged();
 }
 
 void TFileListModel::RemoveFileItems(const QSet<const TFTPListItem*>& entries) {
   if (entries.isEmpty()) return;
+  bool removed = false;
   int row = int(m_rows.size()) - 1;
   while (row >= 0) {
     if (!entries.contains(m_rows[size_t(row)].Entry)) {
@@ -144,10 +159,13 @@ void TFileListModel::RemoveFileItems(const QSet<const TFTPListItem*>& entries) {
     const int last = row;
     while (row > 0 && entries.contains(m_rows[size_t(row - 1)].Entry)) --row;
     beginRemoveRows({}, row, last);
+    for (int i = row; i <= last; ++i) Count(*m_rows[size_t(i)].Entry, -1);
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + last + 1);
     endRemoveRows();
+    removed = true;
     --row;
   }
+  if (removed) Q_EMIT CountsChanged();
 }
 
 void TFileListModel::UpdateFileItem(int row) {
@@ -162,10 +180,8 @@ int TFileListModel::RowOf(const TFTPListItem* entry) const {
 }
 
 QString TFileListModel::FileStatusText() const {
-  return QStringLiteral("%1 Folders, %2 Files, %3")
-      .arg(m_folders)
-      .arg(m_files)
-      .arg(FormatFileSize(m_size));
+  return QStringLiteral("%1, %2").arg(FoldersAndFilesText(m_folders, m_files),
+                                      FormatFileSize(m_size));
 }
 
 QString TFileListModel::FileTitleText(const QString& folderPath, const TMasks& filter) {

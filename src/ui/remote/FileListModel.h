@@ -46,6 +46,7 @@ class TFileListModel : public QAbstractTableModel {
   void FillFileList(const TFTPListItems* listing, const TMasks& filter);
   void Clear();
   // Appends a row without sorting (new folders and uploads take their place at the next fill).
+  // Adding and removing keep the counts of FileStatusText current and emit CountsChanged.
   int AddFileItem(TFTPListItem* entry);
   void RemoveFileItem(int row);
   // Removes the rows of these entries, a run of neighbouring rows at a time.
@@ -56,7 +57,7 @@ class TFileListModel : public QAbstractTableModel {
   int ShownFolders() const { return m_folders; }
   int ShownFiles() const { return m_files; }
   qint64 ShownSize() const { return m_size; }
-  // "%d Folders, %d Files, %s" of the rows the last fill showed.
+  // "2 folders, 1 file, 4.0 KB" of the rows shown.
   QString FileStatusText() const;
   // The file pane's title: the folder's path and the filter's masks.
   static QString FileTitleText(const QString& folderPath, const TMasks& filter);
@@ -87,8 +88,13 @@ class TFileListModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+ Q_SIGNALS:
+  // Rows were added or removed one by one (a fill resets the model instead).
+  void CountsChanged();
+
  private:
   void SortRows();
+  void Count(const TFTPListItem& entry, int step);
 
   std::vector<TFileListData> m_rows;
   int m_sortColumn = 1;

@@ -1,6 +1,7 @@
 #include "ui/remote/FileListView.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
 #include <QTreeView>
@@ -9,6 +10,8 @@
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/RemoteItemDelegate.h"
 #include "ui/widgets/FileViewStyle.h"
+
+static_assert(TFileListModel::ColumnCount == 5, "one width flag per column");
 
 TFileListView::TFileListView(TFileListModel* model, QWidget* parent)
     : QStackedWidget(parent), m_model(model) {
@@ -21,12 +24,12 @@ TFileListView::TFileListView(TFileListModel* model, QWidget* parent)
   m_detailsView->setModel(model);
   // One selection, whichever style shows it.
   m_iconView->setSelectionModel(m_detailsView->selectionModel());
-  auto* delegate =
+  m_delegate =
       new TRemoteItemDelegate(TFileListModel::LinkOverlayRole, TFileListModel::GhostedRole, this);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_iconView),
                                   static_cast<QAbstractItemView*>(m_detailsView)}) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setItemDelegate(delegate);
+    view->setItemDelegate(m_delegate);
     view->setDragEnabled(false);
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
       Q_EMIT ContextMenuRequested(view->viewport()->mapToGlobal(pos), false);
@@ -38,7 +41,64 @@ TFileListView::TFileListView(TFileListModel* model, QWidget* parent)
     header->resizeSection(c, TFileListModel::ColumnWidth(c));
   }
   connect(header, &QHeaderView::sectionClicked, this, &TFileListView::HeaderClicked);
+  // Any width not set by fitting is the user's (dragged, or stored and loaded).
+  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
+    if (!m_fitting && column >= 0 && column < TFileListModel::ColumnCount)
+      m_userWidths[size_t(column)] = true;
+  });
+  connect(model, &QAbstractItemModel::modelReset, this, &TFileListView::ContentsChanged);
+  connect(model, &QAbstractItemModel::rowsInserted, this, &TFileListView::ContentsChanged);
+  connect(model, &QAbstractItemModel::dataChanged, this, &TFileListView::ContentsChanged);
   SetViewStyle(vsList);
+}
+
+void TFileListView::ContentsChanged() {
+  FitListItems();
+  FitColumns();
+}
+
+void TFileListView::FitListItems() {
+  // The list styles give every item the size of the first (large folders lay out in time), so
+  // that size must hold the widest name.
+  int width = 0;
+  const int rows = m_model->rowCount();
+  if ((m_style == vsSmallIcon || m_style == vsList) && rows > 0) {
+    QFont bold = m_iconView->font();
+    bold.setBold(true);  // listed folders show in bold
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+      widest = std::max(widest, metrics.horizontalAdvance(TFileListModel::CellText(
+                                    *m_model->EntryAt(row), TFileListModel::NameColumn)));
+    }
+    // The first item's own size tells what its icon and margins add to its name.
+    m_delegate->SetListItemWidth(0);
+    const QModelIndex first = m_model->index(0, TFileListModel::NameColumn);
+    const QVariant firstFont = first.data(Qt::FontRole);
+    const QFont font = firstFont.isValid()
+                           ? qvariant_cast<QFont>(firstFont).resolve(m_iconView->font())
+                           : m_iconView->font();
+    const int firstName = QFontMetrics(font).horizontalAdvance(first.data().toString());
+    width = m_iconView->sizeHintForIndex(first).width() - firstName + widest;
+  }
+  if (width == m_delegate->ListItemWidth()) return;
+  m_delegate->SetListItemWidth(width);
+  if (m_style == vsSmallIcon || m_style == vsList) m_iconView->doItemsLayout();
+}
+
+void TFileListView::FitColumns() {
+  // Once, on the first folder the details show: a width stored or set by the user stays.
+  if (m_columnsFitted || m_style != vsReport || m_model->rowCount() == 0) return;
+  m_columnsFitted = true;
+  QHeaderView* header = m_detailsView->header();
+  m_fitting = true;
+  for (int c = 0; c < TFileListModel::ColumnCount; ++c) {
+    if (m_userWidths[size_t(c)]) continue;
+    header->resizeSection(
+        c, std::max(static_cast<QAbstractItemView*>(m_detailsView)->sizeHintForColumn(c),
+                    header->sectionSizeHint(c)));
+  }
+  m_fitting = false;
 }
 
 QAbstractItemView* TFileListView::View() const {
@@ -61,6 +121,7 @@ void TFileListView::SetViewStyle(int style) {
     ApplyListStyle();
     setCurrentWidget(m_iconView);
   }
+  ContentsChanged();
   if (hadFocus) View()->setFocus();
   Q_EMIT ViewStyleChanged();
 }
@@ -82,6 +143,10 @@ int TFileListView::ColumnWidth(int column) const {
 
 void TFileListView::SetColumnWidth(int column, int width) {
   m_detailsView->setColumnWidth(column, width);
+}
+
+bool TFileListView::ColumnWidthSet(int column) const {
+  return column >= 0 && column < TFileListModel::ColumnCount && m_userWidths[size_t(column)];
 }
 
 std::vector<int> TFileListView::SelectedRows() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStackedWidget>
+#include <array>
 #include <vector>
 
 class QAbstractItemView;
@@ -32,7 +33,10 @@ class TFileListView : public QStackedWidget {
   void ShowSortMark();
 
   int ColumnWidth(int column) const;
+  // A width set here counts as the user's: the column is no longer fitted to its contents.
   void SetColumnWidth(int column, int width);
+  // Whether the column's width is the user's (set, dragged or loaded) rather than fitted.
+  bool ColumnWidthSet(int column) const;
 
   // Selected rows in list (display) order.
   std::vector<int> SelectedRows() const;
@@ -50,9 +54,17 @@ class TFileListView : public QStackedWidget {
 
  private:
   void ApplyListStyle();
+  // After a fill, a new row or a changed one: names and columns sized to what they show.
+  void ContentsChanged();
+  void FitListItems();
+  void FitColumns();
 
   TFileListModel* m_model;
   QListView* m_iconView;
   QTreeView* m_detailsView;
+  class TRemoteItemDelegate* m_delegate = nullptr;
   int m_style = vsList;
+  std::array<bool, 5> m_userWidths{};
+  bool m_columnsFitted = false;
+  bool m_fitting = false;
 };

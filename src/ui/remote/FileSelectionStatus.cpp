@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/common/CountText.h"
 #include "core/common/PathHelpers.h"
 #include "core/ftp/FTPListItem.h"
 
@@ -24,8 +25,6 @@ void TFileSelectionStatus::Change(const TFTPListItem& entry, bool selected) {
 
 QString TFileSelectionStatus::Text() const {
   if (m_folders == 0 && m_files == 0) return {};
-  return QStringLiteral("%1 Folders, %2 Files Selected, %3")
-      .arg(m_folders)
-      .arg(m_files)
-      .arg(FormatFileSize(m_size));
+  return QStringLiteral("%1 selected, %2")
+      .arg(FoldersAndFilesText(m_folders, m_files), FormatFileSize(m_size));
 }

@@ -882,7 +882,9 @@ void TRemoteExpForm::LoadLayout() {
   Files->SetSortColumn(m_layout.SortColumn);
   SetViewStyle(m_layout.ViewStyle);
   for (int c = 0; c < TRemoteExpLayout::kColumns; ++c) {
-    FileList->SetColumnWidth(c, m_layout.ColumnWidths[size_t(c)]);
+    // An unset width is fitted to the first listing the details show.
+    if (m_layout.ColumnWidths[size_t(c)] > 0)
+      FileList->SetColumnWidth(c, m_layout.ColumnWidths[size_t(c)]);
   }
   LogPane->setVisible(m_layout.LogPanelVisible);
   LogPane->SetQuoteCommandPanelVisible(m_layout.QuoteCommandPanelVisible);
@@ -902,7 +904,7 @@ void TRemoteExpForm::SaveLayout() {
   m_layout.SortColumn = Files->SortColumn();
   m_layout.ViewStyle = ViewStyle();
   for (int c = 0; c < TRemoteExpLayout::kColumns; ++c) {
-    m_layout.ColumnWidths[size_t(c)] = FileList->ColumnWidth(c);
+    m_layout.ColumnWidths[size_t(c)] = FileList->ColumnWidthSet(c) ? FileList->ColumnWidth(c) : 0;
   }
   m_layout.LogPanelVisible = !LogPane->isHidden();
   m_layout.QuoteCommandPanelVisible = LogPane->QuoteCommandPanelVisible();

@@ -25,8 +25,12 @@ bool TRemoteExpLayout::Load(const QString& keyPath, RegistryStore& store) {
   ReadInt(key, "LogPanelHeight", LogPanelHeight);
   ReadInt(key, "SortColumn", SortColumn);
   ReadInt(key, "ViewStyle", ViewStyle);
-  for (int c = 0; c < kColumns; ++c)
+  // Windows once stored these fixed widths whether or not the user chose them: not a choice.
+  constexpr std::array<int, kColumns> kFormerFixedWidths{120, 60, 100, 120, 80};
+  for (int c = 0; c < kColumns; ++c) {
     ReadInt(key, kColumnValues[size_t(c)], ColumnWidths[size_t(c)]);
+    if (ColumnWidths[size_t(c)] == kFormerFixedWidths[size_t(c)]) ColumnWidths[size_t(c)] = 0;
+  }
   key.ReadBool(QStringLiteral("LogPanelVisible"), LogPanelVisible);
   key.ReadBool(QStringLiteral("QuoteCommandPanelVisible"), QuoteCommandPanelVisible);
   key.ReadString(QStringLiteral("DownloadtoFolderPath"), DownloadtoFolderPath);
@@ -49,7 +53,7 @@ void TRemoteExpLayout::Sanitize() {
   if (ViewStyle < 0 || ViewStyle > 3) ViewStyle = defaults.ViewStyle;
   for (int c = 0; c < kColumns; ++c) {
     int& width = ColumnWidths[size_t(c)];
-    if (width <= 0 || width > kMaxPixels) width = defaults.ColumnWidths[size_t(c)];
+    if (width < 0 || width > kMaxPixels) width = defaults.ColumnWidths[size_t(c)];
   }
   if (DownloadtoFolderPath.isEmpty() || !QFileInfo(DownloadtoFolderPath).isDir()) {
     DownloadtoFolderPath = QDir::currentPath();

@@ -14,7 +14,8 @@ struct TRemoteExpLayout {
   int LogPanelHeight = 71;
   int SortColumn = 1;
   int ViewStyle = 2;  // 0 large icons, 1 small icons, 2 list, 3 details
-  std::array<int, kColumns> ColumnWidths{120, 60, 100, 120, 80};
+  // 0: the user never set the column's width, and it is fitted to its contents.
+  std::array<int, kColumns> ColumnWidths{};
   bool LogPanelVisible = true;
   bool QuoteCommandPanelVisible = false;
   QString DownloadtoFolderPath;

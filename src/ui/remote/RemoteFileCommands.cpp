@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSet>
@@ -478,14 +479,13 @@ void TRemoteFileCommands::EditPaste() {
 
 // ---- New Folder
 
-TFTPListItem* TRemoteFileCommands::NewFolderEntry(const QString& name, const QString& permissions) {
+TFTPListItem* TRemoteFileCommands::NewFolderEntry(const QString& name) {
   auto* entry = new TFTPListItem;
-  entry->Permissions = permissions;
   entry->IsFile = false;
   entry->Name = name;
   entry->Size = -1;
-  entry->DateText = QStringLiteral("?");
-  entry->TimeText = QStringLiteral("?");
+  // MKD tells nothing of the folder's date or permissions: they stay blank (not "? ?") until
+  // the next listing of its parent brings them.
   entry->IconIndex = ShellIcons().FolderIcon();
   entry->TypeName = ShellIcons().FolderTypeName();
   entry->IsLink = false;
@@ -526,7 +526,7 @@ void TRemoteFileCommands::FTPClientMakeFolderDoneInFolderTree() {
   TFolderTreeNode* parent = TakeTreeTarget();
   if (parent == nullptr) return;
   if (TFTPListItems* listing = parent->Data().Listing.get()) {
-    TFTPListItem* entry = NewFolderEntry(NewFolderName, QString());
+    TFTPListItem* entry = NewFolderEntry(NewFolderName);
     listing->Add(entry);
     m_window.Tree->AddFolderNode(parent, entry);
     if (parent == SelectedNode()) {
@@ -553,7 +553,7 @@ void TRemoteFileCommands::FTPClientMakeFolderDoneInFileList() {
     m_window.Tree->AddChildNode(folder, NewFolderName);
     return;
   }
-  TFTPListItem* entry = NewFolderEntry(NewFolderName, QStringLiteral("?"));
+  TFTPListItem* entry = NewFolderEntry(NewFolderName);
   listing->Add(entry);
   m_window.Tree->AddFolderNode(folder, entry);
   m_window.FileList->View()->setFocus(Qt::OtherFocusReason);
@@ -575,7 +575,8 @@ QString DeleteQuestion(const std::vector<TFTPListItem*>& entries) {
                    .arg(folders == 1 ? QStringLiteral("the folder ") : QString(),
                         EscapedControls(entries.front()->Name));
   } else {
-    question = QStringLiteral("Are you sure to delete %1 selected items?").arg(entries.size());
+    question = QStringLiteral("Are you sure to delete %1 selected items?")
+                   .arg(QLocale().toString(qint64(entries.size())));
   }
   if (folders == 1) {
     question += entries.size() == 1 ? QStringLiteral("\n\nEverything in it is deleted with it.")

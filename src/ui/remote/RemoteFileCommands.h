@@ -145,7 +145,7 @@ class TRemoteFileCommands : public QObject {
   // Clears the list when it shows a listing inside `node`'s subtree, which is about to go.
   void ForgetListingsBelow(TFolderTreeNode* node);
   // A new folder's entry as the completion handlers make it.
-  static TFTPListItem* NewFolderEntry(const QString& name, const QString& permissions);
+  static TFTPListItem* NewFolderEntry(const QString& name);
   static QString FolderPermission(const QString& permission);
 
   // Node pointers a deletion sets to none, for commands that keep a node across a dialog.

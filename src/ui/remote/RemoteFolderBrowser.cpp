@@ -23,6 +23,8 @@ TRemoteFolderBrowser::TRemoteFolderBrowser(const TPanes& panes, QObject* parent)
   connect(m_panes.FileList->SelectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TRemoteFolderBrowser::FileSelectionChanged);
   connect(m_panes.History, &THistoryBox::Picked, this, &TRemoteFolderBrowser::HistoryPicked);
+  connect(m_panes.Files, &TFileListModel::CountsChanged, this,
+          &TRemoteFolderBrowser::FileCountsChanged);
 }
 
 void TRemoteFolderBrowser::BuildFromLoginFolder(const QString& serverFolder) {
@@ -168,6 +170,16 @@ void TRemoteFolderBrowser::FileSelectionChanged(const QItemSelection& selected,
   for (const QModelIndex& index : deselected.indexes()) {
     if (index.column() != 0 || index.row() >= m_panes.Files->rowCount()) continue;
     m_selection.Change(*m_panes.Files->EntryAt(index.row()), false);
+  }
+  m_panes.FileStatusPanel2->setText(m_selection.Text());
+}
+
+void TRemoteFolderBrowser::FileCountsChanged() {
+  m_panes.FileStatusPanel1->setText(m_panes.Files->FileStatusText());
+  // Removed rows leave the selection without a report of what they held: count it again.
+  m_selection.Clear();
+  for (const QModelIndex& index : m_panes.FileList->SelectionModel()->selectedIndexes()) {
+    if (index.column() == 0) m_selection.Change(*m_panes.Files->EntryAt(index.row()), true);
   }
   m_panes.FileStatusPanel2->setText(m_selection.Text());
 }

@@ -74,6 +74,8 @@ class TRemoteFolderBrowser : public QObject {
   void SetFolderTitle(TFolderTreeNode* node);
   void FileSelectionChanged(const class QItemSelection& selected,
                             const class QItemSelection& deselected);
+  // New Folder, Delete and the like changed the list without a fill.
+  void FileCountsChanged();
 
   TPanes m_panes;
   TFileSelectionStatus m_selection;

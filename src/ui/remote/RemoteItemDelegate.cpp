@@ -2,9 +2,12 @@
 
 #include <QHash>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include "ui/widgets/ItemTextFit.h"
 
 namespace {
 
@@ -73,6 +76,16 @@ QLineEdit* TRemoteItemDelegate::Editor() const {
   return m_editor.data();
 }
 
+QSize TRemoteItemDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  if (m_listItemWidth > 0 && index.column() == 0 &&
+      qobject_cast<const QListView*>(option.widget) != nullptr) {
+    size.setWidth(std::max(size.width(), m_listItemWidth));
+  }
+  return size;
+}
+
 QWidget* TRemoteItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
   // Refused: the view opens no editor and stays as it was.
@@ -95,6 +108,16 @@ void TRemoteItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool TRemoteItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    if (ItemTextFit::ShowWholeText(event, view, item)) return true;
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void TRemoteItemDelegate::initStyleOption(QStyleOptionViewItem* option,

@@ -31,11 +31,21 @@ class TRemoteItemDelegate : public QStyledItemDelegate {
   // The in-place edit field open now, or none.
   QLineEdit* Editor() const;
 
+  // The least width of a name item in a list view (0: its own). A list view that sizes every
+  // item like its first one needs the width of the widest name.
+  void SetListItemWidth(int width) { m_listItemWidth = width; }
+  int ListItemWidth() const { return m_listItemWidth; }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override;
+  // A cell whose text is cut shows the whole text as its tool tip.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -43,5 +53,6 @@ class TRemoteItemDelegate : public QStyledItemDelegate {
  private:
   int m_linkRole;
   int m_ghostedRole;
+  int m_listItemWidth = 0;
   mutable QPointer<QLineEdit> m_editor;
 };

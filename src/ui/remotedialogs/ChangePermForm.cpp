@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
 TChangePermForm::TChangePermForm(QWidget* owner) : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("ChangePermForm"));
   setWindowTitle(QStringLiteral("Change Permission"));
   ApplyOptionsFont(this);

@@ -9,6 +9,7 @@
 #include "core/common/ControlChars.h"
 #include "ui/remotedialogs/InfoDialogParts.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 
 QFont RawListFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -17,6 +18,7 @@ QFont RawListFont() {
 }
 
 TFtpRawListForm::TFtpRawListForm(QWidget* owner) : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("FtpRawListForm"));
   setWindowTitle(QStringLiteral("FTP Raw Listing"));
 

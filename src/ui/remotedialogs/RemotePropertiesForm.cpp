@@ -13,6 +13,7 @@
 #include "core/ftp/FTPListItem.h"
 #include "ui/remotedialogs/InfoDialogParts.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/ShellImageList.h"
 
@@ -47,6 +48,7 @@ QString PropertiesSizeText(qint64 size) {
 }
 
 TRemotePropertiesForm::TRemotePropertiesForm(QWidget* owner) : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("RemotePropertiesForm"));
   setWindowTitle(QStringLiteral("Properties"));
   ApplyOptionsFont(this);

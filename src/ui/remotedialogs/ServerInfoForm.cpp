@@ -13,6 +13,7 @@
 #include "core/ftp/FtpClientEx.h"
 #include "ui/remotedialogs/InfoDialogParts.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/ShellImageList.h"
 
 TServerInfo ServerInfoOf(const TThreadedFTPClient& client) {
@@ -40,6 +41,7 @@ QLineEdit* ReadOnlyField(const char* name, QWidget* parent) {
 }  // namespace
 
 TServerInfoForm::TServerInfoForm(QWidget* owner) : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("ServerInfoForm"));
   setWindowTitle(QStringLiteral("Server Information"));
   ApplyOptionsFont(this);

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "core/common/CountText.h"
 #include "core/common/ShellIcons.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
@@ -68,10 +69,6 @@ class TRenameDelegate : public QStyledItemDelegate {
   TSiteBookForm* m_form;
 };
 
-QString Counted(int count, const char* one, const char* many) {
-  return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
 // "It holds 2 sites and 1 folder." for a folder with contents, else nothing.
 QString ContentsText(const TSiteBookNode* node) {
   int sites = 0;
@@ -87,7 +84,8 @@ QString ContentsText(const TSiteBookNode* node) {
   }
   if (sites == 0 && folders == 0) return {};
   return QStringLiteral("It holds %1 and %2.")
-      .arg(Counted(sites, "site", "sites"), Counted(folders, "folder", "folders"));
+      .arg(CountText(sites, QStringLiteral("site"), QStringLiteral("sites")),
+           CountText(folders, QStringLiteral("folder"), QStringLiteral("folders")));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/ShellImageList.h"
 #include "ui/widgets/WindowPlacement.h"
 
@@ -55,6 +56,7 @@ bool IsValidPortText(const QString& text) {
 
 TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     : QDialog(owner), m_site(site) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("SitePropertiesForm"));
   setWindowTitle(QStringLiteral("Site Properties"));
   setProperty("HelpContext", 1006);

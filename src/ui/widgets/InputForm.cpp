@@ -8,9 +8,11 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
 TInputForm::TInputForm(QWidget* owner) : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("InputForm"));
   ApplyOptionsFont(this);
   PromptLabel = new QLabel(this);

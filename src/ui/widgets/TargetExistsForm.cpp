@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/common/ControlChars.h"
+#include "core/common/CountText.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
 namespace {
@@ -46,7 +48,8 @@ QLabel* PathLabel(const QString& text, QWidget* parent) {
 QString TTargetExistsForm::FactsText(const TTargetFileFacts& facts) {
   QStringList parts;
   const QLocale locale;
-  if (facts.Size >= 0) parts << QObject::tr("%1 bytes").arg(locale.toString(facts.Size));
+  if (facts.Size >= 0)
+    parts << CountText(facts.Size, QStringLiteral("byte"), QStringLiteral("bytes"));
   if (facts.Modified.isValid())
     parts << QObject::tr("modified %1")
                  .arg(locale.toString(facts.Modified.toLocalTime(), QLocale::ShortFormat));
@@ -55,6 +58,7 @@ QString TTargetExistsForm::FactsText(const TTargetFileFacts& facts) {
 
 TTargetExistsForm::TTargetExistsForm(const TTargetExistsQuestion& question, QWidget* owner)
     : QDialog(owner) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("TargetExistsForm"));
   setWindowTitle(tr("Target Exists"));
   ApplyOptionsFont(this);

@@ -121,13 +121,13 @@ TEST_F(CarrierQueueTest, StartsUpToMaxCarrierInQueueOrder) {
   TCarrierQueue& q = MakeQueue(false);
   for (int i = 0; i < 10; ++i) q.AddItem(File(QString("f%1").arg(i)));
   EXPECT_EQ(q.RunningCount(), 0);  // adding starts nothing
-  EXPECT_EQ(q.StatusText(), "10 Items Queued");
+  EXPECT_EQ(q.StatusText(), "10 items queued");
   q.RunQueue();
   ASSERT_EQ(q.RunningCount(), 3);
   EXPECT_EQ(q.Running()[0].Item->FileName, "f0");
   EXPECT_EQ(q.Running()[2].Item->FileName, "f2");
   EXPECT_EQ(q.Running()[0].Item->Carrier, static_cast<ICarrier*>(log.live[0]));
-  EXPECT_EQ(q.StatusText(), "7 Items Queued");
+  EXPECT_EQ(q.StatusText(), "7 items queued");
 
   LiveNamed("f1")->Finish(0, "");
   EXPECT_EQ(q.RunningCount(), 3);  // the next queued item took its place
@@ -223,7 +223,7 @@ TEST_F(CarrierQueueTest, AbortDeleteAndClear) {
   q.ClearFail();
   EXPECT_TRUE(q.Queue().empty());
   EXPECT_TRUE(q.Fail().empty());
-  EXPECT_EQ(q.StatusText(), "0 Items Queued");
+  EXPECT_EQ(q.StatusText(), "0 items queued");
   ProcessEvents();
 }
 
@@ -297,7 +297,7 @@ TEST_F(CarrierQueueTest, ItemWhoseTargetExistsWaitsWhileTheOthersGoOn) {
   EXPECT_TRUE(q.Success().empty());
   EXPECT_EQ(q.RunningCount(), 2);
   EXPECT_EQ(Names(q.Queue()), QStringList{"d"});
-  EXPECT_EQ(q.StatusText(), "1 Items Queued, 1 Waiting");
+  EXPECT_EQ(q.StatusText(), "1 item queued, 1 waiting");
   EXPECT_TRUE(asked.empty());  // told from the event loop, not inside the carrier's event
   ProcessEvents();
   ASSERT_EQ(asked.size(), 1u);

@@ -303,7 +303,7 @@ TEST(MainForm, ExitWithAStoredQueueKeepsItsItemsForTheNextStart) {
     });
     QTimer::singleShot(20000, &main, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_EQ(asked, QStringLiteral("1 transfers are running. Quit anyway?"));
+    EXPECT_EQ(asked, QStringLiteral("1 transfer is running. Quit anyway?"));
     EXPECT_EQ(button, QStringLiteral("&Quit and keep 3 items for next time"));
     carrier.StopCarriers(2000);  // as the program's end does
   }
@@ -325,7 +325,7 @@ TEST(MainForm, ExitWithATransferRunningQuitsAnywayWhenTold) {
   QTimer::singleShot(0, [&w] { w.main.FileExitAction->trigger(); });
   QTimer::singleShot(5000, &w.main, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QCoreApplication::exec(), 0);
-  EXPECT_EQ(asked, QStringLiteral("1 transfers are running. Quit anyway?"));
+  EXPECT_EQ(asked, QStringLiteral("1 transfer is running. Quit anyway?"));
   EXPECT_FALSE(w.main.isVisible());
 }
 

@@ -79,7 +79,7 @@ TEST(CarrierFormServers, DownloadsAFolderTreeFromPyftpdlibAndShowsItsProgress) {
   // Which of the dialogue's lines the Response column showed meanwhile depends on the timing
   // now that the lists follow at a bounded rate; LiveColumnsFollowTheCarrierEvents checks the
   // column with carriers the test drives.
-  EXPECT_EQ(ui.StatusText(), QStringLiteral("0 Items Queued"));
+  EXPECT_EQ(ui.StatusText(), QStringLiteral("0 items queued"));
 }
 
 TEST(CarrierFormServers, AMissingFileFailsAndSucceedsWhenResubmitted) {

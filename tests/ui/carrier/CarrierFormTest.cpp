@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -62,9 +63,8 @@ TEST(CarrierForm, ListsHaveTheirColumnsAndTabs) {
   EXPECT_EQ(titles("FailListView"), common + QStringList({"Error Message"}));
   EXPECT_EQ(titles("WaitingListView"), common + QStringList({"Existing Target", "Status"}));
   EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Carrier"));
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued"));
-  EXPECT_EQ(w.ui.MaxCarrierEdit()->toolTip(),
-            QStringLiteral("Max Number of Transfer Threads"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 items queued"));
+  EXPECT_EQ(w.ui.MaxCarrierEdit()->toolTip(), QStringLiteral("Max Number of Transfer Threads"));
   EXPECT_EQ(w.ui.MaxCarrierEdit()->minimum(), 1);
   EXPECT_EQ(w.ui.MaxCarrierEdit()->maximum(), 16);
 }
@@ -95,7 +95,7 @@ TEST(CarrierForm, QueueRowsShowTheItemTexts) {
     EXPECT_EQ(w.ui.Cell("QueueListView", 0, c), first[c]) << c;
     EXPECT_EQ(w.ui.Cell("QueueListView", 1, c), second[c]) << c;
   }
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("2 Items Queued"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("2 items queued"));
 }
 
 TEST(CarrierForm, ThreeRunAtOnceAndEachFinishedOneStartsTheNext) {
@@ -105,7 +105,7 @@ TEST(CarrierForm, ThreeRunAtOnceAndEachFinishedOneStartsTheNext) {
   EXPECT_TRUE(w.board.live.empty()) << "AddItem starts nothing";
   w.form.RunQueue();
   EXPECT_EQ(w.Running(), (QStringList{"f0", "f1", "f2"}));
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("7 Items Queued"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("7 items queued"));
   EXPECT_EQ(w.ui.Column("QueueListView", kFileName).first(), QStringLiteral("f3"));
   // A fresh status row has its first six columns and nothing live yet.
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, kCommand), QStringLiteral("Carry"));
@@ -113,7 +113,7 @@ TEST(CarrierForm, ThreeRunAtOnceAndEachFinishedOneStartsTheNext) {
   EXPECT_EQ(w.ui.Cell("StatusListView", 0, 6), QString());
   w.Finish(QStringLiteral("f1"));
   EXPECT_EQ(w.Running(), (QStringList{"f0", "f2", "f3"}));
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("6 Items Queued"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("6 items queued"));
   EXPECT_EQ(w.ui.Column("SuccessListView", kFileName), QStringList{"f1"});
   EXPECT_EQ(w.ui.Cell("SuccessListView", 0, kSource), QStringLiteral("ftp.example.com/pub/"));
   EXPECT_EQ(w.ui.Cell("SuccessListView", 0, kDestination), QStringLiteral("/tmp/down/"));
@@ -123,7 +123,7 @@ TEST(CarrierForm, ThreeRunAtOnceAndEachFinishedOneStartsTheNext) {
   }
   EXPECT_EQ(w.ui.Rows("SuccessListView"), 10);
   EXPECT_EQ(w.ui.Rows("StatusListView"), 0);
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 items queued"));
 }
 
 TEST(CarrierForm, SuspendLetsTheRunningFinishAndResumeStartsAgain) {
@@ -273,7 +273,7 @@ TEST(CarrierForm, DeleteAndClearEmptyTheirLists) {
   ASSERT_TRUE(w.ui.Enabled("EditDeleteAction"));
   w.ui.Trigger("EditDeleteAction");
   EXPECT_EQ(w.ui.Column("QueueListView", kFileName), QStringList{"q2"});
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("1 Items Queued"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("1 item queued"));
 
   struct Case {
     const char* action;
@@ -288,7 +288,7 @@ TEST(CarrierForm, DeleteAndClearEmptyTheirLists) {
     EXPECT_EQ(w.ui.Rows(c.view), 0) << c.action;
   }
   EXPECT_EQ(w.ui.Rows("StatusListView"), 3) << "clearing never touches running items";
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 items queued"));
   // The Clear commands are in the Edit menu's Clear submenu and in the lists' pop-up.
   auto* clear = w.form.findChild<QMenu*>(QStringLiteral("ClearPopupMenu"));
   ASSERT_NE(clear, nullptr);
@@ -420,7 +420,7 @@ TEST(CarrierForm, TenThousandQueuedRowsKeepTheirSelection) {
   w.ui.Trigger("ServiceSuspendAction");
   for (int i = 0; i < 10000; ++i) w.form.AddItem(DownloadItem(QStringLiteral("n%1").arg(i)));
   EXPECT_EQ(w.ui.Rows("QueueListView"), 10000);
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("10000 Items Queued"));
+  EXPECT_EQ(w.ui.StatusText(), QLocale().toString(10000) + QStringLiteral(" items queued"));
   w.ui.Select("QueueListView", {9999});
   w.ui.MaxCarrierEdit()->setValue(2);
   w.ui.Trigger("ServiceResumeAction");
@@ -454,7 +454,7 @@ TEST(CarrierForm, ABatchOfTenThousandIsShownStoredAndShownAgainAfterARestart) {
     std::vector<std::unique_ptr<TFTPCarryItem>> batch;
     for (int i = 0; i < kCount; ++i) batch.push_back(DownloadItem(QStringLiteral("n%1").arg(i)));
     form->AddItems(std::move(batch));
-    EXPECT_EQ(ui.StatusText(), QStringLiteral("10000 Items Queued"));
+    EXPECT_EQ(ui.StatusText(), QLocale().toString(10000) + QStringLiteral(" items queued"));
     Settle();
     EXPECT_EQ(ui.Rows("QueueListView"), kCount);
     EXPECT_EQ(ui.Cell("QueueListView", 0, kFileName), QStringLiteral("n0"));
@@ -529,7 +529,7 @@ TEST(CarrierForm, WaitingItemIsAnsweredThroughTheDialogAndRunsAgain) {
   EXPECT_EQ(w.Running(), (QStringList{"f2", "f3"}));
   auto* tabs = w.form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
   EXPECT_EQ(tabs->tabText(4), QStringLiteral("Waiting (2)"));
-  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 Items Queued, 2 Waiting"));
+  EXPECT_EQ(w.ui.StatusText(), QStringLiteral("0 items queued, 2 waiting"));
   EXPECT_TRUE(w.ui.Enabled("ServiceAnswerAction"));
 
   // The selected one, answered by its key and the dialog's Overwrite button.

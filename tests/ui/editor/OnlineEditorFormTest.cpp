@@ -9,13 +9,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
+#include <vector>
 
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/editor/EditorSearchForm.h"
 #include "ui/editor/EditorTestHelpers.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/TransferProgressTexts.h"
 
 using editortest::Downloaded;
 using editortest::Execute;
@@ -319,6 +323,64 @@ TEST_F(OnlineEditorFormTest, SaveAsLocalFileWritesTheBytes) {
   });
   ASSERT_TRUE(Execute(*form, form->FileSaveasLocalFileAction));
   EXPECT_EQ(testsupport::ReadFile(target), QByteArray("caf\xe9\r\n"));
+}
+
+// Both status bars lay their panels side by side, each wide enough for its longest text, also
+// after the options font grows.
+TEST_F(OnlineEditorFormTest, StatusPanelsNeverOverlapNorCutTheirTexts) {
+  QByteArray text;
+  for (int line = 0; line < 12345; ++line) text += "line\n";
+  Open(QStringLiteral("long.txt"), text);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->Editor->setCursorPosition(12344, 4);
+  form->Editor->setOverwriteMode(true);
+  form->Editor->insert(QStringLiteral("x"));  // modified
+  form->Editor->setCursorPosition(12344, 4);
+  const TTransferProgressTexts progress =
+      TransferProgressTexts(Q_INT64_C(99999999999), Q_INT64_C(12345678901), 1024000000, 10.0);
+  form->ConnectionPanels[0]->setText(progress.Size);
+  form->ConnectionPanels[1]->setText(progress.Position);
+  form->ConnectionPanels[2]->setText(progress.Rate);
+  form->ConnectionPanels[3]->setText(progress.TimeLeft);
+  form->ConnectionPanels[4]->setText(progress.Done);
+  form->ConnectionPanels[5]->setText(QStringLiteral("Uploading"));
+
+  const auto check = [&] {
+    QTest::qWait(50);  // the bars and the window lay out again
+    ASSERT_EQ(form->EditorPanels[0]->text(), QStringLiteral("12345: 5"));
+    EXPECT_EQ(form->EditorPanels[1]->text(), QStringLiteral("Modified"));
+    EXPECT_EQ(form->EditorPanels[2]->text(), QStringLiteral("Overwrite"));
+    std::vector<std::pair<QWidget*, QString>> editorBar;
+    for (QLabel* panel : form->EditorPanels) editorBar.emplace_back(panel, panel->text());
+    std::vector<std::pair<QWidget*, QString>> connectionBar;
+    for (TElidedLabel* panel : form->ConnectionPanels)
+      connectionBar.emplace_back(panel, panel->text());
+    connectionBar.emplace_back(form->ConnectionImage, QString());
+    for (const auto* bar : {&editorBar, &connectionBar}) {
+      for (const auto& [panel, shown] : *bar) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        EXPECT_TRUE(panel->isVisible());
+        // The state text may end in an ellipsis (its tool tip is whole); numbers may not.
+        if (panel != form->ConnectionPanels[5]) {
+          EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(shown));
+        }
+        for (const auto& [other, unused] : *bar) {
+          if (other != panel) {
+            EXPECT_FALSE(panel->geometry().intersects(other->geometry()));
+          }
+        }
+      }
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(form->ConnectionPanels[i]->ShownText(), form->ConnectionPanels[i]->text());
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(check());
+  QFont larger = form->font();
+  larger.setPointSizeF(larger.pointSizeF() * 1.6);
+  form->setFont(larger);
+  ASSERT_NO_FATAL_FAILURE(check());
 }
 
 }  // namespace

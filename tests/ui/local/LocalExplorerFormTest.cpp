@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -12,7 +13,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyleOptionViewItem>
 #include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
 
 #include "../UiTestHelpers.h"
 #include "LocalExplorerFixture.h"
@@ -54,15 +58,15 @@ TEST_F(LocalExplorerFormTest, BrowsesAFolderWithTitlesStatusTextsAndTheCurrentFo
   EXPECT_EQ(form->FolderTitle->toolTip(), root);
   EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [%1][*.*]").arg(root));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Local Explorer [%1]").arg(root));
-  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("1 Folders, 2 Files, 1.3 MB"));
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("1 folder, 2 files, 1.3 MB"));
   EXPECT_TRUE(form->StatusPanel2->text().endsWith(QStringLiteral(" Free")))
       << form->StatusPanel2->text().toStdString();
   EXPECT_TRUE(form->StatusPanel3->text().isEmpty());
 
   SelectFiles({"a.txt"});
-  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("0 Folders, 1 Files Selected, 600.0 KB"));
+  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("0 folders, 1 file selected, 600.0 KB"));
   SelectFiles({"a.txt", "b.log", "sub"});
-  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("1 Folders, 2 Files Selected, 1.3 MB"));
+  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("1 folder, 2 files selected, 1.3 MB"));
   form->FileList->SelectionModel()->clear();
   EXPECT_TRUE(form->StatusPanel3->text().isEmpty());
   EXPECT_EQ(form->SelectedFileCount, 0);
@@ -75,11 +79,11 @@ TEST_F(LocalExplorerFormTest, BrowsesAFolderWithTitlesStatusTextsAndTheCurrentFo
   ASSERT_TRUE(QDir().mkdir(At("made-outside")));
   QTRY_COMPARE_WITH_TIMEOUT(form->FolderTree->rowCount(node), 2, kWait);
   QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
-                            QStringLiteral("2 Folders, 2 Files, 1.3 MB"), kWait);
+                            QStringLiteral("2 folders, 2 files, 1.3 MB"), kWait);
   Q_EMIT form->FileList->ItemActivated(form->FileList->ItemOfPath(At("sub")));
   EXPECT_EQ(form->SelectedFolderPath(), At("sub"));
   QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
-                            QStringLiteral("0 Folders, 0 Files, 0.0 KB"), kWait);
+                            QStringLiteral("0 folders, 0 files, 0.0 KB"), kWait);
   ASSERT_TRUE(Run(form->Commands->FileUpOneLevelAction));
   EXPECT_EQ(form->SelectedFolderPath(), root);
 
@@ -135,7 +139,7 @@ TEST_F(LocalExplorerFormTest, AFolderDeletedOutsideIsShownGoneAndNothingMovesUnt
                    .value<QFont>()
                    .strikeOut());
   WaitFilled();
-  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 Folders, 1 Files, 0.0 KB"));
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 folders, 1 file, 0.0 KB"));
   EXPECT_EQ(form->FolderTree->rowCount(form->FolderTreeView->currentIndex()), 0);
 
   // Gone again; the user takes the offer from the keyboard.
@@ -151,17 +155,17 @@ TEST_F(LocalExplorerFormTest, AFolderDeletedOutsideIsShownGoneAndNothingMovesUnt
   // Left behind, the gone nodes go.
   QTRY_COMPARE_WITH_TIMEOUT(form->FolderTree->rowCount(TreeNode(At("a"))), 2, kWait);
   WaitFilled();
-  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("2 Folders, 0 Files, 0.0 KB"));
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("2 folders, 0 files, 0.0 KB"));
 }
 
 TEST_F(LocalExplorerFormTest, SizesAbove4GiBAddUpIn64Bits) {
   Write(At("big/three.iso"), qint64(3) << 30);
   Write(At("big/two.iso"), qint64(2) << 30);
   OpenAt(At("big"));
-  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 Folders, 2 Files, 5120.0 MB"));
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 folders, 2 files, 5120.0 MB"));
   form->FileList->SelectPaths({At("big/three.iso"), At("big/two.iso")});
   EXPECT_EQ(form->SelectedBytes, qint64(5) << 30);
-  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("0 Folders, 2 Files Selected, 5120.0 MB"));
+  EXPECT_EQ(form->StatusPanel3->text(), QStringLiteral("0 folders, 2 files selected, 5120.0 MB"));
 }
 
 // A file the queue finished in the shown folder grew after it was listed: the queue's word
@@ -169,14 +173,14 @@ TEST_F(LocalExplorerFormTest, SizesAbove4GiBAddUpIn64Bits) {
 TEST_F(LocalExplorerFormTest, AFolderTheQueueChangedIsReadAgain) {
   Write(At("down/a.bin"), 0);
   OpenAt(At("down"));
-  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 Folders, 1 Files, 0.0 KB"));
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("0 folders, 1 file, 0.0 KB"));
   QFile grown(At("down/a.bin"));
   ASSERT_TRUE(grown.open(QIODevice::Append));
   ASSERT_EQ(grown.write(QByteArray(4096, 'x')), 4096);
   grown.close();
   LocalExplorerLink().LocalFolderChanged(At("down") + QLatin1Char('/'));
-  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
-                            QStringLiteral("0 Folders, 1 Files, 4.0 KB"), kWait);
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(), QStringLiteral("0 folders, 1 file, 4.0 KB"),
+                            kWait);
 }
 
 TEST_F(LocalExplorerFormTest, FilterSortOrdersWithTheirMarkAndViewStyles) {
@@ -197,8 +201,8 @@ TEST_F(LocalExplorerFormTest, FilterSortOrdersWithTheirMarkAndViewStyles) {
   EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [%1][*.TXT]").arg(root));
   QTRY_COMPARE_WITH_TIMEOUT(RowNames().size(), 3, kWait);
   EXPECT_FALSE(RowNames().contains("middle.log"));
-  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
-                            QStringLiteral("1 Folders, 2 Files, 4.9 KB"), kWait);
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(), QStringLiteral("1 folder, 2 files, 4.9 KB"),
+                            kWait);
   form->FileList->SetFilter(QStringLiteral("*.*"));
   QTRY_COMPARE_WITH_TIMEOUT(RowNames().size(), 4, kWait);
 
@@ -307,8 +311,10 @@ TEST_F(LocalExplorerFormTest, DeleteMovesToTheTrashOnlyAfterConfirmation) {
   EXPECT_FALSE(QFileInfo::exists(At("b.log")));
   EXPECT_EQ(QFileInfo(Trashed("a.txt")).size(), 600 * 1024);
   EXPECT_TRUE(QFileInfo::exists(Trashed("b.log")));
-  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
-                            QStringLiteral("1 Folders, 0 Files, 0.0 KB"), kWait);
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(), QStringLiteral("1 folder, 0 files, 0.0 KB"),
+                            kWait);
+  // What was selected went with the files.
+  EXPECT_EQ(form->StatusPanel3->text(), QString());
 }
 
 TEST_F(LocalExplorerFormTest, NewFolderAndRenameInBothPanes) {
@@ -317,6 +323,8 @@ TEST_F(LocalExplorerFormTest, NewFolderAndRenameInBothPanes) {
   FocusFiles();
   ASSERT_TRUE(Run(form->Commands->FileNewFolderAction));
   EXPECT_TRUE(QFileInfo(At("New Folder")).isDir());
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
+                            QStringLiteral("2 folders, 2 files, 1.3 MB"), kWait);
   QAbstractItemView* view = form->FileList->View();
   auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
   ASSERT_NE(editor, nullptr);
@@ -610,6 +618,62 @@ TEST_F(LocalExplorerFormTest, ListStylesShowLongNamesWhole) {
   }
 }
 
+// The large icons cut long names: the cut ones, and only those, give their whole name as the
+// tool tip. The details columns grow to their contents; a width the user set stays.
+TEST_F(LocalExplorerFormTest, CutNamesHaveTheirToolTipAndColumnsFitTheirContents) {
+  const QStringList names{"big100k", "file with spaces and a long tail, the first one.txt",
+                          "file with spaces and a long tail, the second one.txt"};
+  for (const QString& name : names) Write(At(name), 1);
+  OpenAt(root);
+  form->FileList->SetViewStyle(TLocalFileListView::vsIcon);
+  auto* view = qobject_cast<QListView*>(form->FileList->View());
+  ASSERT_NE(view, nullptr);
+  // The delegate asked for the tool tip over each item, as the view asks it.
+  const auto tipOver = [view](const QModelIndex& item) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.rect = view->visualRect(item);
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    if (view->wordWrap()) option.features |= QStyleOptionViewItem::WrapText;
+    const QPoint at = option.rect.center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QToolTip::hideText();
+    const bool shown = view->itemDelegateForIndex(item)->helpEvent(&help, view, option, item);
+    return shown ? QToolTip::text() : QString();
+  };
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QModelIndex item = form->FileList->ItemOfPath(At(name));
+    ASSERT_TRUE(item.isValid());
+    WAIT_UNTIL(view->visualRect(item).isValid(), kWait);
+    EXPECT_EQ(tipOver(item), name == "big100k" ? QString() : name);
+  }
+
+  form->FileList->SetViewStyle(TLocalFileListView::vsReport);
+  QTreeView* details = form->FileList->DetailsView();
+  const int columns = form->FileList->Model()->columnCount();
+  const auto fitted = [&] {
+    for (int c = 0; c < columns; ++c) {
+      if (details->columnWidth(c) < static_cast<QAbstractItemView*>(details)->sizeHintForColumn(c))
+        return false;
+    }
+    return true;
+  };
+  WAIT_UNTIL(fitted(), kWait);
+  for (int c = 0; c < columns; ++c) {
+    EXPECT_GE(details->columnWidth(c), details->header()->sectionSizeHint(c)) << c;
+  }
+  details->setColumnWidth(2, 30);
+  ASSERT_TRUE(QDir().mkpath(At("sub")));
+  ASSERT_TRUE(form->NavigateTo(At("sub")));
+  WaitFilled();
+  ASSERT_TRUE(form->NavigateTo(root));
+  WaitFilled();
+  EXPECT_EQ(details->columnWidth(2), 30);
+}
+
 TEST_F(LocalExplorerFormTest,
        BrowsingNeverMovesTheWorkingFolderAndTypedRelativePathsStartAtTheShownOne) {
   MakeFiles();
@@ -818,8 +882,8 @@ TEST_F(LocalExplorerFormTest, WithoutAUsableTrashDeleteAsksAndDeletesOnlyOnYes) 
   EXPECT_FALSE(QFileInfo::exists(At("sub")));
   EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"b.txt"});
-  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(),
-                            QStringLiteral("0 Folders, 1 Files, 0.0 KB"), kWait);
+  QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(), QStringLiteral("0 folders, 1 file, 0.0 KB"),
+                            kWait);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(FileListModelTest, FilterShowsEveryFolderAndOnlyMatchingFiles) {
   EXPECT_EQ(model.ShownFolders(), 2);
   EXPECT_EQ(model.ShownFiles(), 3);
   EXPECT_EQ(model.ShownSize(), kThreeGB + 2048);
-  EXPECT_EQ(model.FileStatusText(), "2 Folders, 3 Files, 3072.0 MB");
+  EXPECT_EQ(model.FileStatusText(), "2 folders, 3 files, 3072.0 MB");
 
   EXPECT_EQ(TFileListModel::FileTitleText(QStringLiteral("/pub"), TMasks(" *.txt ;*.log")),
             "  Files [/pub][*.txt;*.log]");
@@ -162,10 +162,10 @@ TEST_F(FileListModelTest, FilterShowsEveryFolderAndOnlyMatchingFiles) {
   model.FillFileList(&listing, TMasks(QStringLiteral("*.png;*.*")));  // "*.*": no filter
   EXPECT_EQ(model.ShownFiles(), 4);
   model.FillFileList(&listing, TMasks(QStringLiteral("*.zip")));
-  EXPECT_EQ(model.FileStatusText(), "2 Folders, 0 Files, 0.0 KB");
+  EXPECT_EQ(model.FileStatusText(), "2 folders, 0 files, 0.0 KB");
   model.FillFileList(nullptr, TMasks(QStringLiteral("*")));
   EXPECT_EQ(model.rowCount(), 0);
-  EXPECT_EQ(model.FileStatusText(), "0 Folders, 0 Files, 0.0 KB");
+  EXPECT_EQ(model.FileStatusText(), "0 folders, 0 files, 0.0 KB");
 }
 
 TEST_F(FileListModelTest, FolderRowsShowTheirTreeNodesState) {
@@ -249,7 +249,7 @@ TEST(FileSelectionStatusTest, CountsFoldersFilesAndSize) {
   status.Change(*small, true);
   status.Change(*larger, true);
   status.Change(*folder, true);
-  EXPECT_EQ(status.Text(), "1 Folders, 2 Files Selected, 3.0 KB");
+  EXPECT_EQ(status.Text(), "1 folder, 2 files selected, 3.0 KB");
   status.Change(*huge, true);
   status.Change(*small, false);
   EXPECT_EQ(status.SelectedSize(), kThreeGB + 2048);
@@ -278,10 +278,10 @@ TEST(FileSelectionStatusTest, AnUnknownSizeShowsNothingAndCountsNothing) {
     EXPECT_EQ(model.data(model.index(model.RowOf(smallItems[i]), 1)).toString(),
               QLatin1String(small[i].second));
   }
-  EXPECT_EQ(model.FileStatusText(), "0 Folders, 7 Files, 4.0 KB");
+  EXPECT_EQ(model.FileStatusText(), "0 folders, 7 files, 4.0 KB");
   TFileSelectionStatus status;
   status.Change(*link, true);
-  EXPECT_EQ(status.Text(), "0 Folders, 1 Files Selected, 0.0 KB");
+  EXPECT_EQ(status.Text(), "0 folders, 1 file selected, 0.0 KB");
   status.Change(*link, false);
   EXPECT_EQ(status.SelectedSize(), 0);
 }

@@ -143,7 +143,7 @@ TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   EXPECT_EQ(form->HistoryBox->count(), 1);
   EXPECT_EQ(form->FolderTitle->text(), QStringLiteral("  Folders [/]"));
   EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [/][*.*]"));
-  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("4 Folders, 1 Files, 0.0 KB"));
+  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("4 folders, 1 file, 0.0 KB"));
   // "% Idle" comes just after the listing's done handler.
   WAIT_UNTIL(form->WindowStatusBar->StatusPanel()->Text() == QStringLiteral("Idle"), kWait);
 
@@ -153,7 +153,7 @@ TEST_F(RemoteExpFormTest, LoginAtTheRootListsLazilyWithHistoryLinksAndLabels) {
   WAIT_UNTIL(Listed(form) && form->SelectedNode() == pub, kWait);
   EXPECT_EQ(form->HistoryBox->count(), 2);
   EXPECT_EQ(form->Browser->HistoryIndex, 1);
-  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 3 Files, 7.9 KB"));
+  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 folder, 3 files, 7.9 KB"));
   EXPECT_EQ(form->ConnectionLabel(), "[vornalo@127.0.0.1:" + port + "/pub]");
   const int linesBefore = form->LogPane->LogDisp->LineCount();
   form->Browser->HistoryPicked(0);
@@ -223,7 +223,7 @@ TEST_F(RemoteExpFormTest, FilterSortAndSelectionStatusFollowTheCommands) {
   form->Actions->Execute(form->Commands->FileFilteringAction);
   EXPECT_EQ(form->Files->rowCount(), 3);  // the folder and two matching files
   EXPECT_EQ(form->FileTitle->text(), QStringLiteral("  Files [/pub][*.txt;*.log]"));
-  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 2 Files, 3.0 KB"));
+  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 folder, 2 files, 3.0 KB"));
 
   // Header clicks in the details style: size ascending, then descending.
   form->SetViewStyle(TFileListView::vsReport);
@@ -243,7 +243,7 @@ TEST_F(RemoteExpFormTest, FilterSortAndSelectionStatusFollowTheCommands) {
 
   // Two files and the folder selected.
   form->Actions->Execute(form->Commands->EditSelectAllAction);
-  EXPECT_EQ(form->FileStatusPanel2->text(), QStringLiteral("1 Folders, 2 Files Selected, 3.0 KB"));
+  EXPECT_EQ(form->FileStatusPanel2->text(), QStringLiteral("1 folder, 2 files selected, 3.0 KB"));
   form->Actions->Execute(form->Commands->EditInvertSelectionAction);
   EXPECT_EQ(form->FileStatusPanel2->text(), QString());
   EXPECT_EQ(form->Browser->Selection().SelectedFiles(), 0);
@@ -473,7 +473,7 @@ TEST_F(RemoteExpFormTest, BrowsesAVsftpdServer) {
   ASSERT_TRUE(form->Browser->SelectNode(incoming));
   WAIT_UNTIL(Listed(form) && form->SelectedNode() == incoming, kWait);
   EXPECT_NE(Child(incoming, "deep"), nullptr);
-  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 Folders, 1 Files, 4.0 KB"));
+  EXPECT_EQ(form->FileStatusPanel1->text(), QStringLiteral("1 folder, 1 file, 4.0 KB"));
 }
 
 }  // namespace

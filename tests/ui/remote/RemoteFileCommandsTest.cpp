@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +25,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <functional>
 #include <memory>
@@ -604,7 +607,7 @@ TEST_F(RemoteFileCommandsTest, NewFolderGoesIntoTheRightClickedFolderElseIntoThe
   EXPECT_EQ(made->Data().Entry->Data, made);
   EXPECT_EQ(form->Files->EntryAt(form->Files->rowCount() - 1), made->Data().Entry);
   EXPECT_EQ(form->FileList->SelectedRows(), std::vector<int>{form->Files->rowCount() - 1});
-  EXPECT_EQ(made->Data().Entry->DateText, QStringLiteral("?"));
+  EXPECT_EQ(made->Data().Entry->DateText, QString());
   EXPECT_EQ(made->Data().Entry->Size, -1);
   EXPECT_EQ(form->Files->index(form->Files->rowCount() - 1, TFileListModel::PermissionColumn)
                 .data()
@@ -642,7 +645,7 @@ TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSendi
   const int row = RowOf(form, "fresh");
   ASSERT_EQ(row, form->Files->rowCount() - 1);
   EXPECT_EQ(form->FileList->SelectedRows(), std::vector<int>{row});
-  EXPECT_EQ(PermissionShown(form, "fresh"), QStringLiteral("?"));
+  EXPECT_EQ(PermissionShown(form, "fresh"), QString());
   EXPECT_TRUE(form->FileListActive());
   EXPECT_TRUE(ListingNames(pub).contains("fresh"));
 
@@ -652,6 +655,135 @@ TEST_F(RemoteFileCommandsTest, NewFolderFromTheListAndBadNamesRefusedBeforeSendi
       RunWithInput(form, form->Commands->FileNewFolderAction, QStringLiteral("releases")));
   EXPECT_EQ(ErrorSounds(), 1);
   EXPECT_EQ(form->Files->rowCount(), rows);
+}
+
+// The status panels follow every change of the list; a Refresh (a listing made afresh) shows
+// the same.
+TEST_F(RemoteFileCommandsTest, CountsStayCurrentAfterNewFolderAndDelete) {
+  TRemoteExpForm* form = nullptr;
+  TFolderTreeNode* pub = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowPubInList(form, pub));
+  const auto refreshed = [form] {
+    QTest::keyClick(form->FileList->View(), Qt::Key_F5);
+    WaitIdle(form);
+    return form->FileStatusPanel1->text();
+  };
+  const int folders = form->Files->ShownFolders();
+  const int files = form->Files->ShownFiles();
+  const qint64 size = form->Files->ShownSize();
+  ASSERT_EQ(refreshed().toStdString(), form->FileStatusPanel1->text().toStdString());
+
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log"}));
+  EXPECT_EQ(form->FileStatusPanel2->text(), QStringLiteral("0 folders, 1 file selected, 2.0 KB"));
+  ASSERT_NO_FATAL_FAILURE(
+      RunWithInput(form, form->Commands->FileNewFolderAction, QStringLiteral("fresh")));
+  ASSERT_GE(RowOf(form, "fresh"), 0);
+  EXPECT_EQ(form->Files->ShownFolders(), folders + 1);
+  const QString afterNew = form->FileStatusPanel1->text();
+  EXPECT_TRUE(afterNew.startsWith(QStringLiteral("%1 folders, ").arg(folders + 1)))
+      << afterNew.toStdString();
+  // The new folder is the selection now.
+  EXPECT_EQ(form->FileStatusPanel2->text(), QStringLiteral("1 folder, 0 files selected, 0.0 KB"));
+  // Its date is not known yet: blank, never "? ?".
+  const QString modified =
+      form->Files->index(RowOf(form, "fresh"), TFileListModel::ModifiedColumn).data().toString();
+  EXPECT_TRUE(modified.trimmed().isEmpty()) << modified.toStdString();
+  EXPECT_EQ(refreshed().toStdString(), afterNew.toStdString());
+
+  ASSERT_NO_FATAL_FAILURE(SelectItems(form, {"b.log", "c.bin", "fresh"}));
+  EXPECT_EQ(form->FileStatusPanel2->text(), QStringLiteral("1 folder, 2 files selected, 6.9 KB"));
+  TBoxAnswers answers;
+  answers.Answer({QMessageBox::Yes});
+  ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle(form));
+  ASSERT_EQ(RowOf(form, "b.log"), -1);
+  EXPECT_EQ(form->Files->ShownFolders(), folders);
+  EXPECT_EQ(form->Files->ShownFiles(), files - 2);
+  EXPECT_EQ(form->Files->ShownSize(), size - 2048 - 5000);
+  // What was selected went with the rows.
+  EXPECT_EQ(form->FileStatusPanel2->text(), QString());
+  const QString afterDelete = form->FileStatusPanel1->text();
+  EXPECT_NE(afterDelete.toStdString(), afterNew.toStdString());
+  EXPECT_EQ(refreshed().toStdString(), afterDelete.toStdString());
+  EXPECT_EQ(ErrorSounds(), 0);
+}
+
+// Names that share a long beginning are told apart in every style: whole in the list styles,
+// in the tool tip where the large icons cut them; the details fit their columns.
+TEST_F(RemoteFileCommandsTest, NamesSharingALongBeginningAreToldApart) {
+  ASSERT_NO_FATAL_FAILURE(StartPyFtpd());
+  const QStringList names = {
+      "big100k",
+      "big20k",
+      "file with spaces and a long tail, the first one.txt",
+      "file with spaces and a long tail, the second one.txt",
+      "file with spaces and a long tail, the third one.txt",
+      "file with spaces and a long tail, the fourth one.txt",
+  };
+  for (const QString& name : names) WriteFile(pyftpd.RootPath() + "/names/" + name, 10);
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(Show(form, "/names"), nullptr);
+  QListView* list = form->FileList->IconView();
+  const auto rectOf = [&](const QString& name) {
+    return list->visualRect(form->Files->index(RowOf(form, name), 0));
+  };
+  // The tool tip a pause over the item's middle shows (empty: none).
+  const auto tipOver = [&](QAbstractItemView* view, const QModelIndex& index) {
+    QToolTip::hideText();
+    const QPoint at = view->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+
+  for (const int style : {int(TFileListView::vsList), int(TFileListView::vsSmallIcon)}) {
+    SCOPED_TRACE(style);
+    form->SetViewStyle(style);
+    QApplication::processEvents();
+    for (const QString& name : names) {
+      SCOPED_TRACE(name.toStdString());
+      const QRect rect = rectOf(name);
+      // Room for the icon and the whole name, even in bold.
+      QFont bold = list->font();
+      bold.setBold(true);
+      EXPECT_GE(rect.width(),
+                list->iconSize().width() + QFontMetrics(bold).horizontalAdvance(name));
+      EXPECT_EQ(tipOver(list, form->Files->index(RowOf(form, name), 0)), QString());
+    }
+    // Side by side or one below the other, no two names share their place.
+    for (const QString& a : names) {
+      for (const QString& b : names) {
+        if (a != b) {
+          EXPECT_FALSE(rectOf(a).intersects(rectOf(b))) << a.toStdString();
+        }
+      }
+    }
+  }
+
+  form->SetViewStyle(TFileListView::vsIcon);
+  QApplication::processEvents();
+  EXPECT_EQ(tipOver(list, form->Files->index(RowOf(form, "big100k"), 0)), QString());
+  for (const QString& name : names.mid(2)) {
+    EXPECT_EQ(tipOver(list, form->Files->index(RowOf(form, name), 0)), name);
+  }
+
+  // The details as first shown: no column narrower than what it holds.
+  form->SetViewStyle(TFileListView::vsReport);
+  QApplication::processEvents();
+  QTreeView* details = form->FileList->DetailsView();
+  for (int c = 0; c < TFileListModel::ColumnCount; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_GE(details->columnWidth(c),
+              static_cast<QAbstractItemView*>(details)->sizeHintForColumn(c));
+    EXPECT_GE(details->columnWidth(c), details->header()->sectionSizeHint(c));
+  }
+  // A width the user sets stays through the next folder's listing.
+  form->FileList->SetColumnWidth(TFileListModel::TypeColumn, 40);
+  ASSERT_NE(Show(form, "/pub"), nullptr);
+  EXPECT_EQ(details->columnWidth(TFileListModel::TypeColumn), 40);
+  EXPECT_TRUE(form->FileList->ColumnWidthSet(TFileListModel::TypeColumn));
+  EXPECT_FALSE(form->FileList->ColumnWidthSet(TFileListModel::ModifiedColumn));
 }
 
 // ---- Delete
