@@ -22,6 +22,7 @@
 #include "ui/app/FontChooser.h"
 #include "ui/app/UpdateCheck.h"
 #include "ui/widgets/ColorPicker.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/WindowPlacement.h"
@@ -66,6 +67,7 @@ QVBoxLayout* Sheet(QTabWidget* tabs, const QString& caption, QWidget** sheetOut 
 TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
                                        RegistryStore& store)
     : QDialog(owner), m_options(options), m_store(store) {
+  UseDialogFrame(this);
   setObjectName(QStringLiteral("GlobalOptionsForm"));
   setWindowTitle(QStringLiteral("Global Options"));
   setProperty("HelpContext", 1007);
