@@ -2,8 +2,8 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QTreeView>
 #include <memory>
+#include <utility>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
@@ -11,6 +11,7 @@
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"
+#include "ui/remote/FolderTreeView.h"
 #include "ui/remote/HistoryBox.h"
 #include "ui/widgets/PaneTitleBar.h"
 
@@ -23,6 +24,12 @@ TRemoteFolderBrowser::TRemoteFolderBrowser(const TPanes& panes, QObject* parent)
   connect(m_panes.FileList->SelectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TRemoteFolderBrowser::FileSelectionChanged);
   connect(m_panes.History, &THistoryBox::Picked, this, &TRemoteFolderBrowser::HistoryPicked);
+  connect(m_panes.TreeView, &TFolderTreeView::ExpandedByUser, this,
+          &TRemoteFolderBrowser::ExpandedByUser);
+  // Nothing tells when the connection's other work ends: folders waiting look again now and
+  // then.
+  m_waitTimer.setInterval(100);
+  connect(&m_waitTimer, &QTimer::timeout, this, &TRemoteFolderBrowser::ListNextOpened);
 }
 
 void TRemoteFolderBrowser::BuildFromLoginFolder(const QString& serverFolder) {
@@ -63,6 +70,8 @@ void TRemoteFolderBrowser::SelectionChanged() {
 }
 
 void TRemoteFolderBrowser::ListFolder(TFolderTreeNode* node) {
+  m_openQueue.removeAll(node);  // listed now, not after the others opened
+  m_panes.Tree->SetListingState(node, TFolderListingState::Running);
   TThreadedFTPClient* client = m_panes.Client;
   client->HostDirName = TFolderTreeModel::FolderPath(node);
   client->ListItems = m_panes.Tree->SetListing(node, std::make_unique<TFTPListItems>());
@@ -76,6 +85,7 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
   if (client->LastResult != ftpResultOk) {
     if (OnFailure) OnFailure();
     m_panes.Tree->SetListing(node, nullptr);
+    ListingEnded(node, false);
     if (node->Data().Unlisted) {
       // A typed-in folder the server refused: its list row (if the parent is shown) goes
       // before its entry is freed.
@@ -93,6 +103,7 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
         // Selection refused: leave the tree as it is.
       }
     }
+    ListNextOpened();
     return;
   }
   if (HistoryIndex >= 0) m_panes.History->SetEntryOpen(HistoryIndex, false);
@@ -100,19 +111,89 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
   m_panes.History->ShowIndex(HistoryIndex);
   m_panes.Tree->SetNodeBold(node, true);
   m_panes.Tree->MergeFolderNodes(node);
+  ListingEnded(node, true);
   FillFileList(node);
   SetFolderTitle(node);
+  ListNextOpened();
+}
+
+void TRemoteFolderBrowser::ExpandedByUser(const QModelIndex& index) {
+  TFolderTreeNode* node = m_panes.Tree->NodeOf(index);
+  if (node == nullptr) return;
+  const bool asked = node->Data().ListingState != TFolderListingState::None;
+  if (node->Data().Listing && !asked) return;  // listed: its subfolders are all there
+  if (node->ChildCount() == 0) {
+    // Open and empty, the view would drop its expander: it opens once listed.
+    m_openWhenListed.insert(node);
+    m_panes.TreeView->collapse(index);
+  }
+  if (asked) return;
+  m_openQueue.append(node);
+  m_panes.Tree->SetListingState(node, TFolderListingState::Waiting);
+  ListNextOpened();
+}
+
+void TRemoteFolderBrowser::ListNextOpened() {
+  TThreadedFTPClient* client = m_panes.Client;
+  if (!m_openQueue.isEmpty() && !client->ThreadReady) {
+    // No connection to list them with: they stay unlisted, to be opened again.
+    for (TFolderTreeNode* node : std::exchange(m_openQueue, {})) ListingEnded(node, false);
+  }
+  if (m_openQueue.isEmpty()) {
+    m_waitTimer.stop();
+    return;
+  }
+  if (client->Busy || m_openListing != nullptr || DeletingNode) {
+    if (!m_waitTimer.isActive()) m_waitTimer.start();
+    return;
+  }
+  TFolderTreeNode* node = m_openQueue.takeFirst();
+  m_openListing = node;
+  m_panes.Tree->SetListingState(node, TFolderListingState::Running);
+  client->HostDirName = TFolderTreeModel::FolderPath(node);
+  client->ListItems = m_panes.Tree->SetListing(node, std::make_unique<TFTPListItems>());
+  client->OnGetListItemsDone = [this](TThreadedFTPClient*) { OpenedListingDone(); };
+  client->GetListItems();
+}
+
+void TRemoteFolderBrowser::OpenedListingDone() {
+  TThreadedFTPClient* client = m_panes.Client;
+  client->OnGetListItemsDone = nullptr;
+  TFolderTreeNode* node = std::exchange(m_openListing, nullptr);
+  if (node != nullptr) {
+    const bool listed = client->LastResult == ftpResultOk;
+    if (listed) {
+      m_panes.Tree->SetNodeBold(node, true);
+      m_panes.Tree->MergeFolderNodes(node);
+    } else {
+      m_panes.Tree->SetListing(node, nullptr);
+    }
+    ListingEnded(node, listed);
+    if (listed && node == SelectedNode()) FillFileList(node);
+    if (!listed && OnFailure) OnFailure();
+  }
+  ListNextOpened();
+}
+
+void TRemoteFolderBrowser::ListingEnded(TFolderTreeNode* node, bool listed) {
+  m_panes.Tree->SetListingState(node, TFolderListingState::None);
+  const bool open = m_openWhenListed.remove(node);
+  if (open && listed && node->ChildCount() > 0) {
+    m_panes.TreeView->expand(m_panes.Tree->IndexOf(node));
+  }
 }
 
 void TRemoteFolderBrowser::ShowFolder(TFolderTreeNode* node) {
   SetFolderTitle(node);
   if (HistoryIndex != -1) m_panes.History->SetEntryOpen(HistoryIndex, false);
-  const int entry = m_panes.History->EntryOf(node);
-  if (entry >= 0) {
-    m_panes.History->ShowIndex(entry);
-    HistoryIndex = entry;
-    m_panes.History->SetEntryOpen(entry, true);
+  int entry = m_panes.History->EntryOf(node);
+  if (entry < 0) {
+    // Listed when it was opened in the tree, shown for the first time now.
+    entry = m_panes.History->AddEntry(node, node->Text(), node->IsLink());
   }
+  m_panes.History->ShowIndex(entry);
+  HistoryIndex = entry;
+  m_panes.History->SetEntryOpen(entry, true);
   FillFileList(node);
 }
 
@@ -149,6 +230,9 @@ void TRemoteFolderBrowser::HistoryPicked(int index) {
 
 void TRemoteFolderBrowser::NodeAboutToBeDeleted(TFolderTreeNode* node) {
   if (m_panes.History->RemoveEntry(node)) HistoryIndex = -1;
+  m_openQueue.removeAll(node);
+  m_openWhenListed.remove(node);
+  if (m_openListing == node) m_openListing = nullptr;
 }
 
 void TRemoteFolderBrowser::FileSelectionChanged(const QItemSelection& selected,
