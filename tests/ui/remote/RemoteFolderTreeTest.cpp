@@ -61,7 +61,7 @@ class RemoteFolderTreeTest : public RemoteWindowTest {
 TEST_F(RemoteFolderTreeTest, OpeningAFolderListsItAndShowsItsSubfoldersWithoutSelectingIt) {
   PyFtpdServer server;
   const TServerLogin login = StartServer(server);
-  for (const char* folder : {"/pub/releases", "/docs", "/home/ftp/inbox"}) {
+  for (const char* folder : {"/pub/releases", "/docs", "/home/ftp/inbox", "/music/rock"}) {
     ASSERT_TRUE(QDir().mkpath(login.Root + folder));
   }
   WriteFile(login.Root + "/pub/a.txt", 10);
@@ -120,13 +120,30 @@ TEST_F(RemoteFolderTreeTest, OpeningAFolderListsItAndShowsItsSubfoldersWithoutSe
   ASSERT_NE(Child(ftp, "inbox"), nullptr);
   WAIT_UNTIL(form->FolderTreeView->isExpanded(IndexOf(form, ftp)), kWait);
 
+  // A double-click on music selects it (which lists it) and opens it once listed.
+  TFolderTreeNode* music = Child(root, "music");
+  ASSERT_NE(music, nullptr);
+  // What a real double-click sends: press, release, then the second press as a double-click.
+  const QPoint onMusic = form->FolderTreeView->visualRect(IndexOf(form, music)).center();
+  QWidget* viewport = form->FolderTreeView->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, onMusic);
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, onMusic);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, onMusic);
+  WAIT_UNTIL(ListedAndIdle(form, music), kWait);
+  EXPECT_EQ(form->SelectedNode(), music);
+  TFolderTreeNode* rock = Child(music, "rock");
+  ASSERT_NE(rock, nullptr);
+  WAIT_UNTIL(form->FolderTreeView->isExpanded(IndexOf(form, music)), kWait);
+
   // '*' on the root opens every folder the tree knows: the unlisted ones are listed one after
   // the other, none of them selected.
   TFolderTreeNode* inbox = Child(ftp, "inbox");
   ASSERT_TRUE(form->Browser->SelectNode(root));
   WAIT_UNTIL(Listed(form) && form->SelectedNode() == root, kWait);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Asterisk);
-  WAIT_UNTIL(ListedAndIdle(form, releases) && ListedAndIdle(form, inbox), kWait);
+  WAIT_UNTIL(
+      ListedAndIdle(form, releases) && ListedAndIdle(form, inbox) && ListedAndIdle(form, rock),
+      kWait);
   EXPECT_EQ(form->SelectedNode(), root);
   EXPECT_FALSE(ArrowShown(form, inbox));
   EXPECT_FALSE(ArrowShown(form, releases));
