@@ -35,6 +35,11 @@ TRemoteFolderBrowser::TRemoteFolderBrowser(const TPanes& panes, QObject* parent)
 void TRemoteFolderBrowser::BuildFromLoginFolder(const QString& serverFolder) {
   m_panes.History->clear();
   HistoryIndex = -1;
+  // The old nodes go without a word: nothing may wait for them.
+  m_openQueue.clear();
+  m_openWhenListed.clear();
+  m_openListing = nullptr;
+  m_waitTimer.stop();
   TFolderTreeNode* last = m_panes.Tree->BuildFromLoginFolder(serverFolder);
   // The login folder's parents show open down to it.
   for (TFolderTreeNode* n = last->Parent(); n != nullptr; n = n->Parent()) {
