@@ -17,9 +17,8 @@ class TUserInput {
 }  // namespace
 
 TFolderTreeView::TFolderTreeView(QWidget* parent) : TFolderTreeViewBase(parent) {
-  connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-    if (m_userInput > 0) Q_EMIT ExpandedByUser(index);
-  });
+  connect(this, &QTreeView::expanded, this,
+          [this](const QModelIndex& index) { Q_EMIT FolderExpanded(index, m_userInput > 0); });
 }
 
 void TFolderTreeView::keyPressEvent(QKeyEvent* event) {

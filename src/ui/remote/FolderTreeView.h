@@ -12,7 +12,8 @@ class TFolderTreeView : public TFolderTreeViewBase {
   explicit TFolderTreeView(QWidget* parent = nullptr);
 
  Q_SIGNALS:
-  void ExpandedByUser(const QModelIndex& index);
+  // Every expansion; `byUser` when a key or a mouse action of the user's made it.
+  void FolderExpanded(const QModelIndex& index, bool byUser);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

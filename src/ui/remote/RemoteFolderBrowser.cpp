@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPersistentModelIndex>
 #include <memory>
 #include <utility>
 
@@ -24,8 +25,8 @@ TRemoteFolderBrowser::TRemoteFolderBrowser(const TPanes& panes, QObject* parent)
   connect(m_panes.FileList->SelectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TRemoteFolderBrowser::FileSelectionChanged);
   connect(m_panes.History, &THistoryBox::Picked, this, &TRemoteFolderBrowser::HistoryPicked);
-  connect(m_panes.TreeView, &TFolderTreeView::ExpandedByUser, this,
-          &TRemoteFolderBrowser::ExpandedByUser);
+  connect(m_panes.TreeView, &TFolderTreeView::FolderExpanded, this,
+          &TRemoteFolderBrowser::FolderExpanded);
   // Nothing tells when the connection's other work ends: folders waiting look again now and
   // then.
   m_waitTimer.setInterval(100);
@@ -122,17 +123,31 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
   ListNextOpened();
 }
 
-void TRemoteFolderBrowser::ExpandedByUser(const QModelIndex& index) {
+void TRemoteFolderBrowser::FolderExpanded(const QModelIndex& index, bool byUser) {
   TFolderTreeNode* node = m_panes.Tree->NodeOf(index);
   if (node == nullptr) return;
   const bool asked = node->Data().ListingState != TFolderListingState::None;
   if (node->Data().Listing && !asked) return;  // listed: its subfolders are all there
   if (node->ChildCount() == 0) {
-    // Open and empty, the view would drop its expander: it opens once listed.
-    m_openWhenListed.insert(node);
-    m_panes.TreeView->collapse(index);
+    // Open and empty, the view would drop its expander: it stays closed, and opens once
+    // listed when a listing is coming.
+    if (byUser || asked) m_openWhenListed.insert(node);
+    if (byUser) {
+      m_panes.TreeView->collapse(index);
+    } else {
+      // The program may open folders in the middle of the view's layout (expandAll), where
+      // the view cannot close one yet.
+      const QPersistentModelIndex later(index);
+      QMetaObject::invokeMethod(
+          this,
+          [this, later] {
+            const TFolderTreeNode* n = m_panes.Tree->NodeOf(later);
+            if (n != nullptr && n->ChildCount() == 0) m_panes.TreeView->collapse(later);
+          },
+          Qt::QueuedConnection);
+    }
   }
-  if (asked) return;
+  if (asked || !byUser) return;
   m_openQueue.append(node);
   m_panes.Tree->SetListingState(node, TFolderListingState::Waiting);
   ListNextOpened();

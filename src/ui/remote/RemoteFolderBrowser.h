@@ -70,8 +70,8 @@ class TRemoteFolderBrowser : public QObject {
   void ShowFolder(TFolderTreeNode* node);
   void ListFolder(TFolderTreeNode* node);
   void FirstListingDone(TFolderTreeNode* node);
-  // The user opened `index`'s folder in the tree.
-  void ExpandedByUser(const QModelIndex& index);
+  // `index`'s folder was opened in the tree: by the user, it is listed if it is not yet.
+  void FolderExpanded(const QModelIndex& index, bool byUser);
   // Starts the next waiting folder's listing when the connection is free.
   void ListNextOpened();
   void OpenedListingDone();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -61,9 +62,12 @@ class RemoteFolderTreeTest : public RemoteWindowTest {
 TEST_F(RemoteFolderTreeTest, OpeningAFolderListsItAndShowsItsSubfoldersWithoutSelectingIt) {
   PyFtpdServer server;
   const TServerLogin login = StartServer(server);
+  const QString longName = QStringLiteral("a-folder-name-long-enough-to-need-the-scroll-bar-") +
+                           QString(60, QLatin1Char('x'));
   for (const char* folder : {"/pub/releases", "/docs", "/home/ftp/inbox", "/music/rock"}) {
     ASSERT_TRUE(QDir().mkpath(login.Root + folder));
   }
+  ASSERT_TRUE(QDir().mkpath(login.Root + "/music/rock/" + longName));
   WriteFile(login.Root + "/pub/a.txt", 10);
   TRemoteExpForm* form = Open(QuickSite(login.Port, login.User, login.Password));
   WAIT_UNTIL(Listed(form), kWait);
@@ -72,10 +76,16 @@ TEST_F(RemoteFolderTreeTest, OpeningAFolderListsItAndShowsItsSubfoldersWithoutSe
   TFolderTreeNode* docs = Child(root, "docs");
   TFolderTreeNode* home = Child(root, "home");
   ASSERT_TRUE(pub && docs && home);
-  form->FolderTreeView->expand(IndexOf(form, root));
+  // The program opening every folder lists nothing, and no unlisted folder loses its expander
+  // (unlisted folders may hold anything).
+  form->FolderTreeView->expandAll();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->Client()->Busy);
   const int rootRows = form->Files->rowCount();
-  // Unlisted folders may hold anything: each shows its expander.
-  for (TFolderTreeNode* node : {pub, docs, home}) EXPECT_TRUE(ArrowShown(form, node));
+  for (TFolderTreeNode* node : {pub, docs, home}) {
+    EXPECT_TRUE(ArrowShown(form, node)) << node->Text().toStdString();
+    EXPECT_EQ(node->Data().Listing, nullptr);
+  }
 
   // The arrow of pub: pub is listed and opens on its subfolder; the root stays selected and
   // shown, no history entry comes.
@@ -147,6 +157,19 @@ TEST_F(RemoteFolderTreeTest, OpeningAFolderListsItAndShowsItsSubfoldersWithoutSe
   EXPECT_EQ(form->SelectedNode(), root);
   EXPECT_FALSE(ArrowShown(form, inbox));
   EXPECT_FALSE(ArrowShown(form, releases));
+
+  // A long name gets a horizontal scroll bar; Right on a folder without subfolders has nothing
+  // to open and leaves the view where it is (a tree view scrolls sideways there).
+  TFolderTreeNode* longFolder = Child(rock, longName);
+  ASSERT_NE(longFolder, nullptr);
+  QScrollBar* across = form->FolderTreeView->horizontalScrollBar();
+  ASSERT_TRUE(form->Browser->SelectNode(longFolder));
+  WAIT_UNTIL(Listed(form) && form->SelectedNode() == longFolder, kWait);
+  EXPECT_GT(across->maximum(), 0);
+  EXPECT_EQ(across->value(), 0);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(across->value(), 0);
+  EXPECT_EQ(form->SelectedNode(), longFolder);
   EXPECT_EQ(ErrorSounds(), 0);
 }
 
