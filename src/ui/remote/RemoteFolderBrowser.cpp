@@ -2,9 +2,9 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPersistentModelIndex>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
@@ -134,23 +134,37 @@ void TRemoteFolderBrowser::FolderExpanded(const QModelIndex& index, bool byUser)
     if (byUser || asked) m_openWhenListed.insert(node);
     if (byUser) {
       m_panes.TreeView->collapse(index);
-    } else {
+    } else if (!m_closePending) {
       // The program may open folders in the middle of the view's layout (expandAll), where
-      // the view cannot close one yet.
-      const QPersistentModelIndex later(index);
-      QMetaObject::invokeMethod(
-          this,
-          [this, later] {
-            const TFolderTreeNode* n = m_panes.Tree->NodeOf(later);
-            if (n != nullptr && n->ChildCount() == 0) m_panes.TreeView->collapse(later);
-          },
-          Qt::QueuedConnection);
+      // the view can close none yet.
+      m_closePending = true;
+      QMetaObject::invokeMethod(this, &TRemoteFolderBrowser::CloseEmptyOpenFolders,
+                                Qt::QueuedConnection);
     }
   }
   if (asked || !byUser) return;
   m_openQueue.append(node);
   m_panes.Tree->SetListingState(node, TFolderListingState::Waiting);
   ListNextOpened();
+}
+
+void TRemoteFolderBrowser::CloseEmptyOpenFolders() {
+  m_closePending = false;
+  bool closed = false;
+  std::vector<TFolderTreeNode*> nodes{m_panes.Tree->Root()};
+  while (!nodes.empty()) {
+    TFolderTreeNode* node = nodes.back();
+    nodes.pop_back();
+    if (node == nullptr) continue;
+    for (int i = 0; i < node->ChildCount(); ++i) nodes.push_back(node->Child(i));
+    const QModelIndex index = m_panes.Tree->IndexOf(node);
+    if (node->ChildCount() == 0 && m_panes.TreeView->isExpanded(index)) {
+      m_panes.TreeView->collapse(index);
+      closed = true;
+    }
+  }
+  // Closing leaves the view's expander hidden until it lays the items out again.
+  if (closed) m_panes.TreeView->doItemsLayout();
 }
 
 void TRemoteFolderBrowser::ListNextOpened() {

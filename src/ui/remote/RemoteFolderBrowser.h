@@ -72,6 +72,8 @@ class TRemoteFolderBrowser : public QObject {
   void FirstListingDone(TFolderTreeNode* node);
   // `index`'s folder was opened in the tree: by the user, it is listed if it is not yet.
   void FolderExpanded(const QModelIndex& index, bool byUser);
+  // Closes every open folder without children: open, the view shows it no expander.
+  void CloseEmptyOpenFolders();
   // Starts the next waiting folder's listing when the connection is free.
   void ListNextOpened();
   void OpenedListingDone();
@@ -91,6 +93,7 @@ class TRemoteFolderBrowser : public QObject {
   // Folders to show open once listed: an unlisted folder without children stays closed (so
   // it keeps its expander) until its listing has come.
   QSet<TFolderTreeNode*> m_openWhenListed;
+  bool m_closePending = false;
   // Looks again for a free connection while folders wait.
   QTimer m_waitTimer;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -29,12 +30,20 @@ class RemoteFolderTreeTest : public RemoteWindowTest {
   static QModelIndex IndexOf(TRemoteExpForm* form, TFolderTreeNode* node) {
     return form->FolderTree->IndexOf(node);
   }
-  // What the view draws: an open folder shows its expander only with rows below it, a closed
-  // one whenever the model says it may have children.
+  // Whether the view draws an expander beside the node: its branch area is not all one colour.
   static bool ArrowShown(TRemoteExpForm* form, TFolderTreeNode* node) {
-    const QModelIndex index = IndexOf(form, node);
-    if (form->FolderTreeView->isExpanded(index)) return form->FolderTree->rowCount(index) > 0;
-    return form->FolderTree->hasChildren(index);
+    QTreeView* tree = form->FolderTreeView;
+    const QRect item = tree->visualRect(IndexOf(form, node));
+    if (!item.isValid()) return false;
+    const QRect branch(item.left() - tree->indentation(), item.top(), tree->indentation(),
+                       item.height());
+    const QImage image = tree->viewport()->grab(branch).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != image.pixel(0, 0)) return true;
+      }
+    }
+    return false;
   }
   static TFolderListingState StateOf(TFolderTreeNode* node) { return node->Data().ListingState; }
   static bool ListedAndIdle(TRemoteExpForm* form, TFolderTreeNode* node) {
