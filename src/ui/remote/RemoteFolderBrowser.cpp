@@ -27,6 +27,11 @@ TRemoteFolderBrowser::TRemoteFolderBrowser(const TPanes& panes, QObject* parent)
   connect(m_panes.History, &THistoryBox::Picked, this, &TRemoteFolderBrowser::HistoryPicked);
   connect(m_panes.TreeView, &TFolderTreeView::FolderExpanded, this,
           &TRemoteFolderBrowser::FolderExpanded);
+  // A folder whose last child went (deleted, or gone in a refresh) may be open and empty.
+  connect(m_panes.Tree, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
+    const TFolderTreeNode* node = m_panes.Tree->NodeOf(parent);
+    if (node != nullptr && node->ChildCount() == 0) CloseEmptyOpenFoldersLater();
+  });
   // Nothing tells when the connection's other work ends: folders waiting look again now and
   // then.
   m_waitTimer.setInterval(100);
@@ -134,18 +139,23 @@ void TRemoteFolderBrowser::FolderExpanded(const QModelIndex& index, bool byUser)
     if (byUser || asked) m_openWhenListed.insert(node);
     if (byUser) {
       m_panes.TreeView->collapse(index);
-    } else if (!m_closePending) {
+    } else {
       // The program may open folders in the middle of the view's layout (expandAll), where
       // the view can close none yet.
-      m_closePending = true;
-      QMetaObject::invokeMethod(this, &TRemoteFolderBrowser::CloseEmptyOpenFolders,
-                                Qt::QueuedConnection);
+      CloseEmptyOpenFoldersLater();
     }
   }
   if (asked || !byUser) return;
   m_openQueue.append(node);
   m_panes.Tree->SetListingState(node, TFolderListingState::Waiting);
   ListNextOpened();
+}
+
+void TRemoteFolderBrowser::CloseEmptyOpenFoldersLater() {
+  if (m_closePending) return;
+  m_closePending = true;
+  QMetaObject::invokeMethod(this, &TRemoteFolderBrowser::CloseEmptyOpenFolders,
+                            Qt::QueuedConnection);
 }
 
 void TRemoteFolderBrowser::CloseEmptyOpenFolders() {

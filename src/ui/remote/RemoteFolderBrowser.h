@@ -74,6 +74,7 @@ class TRemoteFolderBrowser : public QObject {
   void FolderExpanded(const QModelIndex& index, bool byUser);
   // Closes every open folder without children: open, the view shows it no expander.
   void CloseEmptyOpenFolders();
+  void CloseEmptyOpenFoldersLater();
   // Starts the next waiting folder's listing when the connection is free.
   void ListNextOpened();
   void OpenedListingDone();

@@ -96,6 +96,16 @@ TEST_F(RemoteFolderTreeTest, OpeningAFolderListsItAndShowsItsSubfoldersWithoutSe
     EXPECT_EQ(node->Data().Listing, nullptr);
   }
 
+  // A folder made inside docs (not listed) shows docs open on it; deleted again, docs keeps
+  // its expander.
+  TFolderTreeNode* made = form->FolderTree->AddChildNode(docs, QStringLiteral("made"));
+  form->FolderTreeView->expand(IndexOf(form, docs));
+  ASSERT_TRUE(form->FolderTreeView->isExpanded(IndexOf(form, docs)));
+  form->FolderTree->DeleteNode(made);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ArrowShown(form, docs));
+  EXPECT_EQ(docs->Data().Listing, nullptr);
+
   // The arrow of pub: pub is listed and opens on its subfolder; the root stays selected and
   // shown, no history entry comes.
   ASSERT_NO_FATAL_FAILURE(ClickArrow(form, pub));
