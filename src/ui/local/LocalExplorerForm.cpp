@@ -38,6 +38,7 @@
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/FolderTreeViewBase.h"
 #include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/OLEDropTarget.h"
 #include "ui/widgets/PaneTitleBar.h"
@@ -102,7 +103,7 @@ void TLocalExplorerForm::CreateLayout() {
   PathCombo->setMaxVisibleItems(10);
   PathCombo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   FolderTree = new TLocalFolderTreeModel(this);
-  FolderTreeView = new QTreeView(FolderPanel);
+  FolderTreeView = new TFolderTreeViewBase(FolderPanel);
   FolderTreeView->setObjectName(QStringLiteral("FolderTreeView"));
   FolderTreeView->setModel(FolderTree);
   FolderTreeView->setHeaderHidden(true);
@@ -113,8 +114,6 @@ void TLocalExplorerForm::CreateLayout() {
   FolderTreeView->setDropIndicatorShown(true);
   FolderTreeView->setDragDropMode(QAbstractItemView::DragDrop);
   FolderTreeView->setDefaultDropAction(Qt::CopyAction);
-  FolderTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  FolderTreeView->header()->setStretchLastSection(false);
   m_treeDelegate = new TLocalItemDelegate(
       [this](const QModelIndex& index) { return FolderTree->PathOf(index); }, this);
   FolderTreeView->setItemDelegate(m_treeDelegate);

@@ -4,6 +4,13 @@
 
 #include "core/ftp/FTPListItems.h"
 
+// Where a folder's listing stands while one is wanted.
+enum class TFolderListingState {
+  None,     // no listing asked for
+  Waiting,  // asked for while the connection was busy: comes when it is free
+  Running,  // asked of the server, not answered yet
+};
+
 // What one folder tree node knows of its folder.
 struct TFolderTreeData {
   // Typed in by Change Folder rather than found in a listing; stays for the node's life.
@@ -12,4 +19,5 @@ struct TFolderTreeData {
   TFTPListItem* Entry = nullptr;
   // The folder's own listing; none until the folder has been listed.
   std::unique_ptr<TFTPListItems> Listing;
+  TFolderListingState ListingState = TFolderListingState::None;
 };

@@ -8,6 +8,7 @@
 #include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/StringHelpers.h"
+#include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ShellImageList.h"
 
 TFolderTreeModel::TFolderTreeModel(QObject* parent) : QAbstractItemModel(parent) {
@@ -137,6 +138,12 @@ void TFolderTreeModel::SetNodeBold(TFolderTreeNode* node, bool bold) {
   ChangedNode(node);
 }
 
+void TFolderTreeModel::SetListingState(TFolderTreeNode* node, TFolderListingState state) {
+  if (node->m_data.ListingState == state) return;
+  node->m_data.ListingState = state;
+  ChangedNode(node);
+}
+
 TFTPListItems* TFolderTreeModel::SetListing(TFolderTreeNode* node,
                                             std::unique_ptr<TFTPListItems> listing) {
   // The children's entries belong to the listing being replaced.
@@ -155,6 +162,13 @@ QIcon TFolderTreeModel::FolderIcon() const {
       m_folderIcon.addPixmap(open.pixmap(extent, extent), QIcon::Selected);
   }
   return m_folderIcon;
+}
+
+QIcon TFolderTreeModel::BusyIcon() const {
+  if (m_busyIcon.isNull()) {
+    m_busyIcon = ActionIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload);
+  }
+  return m_busyIcon;
 }
 
 void TFolderTreeModel::ChangedNode(TFolderTreeNode* node) {
@@ -287,14 +301,17 @@ Qt::ItemFlags TFolderTreeModel::flags(const QModelIndex& index) const {
 bool TFolderTreeModel::hasChildren(const QModelIndex& parent) const {
   if (!parent.isValid()) return bool(m_root);
   const TFolderTreeNode* node = NodeOf(parent);
-  // An unlisted folder may hold anything: show the expander until its listing says otherwise.
-  return node->ChildCount() > 0 || !node->Data().Listing;
+  // An unlisted folder may hold anything: show the expander until its listing says otherwise
+  // (the listing being filled is empty until it has come).
+  return node->ChildCount() > 0 || !node->Data().Listing ||
+         node->Data().ListingState != TFolderListingState::None;
 }
 
 QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
   const TFolderTreeNode* node = NodeOf(index);
   if (!node) return {};
   const bool root = !node->Parent();
+  const TFolderListingState state = node->Data().ListingState;
   switch (role) {
     // Shown with control characters escaped; edited (renamed) from the real name.
     case Qt::DisplayRole:
@@ -302,7 +319,18 @@ QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return node->Text();
     case Qt::ToolTipRole:
+      switch (state) {
+        case TFolderListingState::Waiting:
+          return QStringLiteral("%1\nWaiting to list: the connection is busy")
+              .arg(EscapedControls(FolderPath(node)));
+        case TFolderListingState::Running:
+          return QStringLiteral("%1\nListing...").arg(EscapedControls(FolderPath(node)));
+        case TFolderListingState::None:
+          break;
+      }
       return EscapedControls(FolderPath(node));
+    case ListingStateRole:
+      return int(state);
     case FolderPathRole:
       return FolderPath(node);
     case IconIndexRole:
@@ -310,6 +338,7 @@ QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
     case SelectedIconIndexRole:
       return root ? ShellIcons().NetworkIcon() : ShellIcons().OpenFolderIcon();
     case Qt::DecorationRole:
+      if (state != TFolderListingState::None) return BusyIcon();
       return root ? ShellImages().Icon(ShellIcons().NetworkIcon()) : FolderIcon();
     case Qt::FontRole: {
       if (!node->Bold()) return {};

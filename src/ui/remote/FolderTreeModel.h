@@ -20,6 +20,7 @@ class TFolderTreeModel : public QAbstractItemModel {
     LinkOverlayRole,                   // true for a node whose entry is a link
     GhostedRole,                       // true for a folder typed in rather than listed
     FolderPathRole,
+    ListingStateRole,  // a TFolderListingState as int
   };
 
   explicit TFolderTreeModel(QObject* parent = nullptr);
@@ -58,6 +59,9 @@ class TFolderTreeModel : public QAbstractItemModel {
   void RemoveFolderNode(TFolderTreeNode* node);
   void RenameNode(TFolderTreeNode* node, const QString& text);
   void SetNodeBold(TFolderTreeNode* node, bool bold);
+  // A listing asked for, running or over: the node draws its busy state and keeps its
+  // expander meanwhile.
+  void SetListingState(TFolderTreeNode* node, TFolderListingState state);
   // Replaces the node's listing (none after a failed listing); returns the new one.
   TFTPListItems* SetListing(TFolderTreeNode* node, std::unique_ptr<TFTPListItems> listing);
 
@@ -89,8 +93,10 @@ class TFolderTreeModel : public QAbstractItemModel {
   TFolderTreeNode* AppendChild(TFolderTreeNode* parent, const QString& text);
   void ChangedNode(TFolderTreeNode* node);
   QIcon FolderIcon() const;
+  QIcon BusyIcon() const;
 
   std::unique_ptr<TFolderTreeNode> m_root;
   QCollator m_collator;
   mutable QIcon m_folderIcon;
+  mutable QIcon m_busyIcon;
 };

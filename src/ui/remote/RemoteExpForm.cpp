@@ -34,6 +34,7 @@
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"
+#include "ui/remote/FolderTreeView.h"
 #include "ui/remote/GuardedSelectionModel.h"
 #include "ui/remote/HistoryBox.h"
 #include "ui/remote/LogPane.h"
@@ -205,7 +206,8 @@ void TRemoteExpForm::CreatePanes() {
   FolderTitle->setObjectName(QStringLiteral("FolderTitle"));
   HistoryBox = new THistoryBox(folderPane);
   FolderTree = new TFolderTreeModel(this);
-  FolderTreeView = new QTreeView(folderPane);
+  auto* treeView = new TFolderTreeView(folderPane);
+  FolderTreeView = treeView;
   FolderTreeView->setObjectName(QStringLiteral("FolderTreeView"));
   FolderTreeView->setModel(FolderTree);
   FolderTreeView->setSelectionModel(new TGuardedSelectionModel(
@@ -304,7 +306,7 @@ void TRemoteExpForm::CreatePanes() {
   TRemoteFolderBrowser::TPanes panes;
   panes.Client = m_client.get();
   panes.Tree = FolderTree;
-  panes.TreeView = FolderTreeView;
+  panes.TreeView = treeView;
   panes.History = HistoryBox;
   panes.Files = Files;
   panes.FileList = FileList;

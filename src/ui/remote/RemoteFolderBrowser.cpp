@@ -2,8 +2,9 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QTreeView>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
@@ -11,6 +12,7 @@
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"
+#include "ui/remote/FolderTreeView.h"
 #include "ui/remote/HistoryBox.h"
 #include "ui/widgets/PaneTitleBar.h"
 
@@ -25,11 +27,27 @@ TRemoteFolderBrowser::TRemoteFolderBrowser(const TPanes& panes, QObject* parent)
   connect(m_panes.History, &THistoryBox::Picked, this, &TRemoteFolderBrowser::HistoryPicked);
   connect(m_panes.Files, &TFileListModel::CountsChanged, this,
           &TRemoteFolderBrowser::FileCountsChanged);
+  connect(m_panes.TreeView, &TFolderTreeView::FolderExpanded, this,
+          &TRemoteFolderBrowser::FolderExpanded);
+  // A folder whose last child went (deleted, or gone in a refresh) may be open and empty.
+  connect(m_panes.Tree, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
+    const TFolderTreeNode* node = m_panes.Tree->NodeOf(parent);
+    if (node != nullptr && node->ChildCount() == 0) CloseEmptyOpenFoldersLater();
+  });
+  // Nothing tells when the connection's other work ends: folders waiting look again now and
+  // then.
+  m_waitTimer.setInterval(100);
+  connect(&m_waitTimer, &QTimer::timeout, this, &TRemoteFolderBrowser::ListNextOpened);
 }
 
 void TRemoteFolderBrowser::BuildFromLoginFolder(const QString& serverFolder) {
   m_panes.History->clear();
   HistoryIndex = -1;
+  // The old nodes go without a word: nothing may wait for them.
+  m_openQueue.clear();
+  m_openWhenListed.clear();
+  m_openListing = nullptr;
+  m_waitTimer.stop();
   TFolderTreeNode* last = m_panes.Tree->BuildFromLoginFolder(serverFolder);
   // The login folder's parents show open down to it.
   for (TFolderTreeNode* n = last->Parent(); n != nullptr; n = n->Parent()) {
@@ -65,6 +83,8 @@ void TRemoteFolderBrowser::SelectionChanged() {
 }
 
 void TRemoteFolderBrowser::ListFolder(TFolderTreeNode* node) {
+  m_openQueue.removeAll(node);  // listed now, not after the others opened
+  m_panes.Tree->SetListingState(node, TFolderListingState::Running);
   TThreadedFTPClient* client = m_panes.Client;
   client->HostDirName = TFolderTreeModel::FolderPath(node);
   client->ListItems = m_panes.Tree->SetListing(node, std::make_unique<TFTPListItems>());
@@ -79,6 +99,7 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
     const QString path = TFolderTreeModel::FolderPath(node);
     if (OnFailure) OnFailure();
     m_panes.Tree->SetListing(node, nullptr);
+    ListingEnded(node, false);
     if (node->Data().Unlisted) {
       // A typed-in folder the server refused: its list row (if the parent is shown) goes
       // before its entry is freed.
@@ -97,6 +118,7 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
       }
     }
     Q_EMIT FolderListingFailed(path);
+    ListNextOpened();
     return;
   }
   if (HistoryIndex >= 0) m_panes.History->SetEntryOpen(HistoryIndex, false);
@@ -104,20 +126,123 @@ void TRemoteFolderBrowser::FirstListingDone(TFolderTreeNode* node) {
   m_panes.History->ShowIndex(HistoryIndex);
   m_panes.Tree->SetNodeBold(node, true);
   m_panes.Tree->MergeFolderNodes(node);
+  ListingEnded(node, true);
   FillFileList(node);
   SetFolderTitle(node);
   Q_EMIT FolderListed(node);
+  ListNextOpened();
+}
+
+void TRemoteFolderBrowser::FolderExpanded(const QModelIndex& index, bool byUser) {
+  TFolderTreeNode* node = m_panes.Tree->NodeOf(index);
+  if (node == nullptr) return;
+  const bool asked = node->Data().ListingState != TFolderListingState::None;
+  if (node->Data().Listing && !asked) return;  // listed: its subfolders are all there
+  if (node->ChildCount() == 0) {
+    // Open and empty, the view would drop its expander: it stays closed, and opens once
+    // listed when a listing is coming.
+    if (byUser || asked) m_openWhenListed.insert(node);
+    if (byUser) {
+      m_panes.TreeView->collapse(index);
+    } else {
+      // The program may open folders in the middle of the view's layout (expandAll), where
+      // the view can close none yet.
+      CloseEmptyOpenFoldersLater();
+    }
+  }
+  if (asked || !byUser) return;
+  m_openQueue.append(node);
+  m_panes.Tree->SetListingState(node, TFolderListingState::Waiting);
+  ListNextOpened();
+}
+
+void TRemoteFolderBrowser::CloseEmptyOpenFoldersLater() {
+  if (m_closePending) return;
+  m_closePending = true;
+  QMetaObject::invokeMethod(this, &TRemoteFolderBrowser::CloseEmptyOpenFolders,
+                            Qt::QueuedConnection);
+}
+
+void TRemoteFolderBrowser::CloseEmptyOpenFolders() {
+  m_closePending = false;
+  bool closed = false;
+  std::vector<TFolderTreeNode*> nodes{m_panes.Tree->Root()};
+  while (!nodes.empty()) {
+    TFolderTreeNode* node = nodes.back();
+    nodes.pop_back();
+    if (node == nullptr) continue;
+    for (int i = 0; i < node->ChildCount(); ++i) nodes.push_back(node->Child(i));
+    const QModelIndex index = m_panes.Tree->IndexOf(node);
+    if (node->ChildCount() == 0 && m_panes.TreeView->isExpanded(index)) {
+      m_panes.TreeView->collapse(index);
+      closed = true;
+    }
+  }
+  // Closing leaves the view's expander hidden until it lays the items out again.
+  if (closed) m_panes.TreeView->doItemsLayout();
+}
+
+void TRemoteFolderBrowser::ListNextOpened() {
+  TThreadedFTPClient* client = m_panes.Client;
+  if (!m_openQueue.isEmpty() && !client->ThreadReady) {
+    // No connection to list them with: they stay unlisted, to be opened again.
+    for (TFolderTreeNode* node : std::exchange(m_openQueue, {})) ListingEnded(node, false);
+  }
+  if (m_openQueue.isEmpty()) {
+    m_waitTimer.stop();
+    return;
+  }
+  if (client->Busy || m_openListing != nullptr || DeletingNode) {
+    if (!m_waitTimer.isActive()) m_waitTimer.start();
+    return;
+  }
+  TFolderTreeNode* node = m_openQueue.takeFirst();
+  m_openListing = node;
+  m_panes.Tree->SetListingState(node, TFolderListingState::Running);
+  client->HostDirName = TFolderTreeModel::FolderPath(node);
+  client->ListItems = m_panes.Tree->SetListing(node, std::make_unique<TFTPListItems>());
+  client->OnGetListItemsDone = [this](TThreadedFTPClient*) { OpenedListingDone(); };
+  client->GetListItems();
+}
+
+void TRemoteFolderBrowser::OpenedListingDone() {
+  TThreadedFTPClient* client = m_panes.Client;
+  client->OnGetListItemsDone = nullptr;
+  TFolderTreeNode* node = std::exchange(m_openListing, nullptr);
+  if (node != nullptr) {
+    const bool listed = client->LastResult == ftpResultOk;
+    if (listed) {
+      m_panes.Tree->SetNodeBold(node, true);
+      m_panes.Tree->MergeFolderNodes(node);
+    } else {
+      m_panes.Tree->SetListing(node, nullptr);
+    }
+    ListingEnded(node, listed);
+    if (listed && node == SelectedNode()) FillFileList(node);
+    if (!listed && OnFailure) OnFailure();
+  }
+  ListNextOpened();
+}
+
+void TRemoteFolderBrowser::ListingEnded(TFolderTreeNode* node, bool listed) {
+  m_panes.Tree->SetListingState(node, TFolderListingState::None);
+  const bool open = m_openWhenListed.remove(node);
+  if (open && listed && node->ChildCount() > 0) {
+    m_panes.TreeView->expand(m_panes.Tree->IndexOf(node));
+  }
 }
 
 void TRemoteFolderBrowser::ShowFolder(TFolderTreeNode* node) {
   SetFolderTitle(node);
   if (HistoryIndex != -1) m_panes.History->SetEntryOpen(HistoryIndex, false);
-  const int entry = m_panes.History->EntryOf(node);
-  if (entry >= 0) {
-    m_panes.History->ShowIndex(entry);
-    HistoryIndex = entry;
-    m_panes.History->SetEntryOpen(entry, true);
+  int entry = m_panes.History->EntryOf(node);
+  if (entry < 0) {
+    // Listed when it was opened in the tree, shown for the first time now.
+    entry = m_panes.History->AddEntry(node, node->Text(), node->IsLink());
   }
+  m_panes.History->ShowIndex(entry);
+  HistoryIndex = entry;
+  m_panes.History->SetEntryOpen(entry, true);
   FillFileList(node);
 }
 
@@ -154,6 +279,9 @@ void TRemoteFolderBrowser::HistoryPicked(int index) {
 
 void TRemoteFolderBrowser::NodeAboutToBeDeleted(TFolderTreeNode* node) {
   if (m_panes.History->RemoveEntry(node)) HistoryIndex = -1;
+  m_openQueue.removeAll(node);
+  m_openWhenListed.remove(node);
+  if (m_openListing == node) m_openListing = nullptr;
 }
 
 void TRemoteFolderBrowser::FileSelectionChanged(const QItemSelection& selected,

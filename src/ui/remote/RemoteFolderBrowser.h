@@ -1,17 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 #include <functional>
 
 #include "core/common/Masks.h"
 #include "ui/remote/FileSelectionStatus.h"
 
 class QLabel;
-class QTreeView;
 class TFileListModel;
 class TFileListView;
 class TFolderTreeModel;
 class TFolderTreeNode;
+class TFolderTreeView;
 class THistoryBox;
 class TPaneTitleBar;
 class TThreadedFTPClient;
@@ -19,6 +22,8 @@ class TThreadedFTPClient;
 // How a remote explorer browses: the tree built from the login folder and filled one listing
 // at a time, the file list of the selected folder, the history of folders visited and the
 // selection status. Works on the window's panes; owns none of them.
+// Selecting a folder lists it and shows it; opening an unlisted folder in the tree lists it
+// without selecting it, after whatever the connection is busy with, one listing at a time.
 class TRemoteFolderBrowser : public QObject {
   Q_OBJECT
 
@@ -26,7 +31,7 @@ class TRemoteFolderBrowser : public QObject {
   struct TPanes {
     TThreadedFTPClient* Client = nullptr;
     TFolderTreeModel* Tree = nullptr;
-    QTreeView* TreeView = nullptr;
+    TFolderTreeView* TreeView = nullptr;
     THistoryBox* History = nullptr;
     TFileListModel* Files = nullptr;
     TFileListView* FileList = nullptr;
@@ -38,7 +43,8 @@ class TRemoteFolderBrowser : public QObject {
 
   TRemoteFolderBrowser(const TPanes& panes, QObject* parent = nullptr);
 
-  // A request failed: the window plays the error sound.
+  // A request failed (a selected or an opened folder's listing): the window plays the error
+  // sound.
   std::function<void()> OnFailure;
   // A folder's entries are shown (the window's connection label follows the folder).
   std::function<void(TFolderTreeNode* node)> OnFolderShown;
@@ -71,6 +77,17 @@ class TRemoteFolderBrowser : public QObject {
   void ShowFolder(TFolderTreeNode* node);
   void ListFolder(TFolderTreeNode* node);
   void FirstListingDone(TFolderTreeNode* node);
+  // `index`'s folder was opened in the tree: by the user, it is listed if it is not yet.
+  void FolderExpanded(const QModelIndex& index, bool byUser);
+  // Closes every open folder without children: open, the view shows it no expander.
+  void CloseEmptyOpenFolders();
+  void CloseEmptyOpenFoldersLater();
+  // Starts the next waiting folder's listing when the connection is free.
+  void ListNextOpened();
+  void OpenedListingDone();
+  // A listing (of either kind) is over: the busy state goes, an opened folder shows its
+  // subfolders (or loses its expander when it has none).
+  void ListingEnded(TFolderTreeNode* node, bool listed);
   void SetFolderTitle(TFolderTreeNode* node);
   void FileSelectionChanged(const class QItemSelection& selected,
                             const class QItemSelection& deselected);
@@ -79,4 +96,14 @@ class TRemoteFolderBrowser : public QObject {
 
   TPanes m_panes;
   TFileSelectionStatus m_selection;
+  // Folders opened in the tree, waiting for their listing, oldest first.
+  QList<TFolderTreeNode*> m_openQueue;
+  // The opened folder whose listing runs now, or none.
+  TFolderTreeNode* m_openListing = nullptr;
+  // Folders to show open once listed: an unlisted folder without children stays closed (so
+  // it keeps its expander) until its listing has come.
+  QSet<TFolderTreeNode*> m_openWhenListed;
+  bool m_closePending = false;
+  // Looks again for a free connection while folders wait.
+  QTimer m_waitTimer;
 };

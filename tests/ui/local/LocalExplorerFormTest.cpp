@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyleOptionViewItem>
@@ -884,6 +885,51 @@ TEST_F(LocalExplorerFormTest, WithoutAUsableTrashDeleteAsksAndDeletesOnlyOnYes) 
             QStringList{"b.txt"});
   QTRY_COMPARE_WITH_TIMEOUT(form->StatusPanel1->text(), QStringLiteral("0 folders, 1 file, 0.0 KB"),
                             kWait);
+}
+
+}  // namespace
+
+namespace {
+
+// A deep folder with long names, reached by the path box and by keys: the tree never scrolls
+// sideways on its own (Right on a folder without subfolders scrolled it), so the names on the
+// left stay readable; the long names get a horizontal scroll bar the user may move.
+TEST_F(LocalExplorerFormTest, TheTreeNeverScrollsSidewaysOnItsOwn) {
+  const QString longName = QStringLiteral("a-folder-name-long-enough-to-need-the-scroll-bar-") +
+                           QString(60, QLatin1Char('x'));
+  const QString deep = At("one/two/three/" + longName);
+  const QString leaf = deep + "/" + longName;
+  ASSERT_TRUE(QDir().mkpath(leaf));
+  OpenAt(root);
+  QTreeView* tree = form->FolderTreeView;
+  QScrollBar* across = tree->horizontalScrollBar();
+
+  ASSERT_TRUE(form->NavigateTo(deep));
+  WaitFilled();
+  EXPECT_GT(across->maximum(), 0) << "a long name gets a horizontal scroll bar";
+  EXPECT_EQ(across->value(), 0);
+
+  // Keys on the focused tree: Right opens the folder, Down steps into the one below, Right on
+  // a folder without subfolders has nothing to open, Left goes back up.
+  FocusFolders();
+  ASSERT_EQ(QApplication::focusWidget(), tree);
+  QTest::keyClick(tree, Qt::Key_Right);
+  EXPECT_TRUE(tree->isExpanded(TreeNode(deep)));
+  QTest::keyClick(tree, Qt::Key_Down);
+  WaitFilled();
+  ASSERT_EQ(form->SelectedFolderPath(), leaf);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(tree, Qt::Key_Right);
+  EXPECT_EQ(form->SelectedFolderPath(), leaf);
+  EXPECT_EQ(across->value(), 0);
+  QTest::keyClick(tree, Qt::Key_Left);
+  QTest::keyClick(tree, Qt::Key_Left);
+  WaitFilled();
+  EXPECT_EQ(across->value(), 0);
+  EXPECT_EQ(form->SelectedFolderPath(), deep);
+
+  // The user may still scroll: the scroll bar goes where it is put.
+  across->setValue(across->maximum());
+  EXPECT_EQ(across->value(), across->maximum());
 }
 
 }  // namespace

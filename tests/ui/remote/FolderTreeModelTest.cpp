@@ -2,7 +2,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QFont>
+#include <QIcon>
 #include <QPersistentModelIndex>
+#include <QSignalSpy>
 
 #include "RemoteListingFixture.h"
 #include "core/common/ControlChars.h"
@@ -316,6 +318,38 @@ TEST_F(FolderTreeModelTest, ChildrenSortWithoutRegardToCase) {
     AddFolder(*listing, QString::fromLatin1(name));
   Merge(model.Root());
   EXPECT_EQ(ChildTexts(model.Root()), (QStringList{"a", "A1", "b", "B2", "C"}));
+}
+
+// While its listing is asked for or running, a folder shows it (icon, tool tip) and keeps its
+// expander even though the listing being filled is still empty; once over, an empty listing
+// takes the expander away.
+TEST_F(FolderTreeModelTest, AFolderBeingListedKeepsItsExpanderAndShowsItIsBusy) {
+  model.BuildFromLoginFolder(QStringLiteral("/"));
+  AddFolder(*List(model.Root()), QStringLiteral("pub"));
+  Merge(model.Root());
+  TFolderTreeNode* pub = model.Root()->FindChild(QStringLiteral("pub"));
+  ASSERT_NE(pub, nullptr);
+  const QModelIndex index = model.IndexOf(pub);
+  const qint64 folderIcon = model.data(index, Qt::DecorationRole).value<QIcon>().cacheKey();
+  EXPECT_TRUE(model.hasChildren(index));  // not listed: may hold anything
+
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  model.SetListingState(pub, TFolderListingState::Waiting);
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(model.data(index, Qt::ToolTipRole).toString(),
+            QStringLiteral("/pub\nWaiting to list: the connection is busy"));
+  List(pub);
+  model.SetListingState(pub, TFolderListingState::Running);
+  EXPECT_TRUE(model.hasChildren(index));
+  EXPECT_EQ(model.data(index, Qt::ToolTipRole).toString(), QStringLiteral("/pub\nListing..."));
+  EXPECT_NE(model.data(index, Qt::DecorationRole).value<QIcon>().cacheKey(), folderIcon);
+  EXPECT_EQ(model.data(index, TFolderTreeModel::ListingStateRole).toInt(),
+            int(TFolderListingState::Running));
+
+  model.SetListingState(pub, TFolderListingState::None);
+  EXPECT_FALSE(model.hasChildren(index));  // listed, no subfolders
+  EXPECT_EQ(model.data(index, Qt::ToolTipRole).toString(), QStringLiteral("/pub"));
+  EXPECT_EQ(model.data(index, Qt::DecorationRole).value<QIcon>().cacheKey(), folderIcon);
 }
 
 }  // namespace
