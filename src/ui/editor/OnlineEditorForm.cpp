@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
@@ -236,10 +238,14 @@ void TOnlineEditorForm::FitStatusPanels() {
     }
     layout->invalidate();
   };
+  // Never wider than the screen, though: on a small screen (or a large scale) the last panels
+  // are cut at the window's edge rather than the window leaving the screen.
+  const int screenWidth = screen() != nullptr ? screen()->availableGeometry().width() * 9 / 10
+                                              : std::numeric_limits<int>::max();
   for (QStatusBar* bar : {EditorStatusBar, statusBar()}) {
     if (bar->layout() == nullptr) continue;
     invalidate(bar->layout());
-    bar->setMinimumWidth(bar->layout()->minimumSize().width());
+    bar->setMinimumWidth(std::min(bar->layout()->minimumSize().width(), screenWidth));
   }
 }
 
