@@ -7,17 +7,11 @@
 
 #include "ClientHarness.h"
 #include "core/client/LoginFailure.h"
+#include "support/LoopbackPorts.h"
 
 namespace {
 
-// A loopback port nothing listens on: bound, read and closed again.
-quint16 RefusingPort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost)) return 0;
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return port;
-}
+using testsupport::RefusingPort;
 
 // Accepts every connection and then never says a word, or hangs up at once.
 class MuteServer {

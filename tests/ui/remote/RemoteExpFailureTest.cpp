@@ -13,6 +13,7 @@
 #include "RemoteWindowFixture.h"
 #include "core/ftp/FtpClientEx.h"
 #include "core/settings/GlobalOptions.h"
+#include "support/LoopbackPorts.h"
 #include "support/PyFtpdServer.h"
 #include "support/ScriptedFtpServer.h"
 #include "ui/remote/RemoteExpActions.h"
@@ -29,14 +30,7 @@ namespace {
 
 using namespace remotewindow;
 
-// A loopback port nothing listens on: bound, read and closed again.
-quint16 RefusingPort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost)) return 0;
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return port;
-}
+using testsupport::RefusingPort;
 
 // Accepts connections and never says a word.
 class SilentServer {
