@@ -37,7 +37,13 @@ TRemoteFolderBrowser::TRemoteFolderBrowser(const TPanes& panes, QObject* parent)
   // Nothing tells when the connection's other work ends: folders waiting look again now and
   // then.
   m_waitTimer.setInterval(100);
-  connect(&m_waitTimer, &QTimer::timeout, this, &TRemoteFolderBrowser::ListNextOpened);
+  connect(&m_waitTimer, &QTimer::timeout, this, [this] {
+    // Free on two looks in a row: a command that goes on in steps through the event loop
+    // (rename in place, a drop) has taken its next step by then, and is never cut into.
+    const bool idle = !m_panes.Client->Busy;
+    if (!std::exchange(m_idleOnLastLook, idle) || !idle) return;
+    ListNextOpened();
+  });
 }
 
 void TRemoteFolderBrowser::BuildFromLoginFolder(const QString& serverFolder) {
@@ -193,7 +199,10 @@ void TRemoteFolderBrowser::ListNextOpened() {
     return;
   }
   if (client->Busy || m_openListing != nullptr || DeletingNode) {
-    if (!m_waitTimer.isActive()) m_waitTimer.start();
+    if (!m_waitTimer.isActive()) {
+      m_idleOnLastLook = false;
+      m_waitTimer.start();
+    }
     return;
   }
   TFolderTreeNode* node = m_openQueue.takeFirst();

@@ -106,4 +106,5 @@ class TRemoteFolderBrowser : public QObject {
   bool m_closePending = false;
   // Looks again for a free connection while folders wait.
   QTimer m_waitTimer;
+  bool m_idleOnLastLook = false;
 };
