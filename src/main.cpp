@@ -2,12 +2,15 @@
 #include <QTextStream>
 
 #ifdef VORNALO_HAVE_APP
+#include <QApplication>
+
 #include "ui/app/Application.h"
 #endif
 
 int main(int argc, char* argv[]) {
 #ifdef VORNALO_HAVE_APP
-  return RunVornaloExplorer(argc, argv);
+  QApplication app(argc, argv);
+  return RunVornaloExplorer(app);
 #else
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Vornalo Explorer"));

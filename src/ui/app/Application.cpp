@@ -15,7 +15,6 @@
 #include "ui/app/HelpKeyFilter.h"
 #include "ui/app/HelpViewer.h"
 #include "ui/app/MainForm.h"
-#include "ui/app/ScreenshotTour.h"
 #include "ui/app/SharedWindowPlaces.h"
 #include "ui/app/SingleInstance.h"
 #include "ui/app/SplashForm.h"
@@ -52,8 +51,7 @@ void BringForward(QWidget* window) {
 
 }  // namespace
 
-int RunVornaloExplorer(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+int RunVornaloExplorer(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("Vornalo Explorer"));
   QApplication::setOrganizationName(QStringLiteral("Vornalo"));
   QApplication::setApplicationVersion(FourPartVersion());
@@ -130,8 +128,6 @@ int RunVornaloExplorer(int argc, char* argv[]) {
     // Items came back from the last session: the carrier window tells about them.
     if (carrier->Queue().RestoredCount() > 0) carrier->MakeVisible();
     splash.reset();
-    const QString screenshots = qEnvironmentVariable("VORNALO_SCREENSHOT_DIR");
-    if (!screenshots.isEmpty()) RunScreenshotTour(mainForm.get(), siteBook.get(), screenshots);
   };
   mainForm->show();
 

@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
+#include "ScreenshotTour.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/app/MainForm.h"
-#include "ui/app/ScreenshotTour.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "ScreenshotTour.h"
 #include "core/settings/RegistryStore.h"
 #include "ui/app/MainForm.h"
-#include "ui/app/ScreenshotTour.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/local/LocalFileListView.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/app/ScreenshotTour.h"
+#include "ScreenshotTour.h"
 
 // The carrier window with downloads running, one done and some failed: "carrier.png" (the
 // Status tab) and "carrier-fail.png" (the Fail tab).

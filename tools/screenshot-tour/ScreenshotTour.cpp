@@ -1,4 +1,4 @@
-#include "ui/app/ScreenshotTour.h"
+#include "ScreenshotTour.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,9 +19,9 @@
 
 #include <memory>
 
+#include "CarrierShots.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/app/AboutForm.h"
-#include "ui/app/CarrierShots.h"
 #include "ui/app/GlobalOptionsForm.h"
 #include "ui/app/MainForm.h"
 #include "ui/editor/EditorBookmarks.h"

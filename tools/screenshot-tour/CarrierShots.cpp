@@ -1,4 +1,4 @@
-#include "ui/app/CarrierShots.h"
+#include "CarrierShots.h"
 
 #include <QDir>
 #include <QPointer>
