@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "cli/FtpUrl.h"
+#include "core/ftp/FtpUrl.h"
 #include "core/common/FtpTransferType.h"
 #include "core/common/TargetExists.h"
 #include "core/ftp/FtpTypes.h"

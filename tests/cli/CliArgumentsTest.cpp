@@ -6,7 +6,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/FailedFiles.h"
-#include "cli/FtpUrl.h"
+#include "core/ftp/FtpUrl.h"
 #include "cli/TargetExistsPrompt.h"
 #include "support/TestPaths.h"
 

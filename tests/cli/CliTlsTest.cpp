@@ -6,7 +6,7 @@
 #include <QProcessEnvironment>
 
 #include "CliProcess.h"
-#include "cli/FtpUrl.h"
+#include "core/ftp/FtpUrl.h"
 #include "core/settings/CertificateTrust.h"
 #include "core/settings/RegistryStore.h"
 #include "support/TestPaths.h"

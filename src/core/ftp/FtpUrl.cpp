@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "core/common/ControlChars.h"
+#include "core/common/StringHelpers.h"
 #include "core/ftp/WSocket.h"
 
 namespace {
@@ -50,4 +52,115 @@ QString FtpUrlText(const TFtpUrlParts& parts) {
   if (known && port != 0 && port != usual) url += QLatin1Char(':') + QString::number(port);
   url += PathText(parts.Path, parts.Folder);
   return url;
+}
+
+bool TFtpUrl::Parse(const QString& text, TFtpUrl& url, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  static const struct {
+    const char* scheme;
+    TFtpEncryption encryption;
+    const char* port;
+  } kSchemes[] = {{"ftp://", ftpEncryptionIfAvailable, "21"},
+                  {"ftpes://", ftpEncryptionExplicit, "21"},
+                  {"ftps://", ftpEncryptionImplicit, "990"}};
+  QString rest;
+  bool known = false;
+  for (const auto& entry : kSchemes) {
+    const QString scheme = QLatin1String(entry.scheme);
+    if (!text.startsWith(scheme, Qt::CaseInsensitive)) continue;
+    rest = text.mid(scheme.size());
+    url.Encryption = entry.encryption;
+    url.Port = QLatin1String(entry.port);
+    known = true;
+    break;
+  }
+  if (!known) return fail(QStringLiteral("an address must start with ftp://, ftpes:// or ftps://"));
+  const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+  QString authority = slash < 0 ? rest : rest.left(slash);
+  url.Folder = slash < 0 ? QString() : QUrl::fromPercentEncoding(rest.mid(slash).toUtf8());
+  if (url.Folder.size() > 1 && url.Folder.endsWith(QLatin1Char('/'))) url.Folder.chop(1);
+  const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
+  if (at >= 0) {
+    url.User = QUrl::fromPercentEncoding(authority.left(at).toUtf8());
+    authority = authority.mid(at + 1);
+    if (url.User.isEmpty()) return fail(QStringLiteral("the user name before \"@\" is empty"));
+    if (url.User.contains(QLatin1Char(':'))) {
+      // Addresses are seen by every program (process lists, shell history, browsers).
+      return fail(QStringLiteral(
+          "the address holds a password, which is never taken from an address: it is asked for "
+          "(the command line also reads VORNALO_PASSWORD)"));
+    }
+  }
+  QString host = authority;
+  if (host.startsWith(QLatin1Char('['))) {  // [IPv6]:port
+    const qsizetype close = host.indexOf(QLatin1Char(']'));
+    if (close < 0) return fail(QStringLiteral("unclosed \"[\" in the host"));
+    const QString after = host.mid(close + 1);
+    url.Host = host.mid(1, close - 1);
+    if (after.startsWith(QLatin1Char(':')))
+      url.Port = after.mid(1);
+    else if (!after.isEmpty())
+      return fail(QStringLiteral("unexpected text after the host"));
+  } else {
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+      url.Port = host.mid(colon + 1);
+      host = host.left(colon);
+    }
+    url.Host = host;
+  }
+  if (url.Host.isEmpty()) return fail(QStringLiteral("the address names no host"));
+  // Each part ends up in a command line or a name lookup: a CR, LF or NUL, written raw or
+  // percent-encoded, would end the line early and start another.
+  const struct {
+    const char* what;
+    QString text;
+  } parts[] = {{"user name", url.User},
+               {"host", QUrl::fromPercentEncoding(url.Host.toUtf8())},
+               {"port", url.Port},
+               {"folder", url.Folder}};
+  for (const auto& part : parts) {
+    const QString kind = LineBreakKind(part.text);
+    if (!kind.isEmpty()) {
+      return fail(QStringLiteral("the %1 in the address cannot be used: it contains %2")
+                      .arg(QLatin1String(part.what), kind));
+    }
+  }
+  bool ok = false;
+  const int port = url.Port.toInt(&ok);
+  if (!IsNumber(url.Port) || !ok || port < 1 || port > 65535) {
+    return fail(QStringLiteral("the port must be a number from 1 to 65535"));
+  }
+  return true;
+}
+
+QString ResolveRemotePath(const QString& base, const QString& name) {
+  const QString joined =
+      name.startsWith(QLatin1Char('/'))
+          ? name
+          : (base.isEmpty() ? QStringLiteral("/") : base) + QLatin1Char('/') + name;
+  QStringList parts;
+  for (const QString& part : joined.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..")) {
+      if (!parts.isEmpty()) parts.removeLast();
+      continue;
+    }
+    parts << part;
+  }
+  return QLatin1Char('/') + parts.join(QLatin1Char('/'));
+}
+
+QString RemoteParent(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  if (slash <= 0) return QStringLiteral("/");
+  return path.left(slash);
+}
+
+QString RemoteBaseName(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? path : path.mid(slash + 1);
 }

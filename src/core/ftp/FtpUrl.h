@@ -18,3 +18,23 @@ struct TFtpUrlParts {
 // The address text, every part percent-encoded (RFC 3986); folders end with "/" so that
 // programs list them instead of trying to download them.
 QString FtpUrlText(const TFtpUrlParts& parts);
+
+// SCHEME://[USER@]HOST[:PORT][/FOLDER], with percent escapes allowed in the user and folder.
+// ftp:// uses TLS when the server offers it, ftpes:// requires explicit TLS, ftps:// is
+// implicit TLS (port 990 unless given).
+struct TFtpUrl {
+  QString User;
+  QString Host;
+  QString Port = QStringLiteral("21");
+  TFtpEncryption Encryption = ftpEncryptionIfAvailable;
+  QString Folder;  // empty: the folder the server puts the user in
+
+  // False with `error` set for anything that is not such an address, and for a user, host,
+  // port or folder that holds CR, LF or NUL, raw or percent-encoded.
+  static bool Parse(const QString& text, TFtpUrl& url, QString* error);
+};
+
+// A remote name relative to `base` unless it starts with "/"; "." and ".." are resolved.
+QString ResolveRemotePath(const QString& base, const QString& name);
+QString RemoteParent(const QString& path);
+QString RemoteBaseName(const QString& path);

@@ -1,8 +1,11 @@
 #include "ui/app/Application.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTextStream>
 #include <QWindow>
 #include <memory>
 
@@ -11,7 +14,9 @@
 #include "core/common/TemporaryDownloads.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryStore.h"
+#include "core/settings/SiteProperties.h"
 #include "ui/app/AppInfo.h"
+#include "ui/app/FtpLinkSite.h"
 #include "ui/app/HelpKeyFilter.h"
 #include "ui/app/HelpViewer.h"
 #include "ui/app/MainForm.h"
@@ -27,6 +32,7 @@
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/MainBarTabs.h"
 #include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/RemoteExplorer.h"
 #include "ui/widgets/RemoteExplorerFactory.h"
 
 namespace {
@@ -49,6 +55,22 @@ void BringForward(QWidget* window) {
   window->activateWindow();
 }
 
+// Opens `address` in a new remote explorer; what is wrong with it is said, nothing connects.
+void OpenFtpLink(const QString& address, TMainForm* mainForm) {
+  QString error;
+  std::unique_ptr<TSiteProperties> site = SiteForFtpLink(address, GlobalOptions().Email, &error);
+  if (!site) {
+    QMessageBox::warning(mainForm, AppInfo::ApplicationTitle(),
+                         QStringLiteral("The address cannot be opened: ") + error);
+    return;
+  }
+  if (TRemoteExplorer* explorer =
+          RemoteExplorerFactory::CreateRemoteExplorer(nullptr, site.get())) {
+    site.release();  // the window frees a Quick Connect record
+    BringForward(explorer->Window());
+  }
+}
+
 }  // namespace
 
 int RunVornaloExplorer(QApplication& app) {
@@ -59,6 +81,29 @@ int RunVornaloExplorer(QApplication& app) {
   QApplication::setQuitOnLastWindowClosed(false);
   AppInfo::InitResources();
 
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("A desktop FTP client: explorers for servers and the local disk, a transfer "
+                     "queue, a site book and an editor for remote text files."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(
+      QStringLiteral("address"),
+      QStringLiteral("An ftp://, ftpes:// or ftps:// address ([user@]host[:port][/folder]) to "
+                     "open in a remote explorer; the password is asked for, never taken from "
+                     "the address. A running instance opens it."),
+      QStringLiteral("[address]"));
+  parser.process(app);
+  if (parser.positionalArguments().size() > 1) {
+    QTextStream(stderr) << "vornalo-explorer: give one address at most\n";
+    return 64;
+  }
+  const QString address = parser.positionalArguments().value(0);
+  if (QString error; !address.isEmpty() && !SiteForFtpLink(address, QString(), &error)) {
+    QTextStream(stderr) << "vornalo-explorer: the address cannot be opened: " << error << '\n';
+    return 64;
+  }
+
   // 1. The program-wide objects, before any window.
   ShellIcons();
   GlobalOptions();
@@ -68,7 +113,7 @@ int RunVornaloExplorer(QApplication& app) {
   // A program started on another settings folder (tests, screenshots) is another instance.
   TSingleInstance instance(AppInfo::ApplicationTitle() +
                            qEnvironmentVariable("VORNALO_CONFIG_HOME"));
-  if (!instance.Start()) return 0;
+  if (!instance.Start(address)) return 0;
   // Copies an earlier run could not remove (a crash, a kill); a running program keeps its own.
   TTemporaryDownloads::RemoveStale(GlobalOptions().TempDownloadFolder);
 
@@ -121,6 +166,7 @@ int RunVornaloExplorer(QApplication& app) {
     BringForward(mainForm.get());
     if (lastActive != nullptr && lastActive != mainForm.get()) BringForward(lastActive);
   };
+  instance.OnOpenRequest = [&mainForm](const QString& link) { OpenFtpLink(link, mainForm.get()); };
 
   mainForm->OnFirstActivation = [&] {
     localExplorer->show();
@@ -128,6 +174,7 @@ int RunVornaloExplorer(QApplication& app) {
     // Items came back from the last session: the carrier window tells about them.
     if (carrier->Queue().RestoredCount() > 0) carrier->MakeVisible();
     splash.reset();
+    if (!address.isEmpty()) OpenFtpLink(address, mainForm.get());
   };
   mainForm->show();
 

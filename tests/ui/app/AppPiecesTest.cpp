@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QTextBrowser>
 
+#include "core/settings/SiteProperties.h"
 #include "ui/app/AboutForm.h"
+#include "ui/app/FtpLinkSite.h"
 #include "ui/app/HelpKeyFilter.h"
 #include "ui/app/HelpViewer.h"
 #include "ui/app/SingleInstance.h"
@@ -61,6 +63,70 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeForward) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
   EXPECT_EQ(requests, 1);
+}
+
+// An address given to a later start opens in the first, whatever bytes it holds; a peer
+// that never ends its line is cut off.
+TEST(SingleInstance, ASecondStartHandsItsAddressOver) {
+  const QString title =
+      QStringLiteral("Vornalo test address %1").arg(QCoreApplication::applicationPid());
+  TSingleInstance first(title);
+  QStringList events;
+  first.OnActivateRequest = [&] { events << QStringLiteral("activate"); };
+  first.OnOpenRequest = [&](const QString& address) { events << address; };
+  ASSERT_TRUE(first.Start());
+  const QString address = QStringLiteral("ftp://bob@host:2121/a b/\u65e5\u672c\nopen x");
+  TSingleInstance second(title);
+  EXPECT_FALSE(second.Start(address));
+  QElapsedTimer timer;
+  timer.start();
+  while (events.size() < 2 && timer.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  EXPECT_EQ(events, QStringList({QStringLiteral("activate"), address}));
+}
+
+TEST(FtpLinkSite, AnAddressBecomesAQuickConnectRecordWithoutItsPassword) {
+  const struct {
+    const char* address;
+    const char* user;
+    const char* password;
+    const char* host;
+    int port;
+    int encryption;
+    const char* folder;
+  } cases[] = {
+      {"ftp://ftp.example.org", "anonymous", "me@example.org", "ftp.example.org", 21, 0, ""},
+      {"ftp://alice@127.0.0.1:2121/pub/docs/", "alice", "", "127.0.0.1", 2121, 0, "/pub/docs"},
+      {"ftpes://bob@[::1]/x%20y", "bob", "", "::1", 21, 1, "/x y"},
+      {"ftps://carol@host", "carol", "", "host", 990, 2, ""},
+      {"FTP://anonymous@host/", "anonymous", "me@example.org", "host", 21, 0, "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    QString error;
+    const std::unique_ptr<TSiteProperties> site =
+        SiteForFtpLink(QString::fromUtf8(c.address), QStringLiteral("me@example.org"), &error);
+    ASSERT_NE(site, nullptr) << error.toStdString();
+    EXPECT_TRUE(site->QuickConnect);
+    EXPECT_EQ(site->UserName.toStdString(), c.user);
+    EXPECT_EQ(site->Password.toStdString(), c.password);
+    EXPECT_EQ(site->HostName.toStdString(), c.host);
+    EXPECT_EQ(site->Port, c.port);
+    EXPECT_EQ(site->Encryption, c.encryption);
+    EXPECT_EQ(site->InitialFolder.toStdString(), c.folder);
+    EXPECT_EQ(site->RememberLastVisitFolder, *c.folder != 0);
+  }
+  for (const char* bad : {"ftp://bob:secret@host/", "http://host/", "ftp://host/a%0d%0aDELE%20x",
+                          "ftp://host:0/", "ftp://", "ftp://host:99999"}) {
+    SCOPED_TRACE(bad);
+    QString error;
+    EXPECT_EQ(SiteForFtpLink(QString::fromUtf8(bad), QString(), &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    if (QString::fromUtf8(bad).contains("secret")) {
+      EXPECT_FALSE(error.contains("secret")) << error.toStdString();
+    }
+  }
 }
 
 TEST(HelpKeyFilter, F1OpensTheContextOfTheFocusedWindow) {

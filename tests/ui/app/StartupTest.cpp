@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/RegistryStore.h"
+#include "support/ScriptedFtpServer.h"
 
 // The whole program: starts to the main bar with the site book and local explorer shown,
 // pictures its windows (the screenshot tour), closes through the main bar and saves in order.
@@ -62,4 +66,83 @@ TEST(Startup, StartsToTheMainBarAndShutsDownInOrder) {
   EXPECT_EQ(saved.ReadString(RegistryPaths::SiteBookTreeKey() + QStringLiteral("\\Work\\Staging"),
                              QStringLiteral("HostName")),
             QStringLiteral("staging.example.com"));
+}
+
+namespace {
+
+// Runs the event loop (the scripted servers live in it) until `done` or the deadline.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void AnswerEverything(testsupport::ScriptedFtpServer& server) {
+  server.Always("USER", "331 Password required.\r\n");
+  server.Always("PASS", "230 Logged in.\r\n");
+  server.Always("AUTH", "502 No TLS here.\r\n");
+  server.Always("SYST", "215 UNIX Type: L8\r\n");
+  server.Always("FEAT", "211 No features.\r\n");
+  server.Always("TYPE", "200 Ok.\r\n");
+  server.Always("REST", "350 Ok.\r\n");
+  server.Always("CWD", "250 Ok.\r\n");
+  server.Always("PWD", "257 \"/pub\" is the current folder.\r\n");
+}
+
+}  // namespace
+
+// An ftp:// address on the command line opens a remote explorer there; a later start hands
+// its address to the running program and ends; options are answered without a window.
+TEST(Startup, AnAddressOpensARemoteExplorerAndALaterStartHandsItsOver) {
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("VORNALO_CONFIG_HOME"), config.path());
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.path());
+
+  QProcess version;
+  version.setProcessEnvironment(environment);
+  version.start(QStringLiteral(VORNALO_PROGRAM), {QStringLiteral("--version")});
+  ASSERT_TRUE(version.waitForFinished(10000));
+  EXPECT_EQ(version.exitCode(), 0);
+  EXPECT_TRUE(version.readAllStandardOutput().startsWith("Vornalo Explorer "));
+  QProcess withPassword;
+  withPassword.setProcessEnvironment(environment);
+  withPassword.start(QStringLiteral(VORNALO_PROGRAM), {QStringLiteral("ftp://bob:pw@127.0.0.1/")});
+  ASSERT_TRUE(withPassword.waitForFinished(10000));
+  EXPECT_EQ(withPassword.exitCode(), 64);
+  EXPECT_TRUE(withPassword.readAllStandardError().contains("never taken from an address"));
+
+  testsupport::ScriptedFtpServer first;
+  AnswerEverything(first);
+  testsupport::ScriptedFtpServer second;
+  AnswerEverything(second);
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(VORNALO_PROGRAM),
+                {QStringLiteral("ftp://127.0.0.1:%1/pub").arg(first.Port())});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  EXPECT_TRUE(
+      PumpUntil([&] { return first.Received().contains(QStringLiteral("CWD /pub")); }, 20000))
+      << first.Received().join(", ").toStdString();
+  EXPECT_TRUE(first.Received().contains(QStringLiteral("USER anonymous")));
+
+  QProcess later;
+  later.setProcessEnvironment(environment);
+  later.start(QStringLiteral(VORNALO_PROGRAM),
+              {QStringLiteral("ftp://carol@127.0.0.1:%1/").arg(second.Port())});
+  EXPECT_TRUE(PumpUntil([&] { return later.state() == QProcess::NotRunning; }, 10000));
+  EXPECT_EQ(later.exitCode(), 0);
+  // The running program logs in as carol; the password prompt it then shows stays unanswered.
+  EXPECT_TRUE(
+      PumpUntil([&] { return second.Received().contains(QStringLiteral("USER carol")); }, 20000))
+      << second.Received().join(", ").toStdString();
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.kill();
+  program.waitForFinished(5000);
 }
