@@ -2,10 +2,13 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "support/TestEnvironment.h"
+
 // Widget tests: run with QT_QPA_PLATFORM=offscreen (set by the test registration). Whatever a
 // test saves without choosing a settings folder (trusted certificates, window places) goes to
 // a folder of this run, never into the user's settings or another test's.
 int main(int argc, char** argv) {
+  SetTestEnvironment();
   QTemporaryDir config;
   if (qEnvironmentVariableIsEmpty("VORNALO_CONFIG_HOME")) {
     qputenv("VORNALO_CONFIG_HOME", config.path().toLocal8Bit());

@@ -82,10 +82,9 @@ QString DataFolder() {
   if (!fromEnvironment.isEmpty()) return fromEnvironment;
   const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
   if (QFileInfo(beside).isDir()) return beside;
-  const QString installed =
-      QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vornalo-explorer");
-  if (QFileInfo(installed).isDir()) return QDir::cleanPath(installed);
-  return QStringLiteral(VORNALO_RESOURCE_DIR) + QStringLiteral("/sounds");
+  // Installed: <prefix>/bin and <prefix>/share, wherever the prefix is.
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/../share/vornalo-explorer/sounds"));
 }
 
 QString ResolveDataFile(const QString& fileName) {

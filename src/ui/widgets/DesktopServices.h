@@ -9,7 +9,8 @@
 namespace DesktopServices {
 
 // The folder of the files the program ships (sounds): $VORNALO_DATA_DIR, the "data" folder
-// beside the executable, or the source tree's resources when run from a build folder.
+// beside the executable (the build tree), else share/vornalo-explorer/sounds beside its bin
+// folder (installed). No path of the machine that built it.
 QString DataFolder();
 // A name without a folder resolves against the data folder; others stay as they are.
 QString ResolveDataFile(const QString& fileName);

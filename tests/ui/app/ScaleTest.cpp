@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "support/TestEnvironment.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SiteProperties.h"
@@ -100,6 +101,7 @@ TEST(ScaleTwo, DialogsFitAndTheLogoIsDrawnAtTheScreensRatio) {
 
 int main(int argc, char** argv) {
   qputenv("QT_SCALE_FACTOR", "2");
+  SetTestEnvironment();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a distribution would ship: the
+# programs, the data they find from their own place, and desktop files that validate.
+set -euo pipefail
+BUILD_DIR=$1
+PREFIX=$(mktemp -d)
+trap 'rm -rf "$PREFIX"' EXIT
+cmake --install "$BUILD_DIR" --prefix "$PREFIX" > /dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for f in bin/vornalo-explorer bin/vornalo-ftp \
+    share/applications/org.vornalo.Explorer.desktop \
+    share/metainfo/org.vornalo.Explorer.metainfo.xml \
+    share/icons/hicolor/scalable/apps/org.vornalo.Explorer.svg \
+    share/vornalo-explorer/sounds/Error.wav share/vornalo-explorer/sounds/Loggedin.wav \
+    share/vornalo-explorer/sounds/TransferDone.wav; do
+  [ -s "$PREFIX/$f" ] || fail "$f is not installed"
+done
+# Nothing of the build or source tree is compiled into the programs.
+for p in "$PREFIX/bin/vornalo-explorer" "$PREFIX/bin/vornalo-ftp"; do
+  if strings "$p" | grep -q -F "$(cd "$BUILD_DIR/.." && pwd)/resources"; then
+    fail "$p names the source tree's resources"
+  fi
+done
+desktop-file-validate "$PREFIX/share/applications/org.vornalo.Explorer.desktop" ||
+  fail "the desktop file does not validate"
+grep -q '^MimeType=.*x-scheme-handler/ftp;' "$PREFIX/share/applications/org.vornalo.Explorer.desktop" ||
+  fail "the desktop file handles no ftp links"
+appstreamcli validate --no-net "$PREFIX/share/metainfo/org.vornalo.Explorer.metainfo.xml" ||
+  fail "the metainfo does not validate"
+version=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PREFIX" "$PREFIX/bin/vornalo-explorer" --version 2>/dev/null)
+[[ $version == "Vornalo Explorer "* ]] || fail "the installed program's --version said: $version"
+echo "installed and validated in $PREFIX"
