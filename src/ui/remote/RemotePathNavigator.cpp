@@ -7,6 +7,7 @@
 #include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItems.h"
+#include "core/ftp/FtpUrl.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FolderTreeModel.h"
 #include "ui/remote/RemoteFolderBrowser.h"
@@ -23,16 +24,8 @@ TRemotePathNavigator::TRemotePathNavigator(const TWindow& window, QObject* paren
 }
 
 QStringList TRemotePathNavigator::Resolve(const QStringList& current, const QString& typed) {
-  QStringList names = typed.startsWith(QLatin1Char('/')) ? QStringList() : current;
-  for (const QString& part : typed.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    if (part == QLatin1String(".")) continue;
-    if (part == QLatin1String("..")) {
-      if (!names.isEmpty()) names.removeLast();
-      continue;
-    }
-    names << part;
-  }
-  return names;
+  return ResolveRemotePath(QLatin1Char('/') + current.join(QLatin1Char('/')), typed)
+      .split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
 QStringList TRemotePathNavigator::NamesOf(const TFolderTreeNode* node) {
