@@ -9,6 +9,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/org.vornalo.Explorer.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/org.vornalo.Explorer.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/logo.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-  RENAME org.vornalo.Explorer.svg)
+# The application icon: the globe and arrow of the logo, square, without its texts.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/org.vornalo.Explorer.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The PNG sizes rendered from it at build time (tools/render-icon).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

@@ -13,7 +13,10 @@ for f in bin/vornalo-explorer bin/vornalo-ftp \
     share/metainfo/org.vornalo.Explorer.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.vornalo.Explorer.svg \
     share/vornalo-explorer/sounds/Error.wav share/vornalo-explorer/sounds/Loggedin.wav \
-    share/vornalo-explorer/sounds/TransferDone.wav; do
+    share/vornalo-explorer/sounds/TransferDone.wav \
+    share/icons/hicolor/16x16/apps/org.vornalo.Explorer.png \
+    share/icons/hicolor/48x48/apps/org.vornalo.Explorer.png \
+    share/icons/hicolor/256x256/apps/org.vornalo.Explorer.png; do
   [ -s "$PREFIX/$f" ] || fail "$f is not installed"
 done
 # Nothing of the build or source tree is compiled into the programs.
@@ -22,6 +25,9 @@ for p in "$PREFIX/bin/vornalo-explorer" "$PREFIX/bin/vornalo-ftp"; do
     fail "$p names the source tree's resources"
   fi
 done
+# The icon the desktop file names is in the theme.
+icon=$(sed -n 's/^Icon=//p' "$PREFIX/share/applications/org.vornalo.Explorer.desktop")
+[ -s "$PREFIX/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon named $icon"
 desktop-file-validate "$PREFIX/share/applications/org.vornalo.Explorer.desktop" ||
   fail "the desktop file does not validate"
 grep -q '^MimeType=.*x-scheme-handler/ftp;' "$PREFIX/share/applications/org.vornalo.Explorer.desktop" ||
