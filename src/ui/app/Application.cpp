@@ -120,7 +120,10 @@ int RunVornaloExplorer(QApplication& app) {
   if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
   }
-  QApplication::setWindowIcon(QIcon(AppInfo::Logo(QSize(64, 64))));
+  // The installed theme icon, else the same square icon built in (the logo is a banner).
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.vornalo.Explorer"),
+                                               QIcon(QStringLiteral(":/icon.svg"))));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.vornalo.Explorer"));
 
   // 4. The splash, painted before anything else loads.
   auto splash = std::make_unique<TSplashForm>();

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextBrowser>
 
 #include "core/settings/SiteProperties.h"
 #include "ui/app/AboutForm.h"
+#include "ui/app/AppInfo.h"
 #include "ui/app/FtpLinkSite.h"
 #include "ui/app/HelpKeyFilter.h"
 #include "ui/app/HelpViewer.h"
@@ -21,6 +24,16 @@ TEST(AboutForm, ShowsTheTitleLogoAndVersion) {
   EXPECT_EQ(about.windowTitle(), QStringLiteral("About Vornalo Explorer 2000 5th Edition"));
   EXPECT_FALSE(about.LogoImage->pixmap().isNull());
   EXPECT_EQ(about.VersionLabel->text(), QStringLiteral("Version 1.2.3.4"));
+}
+
+// The windows' icon is the square one of the icon theme, built in for a program not installed.
+TEST(AppIcon, TheBuiltInIconIsSquareAndDrawn) {
+  AppInfo::InitResources();
+  const QImage image = QIcon(QStringLiteral(":/icon.svg")).pixmap(QSize(48, 48)).toImage();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(48, 48));
+  EXPECT_GT(qAlpha(image.pixel(24, 24)), 200);  // the globe's middle
+  EXPECT_EQ(qAlpha(image.pixel(0, 47)), 0);     // transparent corners, no banner background
 }
 
 TEST(HelpViewer, OpensTopicsByContextAndReportsAMissingOneOnce) {
