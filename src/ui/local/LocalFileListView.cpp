@@ -45,8 +45,10 @@ TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent)
   header->resizeSection(3, 130);
   connect(header, &QHeaderView::sectionClicked, this, [this](int section) { SortBy(section + 1); });
   // A width the user dragged stays; the others are fitted to the first folder shown.
-  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
-    if (!m_fitting && column >= 0 && column < int(m_userWidths.size()))
+  connect(header, &QHeaderView::sectionResized, this, [this, header](int column, int, int) {
+    // The view itself sizes a stretched last column whenever it is resized: not the user.
+    const bool stretched = header->stretchLastSection() && column == header->count() - 1;
+    if (!m_fitting && !stretched && column >= 0 && column < int(m_userWidths.size()))
       m_userWidths[size_t(column)] = true;
   });
   SetViewStyle(vsList);
@@ -244,6 +246,9 @@ void TLocalFileListView::ScheduleContentsChanged() {
     m_changePending = false;
     FitColumns();
     Q_EMIT ContentsChanged();
+    // Once more when things have settled: what the view measures may still change without a
+    // word from the model (the window's font and style arrive when it is first shown).
+    QTimer::singleShot(300, this, [this] { FitColumns(); });
   });
 }
 
