@@ -10,6 +10,8 @@
 // controls are written as "\xNN" so a line stays one line and a terminal shows no escapes.
 class TConnectionLogFile {
  public:
+  // $VORNALO_CONFIG_HOME/logs instead when that is set, as the settings and the queue follow
+  // it (tests, screenshot runs).
   static QString Folder();
 
   // Opens a new file named after the server and the time; false with Error() set when the

@@ -11,12 +11,7 @@ using testsupport::ScriptedReply;
 namespace {
 
 void ScriptLogin(ScriptedFtpServer& server) {
-  server.Expect("USER", "331 Password required.\r\n");
-  server.Expect("PASS", "230 Logged in.\r\n");
-  server.Always("FEAT", "211 No features.\r\n");
-  server.Always("SYST", "215 UNIX Type: L8\r\n");
-  server.Always("TYPE", "200 Ok.\r\n");
-  server.Always("REST", "350 Ok.\r\n");
+  server.AnswerLogins();
   server.Always("PWD", "257 \"/\" is the current folder.\r\n");
 }
 

@@ -82,13 +82,8 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
 }
 
 void AnswerEverything(testsupport::ScriptedFtpServer& server) {
-  server.Always("USER", "331 Password required.\r\n");
-  server.Always("PASS", "230 Logged in.\r\n");
+  server.AnswerLogins();
   server.Always("AUTH", "502 No TLS here.\r\n");
-  server.Always("SYST", "215 UNIX Type: L8\r\n");
-  server.Always("FEAT", "211 No features.\r\n");
-  server.Always("TYPE", "200 Ok.\r\n");
-  server.Always("REST", "350 Ok.\r\n");
   server.Always("CWD", "250 Ok.\r\n");
   server.Always("PWD", "257 \"/pub\" is the current folder.\r\n");
 }
