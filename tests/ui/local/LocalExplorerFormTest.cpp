@@ -927,6 +927,15 @@ TEST_F(LocalExplorerFormTest, TheTreeNeverScrollsSidewaysOnItsOwn) {
   EXPECT_EQ(across->value(), 0);
   EXPECT_EQ(form->SelectedFolderPath(), deep);
 
+  // A pane too narrow for the folder's depth: going there by the path box still leaves the
+  // names on the left in sight.
+  tree->setFixedWidth(60);
+  ASSERT_TRUE(form->NavigateTo(root));
+  WaitFilled();
+  ASSERT_TRUE(form->NavigateTo(leaf));
+  WaitFilled();
+  EXPECT_EQ(across->value(), 0);
+
   // The user may still scroll: the scroll bar goes where it is put.
   across->setValue(across->maximum());
   EXPECT_EQ(across->value(), across->maximum());
