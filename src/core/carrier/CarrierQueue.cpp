@@ -474,9 +474,8 @@ bool TCarrierQueue::Shutdown(int timeoutMs) {
 }
 
 QString TCarrierQueue::StatusText() const {
-  QString text =
-      QStringLiteral("%1 queued")
-          .arg(CountText(qint64(m_queue.size()), QStringLiteral("item"), QStringLiteral("items")));
+  QString text = QCoreApplication::translate("TCarrierQueue", "%Ln items queued", nullptr,
+                                             int(m_queue.size()));
   if (!m_waiting.empty())
     text += QStringLiteral(", %1 waiting").arg(QLocale().toString(qint64(m_waiting.size())));
   return text;

@@ -547,13 +547,10 @@ void TCarrierForm::ShowStoreNotice(const QString& problem) {
   const int restored = m_queue->RestoredCount();
   // Once the user has started the queue the restored items are just queue items.
   if (restored > 0 && !m_queue->ResumeService()) {
-    lines << QStringLiteral(
-                 "%1 from the last session %2 back in the queue. "
-                 "Start the queue (Service > Resume, Ctrl+Shift+R) to carry %3.")
-                 .arg(CountText(restored, QStringLiteral("unfinished item"),
-                                QStringLiteral("unfinished items")),
-                      restored == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                      restored == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    lines << tr(
+        "%Ln unfinished items from the last session are back in the queue. "
+        "Start the queue (Service > Resume, Ctrl+Shift+R) to carry them.",
+        nullptr, restored);
   }
   if (!problem.isEmpty()) lines << problem;
   StoreNotice->setText(lines.join(QLatin1Char('\n')));

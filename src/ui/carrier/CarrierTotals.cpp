@@ -1,5 +1,6 @@
 #include "ui/carrier/CarrierTotals.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 
@@ -97,9 +98,9 @@ qint64 TCarrierTotals::Carried(const TCarrierQueue& queue) {
 
 QString TCarrierTotals::Text(const Figures& f) {
   const QLocale locale;
-  QString text = QStringLiteral("Total: %1 / %2 done")
-                     .arg(locale.toString(f.ItemsDone),
-                          CountText(f.ItemsAll, QStringLiteral("item"), QStringLiteral("items")));
+  QString text = QCoreApplication::translate("TCarrierTotals", "Total: %1 / %2 items done", nullptr,
+                                             PluralCount(f.ItemsAll))
+                     .arg(locale.toString(f.ItemsDone), locale.toString(f.ItemsAll));
   if (f.ItemsFailed > 0) text += QStringLiteral(", %1 failed").arg(locale.toString(f.ItemsFailed));
   text += QStringLiteral(", %1 / %2").arg(Size(f.BytesDone), Size(f.BytesAll));
   if (f.Rate > 0) text += QStringLiteral(", %1/s").arg(Size(f.Rate));
@@ -109,6 +110,5 @@ QString TCarrierTotals::Text(const Figures& f) {
 
 QString TCarrierTotals::SizeTip(qint64 bytes) {
   if (bytes < 0) return {};
-  return QStringLiteral("%1 (%2)").arg(
-      CountText(bytes, QStringLiteral("byte"), QStringLiteral("bytes")), Size(bytes));
+  return QStringLiteral("%1 (%2)").arg(ByteCountText(bytes), Size(bytes));
 }

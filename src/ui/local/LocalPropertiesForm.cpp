@@ -103,8 +103,7 @@ void TLocalPropertiesForm::ShowOne(const QString& path) {
     int files = 0;
     const qint64 bytes = TreeSize(path, files);
     AddRow(QStringLiteral("Size"), SizeText(bytes));
-    AddRow(QStringLiteral("Contains"),
-           CountText(files, QStringLiteral("file"), QStringLiteral("files")));
+    AddRow(QStringLiteral("Contains"), tr("%Ln files", nullptr, files));
   } else {
     AddRow(QStringLiteral("Size"), SizeText(info.size()));
   }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -83,9 +84,9 @@ QString ContentsText(const TSiteBookNode* node) {
     }
   }
   if (sites == 0 && folders == 0) return {};
-  return QStringLiteral("It holds %1 and %2.")
-      .arg(CountText(sites, QStringLiteral("site"), QStringLiteral("sites")),
-           CountText(folders, QStringLiteral("folder"), QStringLiteral("folders")));
+  return QCoreApplication::translate("TSiteBookForm", "It holds %1 and %2.")
+      .arg(QCoreApplication::translate("TSiteBookForm", "%Ln sites", nullptr, sites),
+           QCoreApplication::translate("TSiteBookForm", "%Ln folders", nullptr, folders));
 }
 
 }  // namespace
