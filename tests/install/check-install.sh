@@ -16,7 +16,9 @@ for f in bin/vornalo-explorer bin/vornalo-ftp \
     share/vornalo-explorer/sounds/TransferDone.wav \
     share/icons/hicolor/16x16/apps/org.vornalo.Explorer.png \
     share/icons/hicolor/48x48/apps/org.vornalo.Explorer.png \
-    share/icons/hicolor/256x256/apps/org.vornalo.Explorer.png; do
+    share/icons/hicolor/256x256/apps/org.vornalo.Explorer.png \
+    share/man/man1/vornalo-explorer.1.gz share/man/man1/vornalo-ftp.1.gz \
+    share/bash-completion/completions/vornalo-ftp; do
   [ -s "$PREFIX/$f" ] || fail "$f is not installed"
 done
 # Nothing of the build or source tree is compiled into the programs.
@@ -34,6 +36,8 @@ grep -q '^MimeType=.*x-scheme-handler/ftp;' "$PREFIX/share/applications/org.vorn
   fail "the desktop file handles no ftp links"
 appstreamcli validate --no-net "$PREFIX/share/metainfo/org.vornalo.Explorer.metainfo.xml" ||
   fail "the metainfo does not validate"
+# The manual pages are found from the prefix.
+MANPATH="$PREFIX/share/man" man -w vornalo-ftp | grep -q "^$PREFIX/" || fail "man does not find vornalo-ftp(1)"
 version=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PREFIX" "$PREFIX/bin/vornalo-explorer" --version 2>/dev/null)
 [[ $version == "Vornalo Explorer "* ]] || fail "the installed program's --version said: $version"
 echo "installed and validated in $PREFIX"
