@@ -34,8 +34,15 @@ desktop-file-validate "$PREFIX/share/applications/org.vornalo.Explorer.desktop" 
   fail "the desktop file does not validate"
 grep -q '^MimeType=.*x-scheme-handler/ftp;' "$PREFIX/share/applications/org.vornalo.Explorer.desktop" ||
   fail "the desktop file handles no ftp links"
-appstreamcli validate --no-net "$PREFIX/share/metainfo/org.vornalo.Explorer.metainfo.xml" ||
-  fail "the metainfo does not validate"
+metainfo=$PREFIX/share/metainfo/org.vornalo.Explorer.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "the metainfo does not validate"
+# What the metainfo promises is installed: the desktop file it launches, the programs.
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -s "$PREFIX/share/applications/$launchable" ] || fail "the metainfo launches '$launchable'"
+for binary in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do
+  [ -x "$PREFIX/bin/$binary" ] || fail "the metainfo provides $binary, which is not installed"
+done
+grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
 # The manual pages are found from the prefix.
 MANPATH="$PREFIX/share/man" man -w vornalo-ftp | grep -q "^$PREFIX/" || fail "man does not find vornalo-ftp(1)"
 version=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PREFIX" "$PREFIX/bin/vornalo-explorer" --version 2>/dev/null)
