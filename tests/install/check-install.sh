@@ -8,6 +8,8 @@ trap 'rm -rf "$PREFIX"' EXIT
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" > /dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=installed-data.sh
+source "$(dirname "$0")/installed-data.sh"
 for f in bin/vornalo-explorer bin/vornalo-ftp \
     share/applications/org.vornalo.Explorer.desktop \
     share/metainfo/org.vornalo.Explorer.metainfo.xml \
@@ -21,6 +23,7 @@ for f in bin/vornalo-explorer bin/vornalo-ftp \
     share/bash-completion/completions/vornalo-ftp; do
   [ -s "$PREFIX/$f" ] || fail "$f is not installed"
 done
+check_program_data "$PREFIX/bin"
 # Nothing of the build or source tree is compiled into the programs.
 for p in "$PREFIX/bin/vornalo-explorer" "$PREFIX/bin/vornalo-ftp"; do
   if strings "$p" | grep -q -F "$(cd "$BUILD_DIR/.." && pwd)/resources"; then

@@ -7,6 +7,8 @@ BUILD_DIR=$(cd "$1" && pwd)
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=installed-data.sh
+source "$(dirname "$0")/installed-data.sh"
 
 cpack -G DEB -B "$SCRATCH/out" --config "$BUILD_DIR/CPackConfig.cmake" > "$SCRATCH/cpack.log" 2>&1 ||
   { cat "$SCRATCH/cpack.log" >&2; fail "cpack did not make the package"; }
@@ -53,24 +55,13 @@ said=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$SCRATC
 [ "$said" = "Vornalo Explorer $version.0" ] || fail "vornalo-explorer --version said: $said"
 said=$(env -u LD_LIBRARY_PATH "$ROOT/usr/bin/vornalo-ftp" --version 2>&1)
 [ "$said" = "vornalo-ftp $version" ] || fail "vornalo-ftp --version said: $said"
-# The sounds are where the program looks for them: ../share/vornalo-explorer/sounds from its
-# own folder, and each is a wave file.
-for sound in Error Loggedin TransferDone; do
-  file -b "$ROOT/usr/bin/../share/vornalo-explorer/sounds/$sound.wav" | grep -q 'WAVE audio' ||
-    fail "$sound.wav is not found from the unpacked program"
-done
-# The help pages are compiled into the program (Qt resources store names as UTF-16).
-for page in welcome.html remoteexplorer.html; do
-  utf16=$(printf '%s' "$page" | sed 's/./\\x00&/g; s/\./\\./g')
-  LC_ALL=C grep -q -a -P "$utf16" "$ROOT/usr/bin/vornalo-explorer" ||
-    fail "the help page $page is not in the unpacked program"
-done
+check_program_data "$ROOT/usr/bin"
 # The manual pages are found by man from the root.
 MANPATH="$ROOT/usr/share/man" man -w vornalo-ftp | grep -q "^$ROOT" || fail "man does not find vornalo-ftp(1)"
 MANPATH="$ROOT/usr/share/man" man -w vornalo-explorer | grep -q "^$ROOT" ||
   fail "man does not find vornalo-explorer(1)"
 
 if command -v lintian > /dev/null; then
-  lintian --no-tag-display-limit "$deb" || true  # for reading, not a verdict
+  lintian --tag-display-limit 0 "$deb" || true  # for reading, not a verdict
 fi
 echo "package $(basename "$deb") checked"
