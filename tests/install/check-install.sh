@@ -46,6 +46,13 @@ for binary in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do
   [ -x "$PREFIX/bin/$binary" ] || fail "the metainfo provides $binary, which is not installed"
 done
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
+# bash-completion loads the completion from the prefix's data folder when the shell asks for it
+# (its search path, XDG_DATA_DIRS, holds /usr/local/share and /usr/share by default).
+loaded=$(env -i HOME="$PREFIX" XDG_DATA_DIRS="$PREFIX/share" PATH=/usr/bin:/bin bash --norc -c \
+  'source /usr/share/bash-completion/bash_completion && __load_completion vornalo-ftp &&
+   complete -p vornalo-ftp' 2>&1) || true
+[[ $loaded == *"-F _vornalo_ftp vornalo-ftp"* ]] ||
+  fail "bash-completion does not load the completion from the prefix: $loaded"
 # The manual pages are found from the prefix.
 MANPATH="$PREFIX/share/man" man -w vornalo-ftp | grep -q "^$PREFIX/" || fail "man does not find vornalo-ftp(1)"
 version=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PREFIX" "$PREFIX/bin/vornalo-explorer" --version 2>/dev/null)
