@@ -8,7 +8,7 @@ trap 'rm -rf "$PREFIX"' EXIT
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" > /dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck source=installed-data.sh
+# shellcheck source-path=SCRIPTDIR source=installed-data.sh
 source "$(dirname "$0")/installed-data.sh"
 for f in bin/vornalo-explorer bin/vornalo-ftp \
     share/applications/org.vornalo.Explorer.desktop \

@@ -10,8 +10,9 @@ fail() { echo "FAIL: $*" >&2; status=1; }
 status=0
 mkdir -m 700 "$SCRATCH/runtime"
 
+# In English, as the pages are: the programs may take the user's language.
 help_of() {
-  env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$SCRATCH/runtime" \
+  env LC_ALL=C LANG=C LANGUAGE= QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$SCRATCH/runtime" \
     VORNALO_CONFIG_HOME="$SCRATCH/config" "$@" --help
 }
 

@@ -7,13 +7,15 @@ BUILD_DIR=$(cd "$1" && pwd)
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck source=installed-data.sh
+# shellcheck source-path=SCRIPTDIR source=installed-data.sh
 source "$(dirname "$0")/installed-data.sh"
 
 cpack -G DEB -B "$SCRATCH/out" --config "$BUILD_DIR/CPackConfig.cmake" > "$SCRATCH/cpack.log" 2>&1 ||
   { cat "$SCRATCH/cpack.log" >&2; fail "cpack did not make the package"; }
 debs=("$SCRATCH"/out/vornalo-explorer_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -s "${debs[0]}" ] || fail "no single vornalo-explorer_*.deb: ${debs[*]}"
+if [ ${#debs[@]} -ne 1 ] || [ ! -s "${debs[0]}" ]; then
+  fail "no single vornalo-explorer_*.deb: ${debs[*]}"
+fi
 deb=${debs[0]}
 
 # Control fields.

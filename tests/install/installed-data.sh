@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the install checks: the data an installed program needs is where it looks.
 # check_program_data BIN_DIR — BIN_DIR holds vornalo-explorer; fail() is the caller's.
 check_program_data() {
