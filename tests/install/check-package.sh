@@ -33,6 +33,11 @@ for package in libqt6widgets6 libqt6network6 libqt6multimedia6 libqscintilla2-qt
     libqt6sql6-sqlite hicolor-icon-theme; do
   [[ ", $depends," == *", $package"[\ ,-]* ]] || fail "Depends lacks $package: $depends"
 done
+# Each dependency is a real package: this machine, which runs the program, has all of them.
+for package in $(tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' '); do
+  dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q 'install ok installed' ||
+    fail "Depends names $package, which is not an installed package"
+done
 [[ $(field Recommends) == *qt6-translations-l10n* ]] || fail "Recommends: $(field Recommends)"
 
 # The same files as an install into a prefix, under /usr.
