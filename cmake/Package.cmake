@@ -30,10 +30,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # icon theme's folders the icons go into. (The SVG plugins come with libqt6svg6, linked; the
 # X11 platform plugin with libqt6gui6; the sound back-ends with libqt6multimedia6.)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, hicolor-icon-theme")
-# Qt's own German (and other) texts, Wayland, the icon theme the windows use when the desktop
-# names none, opening (xdg-open) and printing (lp) files.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "qt6-translations-l10n, qt6-wayland, adwaita-icon-theme, xdg-utils, shared-mime-info")
+# Qt's and QScintilla's own texts in the session's language (loaded beside ours), Wayland, the
+# icon theme the windows use when the desktop names none, opening files (xdg-open).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, libqscintilla2-qt6-l10n, \
+qt6-wayland, adwaita-icon-theme, xdg-utils, shared-mime-info")
+# Printing (lp), the shell completion's loader.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, bash-completion")
 
 include(CPack)

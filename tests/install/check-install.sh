@@ -46,6 +46,11 @@ for binary in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do
   [ -x "$PREFIX/bin/$binary" ] || fail "the metainfo provides $binary, which is not installed"
 done
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
+# Its newest release is this version (the releases are listed newest first).
+release=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$metainfo" | head -n 1)
+ftp_version=$("$PREFIX/bin/vornalo-ftp" --version)
+[ "vornalo-ftp $release" = "$ftp_version" ] ||
+  fail "the metainfo's newest release is $release, the program is $ftp_version"
 # bash-completion loads the completion from the prefix's data folder when the shell asks for it
 # (its search path, XDG_DATA_DIRS, holds /usr/local/share and /usr/share by default).
 loaded=$(env -i HOME="$PREFIX" XDG_DATA_DIRS="$PREFIX/share" PATH=/usr/bin:/bin bash --norc -c \
