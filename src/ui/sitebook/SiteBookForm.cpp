@@ -180,6 +180,7 @@ void TSiteBookForm::CreateLayout() {
   auto* toolBar = addToolBar(tr("Site Book"));
   toolBar->setObjectName(QStringLiteral("ToolBar"));
   toolBar->setAccessibleName(tr("Site Book tool bar"));
+  toolBar->setAccessibleDescription(tr("Commands for the selected site or folder"));
   toolBar->setMovable(false);
   toolBar->setIconSize(QSize(16, 16));
   toolBar->addActions({FileConnectAction, FileQuickConnectAction});
@@ -230,6 +231,7 @@ void TSiteBookForm::CreateLayout() {
   StatusLabel = new TElidedLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
   StatusLabel->setAccessibleName(tr("Selected site"));
+  StatusLabel->setAccessibleDescription(tr("The user and host of the selected site"));
   statusBar()->addWidget(StatusLabel, 1);
   statusBar()->setSizeGripEnabled(true);
 

@@ -46,6 +46,9 @@ TEST(SiteBookKeyboard, SiteBookTreeToolBarAndStatusAreNamed) {
   EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1String("; ")).toStdString();
   EXPECT_FALSE(form.SiteBookTreeView->accessibleDescription().isEmpty());
   EXPECT_FALSE(form.StatusLabel->accessibleName().isEmpty());
+  auto* toolBar = form.findChild<QToolBar*>(QStringLiteral("ToolBar"));
+  ASSERT_NE(toolBar, nullptr);
+  EXPECT_FALSE(toolBar->accessibleDescription().isEmpty());
   // The tool bar's buttons are the menu's commands; the keyboard stays in the tree.
   EXPECT_EQ(Joined(TabWalk(form.SiteBookTreeView, 1)),
             Joined(Names({"SiteBookTreeView", "SiteBookTreeView"})));
