@@ -1,6 +1,17 @@
 #include "core/ftp/ConnectFailure.h"
 
+#include <QCoreApplication>
+
 #include "core/common/ControlChars.h"
+
+namespace {
+
+// Text() is for the windows, in the user's language; LogText() stays English like the log.
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TConnectFailure", text);
+}
+
+}  // namespace
 
 QString TConnectFailure::LogText() const {
   switch (Kind) {
@@ -30,15 +41,15 @@ QString TConnectFailure::Text(const QString& host, const QString& port) const {
     case TKind::None:
       return QString();
     case TKind::HostNotFound:
-      return QStringLiteral("Host not found: ") + name;
+      return Tr("Host not found: %1").arg(name);
     case TKind::Refused:
-      return QStringLiteral("Connection refused by ") + where;
+      return Tr("Connection refused by %1").arg(where);
     case TKind::NoReply:
-      return QStringLiteral("No reply from %1 in %2 s").arg(where).arg(Seconds);
+      return Tr("No reply from %1 in %2 s").arg(where).arg(Seconds);
     case TKind::Closed:
-      return QStringLiteral("The connection was closed by ") + where;
+      return Tr("The connection was closed by %1").arg(where);
     case TKind::Other:
-      return QStringLiteral("Cannot connect to %1: %2").arg(where, Detail);
+      return Tr("Cannot connect to %1: %2").arg(where, Detail);
   }
   return QString();
 }
