@@ -14,10 +14,6 @@ QString ReplyText(const QString& reply) {
   return reply.trimmed().remove(code).trimmed();
 }
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("LoginFailure", text);
-}
-
 int ReplyCode(const QString& reply) {
   bool ok = false;
   const int code = reply.trimmed().left(3).toInt(&ok);
@@ -38,17 +34,22 @@ QString LoginFailureText(const TLoginOutcome& outcome) {
   QString error = outcome.Error;
   if (error.startsWith(QLatin1String("! "))) error = error.mid(2);
   if (outcome.Result == ftpResultAborted) {
-    return error.startsWith(QLatin1String("Login canceled")) ? Tr("Login canceled")
-                                                             : Tr("Login aborted");
+    return error.startsWith(QLatin1String("Login canceled"))
+               ? QCoreApplication::translate("LoginFailure", "Login canceled")
+               : QCoreApplication::translate("LoginFailure", "Login aborted");
   }
   if (!outcome.Failure.IsNull()) return outcome.Failure.Text(outcome.HostName, outcome.Port);
   static const QString kRejected = QStringLiteral("Login failed: ");
   const QString reply = error.startsWith(kRejected) ? error.mid(kRejected.size()) : error;
-  if (SaysTlsRequired(reply)) return Tr("The server requires TLS");
+  if (SaysTlsRequired(reply))
+    return QCoreApplication::translate("LoginFailure", "The server requires TLS");
   if (outcome.Rejected) {
     const QString said = EscapedControls(ReplyText(reply));
-    return said.isEmpty() ? Tr("Login incorrect") : Tr("Login incorrect: %1").arg(said);
+    return said.isEmpty()
+               ? QCoreApplication::translate("LoginFailure", "Login incorrect")
+               : QCoreApplication::translate("LoginFailure", "Login incorrect: %1").arg(said);
   }
-  if (error.isEmpty()) return Tr("The login failed");
-  return Tr("The login failed: %1").arg(EscapedControls(ReplyText(error)));
+  if (error.isEmpty()) return QCoreApplication::translate("LoginFailure", "The login failed");
+  return QCoreApplication::translate("LoginFailure", "The login failed: %1")
+      .arg(EscapedControls(ReplyText(error)));
 }
