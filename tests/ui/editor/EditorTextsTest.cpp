@@ -119,6 +119,29 @@ TEST_F(EditorTextsTest, EveryTextOfTheWindowGoesThroughTheTranslator) {
   EXPECT_TRUE(Marked(form->HighlighterActions[Highlighters::hlNothing]->text()));
 }
 
+TEST_F(EditorTextsTest, EveryTextOfTheDialogsGoesThroughTheTranslator) {
+  Open(QStringLiteral("a.txt"), "1\n2\n");
+  const testsupport::TMarkingScope marking;
+  using testsupport::Marked;
+  QStringList unmarked;
+  const auto check = [&unmarked](const QString& text) {
+    if (!text.isEmpty() && !Marked(text)) unmarked << text;
+  };
+  {
+    TEditorSearchForm dialog(form->Editor, true, TEditorSearch(), form.get());
+    check(dialog.windowTitle());
+    for (QLabel* label : dialog.findChildren<QLabel*>()) check(label->text());
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) check(button->text());
+  }
+  WhenModal<QInputDialog>([&](QInputDialog* dialog) {
+    check(dialog->windowTitle());
+    check(dialog->labelText());
+    dialog->reject();
+  });
+  ASSERT_TRUE(Execute(*form, form->EditGotoLineNumAction));
+  EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(EditorTextsTest, SearchDialogsNameTheirFieldsByTheirLabelsAndTabInReadingOrder) {
   Open(QStringLiteral("a.txt"), "one two\n");
   struct Case {
