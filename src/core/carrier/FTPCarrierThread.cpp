@@ -320,9 +320,12 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
     const TFtpClientEx& e = side.Engine();
     side.SetFailed(
         kind == ftpAuthUserName
-            ? QStringLiteral("Login failed: the item has no user name for %1").arg(e.HostName)
-            : QStringLiteral("Login failed: %1 asks a password for %2 and the item "
-                             "has none (the stored queue keeps no passwords)")
+            ? QCoreApplication::translate("TFTPCarrierThread",
+                                          "Login failed: the item has no user name for %1")
+                  .arg(e.HostName)
+            : QCoreApplication::translate("TFTPCarrierThread",
+                                          "Login failed: %1 asks a password for %2 and the item "
+                                          "has none (the stored queue keeps no passwords)")
                   .arg(e.HostName, e.UserName));
     side.LoginRejected = true;
     side.Display(side.Line("!", side.Error));
