@@ -12,6 +12,7 @@
 
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/editor/EditorColors.h"
 #include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
@@ -63,7 +64,7 @@ void TEditorOptions::ApplyTo(QsciScintilla* editor) const {
                                                  : QsciScintilla::WsInvisible);
   editor->setIndentationGuides(IndentationGuides);
   editor->setCaretLineVisible(CaretLine);
-  editor->setCaretLineBackgroundColor(QColor(0xe8, 0xf0, 0xfc));
+  EditorColors::Follow(editor);
 }
 
 TEditorOptionsForm::TEditorOptionsForm(const TEditorOptions& options, QWidget* owner)

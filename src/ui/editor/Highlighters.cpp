@@ -1,7 +1,9 @@
 #include "ui/editor/Highlighters.h"
 
+#include <QApplication>
 #include <QHash>
 
+#include "ui/editor/EditorColors.h"
 #include "ui/editor/QsciHeaders.h"
 #include "ui/editor/WordLexer.h"
 
@@ -95,9 +97,7 @@ QsciLexer* NewVbScriptLexer(QObject* parent) {
   return new TWordLexer(std::move(vbs), parent);
 }
 
-}  // namespace
-
-QsciLexer* CreateLexer(THighlighter highlighter, QObject* parent) {
+QsciLexer* NewLexer(THighlighter highlighter, QObject* parent) {
   switch (highlighter) {
     // ASP, JSP and PHP pages are HTML with scripts in them; the HTML lexer styles all three.
     case hlASP:
@@ -140,6 +140,15 @@ QsciLexer* CreateLexer(THighlighter highlighter, QObject* parent) {
       break;
   }
   return nullptr;
+}
+
+}  // namespace
+
+QsciLexer* CreateLexer(THighlighter highlighter, QObject* parent) {
+  QsciLexer* lexer = NewLexer(highlighter, parent);
+  // Coloured for the desktop's palette; the editor recolours it for its own when it shows it.
+  EditorColors::ApplyToLexer(lexer, QApplication::palette("QsciScintilla"));
+  return lexer;
 }
 
 }  // namespace Highlighters
