@@ -1,7 +1,9 @@
 #include "ui/editor/Highlighters.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
+#include <iterator>
 
 #include "ui/editor/EditorColors.h"
 #include "ui/editor/QsciHeaders.h"
@@ -9,17 +11,37 @@
 
 namespace Highlighters {
 
-const QStringList& Captions() {
-  static const QStringList captions{
-      QStringLiteral("&ASP"),    QStringLiteral("A&WK Script"),    QStringLiteral("&C/C++"),
-      QStringLiteral("&C#"),     QStringLiteral("C&SS"),           QStringLiteral("&Fortran"),
-      QStringLiteral("&HTML"),   QStringLiteral("&Java"),          QStringLiteral("Ja&va Script"),
-      QStringLiteral("&JSP"),    QStringLiteral("Object &Pascal"), QStringLiteral("&Perl"),
-      QStringLiteral("&PHP"),    QStringLiteral("Py&thon"),        QStringLiteral("S&QL (Oracle)"),
-      QStringLiteral("&Tcl/Tk"), QStringLiteral("&Unix Shell"),    QStringLiteral("V&B Script"),
-      QStringLiteral("&XML"),    QStringLiteral("&Nothing"),
+QStringList Captions() {
+  // Read at each call, so they come in the language of the translator loaded by then.
+  static const char* const captions[] = {
+      QT_TRANSLATE_NOOP("Highlighters", "&ASP"),
+      QT_TRANSLATE_NOOP("Highlighters", "A&WK Script"),
+      QT_TRANSLATE_NOOP("Highlighters", "&C/C++"),
+      QT_TRANSLATE_NOOP("Highlighters", "&C#"),
+      QT_TRANSLATE_NOOP("Highlighters", "C&SS"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Fortran"),
+      QT_TRANSLATE_NOOP("Highlighters", "&HTML"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Java"),
+      QT_TRANSLATE_NOOP("Highlighters", "Ja&va Script"),
+      QT_TRANSLATE_NOOP("Highlighters", "&JSP"),
+      QT_TRANSLATE_NOOP("Highlighters", "Object &Pascal"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Perl"),
+      QT_TRANSLATE_NOOP("Highlighters", "&PHP"),
+      QT_TRANSLATE_NOOP("Highlighters", "Py&thon"),
+      QT_TRANSLATE_NOOP("Highlighters", "S&QL (Oracle)"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Tcl/Tk"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Unix Shell"),
+      QT_TRANSLATE_NOOP("Highlighters", "V&B Script"),
+      QT_TRANSLATE_NOOP("Highlighters", "&XML"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Nothing"),
   };
-  return captions;
+  static_assert(std::size(captions) == hlCount);
+  QStringList result;
+  result.reserve(hlCount);
+  for (const char* caption : captions) {
+    result << QCoreApplication::translate("Highlighters", caption);
+  }
+  return result;
 }
 
 THighlighter ForFileName(const QString& fileName) {
