@@ -32,6 +32,7 @@
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
 #include "ui/editor/EditorBookmarks.h"
+#include "ui/editor/EditorColors.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
@@ -412,6 +413,7 @@ void TOnlineEditorForm::ShowDocument(TRemoteEditFile* file) {
   Editor->setDocument(file->Source);
   Editor->setLexer(LexerFor(static_cast<Highlighters::THighlighter>(file->Highlighter)));
   if (file->Highlighter == Highlighters::hlNothing) Editor->setFont(EditorFont());
+  EditorColors::Apply(Editor);  // setLexer resets the margins' colours
   Editor->setUtf8(file->Utf8);
   switch (file->Eol) {
     case TEditFileContent::eolCrLf:
