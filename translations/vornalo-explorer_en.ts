@@ -71,6 +71,16 @@
         </message>
     </context>
     <context>
+        <name>TFileListModel</name>
+        <message numerus="yes">
+            <source>%n bytes</source>
+            <translation>
+                <numerusform>%n byte</numerusform>
+                <numerusform>%n bytes</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>TLocalPropertiesForm</name>
         <message numerus="yes">
             <source>%Ln files</source>
@@ -101,6 +111,23 @@
             <translation>
                 <numerusform>&amp;Quit and keep %Ln item for next time</numerusform>
                 <numerusform>&amp;Quit and keep %Ln items for next time</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>TRemoteFileCommands</name>
+        <message numerus="yes">
+            <source>Are you sure to delete %Ln selected items?</source>
+            <translation>
+                <numerusform>Are you sure to delete %Ln selected item?</numerusform>
+                <numerusform>Are you sure to delete %Ln selected items?</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln of them are folders: everything in them is deleted with them.</source>
+            <translation>
+                <numerusform>%Ln of them is a folder: everything in it is deleted with it.</numerusform>
+                <numerusform>%Ln of them are folders: everything in them is deleted with them.</numerusform>
             </translation>
         </message>
     </context>
