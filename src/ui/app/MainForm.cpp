@@ -237,6 +237,8 @@ void TMainForm::CreateLayout() {
 
   RemoteExpListTabControl = new QTabBar(ToolBar);
   RemoteExpListTabControl->setObjectName(QStringLiteral("RemoteExpListTabControl"));
+  // Screen readers name a tab list by its current tab; an empty list would be a nameless
+  // control, so it shows only while there are tabs.
   RemoteExpListTabControl->setAccessibleName(tr("Remote Explorers"));
   RemoteExpListTabControl->setAccessibleDescription(
       tr("One tab per open remote explorer; choosing a tab brings its window forward"));
@@ -247,7 +249,9 @@ void TMainForm::CreateLayout() {
   RemoteExpListTabControl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   RemoteExpListTabControl->setContextMenuPolicy(Qt::CustomContextMenu);
   RemoteExpListTabControl->installEventFilter(this);
-  ToolBar->addWidget(RemoteExpListTabControl);
+  m_tabsAction = ToolBar->addWidget(RemoteExpListTabControl);
+  m_tabsAction->setObjectName(QStringLiteral("RemoteExpTabsAction"));
+  m_tabsAction->setVisible(false);
 
   TabPopupMenu = new QMenu(this);
   TabPopupMenu->setObjectName(QStringLiteral("TabPopupMenu"));
@@ -346,6 +350,7 @@ void TMainForm::AddRemoteExpTab(const QString& hostName, TRemoteExplorer* explor
       RemoteExpListTabControl->addTab(ShellImages().Icon(ShellIcons().NetworkIcon()), hostName);
   RemoteExpListTabControl->setTabData(index,
                                       QVariant::fromValue(reinterpret_cast<quintptr>(explorer)));
+  m_tabsAction->setVisible(true);
 }
 
 void TMainForm::RemoveRemoteExpTab(TRemoteExplorer* explorer) {
@@ -356,7 +361,10 @@ void TMainForm::RemoveRemoteExpTab(TRemoteExplorer* explorer) {
       break;
     }
   }
-  if (RemoteExpListTabControl->count() == 0) setWindowTitle(AppInfo::ApplicationTitle());
+  if (RemoteExpListTabControl->count() == 0) {
+    m_tabsAction->setVisible(false);
+    setWindowTitle(AppInfo::ApplicationTitle());
+  }
 }
 
 void TMainForm::SelectRemoteExpTab(TRemoteExplorer* explorer) {

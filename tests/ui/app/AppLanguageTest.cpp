@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
+#include <QWidgetAction>
 
 #include "core/settings/RegistryStore.h"
 #include "ui/app/MainForm.h"
@@ -61,7 +62,8 @@ TEST(Language, TheMainBarReadsGermanUnderTheGermanTranslation) {
     TMainForm main(store);
     for (QAction* menu : main.menuBar()->actions()) menus << menu->text();
     for (QAction* action : main.ToolBar->actions()) {
-      if (!action->isSeparator() && !action->objectName().isEmpty()) tips << action->toolTip();
+      if (!action->isSeparator() && qobject_cast<QWidgetAction*>(action) == nullptr)
+        tips << action->toolTip();
     }
     quickConnect = main.FileQuickConnectAction->text();
     carrierStatus = main.ViewCarrierAction->statusTip();

@@ -37,7 +37,8 @@ TEST(InputFormAccess, FieldNamedByItsPromptAndTabGoesOnToTheButtons) {
   form.PromptLabel->setText(QStringLiteral("&Folder name:"));
   form.InputEdit->setText(QStringLiteral("docs"));
   ShowAndActivate(&form);
-  EXPECT_EQ(UnnamedAccessibleControls(&form), QStringList());
+  EXPECT_EQ(UnnamedAccessibleControls(&form), QStringList())
+      << UnnamedAccessibleControls(&form).join(u'\n').toStdString();
   EXPECT_EQ(AccessibleName(form.InputEdit), QStringLiteral("Folder name:"));
   ASSERT_EQ(QApplication::focusWidget(), form.InputEdit);
 
@@ -82,7 +83,8 @@ TEST(TargetExistsFormAccess, NamedAndTabbedRowByRow) {
     question.CanResume = c.canResume;
     TTargetExistsForm form(question);
     ShowAndActivate(&form);
-    EXPECT_EQ(UnnamedAccessibleControls(&form), QStringList());
+    EXPECT_EQ(UnnamedAccessibleControls(&form), QStringList())
+        << UnnamedAccessibleControls(&form).join(u'\n').toStdString();
     form.ApplyToAllBox()->setFocus();
     EXPECT_EQ(TabOrder(&form), c.order) << "can resume " << c.canResume;
     EXPECT_EQ(AccessibleName(form.Button(TTargetExistsChoice::OverwriteIfNewer)),
@@ -101,7 +103,8 @@ TEST(MessageBarAccess, IconButtonAndActionButtonsAreNamed) {
   retry.setObjectName(QStringLiteral("RetryAction"));
   bar->ShowMessage(TMessageBar::Kind::Error, QStringLiteral("Cannot connect."), {&retry});
   ShowAndActivate(&window);
-  EXPECT_EQ(UnnamedAccessibleControls(&window), QStringList());
+  EXPECT_EQ(UnnamedAccessibleControls(&window), QStringList())
+      << UnnamedAccessibleControls(&window).join(u'\n').toStdString();
   auto* close = window.findChild<QWidget*>(QStringLiteral("MessageClose"));
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(AccessibleName(close), QStringLiteral("Close this message"));
