@@ -23,9 +23,10 @@ TEST(Language, TheProgramsHelpFollowsTheSessionLanguage) {
     const char* lang;
     const char* description;
     const char* argument;
+    const char* qtHeading;  // Qt's own part of the help
   } cases[] = {
-      {"de_DE.UTF-8", "Ein FTP-Client für den Desktop", "[Adresse]"},
-      {"C.UTF-8", "A desktop FTP client", "[address]"},
+      {"de_DE.UTF-8", "Ein FTP-Client für den Desktop", "[Adresse]", "Optionen:"},
+      {"C.UTF-8", "A desktop FTP client", "[address]", "Options:"},
   };
   for (const auto& c : cases) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -44,6 +45,7 @@ TEST(Language, TheProgramsHelpFollowsTheSessionLanguage) {
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_TRUE(help.contains(QString::fromUtf8(c.description))) << help.toStdString();
     EXPECT_TRUE(help.contains(QString::fromUtf8(c.argument))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QString::fromUtf8(c.qtHeading))) << help.toStdString();
   }
 }
 
