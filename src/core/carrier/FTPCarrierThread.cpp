@@ -47,7 +47,7 @@ QString OneLine(QString path) {
 // FTP commands end at a line break: a path holding one (or a NUL) would end its command early
 // and send the rest as another. Empty when the path can be carried.
 QString UncarriableText(const QString& path) {
-  const QString reason = LineBreakReason(path);
+  const QString reason = LineBreakReasonForLog(path);
   if (reason.isEmpty()) return QString();
   return QStringLiteral("%1: %2; not carried").arg(OneLine(path), reason);
 }
