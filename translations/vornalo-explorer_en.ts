@@ -113,6 +113,13 @@
                 <numerusform>&amp;Quit and keep %Ln items for next time</numerusform>
             </translation>
         </message>
+        <message numerus="yes">
+            <source>Waiting for %Ln transfers to finish; the program quits after them.</source>
+            <translation>
+                <numerusform>Waiting for %Ln transfer to finish; the program quits after it.</numerusform>
+                <numerusform>Waiting for %Ln transfers to finish; the program quits after them.</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>

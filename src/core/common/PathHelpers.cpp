@@ -19,17 +19,34 @@ bool IsDriveRoot(const QString& path) {
   return Platform::IsFileSystemRoot(path);
 }
 
-QString FormatFileSize(qint64 count) {
-  if (count / 1048576 != 0) return QString::asprintf("%.1f MB", double(count) / 1048576.0);
-  return QString::asprintf("%.1f KB", double(count) / 1024.0);
+QString DecimalText(double value, int decimals, const QLocale& locale) {
+  QLocale plain = locale;
+  plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return plain.toString(value, 'f', decimals);
 }
 
-QString DriveFreeSpaceText(const QString& root) {
-  const qint64 freeBytes = Platform::FreeBytes(root);
-  if (freeBytes < 0) return QStringLiteral("Unknown");
+QString FormatFileSize(qint64 count, const QLocale& locale) {
+  if (count / 1048576 != 0) {
+    return QCoreApplication::translate("PathHelpers", "%1 MB")
+        .arg(DecimalText(double(count) / 1048576.0, 1, locale));
+  }
+  return QCoreApplication::translate("PathHelpers", "%1 KB")
+      .arg(DecimalText(double(count) / 1024.0, 1, locale));
+}
+
+QString FreeSpaceText(qint64 freeBytes, const QLocale& locale) {
+  if (freeBytes < 0) return QCoreApplication::translate("PathHelpers", "Unknown");
   const qint64 bytes = freeBytes + 1023;
-  if (bytes < qint64(1) << 30) return QString::asprintf("%.2f MB Free", double(bytes) / 1048576.0);
-  return QString::asprintf("%.2f GB Free", double(bytes) / 1073741824.0);
+  if (bytes < qint64(1) << 30) {
+    return QCoreApplication::translate("PathHelpers", "%1 MB Free")
+        .arg(DecimalText(double(bytes) / 1048576.0, 2, locale));
+  }
+  return QCoreApplication::translate("PathHelpers", "%1 GB Free")
+      .arg(DecimalText(double(bytes) / 1073741824.0, 2, locale));
+}
+
+QString DriveFreeSpaceText(const QString& root, const QLocale& locale) {
+  return FreeSpaceText(Platform::FreeBytes(root), locale);
 }
 
 qint64 LocalFileSize(const QString& fileName) {

@@ -13,14 +13,15 @@
 TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("AboutForm"));
-  setWindowTitle(QStringLiteral("About ") + AppInfo::ApplicationTitle());
+  setWindowTitle(tr("About %1").arg(AppInfo::ApplicationTitle()));
   ApplyOptionsFont(this);
   LogoImage = new QLabel(this);
   LogoImage->setObjectName(QStringLiteral("LogoImage"));
+  LogoImage->setAccessibleName(AppInfo::ApplicationTitle());
   UpdateLogo();
-  VersionLabel = new QLabel(QStringLiteral("Version ") + AppInfo::VersionText(), this);
+  VersionLabel = new QLabel(tr("Version %1").arg(AppInfo::VersionText()), this);
   VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  OkButton = new QPushButton(tr("&OK"), this);
   OkButton->setObjectName(QStringLiteral("OkButton"));
   OkButton->setDefault(true);
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -61,8 +61,9 @@ void OpenFtpLink(const QString& address, TMainForm* mainForm) {
   QString error;
   std::unique_ptr<TSiteProperties> site = SiteForFtpLink(address, GlobalOptions().Email, &error);
   if (!site) {
-    QMessageBox::warning(mainForm, AppInfo::ApplicationTitle(),
-                         QStringLiteral("The address cannot be opened: ") + error);
+    QMessageBox::warning(
+        mainForm, AppInfo::ApplicationTitle(),
+        QCoreApplication::translate("Application", "The address cannot be opened: %1").arg(error));
     return;
   }
   if (TRemoteExplorer* explorer =
@@ -84,25 +85,33 @@ int RunVornaloExplorer(QApplication& app) {
   InstallTranslations(QLocale::system());
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("A desktop FTP client: explorers for servers and the local disk, a transfer "
-                     "queue, a site book and an editor for remote text files."));
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "Application",
+      "A desktop FTP client: explorers for servers and the local disk, a transfer "
+      "queue, a site book and an editor for remote text files."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument(
-      QStringLiteral("address"),
-      QStringLiteral("An ftp://, ftpes:// or ftps:// address ([user@]host[:port][/folder]) to "
-                     "open in a remote explorer; the password is asked for, never taken from "
-                     "the address. A running instance opens it."),
-      QStringLiteral("[address]"));
+      QCoreApplication::translate("Application", "address"),
+      QCoreApplication::translate(
+          "Application",
+          "An ftp://, ftpes:// or ftps:// address ([user@]host[:port][/folder]) to "
+          "open in a remote explorer; the password is asked for, never taken from "
+          "the address. A running instance opens it."),
+      QCoreApplication::translate("Application", "[address]"));
   parser.process(app);
   if (parser.positionalArguments().size() > 1) {
-    QTextStream(stderr) << "vornalo-explorer: give one address at most\n";
+    QTextStream(stderr) << "vornalo-explorer: "
+                        << QCoreApplication::translate("Application", "give one address at most")
+                        << '\n';
     return 64;
   }
   const QString address = parser.positionalArguments().value(0);
   if (QString error; !address.isEmpty() && !SiteForFtpLink(address, QString(), &error)) {
-    QTextStream(stderr) << "vornalo-explorer: the address cannot be opened: " << error << '\n';
+    QTextStream(stderr)
+        << "vornalo-explorer: "
+        << QCoreApplication::translate("Application", "the address cannot be opened: %1").arg(error)
+        << '\n';
     return 64;
   }
 

@@ -14,9 +14,12 @@
 THelpViewer::THelpViewer(QWidget* parent) : QMainWindow(parent) {
   AppInfo::InitResources();
   setObjectName(QStringLiteral("HelpViewer"));
-  setWindowTitle(QStringLiteral("Vornalo Explorer Help"));
+  setWindowTitle(tr("Vornalo Explorer Help"));
   Browser = new QTextBrowser(this);
   Browser->setObjectName(QStringLiteral("Browser"));
+  Browser->setAccessibleName(tr("Help Topic"));
+  Browser->setAccessibleDescription(
+      tr("The text of the help topic shown; its links open other topics"));
   Browser->setOpenExternalLinks(true);
   Browser->setSearchPaths({QStringLiteral(":/help")});
   setCentralWidget(Browser);
@@ -56,7 +59,7 @@ QString THelpViewer::TopicOfContext(int context) {
 bool THelpViewer::ShowTopic(const QString& topic) {
   const QString path = QStringLiteral(":/help/") + topic;
   if (!QFile::exists(path)) {
-    DesktopServices::ReportProblemOnce(QStringLiteral("Help topic not found: %1").arg(topic));
+    DesktopServices::ReportProblemOnce(tr("Help topic not found: %1").arg(topic));
     return false;
   }
   Browser->setSource(QUrl(QStringLiteral("qrc") + path));
@@ -71,8 +74,8 @@ bool THelpViewer::ShowContext(int context) {
 
 void THelpViewer::TopicChanged() {
   const QString title = Browser->documentTitle();
-  setWindowTitle(title.isEmpty() ? QStringLiteral("Vornalo Explorer Help")
-                                 : QStringLiteral("Vornalo Explorer Help - ") + title);
+  setWindowTitle(title.isEmpty() ? tr("Vornalo Explorer Help")
+                                 : tr("Vornalo Explorer Help - %1").arg(title));
 }
 
 void THelpViewer::ShowWindow() {

@@ -94,62 +94,55 @@ void TMainForm::CreateActions() {
     return NewAction(this, name, caption, hint, icon);
   };
   FileQuickConnectAction =
-      make("FileQuickConnectAction", QStringLiteral("&Quick Connect..."),
-           QStringLiteral("Quick Connect..."),
+      make("FileQuickConnectAction", tr("&Quick Connect..."), tr("Quick Connect..."),
            ActionIcon(QStringLiteral("network-wired"), QStyle::SP_DriveNetIcon));
   FileQuickConnectAction->setShortcut(QKeySequence(Qt::Key_F4));
-  FileExitAction = make(
-      "FileExitAction", QStringLiteral("E&xit"), QStringLiteral("Exit|Terminate Vornalo Explorer"),
-      ActionIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
+  FileExitAction =
+      make("FileExitAction", tr("E&xit"), tr("Exit|Terminate Vornalo Explorer"),
+           ActionIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
   ViewSiteBookAction =
-      make("ViewSiteBookAction", QStringLiteral("&Site Book"),
-           QStringLiteral("Site Book|Show or Hide Site Book"),
+      make("ViewSiteBookAction", tr("&Site Book"), tr("Site Book|Show or Hide Site Book"),
            ActionIcon(QStringLiteral("bookmark-new"), QStyle::SP_FileDialogContentsView));
   ViewSiteBookAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-  ViewLocalExplorerAction = make("ViewLocalExplorerAction", QStringLiteral("&Local Explorer"),
-                                 QStringLiteral("Local Explorer|Show or Hide Local Explorer"),
+  ViewLocalExplorerAction = make("ViewLocalExplorerAction", tr("&Local Explorer"),
+                                 tr("Local Explorer|Show or Hide Local Explorer"),
                                  ActionIcon(QStringLiteral("computer"), QStyle::SP_ComputerIcon));
   ViewLocalExplorerAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F2));
-  ViewCarrierAction = make("ViewCarrierAction", QStringLiteral("&Carrier"),
-                           QStringLiteral("Carrier|Show or Hide Carrier"),
+  ViewCarrierAction = make("ViewCarrierAction", tr("&Carrier"), tr("Carrier|Show or Hide Carrier"),
                            ActionIcon(QStringLiteral("mail-send-receive"), QStyle::SP_ArrowRight));
   ViewCarrierAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   ViewOnlineEditorAction =
-      make("ViewOnlineEditorAction", QStringLiteral("&Online Editor"),
-           QStringLiteral("Online Editor|Show or Hide Online Editor"),
+      make("ViewOnlineEditorAction", tr("&Online Editor"),
+           tr("Online Editor|Show or Hide Online Editor"),
            ActionIcon(QStringLiteral("accessories-text-editor"), QStyle::SP_FileIcon));
   ViewOnlineEditorAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
   ToolGlobalOptionsAction =
-      make("ToolGlobalOptionsAction", QStringLiteral("Global &Options..."),
-           QStringLiteral("Global Options..."),
+      make("ToolGlobalOptionsAction", tr("Global &Options..."), tr("Global Options..."),
            ActionIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogListView));
   HelpContentsAction =
-      make("HelpContentsAction", QStringLiteral("&Contents..."),
-           QStringLiteral("Contents...|Show Help Contents..."),
+      make("HelpContentsAction", tr("&Contents..."), tr("Contents...|Show Help Contents..."),
            ActionIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
-  HelpVisitHomePageAction = make("HelpVisitHomePageAction", QStringLiteral("&Home Page..."),
-                                 QStringLiteral("Home Page...|Visit Vornalo Explorer Home Page..."),
+  HelpVisitHomePageAction = make("HelpVisitHomePageAction", tr("&Home Page..."),
+                                 tr("Home Page...|Visit Vornalo Explorer Home Page..."),
                                  ActionIcon(QStringLiteral("go-home"), QStyle::SP_DirHomeIcon));
   HelpWritetoDeveloperAction =
-      make("HelpWritetoDeveloperAction", QStringLiteral("&Write to Developer..."),
-           QStringLiteral("Email to Developer..."),
+      make("HelpWritetoDeveloperAction", tr("&Write to Developer..."), tr("Email to Developer..."),
            ActionIcon(QStringLiteral("mail-message-new"), QStyle::SP_MessageBoxInformation));
-  HelpAboutAction = make("HelpAboutAction", QStringLiteral("&About..."),
-                         QStringLiteral("About...|About Vornalo Explorer 2000..."),
-                         ActionIcon(QStringLiteral("help-about"), QStyle::SP_MessageBoxQuestion));
-  TabControlRestoreAction = make("TabControlRestoreAction", QStringLiteral("&Restore"),
-                                 QStringLiteral("Restore|Restore Remote Explorer"));
-  TabControlMinizeAction = make("TabControlMinizeAction", QStringLiteral("&Minimize"),
-                                QStringLiteral("Minize|Minize Remote Explorer"));
-  TabControlCloseAction = make("TabControlCloseAction", QStringLiteral("&Close"),
-                               QStringLiteral("Close|Close Remote Explorer"));
-  ViewNextExplorerAction =
-      make("ViewNextExplorerAction", QStringLiteral("&Next Remote Explorer"),
-           QStringLiteral("Next Remote Explorer|Bring the Next Remote Explorer Forward"));
+  HelpAboutAction =
+      make("HelpAboutAction", tr("&About..."), tr("About...|About Vornalo Explorer 2000..."),
+           ActionIcon(QStringLiteral("help-about"), QStyle::SP_MessageBoxQuestion));
+  TabControlRestoreAction =
+      make("TabControlRestoreAction", tr("&Restore"), tr("Restore|Restore Remote Explorer"));
+  TabControlMinizeAction =
+      make("TabControlMinizeAction", tr("&Minimize"), tr("Minize|Minize Remote Explorer"));
+  TabControlCloseAction =
+      make("TabControlCloseAction", tr("&Close"), tr("Close|Close Remote Explorer"));
+  ViewNextExplorerAction = make("ViewNextExplorerAction", tr("&Next Remote Explorer"),
+                                tr("Next Remote Explorer|Bring the Next Remote Explorer Forward"));
   ViewNextExplorerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
   ViewPreviousExplorerAction =
-      make("ViewPreviousExplorerAction", QStringLiteral("&Previous Remote Explorer"),
-           QStringLiteral("Previous Remote Explorer|Bring the Previous Remote Explorer Forward"));
+      make("ViewPreviousExplorerAction", tr("&Previous Remote Explorer"),
+           tr("Previous Remote Explorer|Bring the Previous Remote Explorer Forward"));
   ViewPreviousExplorerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
 
   MakeGlobalShortcut(FileQuickConnectAction);  // F4 from every window
@@ -207,26 +200,28 @@ void TMainForm::CreateActions() {
 }
 
 void TMainForm::CreateLayout() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(FileQuickConnectAction);
   file->addSeparator();
   file->addAction(FileExitAction);
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addActions(
       {ViewSiteBookAction, ViewLocalExplorerAction, ViewCarrierAction, ViewOnlineEditorAction});
   view->addSeparator();
   view->addActions({ViewNextExplorerAction, ViewPreviousExplorerAction});
-  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  QMenu* tools = menuBar()->addMenu(tr("&Tools"));
   tools->addAction(ToolGlobalOptionsAction);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(HelpContentsAction);
   help->addSeparator();
   help->addActions({HelpVisitHomePageAction, HelpWritetoDeveloperAction});
   help->addSeparator();
   help->addAction(HelpAboutAction);
 
-  ToolBar = addToolBar(QStringLiteral("Main Bar"));
+  ToolBar = addToolBar(tr("Main Bar"));
   ToolBar->setObjectName(QStringLiteral("ToolBar"));
+  ToolBar->setAccessibleName(tr("Main Bar"));
+  ToolBar->setAccessibleDescription(tr("Commands of the main bar and the open remote explorers"));
   ToolBar->setMovable(false);
   ToolBar->setFloatable(false);
   ToolBar->setIconSize(QSize(22, 22));
@@ -242,6 +237,11 @@ void TMainForm::CreateLayout() {
 
   RemoteExpListTabControl = new QTabBar(ToolBar);
   RemoteExpListTabControl->setObjectName(QStringLiteral("RemoteExpListTabControl"));
+  // Screen readers name a tab list by its current tab; an empty list would be a nameless
+  // control, so it shows only while there are tabs.
+  RemoteExpListTabControl->setAccessibleName(tr("Remote Explorers"));
+  RemoteExpListTabControl->setAccessibleDescription(
+      tr("One tab per open remote explorer; choosing a tab brings its window forward"));
   RemoteExpListTabControl->setDocumentMode(true);
   RemoteExpListTabControl->setDrawBase(false);
   RemoteExpListTabControl->setExpanding(false);
@@ -249,7 +249,9 @@ void TMainForm::CreateLayout() {
   RemoteExpListTabControl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   RemoteExpListTabControl->setContextMenuPolicy(Qt::CustomContextMenu);
   RemoteExpListTabControl->installEventFilter(this);
-  ToolBar->addWidget(RemoteExpListTabControl);
+  m_tabsAction = ToolBar->addWidget(RemoteExpListTabControl);
+  m_tabsAction->setObjectName(QStringLiteral("RemoteExpTabsAction"));
+  m_tabsAction->setVisible(false);
 
   TabPopupMenu = new QMenu(this);
   TabPopupMenu->setObjectName(QStringLiteral("TabPopupMenu"));
@@ -259,6 +261,7 @@ void TMainForm::CreateLayout() {
 
   StatusLabel = new TElidedLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setAccessibleName(tr("Status"));
   statusBar()->addWidget(StatusLabel, 1);
   statusBar()->setSizeGripEnabled(false);
   setCentralWidget(new QWidget(this));
@@ -347,6 +350,7 @@ void TMainForm::AddRemoteExpTab(const QString& hostName, TRemoteExplorer* explor
       RemoteExpListTabControl->addTab(ShellImages().Icon(ShellIcons().NetworkIcon()), hostName);
   RemoteExpListTabControl->setTabData(index,
                                       QVariant::fromValue(reinterpret_cast<quintptr>(explorer)));
+  m_tabsAction->setVisible(true);
 }
 
 void TMainForm::RemoveRemoteExpTab(TRemoteExplorer* explorer) {
@@ -357,7 +361,10 @@ void TMainForm::RemoveRemoteExpTab(TRemoteExplorer* explorer) {
       break;
     }
   }
-  if (RemoteExpListTabControl->count() == 0) setWindowTitle(AppInfo::ApplicationTitle());
+  if (RemoteExpListTabControl->count() == 0) {
+    m_tabsAction->setVisible(false);
+    setWindowTitle(AppInfo::ApplicationTitle());
+  }
 }
 
 void TMainForm::SelectRemoteExpTab(TRemoteExplorer* explorer) {

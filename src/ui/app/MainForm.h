@@ -112,4 +112,6 @@ class TMainForm : public QMainWindow {
   int m_frameWaits = 0;
   bool m_closing = false;
   TQuitGuard* m_quitGuard = nullptr;
+  // The tool bar's place of the tab list.
+  QAction* m_tabsAction = nullptr;
 };

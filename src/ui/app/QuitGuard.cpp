@@ -16,6 +16,10 @@ TQuitGuard::TQuitGuard(QWidget* owner, std::function<int()> countRunning,
   connect(&m_timer, &QTimer::timeout, this, &TQuitGuard::Poll);
 }
 
+QString TQuitGuard::WaitingText(int running) {
+  return tr("Waiting for %Ln transfers to finish; the program quits after them.", nullptr, running);
+}
+
 bool TQuitGuard::MayQuit() {
   const int running = m_countRunning();
   if (running == 0) {
@@ -34,16 +38,15 @@ bool TQuitGuard::MayQuit() {
            "running ones continue where they stopped. ",
            nullptr, kept);
   }
-  info += QStringLiteral(
-      "Files being transferred stay incomplete; downloads keep their partial "
-      "data in \".part\" files that a later download resumes.");
+  info +=
+      tr("Files being transferred stay incomplete; downloads keep their partial "
+         "data in \".part\" files that a later download resumes.");
   box.setInformativeText(info);
-  QPushButton* quit =
-      box.addButton(kept > 0 ? tr("&Quit and keep %Ln items for next time", nullptr, kept)
-                             : QStringLiteral("&Quit Anyway"),
-                    QMessageBox::AcceptRole);
+  QPushButton* quit = box.addButton(
+      kept > 0 ? tr("&Quit and keep %Ln items for next time", nullptr, kept) : tr("&Quit Anyway"),
+      QMessageBox::AcceptRole);
   quit->setObjectName(QStringLiteral("QuitAnywayButton"));
-  QPushButton* wait = box.addButton(QStringLiteral("&Wait, Then Quit"), QMessageBox::ActionRole);
+  QPushButton* wait = box.addButton(tr("&Wait, Then Quit"), QMessageBox::ActionRole);
   wait->setObjectName(QStringLiteral("WaitThenQuitButton"));
   QPushButton* stay = box.addButton(QMessageBox::Cancel);
   stay->setObjectName(QStringLiteral("StayButton"));
@@ -58,9 +61,7 @@ bool TQuitGuard::MayQuit() {
   if (box.clickedButton() == wait) {
     if (OnWait) OnWait();
     m_timer.start();
-    if (OnStatus)
-      OnStatus(QStringLiteral("Waiting for %1 transfers to finish; the program quits after them.")
-                   .arg(running));
+    if (OnStatus) OnStatus(WaitingText(running));
   } else {
     StopWaiting();
   }
@@ -76,9 +77,7 @@ void TQuitGuard::StopWaiting() {
 void TQuitGuard::Poll() {
   const int running = m_countRunning();
   if (running > 0) {
-    if (OnStatus)
-      OnStatus(QStringLiteral("Waiting for %1 transfers to finish; the program quits after them.")
-                   .arg(running));
+    if (OnStatus) OnStatus(WaitingText(running));
     return;
   }
   StopWaiting();

@@ -33,6 +33,7 @@ class TQuitGuard : public QObject {
 
  private:
   void Poll();
+  static QString WaitingText(int running);
 
   QWidget* m_owner;
   std::function<int()> m_countRunning;

@@ -118,10 +118,9 @@ QUrl TUpdateCheck::VersionDocumentUrl(const TGlobalOptions& options) {
 }
 
 QString TUpdateCheck::NewVersionMessage(const QString& own, const QString& latest) {
-  return QStringLiteral(
-             "New version of Vornalo Explorer 2000 is available!\n\n"
-             "Current version is %1\nNew version is %2\n\n"
-             "Do you want to visit web site for downloading?")
+  return tr("New version of Vornalo Explorer 2000 is available!\n\n"
+            "Current version is %1\nNew version is %2\n\n"
+            "Do you want to visit web site for downloading?")
       .arg(own, latest);
 }
 

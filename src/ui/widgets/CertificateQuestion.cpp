@@ -1,5 +1,6 @@
 #include "ui/widgets/CertificateQuestion.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,34 +22,41 @@ QString DateText(const QDateTime& time) {
 QString Text(const TCertificateInfo& info) {
   QString text;
   if (!info.PreviousFingerprint.isEmpty()) {
-    text += QStringLiteral(
+    text += QCoreApplication::translate(
+                "CertificateQuestion",
                 "WARNING: the certificate of %1 has CHANGED since you trusted it. Someone may "
                 "be reading or changing what you send. Trust the new certificate only if the "
                 "server's owner told you it changed.\n\nPrevious fingerprint: %2\n\n")
                 .arg(info.Key(), info.PreviousFingerprint);
   } else {
-    text += QStringLiteral("The certificate of %1 is not trusted by this computer.\n\n")
+    text += QCoreApplication::translate(
+                "CertificateQuestion", "The certificate of %1 is not trusted by this computer.\n\n")
                 .arg(info.Key());
   }
   // The server chose the certificate's names: a line break there must not forge a line of
   // this text (a fingerprint the user would compare).
   if (!info.Errors.isEmpty()) {
-    text += QStringLiteral("Reasons: %1\n\n")
+    text += QCoreApplication::translate("CertificateQuestion", "Reasons: %1\n\n")
                 .arg(EscapedControls(info.Errors.join(QStringLiteral("; "))));
   }
-  text += QStringLiteral("Subject: %1\nIssuer: %2\nValid from %3 to %4\nFingerprint: %5")
-              .arg(EscapedControls(info.Subject), EscapedControls(info.Issuer),
-                   DateText(info.ValidFrom), DateText(info.ValidTo), info.Fingerprint);
+  text +=
+      QCoreApplication::translate("CertificateQuestion",
+                                  "Subject: %1\nIssuer: %2\nValid from %3 to %4\nFingerprint: %5")
+          .arg(EscapedControls(info.Subject), EscapedControls(info.Issuer),
+               DateText(info.ValidFrom), DateText(info.ValidTo), info.Fingerprint);
   return text;
 }
 
 TCertificateAnswer Ask(QWidget* parent, const TCertificateInfo& info) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Server Certificate"), Text(info),
-                  QMessageBox::NoButton, parent);
+  QMessageBox box(QMessageBox::Warning,
+                  QCoreApplication::translate("CertificateQuestion", "Server Certificate"),
+                  Text(info), QMessageBox::NoButton, parent);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-  QPushButton* always = box.addButton(QStringLiteral("Trust &always"), QMessageBox::AcceptRole);
+  QPushButton* always = box.addButton(
+      QCoreApplication::translate("CertificateQuestion", "Trust &always"), QMessageBox::AcceptRole);
   always->setObjectName(QLatin1String(kTrustAlwaysButton));
-  QPushButton* once = box.addButton(QStringLiteral("Trust &once"), QMessageBox::AcceptRole);
+  QPushButton* once = box.addButton(
+      QCoreApplication::translate("CertificateQuestion", "Trust &once"), QMessageBox::AcceptRole);
   once->setObjectName(QLatin1String(kTrustOnceButton));
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(cancel);

@@ -56,17 +56,18 @@ void StartSpooler(const QString& program, const QStringList& arguments, const QS
       [process, fileName](int exitCode, QProcess::ExitStatus status) {
         if (status != QProcess::NormalExit || exitCode != 0) {
           const QString said = QString::fromLocal8Bit(process->readAll()).simplified();
-          ReportProblemOnce(
-              QStringLiteral("Cannot print %1: %2").arg(QFileInfo(fileName).fileName(), said));
+          ReportProblemOnce(QCoreApplication::translate("DesktopServices", "Cannot print %1: %2")
+                                .arg(QFileInfo(fileName).fileName(), said));
         }
         process->deleteLater();
       });
-  QObject::connect(process, &QProcess::errorOccurred, process,
-                   [process, program](QProcess::ProcessError error) {
-                     if (error != QProcess::FailedToStart) return;
-                     ReportProblemOnce(QStringLiteral("Cannot start %1.").arg(program));
-                     process->deleteLater();
-                   });
+  QObject::connect(
+      process, &QProcess::errorOccurred, process, [process, program](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        ReportProblemOnce(
+            QCoreApplication::translate("DesktopServices", "Cannot start %1.").arg(program));
+        process->deleteLater();
+      });
   process->start(program, arguments);
 }
 
@@ -123,12 +124,15 @@ bool RunInTerminal(const QString& program, const QStringList& arguments) {
   if (Starter()) return Starter()(program, arguments);
   QStringList command = TerminalCommand(program, arguments);
   if (command.isEmpty()) {
-    ReportProblemOnce(QStringLiteral("No terminal emulator found to run %1.").arg(program));
+    ReportProblemOnce(
+        QCoreApplication::translate("DesktopServices", "No terminal emulator found to run %1.")
+            .arg(program));
     return false;
   }
   const QString terminal = command.takeFirst();
   if (!QProcess::startDetached(terminal, command)) {
-    ReportProblemOnce(QStringLiteral("Cannot start %1.").arg(terminal));
+    ReportProblemOnce(
+        QCoreApplication::translate("DesktopServices", "Cannot start %1.").arg(terminal));
     return false;
   }
   return true;
@@ -152,7 +156,8 @@ bool ShellExecute(const QString& verb, const QString& fileName) {
   if (verb == QLatin1String("print")) {
     if (program.isEmpty()) {
       OnApplicationThread([] {
-        ReportProblemOnce(QStringLiteral("Cannot print: the print spooler (lp) is not installed."));
+        ReportProblemOnce(QCoreApplication::translate(
+            "DesktopServices", "Cannot print: the print spooler (lp) is not installed."));
       });
       return false;
     }
@@ -165,7 +170,8 @@ bool ShellExecute(const QString& verb, const QString& fileName) {
   const QUrl url = QUrl::fromLocalFile(fileName);
   OnApplicationThread([url] {
     if (!QDesktopServices::openUrl(url)) {
-      ReportProblemOnce(QStringLiteral("Cannot open %1.").arg(url.toLocalFile()));
+      ReportProblemOnce(
+          QCoreApplication::translate("DesktopServices", "Cannot open %1.").arg(url.toLocalFile()));
     }
   });
   return true;
@@ -183,7 +189,8 @@ void PlaySoundFile(const QString& fileName) {
   if (fileName.isEmpty()) return;
   const QString path = ResolveDataFile(fileName);
   if (!QFileInfo(path).isFile()) {
-    ReportProblemOnce(QStringLiteral("Sound file not found: %1").arg(path));
+    ReportProblemOnce(
+        QCoreApplication::translate("DesktopServices", "Sound file not found: %1").arg(path));
     return;
   }
   // One effect per file, kept for the run: QSoundEffect plays asynchronously.

@@ -12,6 +12,8 @@ void TElidedLabel::setText(const QString& text) {
   if (text == m_text) return;
   m_text = text;
   setToolTip(text);
+  // Painted by hand: a screen reader reads the whole text from the description.
+  setAccessibleDescription(text);
   updateGeometry();
   update();
 }

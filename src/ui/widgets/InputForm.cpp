@@ -21,10 +21,10 @@ TInputForm::TInputForm(QWidget* owner) : QDialog(owner) {
   InputEdit->setObjectName(QStringLiteral("InputEdit"));
   PromptLabel->setBuddy(InputEdit);
   auto* buttons = new QDialogButtonBox(this);
-  OkButton = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+  OkButton = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
   OkButton->setObjectName(QStringLiteral("OkButton"));
   OkButton->setDefault(true);
-  CancelButton = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  CancelButton = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -27,8 +27,8 @@ TMessageBar::TMessageBar(QWidget* parent) : QFrame(parent) {
   m_close->setObjectName(QStringLiteral("MessageClose"));
   m_close->setAutoRaise(true);
   m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-  m_close->setToolTip(QStringLiteral("Close this message"));
-  m_close->setAccessibleName(QStringLiteral("Close this message"));
+  m_close->setToolTip(tr("Close this message"));
+  m_close->setAccessibleName(tr("Close this message"));
   connect(m_close, &QToolButton::clicked, this, [this] {
     Clear();
     Q_EMIT Closed();

@@ -24,14 +24,20 @@ struct ChoiceButton {
 };
 
 constexpr ChoiceButton kButtons[] = {
-    {TTargetExistsChoice::Overwrite, "&Overwrite", "OverwriteButton"},
-    {TTargetExistsChoice::OverwriteIfNewer, "Overwrite if &newer", "OverwriteIfNewerButton"},
-    {TTargetExistsChoice::OverwriteIfSizeDiffers, "Overwrite if si&ze differs",
+    {TTargetExistsChoice::Overwrite, QT_TRANSLATE_NOOP("TTargetExistsForm", "&Overwrite"),
+     "OverwriteButton"},
+    {TTargetExistsChoice::OverwriteIfNewer,
+     QT_TRANSLATE_NOOP("TTargetExistsForm", "Overwrite if &newer"), "OverwriteIfNewerButton"},
+    {TTargetExistsChoice::OverwriteIfSizeDiffers,
+     QT_TRANSLATE_NOOP("TTargetExistsForm", "Overwrite if si&ze differs"),
      "OverwriteIfSizeDiffersButton"},
-    {TTargetExistsChoice::Resume, "&Resume", "ResumeButton"},
-    {TTargetExistsChoice::Rename, "Re&name", "RenameButton"},
-    {TTargetExistsChoice::Skip, "&Skip", "SkipButton"},
-    {TTargetExistsChoice::Cancel, "&Cancel", "CancelButton"},
+    {TTargetExistsChoice::Resume, QT_TRANSLATE_NOOP("TTargetExistsForm", "&Resume"),
+     "ResumeButton"},
+    {TTargetExistsChoice::Rename, QT_TRANSLATE_NOOP("TTargetExistsForm", "Re&name"),
+     "RenameButton"},
+    {TTargetExistsChoice::Skip, QT_TRANSLATE_NOOP("TTargetExistsForm", "&Skip"), "SkipButton"},
+    {TTargetExistsChoice::Cancel, QT_TRANSLATE_NOOP("TTargetExistsForm", "&Cancel"),
+     "CancelButton"},
 };
 
 // Paths come from servers and disks: control characters show escaped.
@@ -50,9 +56,9 @@ QString TTargetExistsForm::FactsText(const TTargetFileFacts& facts) {
   const QLocale locale;
   if (facts.Size >= 0) parts << ByteCountText(facts.Size);
   if (facts.Modified.isValid())
-    parts << QObject::tr("modified %1")
+    parts << tr("modified %1")
                  .arg(locale.toString(facts.Modified.toLocalTime(), QLocale::ShortFormat));
-  return parts.isEmpty() ? QObject::tr("size and time unknown") : parts.join(QStringLiteral(", "));
+  return parts.isEmpty() ? tr("size and time unknown") : parts.join(QStringLiteral(", "));
 }
 
 TTargetExistsForm::TTargetExistsForm(const TTargetExistsQuestion& question, QWidget* owner)

@@ -1,6 +1,9 @@
 #include "ui/widgets/TransferProgressTexts.h"
 
+#include <QCoreApplication>
 #include <cmath>
+
+#include "core/common/PathHelpers.h"
 
 TTransferProgressTexts TransferProgressTexts(qint64 fileSize, qint64 position, qint64 transfered,
                                              double elapsed) {
@@ -8,7 +11,8 @@ TTransferProgressTexts TransferProgressTexts(qint64 fileSize, qint64 position, q
   t.Size = fileSize == -1 ? QString() : QString::number(fileSize);
   t.Position = QString::number(position);
   const qint64 speed = elapsed > 0 ? std::llround(static_cast<double>(transfered) / elapsed) : 0;
-  t.Rate = QString::asprintf("%.2f KB/s", static_cast<double>(speed) / 1024.0);
+  t.Rate = QCoreApplication::translate("TransferProgressTexts", "%1 KB/s")
+               .arg(DecimalText(static_cast<double>(speed) / 1024.0, 2));
   if (fileSize == -1) {
     // Nothing is known about the rest.
   } else if (fileSize == 0) {

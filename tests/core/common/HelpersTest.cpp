@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLocale>
 
 #include "core/common/PathHelpers.h"
 #include "core/common/StringHelpers.h"
@@ -62,6 +63,57 @@ TEST(FormatFileSize, SwitchesToMegabytesAtOneMebibyte) {
   EXPECT_EQ(FormatFileSize(1048575), "1024.0 KB");
   EXPECT_EQ(FormatFileSize(1048576), "1.0 MB");
   EXPECT_EQ(FormatFileSize(qint64(5) << 32), "20480.0 MB");  // 20 GiB: no 32-bit wrap
+}
+
+// The documented "%.1f KB" forms, with the locale's decimal separator and never its digit
+// grouping; the locale is the caller's, not only the program's default.
+TEST(FormatFileSize, UsesTheLocalesDecimalSeparator) {
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const struct {
+    const QLocale& locale;
+    qint64 bytes;
+    const char* size;
+  } cases[] = {
+      {english, 0, "0.0 KB"},
+      {english, 48210, "47.1 KB"},
+      {english, qint64(5) << 32, "20480.0 MB"},
+      {german, 0, "0,0 KB"},
+      {german, 48210, "47,1 KB"},
+      {german, 1048575, "1024,0 KB"},
+      {german, qint64(5) << 32, "20480,0 MB"},
+      {german, -1536, "-1,5 KB"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFileSize(c.bytes, c.locale), QString::fromLatin1(c.size))
+        << c.locale.name().toStdString() << " " << c.bytes;
+  }
+  const struct {
+    const QLocale& locale;
+    qint64 freeBytes;
+    const char* text;
+  } free[] = {
+      {english, -1, "Unknown"},
+      {english, 0, "0.00 MB Free"},
+      {german, 1572864, "1,50 MB Free"},
+      {german, (qint64(1) << 30) - 1023, "1,00 GB Free"},
+      {german, qint64(1536) << 30, "1536,00 GB Free"},
+  };
+  for (const auto& c : free) {
+    EXPECT_EQ(FreeSpaceText(c.freeBytes, c.locale), QString::fromLatin1(c.text))
+        << c.locale.name().toStdString() << " " << c.freeBytes;
+  }
+}
+
+// The program's default locale reaches the windows' sizes; the number itself is not grouped.
+TEST(FormatFileSize, FollowsTheDefaultLocale) {
+  const QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const QString size = FormatFileSize(48210);
+  const QString rate = DecimalText(12345.678, 2);
+  QLocale::setDefault(previous);
+  EXPECT_EQ(size, "47,1 KB");
+  EXPECT_EQ(rate, "12345,68");
 }
 
 TEST(LocalFileSize, ReportsSizesAndMissingFiles) {

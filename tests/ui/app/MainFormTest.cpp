@@ -254,6 +254,9 @@ TEST(MainForm, ExitWithTransfersRunningAsksAndWaitsForThemWhenTold) {
     w.board.Find(QStringLiteral("one.bin"))->Finish(0);
     QTimer::singleShot(400, &w.main, [&w] {
       EXPECT_TRUE(w.main.isVisible());
+      // One left: the count says it in the singular.
+      EXPECT_EQ(w.main.statusBar()->currentMessage(),
+                QStringLiteral("Waiting for 1 transfer to finish; the program quits after it."));
       EXPECT_EQ(w.board.Find(QStringLiteral("three.bin")), nullptr);
       w.board.Find(QStringLiteral("two.bin"))->Finish(0);
     });
