@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     qputenv("VORNALO_CONFIG_HOME", config.path().toLocal8Bit());
   }
   QCoreApplication app(argc, argv);
-  // The tests read the English texts, whatever the machine's language.
+  // The tests read the English texts and numbers, whatever the machine's language.
   InstallTranslations(QLocale(QLocale::English));
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
