@@ -1,5 +1,7 @@
 #include "core/carrier/CarryStatusTexts.h"
 
+#include "core/common/PathHelpers.h"
+
 #include <QCoreApplication>
 #include <cmath>
 
@@ -17,7 +19,7 @@ TCarryStatusTexts CarryStatusTexts(qint64 fileSize, qint64 position, qint64 tran
   if (elapsed > 0) {
     speed = std::llround(double(transfered) / elapsed);
     texts.TransferRate = QCoreApplication::translate("CarryStatusTexts", "%1 KB/s")
-                             .arg(QString::asprintf("%.2f", double(speed) / 1024.0));
+                             .arg(DecimalText(double(speed) / 1024.0, 2));
   }
   const bool sizeKnown = fileSize > 0;
   if (sizeKnown && speed > 0) {
