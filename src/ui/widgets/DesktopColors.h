@@ -7,8 +7,17 @@
 #include "core/common/Color.h"
 
 // A stored colour shown on this desktop: explicit colours as they are, system colours (top byte
-// 0xFF, index in the lowest byte) through the application palette.
+// 0xFF, index in the lowest byte) through the application palette, looked up each time so that
+// they follow a change of theme. The bar colours' defaults, the active and inactive caption,
+// are the palette's highlight of focused and unfocused views.
 QColor TColorToQColor(TColor color);
+
+// WCAG 2 contrast ratio of two colours, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+inline constexpr double kReadableContrast = 4.5;
+// `preferred` where it reaches kReadableContrast on `background`, else black or white,
+// whichever stands out more.
+QColor ReadableTextOn(const QColor& background, const QColor& preferred);
 TColor QColorToTColor(const QColor& color);
 
 // Colours offered by name in the colour pickers: the standard and extended colours, then the
@@ -17,6 +26,6 @@ struct TNamedColor {
   QString Name;
   TColor Color;
 };
-const std::vector<TNamedColor>& NamedColors();
+std::vector<TNamedColor> NamedColors();  // names in the user's language
 // The name of a colour, or its hexadecimal form for a custom colour.
 QString ColorName(TColor color);

@@ -9,7 +9,7 @@ TPaneTitleBar::TPaneTitleBar(const QString& text, QWidget* parent)
   setAutoFillBackground(true);
   setTextFormat(Qt::PlainText);
   setMargin(2);
-  QFont bold = font();
+  QFont bold;  // only the weight is its own: face and size follow the window
   bold.setBold(true);
   setFont(bold);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -19,8 +19,10 @@ TPaneTitleBar::TPaneTitleBar(const QString& text, QWidget* parent)
 void TPaneTitleBar::SetBarColor(TColor color) {
   m_color = color;
   QPalette p = palette();
-  p.setColor(QPalette::Window, TColorToQColor(color));
-  p.setColor(QPalette::WindowText, Qt::white);
+  const QColor bar = TColorToQColor(color);
+  p.setColor(QPalette::Window, bar);
+  // The theme's text on its highlight where readable; a light bar gets dark text.
+  p.setColor(QPalette::WindowText, ReadableTextOn(bar, palette().color(QPalette::HighlightedText)));
   setPalette(p);
 }
 
