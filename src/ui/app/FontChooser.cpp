@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -24,7 +25,8 @@ TFontChooser::TFontChooser(QWidget* owner, const QString& family, int pointSize)
   FontCombo = new QFontComboBox(this);
   FontCombo->setObjectName(QStringLiteral("FontCombo"));
   FontCombo->setEditable(false);  // installed faces only
-  FontCombo->setCurrentFont(FontFor(family, pointSize));
+  // The face the desktop's name ("Sans Serif") stands for, as the list names it.
+  FontCombo->setCurrentFont(QFont(QFontInfo(FontFor(family, pointSize)).family()));
   SizeCombo = new QComboBox(this);
   SizeCombo->setObjectName(QStringLiteral("SizeCombo"));
   SizeCombo->setInsertPolicy(QComboBox::NoInsert);

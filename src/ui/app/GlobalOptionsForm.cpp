@@ -44,9 +44,15 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
   return button;
 }
 
+// Screen readers name a field after its label only where both share a parent; a field put in
+// a row with its buttons would go unnamed, so the label's text is its name.
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setBuddy(buddy);
+  QString name = text;
+  name.remove(QLatin1Char('&'));
+  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+  buddy->setAccessibleName(name);
   return label;
 }
 
@@ -322,7 +328,7 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
 void TGlobalOptionsForm::FillFromOptions() {
   // A face that is not installed here shows as the desktop's face it falls back to.
   const QFont font = FontFor(m_options.FontName, m_options.FontSize);
-  m_fontName = font.family();
+  m_fontName = QFontInfo(font).family();
   m_fontSize = QFontInfo(font).pointSize();
   DesktopFontCheckBox->setChecked(!m_options.HasFontOverride());
   DesktopFontToggled(DesktopFontCheckBox->isChecked());
@@ -366,8 +372,8 @@ void TGlobalOptionsForm::DesktopFontToggled(bool desktop) {
 
 void TGlobalOptionsForm::ShowFont() {
   if (DesktopFontCheckBox->isChecked()) {
-    const QFont desktop = DesktopFont();
-    FontEdit->setText(tr("%1, %2 pt").arg(desktop.family()).arg(QFontInfo(desktop).pointSize()));
+    const QFontInfo desktop(DesktopFont());
+    FontEdit->setText(tr("%1, %2 pt").arg(desktop.family()).arg(desktop.pointSize()));
   } else {
     FontEdit->setText(tr("%1, %2 pt").arg(m_fontName).arg(m_fontSize));
   }

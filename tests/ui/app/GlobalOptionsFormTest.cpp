@@ -38,7 +38,7 @@ TEST(GlobalOptionsForm, OpensWithTheOptionsAndTheProxyRule) {
   TGlobalOptionsForm form(nullptr, options, store);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Global Options"));
   EXPECT_EQ(form.FontEdit->text(),
-            FontFor(QStringLiteral("Tahoma"), 9).family() + QStringLiteral(", 9 pt"));
+            QFontInfo(FontFor(QStringLiteral("Tahoma"), 9)).family() + QStringLiteral(", 9 pt"));
   EXPECT_EQ(form.ASCIIFileExtsEdit->text(), QStringLiteral(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(form.FTPProxyPortEdit->text(), QStringLiteral("21"));
   EXPECT_EQ(form.ActiveBarColorBox->Color(), clActiveCaption);
@@ -284,7 +284,7 @@ TEST(GlobalOptionsForm, FontChooserOffersEverySizeTheFaceHas) {
   chooser.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
   QTest::keyClick(&chooser, Qt::Key_S, Qt::AltModifier);
-  ASSERT_EQ(QApplication::focusWidget(), chooser.SizeCombo->lineEdit());
+  ASSERT_EQ(QApplication::focusWidget(), chooser.SizeCombo);
   const auto type = [](const QString& text) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
@@ -311,7 +311,7 @@ TEST(GlobalOptionsForm, DesktopFontUnlessAnOverrideIsChosen) {
   RegistryStore store;
   TGlobalOptions options;
   TGlobalOptionsForm form(nullptr, options, store);
-  const QFont desktop = QApplication::font();
+  const QFontInfo desktop(QApplication::font());
   // No override: the box is on, the field says what the desktop gives, no chooser.
   EXPECT_TRUE(form.DesktopFontCheckBox->isChecked());
   EXPECT_FALSE(form.FontSettingsButton->isEnabled());
