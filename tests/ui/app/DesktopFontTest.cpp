@@ -20,12 +20,14 @@
 #include "ui/app/FontChooser.h"
 #include "ui/app/GlobalOptionsForm.h"
 #include "ui/app/MainForm.h"
+#include "ui/app/SharedWindowPlaces.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/remote/RemoteExpForm.h"
 #include "ui/sitebook/SiteBookForm.h"
 #include "ui/widgets/DesktopFonts.h"
+#include "ui/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -110,6 +112,7 @@ struct Windows {
     site->ReloginDelay = 0;
     site->Encryption = 3;  // plain FTP
     remote = new TRemoteExpForm(site, store);
+    PlaceSharedWindows(&main, &siteBook, &localExplorer, &carrier, &onlineEditor);
     for (QWidget* window : All()) window->show();
     QCoreApplication::processEvents();
   }
@@ -207,6 +210,13 @@ TEST_F(DesktopFont14, EveryWindowDrawsTheDesktopsFontAndFollowsAnOverride) {
   Windows w;
   ASSERT_TRUE(w.remote);
   ExpectEverythingAt(w, 14);
+  // Larger text still leaves every window whole on the screen.
+  const QRect area = WorkArea();
+  for (QWidget* window : w.All()) {
+    EXPECT_TRUE(area.contains(FrameRect(window)))
+        << window->objectName().toStdString() << " " << FrameRect(window).width() << "x"
+        << FrameRect(window).height() << " in " << area.width() << "x" << area.height();
+  }
   // The main bar's part after the options dialog's OK: the open windows take the override.
   GlobalOptions().FontSize = 16;
   w.main.ApplyGlobalOptions();
