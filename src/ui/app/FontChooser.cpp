@@ -35,7 +35,7 @@ TFontChooser::TFontChooser(QWidget* owner, const QString& family, int pointSize)
   SampleLabel->setAlignment(Qt::AlignCenter);
   SampleLabel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   SampleLabel->setMinimumHeight(SampleLabel->fontMetrics().height() * 3);
-  FillSizes(pointSize > 0 ? pointSize : DesktopFont().pointSize());
+  FillSizes(pointSize > 0 ? pointSize : QFontInfo(DesktopFont()).pointSize());
 
   auto* form = new QFormLayout;
   form->addRow(tr("&Font:"), FontCombo);
