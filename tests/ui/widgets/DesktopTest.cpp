@@ -59,6 +59,13 @@ TEST(DesktopColors, BarDefaultsAreThePalettesHighlightsWithReadableTitles) {
     // A stored colour of the user's own is theirs, whatever the theme.
     EXPECT_EQ(TColorToQColor(RGBToColor(1, 2, 3)), QColor(1, 2, 3));
   }
+  // A bar made under one theme follows a switch to another.
+  QApplication::setPalette(light);
+  TPaneTitleBar title(QStringLiteral("Folders"));
+  title.SetBarColor(clActiveCaption);
+  QApplication::setPalette(dark);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(title.palette().color(QPalette::Window), dark.color(QPalette::Highlight));
   QApplication::setPalette(saved);
   EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
   EXPECT_DOUBLE_EQ(ContrastRatio(QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77)), 1.0);
