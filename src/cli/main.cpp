@@ -5,11 +5,14 @@
 #include "cli/CliRunner.h"
 #include "cli/SignalWatch.h"
 #include "core/common/ControlChars.h"
+#include "core/common/Translations.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("vornalo-ftp"));
   QCoreApplication::setApplicationVersion(QStringLiteral(VORNALO_VERSION));
+  // Scripts read the output: English whatever the language of the session.
+  InstallTranslations(QLocale(QLocale::English));
   TCliArguments args;
   QString error;
   if (!ParseCliArguments(QCoreApplication::arguments().mid(1), args, &error)) {

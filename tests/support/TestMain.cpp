@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "core/common/Translations.h"
 #include "support/TestEnvironment.h"
 
 // Tests that need Qt's event machinery find a QCoreApplication already there. Whatever a test
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     qputenv("VORNALO_CONFIG_HOME", config.path().toLocal8Bit());
   }
   QCoreApplication app(argc, argv);
+  // The tests read the English texts, whatever the machine's language.
+  InstallTranslations(QLocale(QLocale::English));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "core/common/Translations.h"
 #include "support/TestEnvironment.h"
 
 // Widget tests: run with QT_QPA_PLATFORM=offscreen (set by the test registration). Whatever a
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The tests read the English texts, whatever the machine's language.
+  InstallTranslations(QLocale(QLocale::English));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

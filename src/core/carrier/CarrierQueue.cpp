@@ -24,7 +24,8 @@ bool IsCanceled(const TFTPCarryItem& item) {
 }
 
 QString CanceledText(const TFTPCarryItem& item) {
-  return item.DestinationText() + item.FileName + QStringLiteral(": canceled");
+  return QCoreApplication::translate("TCarrierQueue", "%1%2: canceled")
+      .arg(item.DestinationText(), item.FileName);
 }
 
 }  // namespace
@@ -383,9 +384,9 @@ QString TCarrierQueue::RejectedLoginText(const TFTPCarryItem& item) const {
     const auto found = m_rejectedLogins.find(login);
     if (found == m_rejectedLogins.end()) continue;
     // Each try of a wrong password counts towards a locked account or a banned address.
-    return item.DestinationText() + item.FileName +
-           QStringLiteral(": not tried: the login was rejected for an earlier item (%1)")
-               .arg(found->second);
+    return QCoreApplication::translate(
+               "TCarrierQueue", "%1%2: not tried: the login was rejected for an earlier item (%3)")
+        .arg(item.DestinationText(), item.FileName, found->second);
   }
   return QString();
 }
@@ -474,11 +475,11 @@ bool TCarrierQueue::Shutdown(int timeoutMs) {
 }
 
 QString TCarrierQueue::StatusText() const {
-  QString text =
-      QStringLiteral("%1 queued")
-          .arg(CountText(qint64(m_queue.size()), QStringLiteral("item"), QStringLiteral("items")));
+  QString text = QCoreApplication::translate("TCarrierQueue", "%Ln items queued", nullptr,
+                                             int(m_queue.size()));
   if (!m_waiting.empty())
-    text += QStringLiteral(", %1 waiting").arg(QLocale().toString(qint64(m_waiting.size())));
+    text = QCoreApplication::translate("TCarrierQueue", "%1, %2 waiting")
+               .arg(text, QLocale().toString(qint64(m_waiting.size())));
   return text;
 }
 
@@ -525,7 +526,8 @@ void TCarrierQueue::AbortRetries(const std::vector<const TFTPCarryItem*>& items)
       continue;
     }
     item.RetryPending = false;
-    QString error = FinalError(item, item.RetryReason, QStringLiteral("retry aborted"));
+    QString error = FinalError(item, item.RetryReason,
+                               QCoreApplication::translate("TCarrierQueue", "retry aborted"));
     m_fail.push_back(FailRow{std::move(*it), std::move(error)});
     it = m_queue.erase(it);
     ended = true;
@@ -536,10 +538,12 @@ void TCarrierQueue::AbortRetries(const std::vector<const TFTPCarryItem*>& items)
 QString TCarrierQueue::FinalError(const TFTPCarryItem& item, const QString& error,
                                   const QString& note) {
   QStringList notes;
-  if (item.Tries > 1) notes << QStringLiteral("after %1 tries").arg(item.Tries);
+  if (item.Tries > 1)
+    notes << QCoreApplication::translate("TCarrierQueue", "after %1 tries").arg(item.Tries);
   if (!note.isEmpty()) notes << note;
   if (notes.isEmpty()) return error;
-  return error + QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + QLatin1Char(')');
+  return QCoreApplication::translate("TCarrierQueue", "%1 (%2)")
+      .arg(error, notes.join(QCoreApplication::translate("TCarrierQueue", "; ")));
 }
 
 void TCarrierQueue::ListsChanged() {

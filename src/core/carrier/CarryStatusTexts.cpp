@@ -1,5 +1,6 @@
 #include "core/carrier/CarryStatusTexts.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 QString TimeLeftText(qint64 seconds) {
@@ -15,7 +16,8 @@ TCarryStatusTexts CarryStatusTexts(qint64 fileSize, qint64 position, qint64 tran
   qint64 speed = 0;
   if (elapsed > 0) {
     speed = std::llround(double(transfered) / elapsed);
-    texts.TransferRate = QString::asprintf("%.2f KB/s", double(speed) / 1024.0);
+    texts.TransferRate = QCoreApplication::translate("CarryStatusTexts", "%1 KB/s")
+                             .arg(QString::asprintf("%.2f", double(speed) / 1024.0));
   }
   const bool sizeKnown = fileSize > 0;
   if (sizeKnown && speed > 0) {

@@ -1,5 +1,6 @@
 #include "core/carrier/FTPCarrierThread.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -47,9 +48,10 @@ QString OneLine(QString path) {
 // FTP commands end at a line break: a path holding one (or a NUL) would end its command early
 // and send the rest as another. Empty when the path can be carried.
 QString UncarriableText(const QString& path) {
-  const QString reason = LineBreakReason(path);
+  const QString reason = LineBreakReasonForLog(path);
   if (reason.isEmpty()) return QString();
-  return QStringLiteral("%1: %2; not carried").arg(OneLine(path), reason);
+  return QCoreApplication::translate("TFTPCarrierThread", "%1: %2; not carried")
+      .arg(OneLine(path), reason);
 }
 
 // The address between the first "(" and the first ")" of a PASV reply.
@@ -318,9 +320,12 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
     const TFtpClientEx& e = side.Engine();
     side.SetFailed(
         kind == ftpAuthUserName
-            ? QStringLiteral("Login failed: the item has no user name for %1").arg(e.HostName)
-            : QStringLiteral("Login failed: %1 asks a password for %2 and the item "
-                             "has none (the stored queue keeps no passwords)")
+            ? QCoreApplication::translate("TFTPCarrierThread",
+                                          "Login failed: the item has no user name for %1")
+                  .arg(e.HostName)
+            : QCoreApplication::translate("TFTPCarrierThread",
+                                          "Login failed: %1 asks a password for %2 and the item "
+                                          "has none (the stored queue keeps no passwords)")
                   .arg(e.HostName, e.UserName));
     side.LoginRejected = true;
     side.Display(side.Line("!", side.Error));
@@ -413,11 +418,12 @@ bool TFTPCarrierThread::SettleTarget(const TTargetExistsQuestion& question,
               .arg(question.Target, m_in.IfExists == TTargetExistsChoice::Skip ? QString() : why)));
       return false;
     case TTargetAction::Fail:
-      Fail(QStringLiteral("%1: target exists%2").arg(question.Target, why));
+      Fail(QCoreApplication::translate("TFTPCarrierThread", "%1: target exists%2")
+               .arg(question.Target, why));
       log.Display(log.Line("!", m_outcome.Error));
       return false;
     case TTargetAction::Cancel:
-      Fail(QStringLiteral("%1: canceled").arg(question.Target));
+      Fail(QCoreApplication::translate("TFTPCarrierThread", "%1: canceled").arg(question.Target));
       log.Display(log.Line("!", m_outcome.Error));
       return false;
   }
@@ -427,15 +433,18 @@ bool TFTPCarrierThread::SettleTarget(const TTargetExistsQuestion& question,
 bool TFTPCarrierThread::Lost(TFtpSession& side) {
   if (side.LoggedIn()) return false;
   if (Result() != ftpResultFailed || m_outcome.Error.isEmpty())
-    Fail(QStringLiteral("[%1]: the connection closed").arg(side.Engine().HostName));
+    Fail(QCoreApplication::translate("TFTPCarrierThread", "[%1]: the connection closed")
+             .arg(side.Engine().HostName));
   return true;
 }
 
 void TFTPCarrierThread::NameFailure(TFtpSession& side, const QString& path) {
   if (Result() != ftpResultFailed) return;
   if (!m_outcome.Error.startsWith(path + QLatin1Char(':'))) {
-    m_outcome.Error = m_outcome.Error.isEmpty() ? path + QStringLiteral(": failed")
-                                                : path + QStringLiteral(": ") + m_outcome.Error;
+    m_outcome.Error =
+        m_outcome.Error.isEmpty()
+            ? QCoreApplication::translate("TFTPCarrierThread", "%1: failed").arg(path)
+            : QCoreApplication::translate("TFTPCarrierThread", "%1: %2").arg(path, m_outcome.Error);
   }
   side.Display(side.Line("!", m_outcome.Error));
 }
@@ -461,7 +470,9 @@ void TFTPCarrierThread::CarryDownload() {
   const QFileInfo existing(local);
   if (existing.exists() || existing.isSymLink()) {
     if (existing.isDir()) {
-      Fail(QStringLiteral("%1: a folder of that name is in the way").arg(local));
+      Fail(QCoreApplication::translate("TFTPCarrierThread",
+                                       "%1: a folder of that name is in the way")
+               .arg(local));
       m_src->Display(m_src->Line("!", m_outcome.Error));
       return;
     }
@@ -690,7 +701,8 @@ void TFTPCarrierThread::WaitForBoth() {
     if (failedSide(*side) || ReplyCode(side->LastReply) >= 400) {
       Fail(side->Engine().Connected
                ? side->LastReply
-               : QStringLiteral("[%1]: the connection closed during the transfer.")
+               : QCoreApplication::translate("TFTPCarrierThread",
+                                             "[%1]: the connection closed during the transfer.")
                      .arg(side->Engine().HostName));
       m_src->Engine().Abort();
       m_dest->Engine().Abort();
@@ -828,7 +840,7 @@ void TFTPCarrierThread::ExploreDownload() {
   if (Result() == ftpResultAborted || !EnterWalk(*m_src, here, remote)) return;
   // Made once the folder is known to be walked, so a link not followed leaves no trace.
   if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
-    Fail(QStringLiteral("cannot create folder %1").arg(local));
+    Fail(QCoreApplication::translate("TFTPCarrierThread", "cannot create folder %1").arg(local));
     return;
   }
   AddListedItems(items, carryDownload, remote + QLatin1Char('/'), LocalFolderPath(local), here);
@@ -840,7 +852,7 @@ void TFTPCarrierThread::ExploreUpload() {
   const QString local = m_in.SrcPath + m_in.FileName;
   const QFileInfo localInfo(local);
   if (!localInfo.isDir() || !localInfo.isReadable() || !QDir(local).isReadable()) {
-    Fail(QStringLiteral("%1: cannot read the folder").arg(local));
+    Fail(QCoreApplication::translate("TFTPCarrierThread", "%1: cannot read the folder").arg(local));
     return;
   }
   CarrierLogin(*m_dest);
@@ -885,9 +897,13 @@ void TFTPCarrierThread::ExploreUpload() {
       item->TypeName = ShellIcons().TypeNameOf(entry.fileName());
       // Pipes, sockets and devices never end or are no files; a broken link has nothing.
       if (!entry.isFile()) {
-        item->Refusal = entry.isSymLink() && !entry.exists()
-                            ? QStringLiteral("%1: broken link; not carried").arg(shown)
-                            : QStringLiteral("%1: not a regular file; not carried").arg(shown);
+        item->Refusal =
+            entry.isSymLink() && !entry.exists()
+                ? QCoreApplication::translate("TFTPCarrierThread", "%1: broken link; not carried")
+                      .arg(shown)
+                : QCoreApplication::translate("TFTPCarrierThread",
+                                              "%1: not a regular file; not carried")
+                      .arg(shown);
         m_dest->Display(m_dest->Line("!", item->Refusal));
       }
     }

@@ -1,20 +1,23 @@
 #include "core/carrier/FTPCarryItem.h"
 
+#include <QCoreApplication>
+
 QString TransferTypeName(quint8 type) {
   switch (type) {
     case ftpTypeASCII:
       return QStringLiteral("ASCII");
     case ftpTypeBinary:
-      return QStringLiteral("Binary");
+      return QCoreApplication::translate("TFTPCarryItem", "Binary");
     case ftpTypeAuto:
-      return QStringLiteral("Auto");
+      return QCoreApplication::translate("TFTPCarryItem", "Auto");
     default:
       return QString();
   }
 }
 
 QString TFTPCarryItem::CommandText() const {
-  return IsFolder == 0 ? QStringLiteral("Carry") : QStringLiteral("Explore");
+  return IsFolder == 0 ? QCoreApplication::translate("TFTPCarryItem", "Carry")
+                       : QCoreApplication::translate("TFTPCarryItem", "Explore");
 }
 
 QString TFTPCarryItem::SizeText() const {
@@ -34,7 +37,8 @@ QString TFTPCarryItem::TransferTypeText() const {
 }
 
 QString TFTPCarryItem::ResumeText() const {
-  return ResumeTransfer ? QStringLiteral("Yes") : QStringLiteral("No");
+  return ResumeTransfer ? QCoreApplication::translate("TFTPCarryItem", "Yes")
+                        : QCoreApplication::translate("TFTPCarryItem", "No");
 }
 
 QString TFTPCarryItem::SourceText() const {

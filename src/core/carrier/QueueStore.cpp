@@ -1,5 +1,6 @@
 #include "core/carrier/QueueStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,8 @@ QString NextConnectionName() {
 
 QString SqlText(const QSqlError& error) {
   const QString text = error.text().trimmed();
-  return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+  return text.isEmpty() ? QCoreApplication::translate("TQueueStore", "unknown database error")
+                        : text;
 }
 
 // The site's password when the site book entry still names the item's host and user.
@@ -138,7 +140,8 @@ bool TQueueStore::Open() {
   m_openMessage = m_message;
   m_message.clear();
   if (!OpenFile()) {
-    m_openMessage += QStringLiteral(" The queue is not kept: ") + m_message;
+    m_openMessage = QCoreApplication::translate("TQueueStore", "%1 The queue is not kept: %2")
+                        .arg(m_openMessage, m_message);
     m_message.clear();
     return false;
   }
@@ -152,31 +155,35 @@ bool TQueueStore::OpenFile() {
   if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
   const QFileInfo info(m_filePath);
   if (!QDir().mkpath(info.absolutePath())) {
-    m_message = QStringLiteral("The folder %1 cannot be created.").arg(info.absolutePath());
+    m_message = QCoreApplication::translate("TQueueStore", "The folder %1 cannot be created.")
+                    .arg(info.absolutePath());
     return false;
   }
   QFile file(m_filePath);
   // Created owner-only before SQLite writes a byte; its journal files take the same mode.
   if (!file.open(QIODevice::ReadWrite) ||
       !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-    m_message = QStringLiteral("The stored queue %1 cannot be opened: %2.")
-                    .arg(m_filePath, file.errorString());
+    m_message =
+        QCoreApplication::translate("TQueueStore", "The stored queue %1 cannot be opened: %2.")
+            .arg(m_filePath, file.errorString());
     return false;
   }
   file.close();
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
   db.setDatabaseName(m_filePath);
   if (!db.open()) {
-    m_message = QStringLiteral("The stored queue %1 cannot be opened: %2.")
-                    .arg(m_filePath, SqlText(db.lastError()));
+    m_message =
+        QCoreApplication::translate("TQueueStore", "The stored queue %1 cannot be opened: %2.")
+            .arg(m_filePath, SqlText(db.lastError()));
     return false;
   }
   QSqlQuery check(db);
   if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
       check.value(0).toString() != QLatin1String("ok")) {
-    m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
-                    .arg(m_filePath, check.lastError().isValid() ? SqlText(check.lastError())
-                                                                 : check.value(0).toString());
+    m_message =
+        QCoreApplication::translate("TQueueStore", "The stored queue %1 cannot be read (%2).")
+            .arg(m_filePath, check.lastError().isValid() ? SqlText(check.lastError())
+                                                         : check.value(0).toString());
     return false;
   }
   check.finish();
@@ -185,8 +192,9 @@ bool TQueueStore::OpenFile() {
     version = check.value(0).toInt();
   check.finish();
   if (version > kSchemaVersion) {
-    m_message =
-        QStringLiteral("The stored queue %1 was written by a newer version.").arg(m_filePath);
+    m_message = QCoreApplication::translate("TQueueStore",
+                                            "The stored queue %1 was written by a newer version.")
+                    .arg(m_filePath);
     return false;
   }
   // WAL: a commit survives a killed process without waiting for the disk.
@@ -194,7 +202,8 @@ bool TQueueStore::OpenFile() {
       !Exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
       (version == 1 && !UpgradeFromVersion1()) || !CreateTables()) {
     m_message =
-        QStringLiteral("The stored queue %1 cannot be read (%2).").arg(m_filePath, m_message);
+        QCoreApplication::translate("TQueueStore", "The stored queue %1 cannot be read (%2).")
+            .arg(m_filePath, m_message);
     return false;
   }
   // A file with the tables but other columns is not ours to read.
@@ -203,8 +212,9 @@ bool TQueueStore::OpenFile() {
           QStringLiteral("SELECT %1 FROM items LIMIT 0").arg(QLatin1String(kItemColumns))) ||
       !probe.exec(QStringLiteral("SELECT id, file_name, source, destination, command, size, "
                                  "type_name, image_index FROM succeeded LIMIT 0"))) {
-    m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
-                    .arg(m_filePath, SqlText(probe.lastError()));
+    m_message =
+        QCoreApplication::translate("TQueueStore", "The stored queue %1 cannot be read (%2).")
+            .arg(m_filePath, SqlText(probe.lastError()));
     return false;
   }
   m_open = true;
@@ -268,10 +278,14 @@ void TQueueStore::SetAside(const QString& why) {
     if (QFile::exists(m_filePath + suffix)) QFile::rename(m_filePath + suffix, aside + suffix);
   }
   if (QFile::exists(m_filePath)) {
-    m_message = why + QStringLiteral(" It could not be set aside; the queue starts empty.");
+    m_message = QCoreApplication::translate("TQueueStore",
+                                            "%1 It could not be set aside; the queue starts empty.")
+                    .arg(why);
     return;
   }
-  m_message = why + QStringLiteral(" It was kept as %1 and the queue starts empty.").arg(aside);
+  m_message =
+      QCoreApplication::translate("TQueueStore", "%1 It was kept as %2 and the queue starts empty.")
+          .arg(why, aside);
 }
 
 bool TQueueStore::Exec(const QString& sql) {
@@ -294,8 +308,9 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral("SELECT %1 FROM items ORDER BY seq, id")
                   .arg(QLatin1String(kItemColumns)))) {
-    m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
-                    .arg(m_filePath, SqlText(q.lastError()));
+    m_message =
+        QCoreApplication::translate("TQueueStore", "The stored queue %1 cannot be read (%2).")
+            .arg(m_filePath, SqlText(q.lastError()));
     return loaded;
   }
   int unreadable = 0;
@@ -337,16 +352,18 @@ TQueueStore::Loaded TQueueStore::Load(RegistryStore& sites) {
   if (unreadable > 0) {
     // Said until the program ends, like a file set aside.
     if (!m_openMessage.isEmpty()) m_openMessage += QLatin1Char(' ');
-    m_openMessage += QStringLiteral(
-                         "%1 of the items in the stored queue %2 could not be read "
-                         "and were left out.")
-                         .arg(unreadable)
-                         .arg(m_filePath);
+    m_openMessage +=
+        QCoreApplication::translate("TQueueStore",
+                                    "%1 of the items in the stored queue %2 could not be read "
+                                    "and were left out.")
+            .arg(unreadable)
+            .arg(m_filePath);
   }
   if (!q.exec(QStringLiteral("SELECT id, file_name, source, destination, command, size, "
                              "type_name, image_index FROM succeeded ORDER BY id"))) {
-    m_message = QStringLiteral("The stored queue %1 cannot be read (%2).")
-                    .arg(m_filePath, SqlText(q.lastError()));
+    m_message =
+        QCoreApplication::translate("TQueueStore", "The stored queue %1 cannot be read (%2).")
+            .arg(m_filePath, SqlText(q.lastError()));
     return loaded;
   }
   while (q.next()) {
@@ -362,7 +379,8 @@ bool TQueueStore::Save(const TCarrierQueue& queue) {
   if (!m_open) return false;
   QSqlDatabase db = QSqlDatabase::database(m_connection, false);
   if (!db.transaction()) {
-    m_message = QStringLiteral("The queue could not be stored: %1.").arg(SqlText(db.lastError()));
+    m_message = QCoreApplication::translate("TQueueStore", "The queue could not be stored: %1.")
+                    .arg(SqlText(db.lastError()));
     return false;
   }
   ++m_generation;
@@ -400,7 +418,8 @@ bool TQueueStore::Save(const TCarrierQueue& queue) {
   const QString why = ok ? SqlText(db.lastError()) : m_message;
   db.rollback();
   m_resync = true;
-  m_message = QStringLiteral("The queue could not be stored: %1.").arg(why);
+  m_message =
+      QCoreApplication::translate("TQueueStore", "The queue could not be stored: %1.").arg(why);
   return false;
 }
 

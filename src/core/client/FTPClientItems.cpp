@@ -9,12 +9,12 @@
 #include "core/ftp/FtpClientEx.h"
 
 bool TFTPClientThread::Unusable(const char* what, const QString& text) {
-  const QString kind = LineBreakKind(text);
+  const QString kind = LineBreakKindForLog(text);
   if (kind.isEmpty()) return false;
   const QString subject = QString::fromLatin1(what);
   // "The folder name ...: the name contains", "The command ...: it contains".
   const QString reason = subject.endsWith(QLatin1String("name"))
-                             ? LineBreakReason(text)
+                             ? LineBreakReasonForLog(text)
                              : QStringLiteral("it contains ") + kind;
   Fail(subject + QStringLiteral(" cannot be used: ") + reason);
   Display(QStringLiteral("! ") + m_session->Error);
@@ -29,7 +29,7 @@ bool TFTPClientThread::UnusableNames(const TFTPNameList& names) {
 }
 
 bool TFTPClientThread::SkipUnusableName(const QString& path, const QString& name) {
-  const QString reason = LineBreakReason(name);
+  const QString reason = LineBreakReasonForLog(name);
   if (reason.isEmpty()) return false;
   m_failedFiles.append({path, reason});
   // The path as one visible line: its line break must not start a log line of its own.

@@ -327,9 +327,9 @@ bool RejectedForGood(const QString& reply) {
 bool TFtpSession::RefuseUnusableLogin() {
   const TFtpClientEx& e = *m_engine;
   QString why;
-  if (const QString reason = LineBreakReason(e.UserName); !reason.isEmpty()) {
+  if (const QString reason = LineBreakReasonForLog(e.UserName); !reason.isEmpty()) {
     why = QStringLiteral("The user name cannot be used: ") + reason;
-  } else if (const QString kind = LineBreakKind(e.PassWord); !kind.isEmpty()) {
+  } else if (const QString kind = LineBreakKindForLog(e.PassWord); !kind.isEmpty()) {
     // Never shown: only why it cannot go out.
     why = QStringLiteral("The password cannot be used: it contains ") + kind;
   } else {

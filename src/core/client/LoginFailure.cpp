@@ -1,5 +1,6 @@
 #include "core/client/LoginFailure.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "core/client/FTPConsts.h"
@@ -33,18 +34,22 @@ QString LoginFailureText(const TLoginOutcome& outcome) {
   QString error = outcome.Error;
   if (error.startsWith(QLatin1String("! "))) error = error.mid(2);
   if (outcome.Result == ftpResultAborted) {
-    return error.startsWith(QLatin1String("Login canceled")) ? QStringLiteral("Login canceled")
-                                                             : QStringLiteral("Login aborted");
+    return error.startsWith(QLatin1String("Login canceled"))
+               ? QCoreApplication::translate("LoginFailure", "Login canceled")
+               : QCoreApplication::translate("LoginFailure", "Login aborted");
   }
   if (!outcome.Failure.IsNull()) return outcome.Failure.Text(outcome.HostName, outcome.Port);
   static const QString kRejected = QStringLiteral("Login failed: ");
   const QString reply = error.startsWith(kRejected) ? error.mid(kRejected.size()) : error;
-  if (SaysTlsRequired(reply)) return QStringLiteral("The server requires TLS");
+  if (SaysTlsRequired(reply))
+    return QCoreApplication::translate("LoginFailure", "The server requires TLS");
   if (outcome.Rejected) {
     const QString said = EscapedControls(ReplyText(reply));
-    return said.isEmpty() ? QStringLiteral("Login incorrect")
-                          : QStringLiteral("Login incorrect: ") + said;
+    return said.isEmpty()
+               ? QCoreApplication::translate("LoginFailure", "Login incorrect")
+               : QCoreApplication::translate("LoginFailure", "Login incorrect: %1").arg(said);
   }
-  if (error.isEmpty()) return QStringLiteral("The login failed");
-  return QStringLiteral("The login failed: ") + EscapedControls(ReplyText(error));
+  if (error.isEmpty()) return QCoreApplication::translate("LoginFailure", "The login failed");
+  return QCoreApplication::translate("LoginFailure", "The login failed: %1")
+      .arg(EscapedControls(ReplyText(error)));
 }

@@ -1,23 +1,75 @@
 #include "core/common/ControlChars.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool IsControl(char16_t c) {
   return c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0);
 }
 
-}  // namespace
+// The texts for the windows in the user's language; the transcript keeps the source texts.
+constexpr const char* kContext = "ControlChars";
+constexpr const char* kLineBreak = QT_TRANSLATE_NOOP("ControlChars", "a line break");
+constexpr const char* kNulByte = QT_TRANSLATE_NOOP("ControlChars", "a NUL byte");
+constexpr const char* kNameLineBreak =
+    QT_TRANSLATE_NOOP("ControlChars", "the name contains a line break");
+constexpr const char* kNameNulByte =
+    QT_TRANSLATE_NOOP("ControlChars", "the name contains a NUL byte");
 
-QString LineBreakKind(const QString& text) {
+enum class TBreak { None, LineBreak, NulByte };
+
+TBreak BreakIn(const QString& text) {
   if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-    return QStringLiteral("a line break");
-  if (text.contains(QChar(0))) return QStringLiteral("a NUL byte");
+    return TBreak::LineBreak;
+  if (text.contains(QChar(0))) return TBreak::NulByte;
+  return TBreak::None;
+}
+
+QString Text(const char* source, bool translated) {
+  return translated ? QCoreApplication::translate(kContext, source) : QLatin1String(source);
+}
+
+QString Kind(const QString& text, bool translated) {
+  switch (BreakIn(text)) {
+    case TBreak::LineBreak:
+      return Text(kLineBreak, translated);
+    case TBreak::NulByte:
+      return Text(kNulByte, translated);
+    case TBreak::None:
+      break;
+  }
   return QString();
 }
 
+QString Reason(const QString& text, bool translated) {
+  switch (BreakIn(text)) {
+    case TBreak::LineBreak:
+      return Text(kNameLineBreak, translated);
+    case TBreak::NulByte:
+      return Text(kNameNulByte, translated);
+    case TBreak::None:
+      break;
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString LineBreakKind(const QString& text) {
+  return Kind(text, true);
+}
+
 QString LineBreakReason(const QString& text) {
-  const QString kind = LineBreakKind(text);
-  return kind.isEmpty() ? kind : QStringLiteral("the name contains ") + kind;
+  return Reason(text, true);
+}
+
+QString LineBreakKindForLog(const QString& text) {
+  return Kind(text, false);
+}
+
+QString LineBreakReasonForLog(const QString& text) {
+  return Reason(text, false);
 }
 
 bool HasControls(const QString& text) {

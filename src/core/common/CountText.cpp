@@ -1,13 +1,24 @@
 #include "core/common/CountText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <limits>
 
-QString CountText(qint64 count, const QString& one, const QString& many) {
-  return QStringLiteral("%1 %2").arg(QLocale().toString(count), count == 1 ? one : many);
+int PluralCount(qint64 count) {
+  constexpr qint64 kMillion = 1000000;
+  if (count >= 0 && count <= std::numeric_limits<int>::max()) return int(count);
+  return count < 0 ? int(-(-count % kMillion)) : int(kMillion + count % kMillion);
 }
 
 QString FoldersAndFilesText(qint64 folders, qint64 files) {
-  return QStringLiteral("%1, %2").arg(
-      CountText(folders, QStringLiteral("folder"), QStringLiteral("folders")),
-      CountText(files, QStringLiteral("file"), QStringLiteral("files")));
+  return QCoreApplication::translate("CountText", "%1, %2")
+      .arg(QCoreApplication::translate("CountText", "%1 folders", nullptr, PluralCount(folders))
+               .arg(QLocale().toString(folders)),
+           QCoreApplication::translate("CountText", "%1 files", nullptr, PluralCount(files))
+               .arg(QLocale().toString(files)));
+}
+
+QString ByteCountText(qint64 bytes) {
+  return QCoreApplication::translate("CountText", "%1 bytes", nullptr, PluralCount(bytes))
+      .arg(QLocale().toString(bytes));
 }

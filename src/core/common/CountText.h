@@ -3,9 +3,12 @@
 #include <QString>
 #include <QtGlobal>
 
-// "1 file", "2 files", "1,024 files": the count written in the user's locale and the noun in
-// the number it needs. `one` and `many` are the noun's two forms.
-QString CountText(qint64 count, const QString& one, const QString& many);
+// The count that chooses a plural form. Counts beyond int keep the last digits and their
+// largeness, which is all any language's plural rules look at.
+int PluralCount(qint64 count);
 
-// "2 folders, 1 file": the two counts of a folder listing or a selection.
+// "2 folders, 1 file": the two counts of a folder listing or a selection, in the user's locale.
 QString FoldersAndFilesText(qint64 folders, qint64 files);
+
+// "1 byte", "1,024 bytes": an exact size in the user's locale.
+QString ByteCountText(qint64 bytes);

@@ -1,6 +1,6 @@
 #include "core/common/TargetExists.h"
 
-#include <QObject>
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -12,15 +12,17 @@ struct ChoiceWord {
 };
 
 constexpr ChoiceWord kChoices[] = {
-    {TTargetExistsChoice::Ask, "ask", "Ask"},
-    {TTargetExistsChoice::Overwrite, "overwrite", "Overwrite"},
-    {TTargetExistsChoice::OverwriteIfNewer, "newer", "Overwrite if newer"},
-    {TTargetExistsChoice::OverwriteIfSizeDiffers, "different", "Overwrite if size differs"},
-    {TTargetExistsChoice::Resume, "resume", "Resume"},
-    {TTargetExistsChoice::Rename, "rename", "Rename"},
-    {TTargetExistsChoice::Skip, "skip", "Skip"},
-    {TTargetExistsChoice::Fail, "fail", "Fail"},
-    {TTargetExistsChoice::Cancel, "cancel", "Cancel"},
+    {TTargetExistsChoice::Ask, "ask", QT_TRANSLATE_NOOP("TargetExists", "Ask")},
+    {TTargetExistsChoice::Overwrite, "overwrite", QT_TRANSLATE_NOOP("TargetExists", "Overwrite")},
+    {TTargetExistsChoice::OverwriteIfNewer, "newer",
+     QT_TRANSLATE_NOOP("TargetExists", "Overwrite if newer")},
+    {TTargetExistsChoice::OverwriteIfSizeDiffers, "different",
+     QT_TRANSLATE_NOOP("TargetExists", "Overwrite if size differs")},
+    {TTargetExistsChoice::Resume, "resume", QT_TRANSLATE_NOOP("TargetExists", "Resume")},
+    {TTargetExistsChoice::Rename, "rename", QT_TRANSLATE_NOOP("TargetExists", "Rename")},
+    {TTargetExistsChoice::Skip, "skip", QT_TRANSLATE_NOOP("TargetExists", "Skip")},
+    {TTargetExistsChoice::Fail, "fail", QT_TRANSLATE_NOOP("TargetExists", "Fail")},
+    {TTargetExistsChoice::Cancel, "cancel", QT_TRANSLATE_NOOP("TargetExists", "Cancel")},
 };
 
 TTargetDecision Decision(TTargetAction action, const QString& reason = QString()) {
@@ -127,6 +129,6 @@ QString TargetExistsChoiceWord(TTargetExistsChoice choice) {
 
 QString TargetExistsChoiceText(TTargetExistsChoice choice) {
   for (const ChoiceWord& c : kChoices)
-    if (c.Choice == choice) return QObject::tr(c.Text);
+    if (c.Choice == choice) return QCoreApplication::translate("TargetExists", c.Text);
   return QString();
 }

@@ -1,5 +1,7 @@
 #include "core/ftp/ConnectFailure.h"
 
+#include <QCoreApplication>
+
 #include "core/common/ControlChars.h"
 
 QString TConnectFailure::LogText() const {
@@ -20,6 +22,7 @@ QString TConnectFailure::LogText() const {
   return QString();
 }
 
+// For the windows, in the user's language; LogText() stays English like the log.
 QString TConnectFailure::Text(const QString& host, const QString& port) const {
   // The host comes from a typed or stored name: shown, never interpreted.
   const QString name = EscapedControls(host);
@@ -30,15 +33,19 @@ QString TConnectFailure::Text(const QString& host, const QString& port) const {
     case TKind::None:
       return QString();
     case TKind::HostNotFound:
-      return QStringLiteral("Host not found: ") + name;
+      return QCoreApplication::translate("TConnectFailure", "Host not found: %1").arg(name);
     case TKind::Refused:
-      return QStringLiteral("Connection refused by ") + where;
+      return QCoreApplication::translate("TConnectFailure", "Connection refused by %1").arg(where);
     case TKind::NoReply:
-      return QStringLiteral("No reply from %1 in %2 s").arg(where).arg(Seconds);
+      return QCoreApplication::translate("TConnectFailure", "No reply from %1 in %2 s")
+          .arg(where)
+          .arg(Seconds);
     case TKind::Closed:
-      return QStringLiteral("The connection was closed by ") + where;
+      return QCoreApplication::translate("TConnectFailure", "The connection was closed by %1")
+          .arg(where);
     case TKind::Other:
-      return QStringLiteral("Cannot connect to %1: %2").arg(where, Detail);
+      return QCoreApplication::translate("TConnectFailure", "Cannot connect to %1: %2")
+          .arg(where, Detail);
   }
   return QString();
 }

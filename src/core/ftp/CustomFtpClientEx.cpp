@@ -249,7 +249,7 @@ void TCustomFtpClientEx::PostDeferred(std::function<void()> call) {
 }
 
 QString TCustomFtpClientEx::UnsafeCommandReason(const QString& line) {
-  return LineBreakReason(line);
+  return LineBreakReasonForLog(line);
 }
 
 void TCustomFtpClientEx::RefuseUnsafeCommand(const QString& reason) {

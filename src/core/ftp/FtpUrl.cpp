@@ -123,7 +123,8 @@ bool TFtpUrl::Parse(const QString& text, TFtpUrl& url, QString* error) {
                {"port", url.Port},
                {"folder", url.Folder}};
   for (const auto& part : parts) {
-    const QString kind = LineBreakKind(part.text);
+    // The sentence is shared with the command-line tool, which stays English.
+    const QString kind = LineBreakKindForLog(part.text);
     if (!kind.isEmpty()) {
       return fail(QStringLiteral("the %1 in the address cannot be used: it contains %2")
                       .arg(QLatin1String(part.what), kind));

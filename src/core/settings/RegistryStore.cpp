@@ -1,5 +1,6 @@
 #include "core/settings/RegistryStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -230,15 +231,17 @@ void RegistryStore::Changed() {
 
 bool RegistryStore::IsValidKeyName(const QString& name, QString* error) {
   if (name.trimmed().isEmpty()) {
-    SetError(error, QStringLiteral("A key name cannot be empty."));
+    SetError(error, QCoreApplication::translate("RegistryStore", "A key name cannot be empty."));
     return false;
   }
   if (name.contains(QLatin1Char('\\'))) {
-    SetError(error, QStringLiteral("A name cannot contain a backslash (\\)."));
+    SetError(error, QCoreApplication::translate("RegistryStore",
+                                                "A name cannot contain a backslash (\\)."));
     return false;
   }
   if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'))) {
-    SetError(error, QStringLiteral("A name cannot contain a line break."));
+    SetError(error,
+             QCoreApplication::translate("RegistryStore", "A name cannot contain a line break."));
     return false;
   }
   return true;

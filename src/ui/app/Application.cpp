@@ -12,6 +12,7 @@
 #include "core/carrier/QueueStore.h"
 #include "core/common/ShellIcons.h"
 #include "core/common/TemporaryDownloads.h"
+#include "core/common/Translations.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SiteProperties.h"
@@ -80,6 +81,7 @@ int RunVornaloExplorer(QApplication& app) {
   // The main bar ends the program when it closes, whatever else is still shown.
   QApplication::setQuitOnLastWindowClosed(false);
   AppInfo::InitResources();
+  InstallTranslations(QLocale::system());
 
   QCommandLineParser parser;
   parser.setApplicationDescription(

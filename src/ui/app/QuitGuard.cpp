@@ -22,31 +22,26 @@ bool TQuitGuard::MayQuit() {
     StopWaiting();
     return true;
   }
-  QMessageBox box(
-      QMessageBox::Question, AppInfo::ApplicationTitle(),
-      QStringLiteral("%1 %2 running. Quit anyway?")
-          .arg(CountText(running, QStringLiteral("transfer"), QStringLiteral("transfers")),
-               running == 1 ? QStringLiteral("is") : QStringLiteral("are")),
-      QMessageBox::NoButton, m_owner);
+  QMessageBox box(QMessageBox::Question, AppInfo::ApplicationTitle(),
+                  tr("%Ln transfers are running. Quit anyway?", nullptr, running),
+                  QMessageBox::NoButton, m_owner);
   box.setObjectName(QStringLiteral("QuitWhileTransferringBox"));
   const int kept = m_countKept ? m_countKept() : 0;
   QString info;
   if (kept > 0) {
-    info = QStringLiteral(
-               "The queue keeps its %1 for the next start; the "
-               "running ones continue where they stopped. ")
-               .arg(CountText(kept, QStringLiteral("unfinished item"),
-                              QStringLiteral("unfinished items")));
+    info =
+        tr("The queue keeps its %Ln unfinished items for the next start; the "
+           "running ones continue where they stopped. ",
+           nullptr, kept);
   }
   info += QStringLiteral(
       "Files being transferred stay incomplete; downloads keep their partial "
       "data in \".part\" files that a later download resumes.");
   box.setInformativeText(info);
-  QPushButton* quit = box.addButton(
-      kept > 0 ? QStringLiteral("&Quit and keep %1 for next time")
-                     .arg(CountText(kept, QStringLiteral("item"), QStringLiteral("items")))
-               : QStringLiteral("&Quit Anyway"),
-      QMessageBox::AcceptRole);
+  QPushButton* quit =
+      box.addButton(kept > 0 ? tr("&Quit and keep %Ln items for next time", nullptr, kept)
+                             : QStringLiteral("&Quit Anyway"),
+                    QMessageBox::AcceptRole);
   quit->setObjectName(QStringLiteral("QuitAnywayButton"));
   QPushButton* wait = box.addButton(QStringLiteral("&Wait, Then Quit"), QMessageBox::ActionRole);
   wait->setObjectName(QStringLiteral("WaitThenQuitButton"));

@@ -11,6 +11,8 @@ class QWidget;
 // running transfers and quit after them, or to stay; a half-written file must never be the
 // surprise of a quit.
 class TQuitGuard : public QObject {
+  Q_OBJECT
+
  public:
   // `countRunning` tells how many transfers run now; `countKept` how many unfinished items the
   // queue keeps for the next start when the program quits now (0 without a stored queue).

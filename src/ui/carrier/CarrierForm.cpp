@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -62,7 +63,7 @@ TCarrierForm::TCarrierForm(RegistryStore& store, QWidget* parent,
       m_queue(MakeQueue(std::move(factory), std::move(queueStore), store)) {
   setObjectName(QStringLiteral("CarrierForm"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing only hides it
-  setWindowTitle(QStringLiteral("Carrier"));
+  setWindowTitle(tr("Carrier"));
   setProperty("HelpContext", 1004);
   ApplyOptionsFont(this);
 
@@ -138,41 +139,39 @@ void TCarrierForm::CreateActions() {
                            const QString& icon, QStyle::StandardPixmap fallback) {
     return NewAction(this, name, caption, hint, ActionIcon(icon, fallback));
   };
-  ServiceResumeAction =
-      make("ServiceResumeAction", QStringLiteral("&Resume"),
-           QStringLiteral("Resume|Resume the queue: start carriers for queued items"),
-           QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay);
+  ServiceResumeAction = make("ServiceResumeAction", tr("&Resume"),
+                             tr("Resume|Resume the queue: start carriers for queued items"),
+                             QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay);
   ServiceSuspendAction =
-      make("ServiceSuspendAction", QStringLiteral("&Suspend"),
-           QStringLiteral("Suspend|Suspend the queue: running items finish, no new one starts"),
+      make("ServiceSuspendAction", tr("&Suspend"),
+           tr("Suspend|Suspend the queue: running items finish, no new one starts"),
            QStringLiteral("media-playback-pause"), QStyle::SP_MediaPause);
-  ServiceAbortAction = make("ServiceAbortAction", QStringLiteral("&Abort"),
-                            QStringLiteral("Abort|Abort the selected running items"),
-                            QStringLiteral("process-stop"), QStyle::SP_BrowserStop);
+  ServiceAbortAction =
+      make("ServiceAbortAction", tr("&Abort"), tr("Abort|Abort the selected running items"),
+           QStringLiteral("process-stop"), QStyle::SP_BrowserStop);
   ServiceResubmitAction =
-      make("ServiceResubmitAction", QStringLiteral("Resub&mit"),
-           QStringLiteral("Resubmit|Put the selected failed items back at the end of the queue"),
+      make("ServiceResubmitAction", tr("Resub&mit"),
+           tr("Resubmit|Put the selected failed items back at the end of the queue"),
            QStringLiteral("view-refresh"), QStyle::SP_BrowserReload);
-  ServiceHideAction =
-      make("ServiceHideAction", QStringLiteral("&Hide"), QStringLiteral("Hide|Hide Carrier"),
-           QStringLiteral("window-close"), QStyle::SP_DialogCloseButton);
-  EditAddAction = make("EditAddAction", QStringLiteral("&Add..."), QStringLiteral("Add..."),
-                       QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder);
-  EditDeleteAction = make("EditDeleteAction", QStringLiteral("&Delete"),
-                          QStringLiteral("Delete|Delete the selected queued and waiting items"),
+  ServiceHideAction = make("ServiceHideAction", tr("&Hide"), tr("Hide|Hide Carrier"),
+                           QStringLiteral("window-close"), QStyle::SP_DialogCloseButton);
+  EditAddAction = make("EditAddAction", tr("&Add..."), tr("Add..."), QStringLiteral("list-add"),
+                       QStyle::SP_FileDialogNewFolder);
+  EditDeleteAction = make("EditDeleteAction", tr("&Delete"),
+                          tr("Delete|Delete the selected queued and waiting items"),
                           QStringLiteral("edit-delete"), QStyle::SP_TrashIcon);
-  EditClearQueueAction = make("EditClearQueueAction", QStringLiteral("&Queue"),
-                              QStringLiteral("Clear Queue|Delete every queued item"),
-                              QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
-  EditClearSuccessAction = make("EditClearSuccessAction", QStringLiteral("&Success"),
-                                QStringLiteral("Clear Success|Empty the list of succeeded items"),
+  EditClearQueueAction =
+      make("EditClearQueueAction", tr("&Queue"), tr("Clear Queue|Delete every queued item"),
+           QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
+  EditClearSuccessAction = make("EditClearSuccessAction", tr("&Success"),
+                                tr("Clear Success|Empty the list of succeeded items"),
                                 QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
-  EditClearFailAction = make("EditClearFailAction", QStringLiteral("&Fail"),
-                             QStringLiteral("Clear Fail|Delete every failed item"),
-                             QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
+  EditClearFailAction =
+      make("EditClearFailAction", tr("&Fail"), tr("Clear Fail|Delete every failed item"),
+           QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton);
   ServiceAnswerAction =
-      make("ServiceAnswerAction", QStringLiteral("A&nswer..."),
-           QStringLiteral("Answer|Say what to do with the selected items whose target exists"),
+      make("ServiceAnswerAction", tr("A&nswer..."),
+           tr("Answer|Say what to do with the selected items whose target exists"),
            QStringLiteral("dialog-question"), QStyle::SP_MessageBoxQuestion);
   // Ctrl+Shift and a letter of the command, as Answer had first; Delete as everywhere.
   ServiceAnswerAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
@@ -269,11 +268,28 @@ void TCarrierForm::CreateLayout() {
   SuccessListView = MakeListView("SuccessListView", m_successModel);
   FailListView = MakeListView("FailListView", m_failModel);
   WaitingListView = MakeListView("WaitingListView", m_waitingModel);
-  PageControl->addTab(QueueListView, QStringLiteral("Queue"));
-  PageControl->addTab(StatusListView, QStringLiteral("Status"));
-  PageControl->addTab(SuccessListView, QStringLiteral("Success"));
-  PageControl->addTab(FailListView, QStringLiteral("Fail"));
-  PageControl->addTab(WaitingListView, QStringLiteral("Waiting"));
+  PageControl->addTab(QueueListView, tr("Queue"));
+  PageControl->addTab(StatusListView, tr("Status"));
+  PageControl->addTab(SuccessListView, tr("Success"));
+  PageControl->addTab(FailListView, tr("Fail"));
+  PageControl->addTab(WaitingListView, tr("Waiting"));
+  const std::pair<QTreeView*, QString> lists[] = {
+      {QueueListView, tr("Queued items")},
+      {StatusListView, tr("Running items")},
+      {SuccessListView, tr("Succeeded items")},
+      {FailListView, tr("Failed items")},
+      {WaitingListView, tr("Items waiting for an answer")}};
+  for (const auto& [view, name] : lists) view->setAccessibleName(name);
+  QueueListView->setAccessibleDescription(tr("The items still to be carried, in their order"));
+  StatusListView->setAccessibleDescription(
+      tr("The items being carried now, with their progress and the server's last reply"));
+  SuccessListView->setAccessibleDescription(tr("The items carried completely"));
+  FailListView->setAccessibleDescription(
+      tr("The items that could not be carried, with the reason"));
+  WaitingListView->setAccessibleDescription(
+      tr("The items whose target exists; Answer says what to do with them"));
+  PageControl->setAccessibleName(tr("Transfer lists"));
+  PageControl->tabBar()->setAccessibleName(tr("Transfer lists"));
   StoreNotice = new QLabel(this);
   StoreNotice->setObjectName(QStringLiteral("StoreNotice"));
   StoreNotice->setWordWrap(true);
@@ -289,12 +305,12 @@ void TCarrierForm::CreateLayout() {
   column->addWidget(PageControl, 1);
   setCentralWidget(central);
 
-  ClearPopupMenu = new QMenu(QStringLiteral("&Clear"), this);
+  ClearPopupMenu = new QMenu(tr("&Clear"), this);
   ClearPopupMenu->setObjectName(QStringLiteral("ClearPopupMenu"));
   ClearPopupMenu->setIcon(ActionIcon(QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton));
   ClearPopupMenu->addActions({EditClearQueueAction, EditClearSuccessAction, EditClearFailAction});
 
-  QMenu* service = menuBar()->addMenu(QStringLiteral("&Service"));
+  QMenu* service = menuBar()->addMenu(tr("&Service"));
   service->setObjectName(QStringLiteral("ServiceMenu"));
   service->addActions({ServiceResumeAction, ServiceSuspendAction});
   service->addSeparator();
@@ -304,7 +320,7 @@ void TCarrierForm::CreateLayout() {
   service->addMenu(IfExistsMenu);
   service->addSeparator();
   service->addAction(ServiceHideAction);
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   edit->setObjectName(QStringLiteral("EditMenu"));
   edit->addActions({EditAddAction, EditDeleteAction});
   edit->addSeparator();
@@ -317,8 +333,9 @@ void TCarrierForm::CreateLayout() {
   ListPopupMenu->addSeparator();
   ListPopupMenu->addMenu(ClearPopupMenu);
 
-  QToolBar* toolBar = addToolBar(QStringLiteral("Carrier"));
+  QToolBar* toolBar = addToolBar(tr("Carrier"));
   toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setAccessibleName(tr("Tool Bar"));
   toolBar->setMovable(false);
   toolBar->setFloatable(false);
   toolBar->setIconSize(QSize(22, 22));
@@ -331,9 +348,9 @@ void TCarrierForm::CreateLayout() {
   MaxCarrierEdit = new QSpinBox(toolBar);
   MaxCarrierEdit->setObjectName(QStringLiteral("MaxCarrierEdit"));
   MaxCarrierEdit->setRange(TCarrierQueue::kMinCarriers, TCarrierQueue::kMaxCarriers);
-  MaxCarrierEdit->setToolTip(QStringLiteral("Max Number of Transfer Threads"));
-  MaxCarrierEdit->setStatusTip(QStringLiteral("Max Number of Transfer Thread"));
-  MaxCarrierEdit->setAccessibleName(QStringLiteral("Max Number of Transfer Thread"));
+  MaxCarrierEdit->setToolTip(tr("Max Number of Transfer Threads"));
+  MaxCarrierEdit->setStatusTip(tr("Max Number of Transfer Thread"));
+  MaxCarrierEdit->setAccessibleName(tr("Max Number of Transfer Thread"));
   toolBar->addWidget(MaxCarrierEdit);
   connect(MaxCarrierEdit, &QSpinBox::valueChanged, this,
           [this](int value) { m_queue->SetMaxCarrier(value); });
@@ -344,35 +361,47 @@ void TCarrierForm::CreateLayout() {
   TotalLabel = new TElidedLabel(this);
   TotalLabel->setObjectName(QStringLiteral("TotalLabel"));
   statusBar()->addWidget(TotalLabel, 3);
+  StatusLabel->setAccessibleName(tr("Queue status"));
+  TotalLabel->setAccessibleName(tr("Totals"));
 }
 
 void TCarrierForm::CreateIfExistsMenu() {
-  IfExistsMenu = new QMenu(QStringLiteral("When the &Target Exists"), this);
+  IfExistsMenu = new QMenu(tr("When the &Target Exists"), this);
   IfExistsMenu->setObjectName(QStringLiteral("IfExistsMenu"));
   auto* group = new QActionGroup(this);
   group->setExclusive(true);
   struct Entry {
     TTargetExistsChoice Choice;
     const char* Name;
-    const char* Caption;
+    struct {
+      const char* Text;
+      const char* Comment;  // tells these apart from the Clear menu's "&Fail"
+    } Caption;
   };
   static constexpr Entry kEntries[] = {
-      {TTargetExistsChoice::Ask, "IfExistsAskAction", "&Ask"},
-      {TTargetExistsChoice::Overwrite, "IfExistsOverwriteAction", "&Overwrite"},
-      {TTargetExistsChoice::OverwriteIfNewer, "IfExistsNewerAction", "Overwrite if &newer"},
+      {TTargetExistsChoice::Ask, "IfExistsAskAction",
+       QT_TRANSLATE_NOOP3("TCarrierForm", "&Ask", "when the target exists")},
+      {TTargetExistsChoice::Overwrite, "IfExistsOverwriteAction",
+       QT_TRANSLATE_NOOP3("TCarrierForm", "&Overwrite", "when the target exists")},
+      {TTargetExistsChoice::OverwriteIfNewer, "IfExistsNewerAction",
+       QT_TRANSLATE_NOOP3("TCarrierForm", "Overwrite if &newer", "when the target exists")},
       {TTargetExistsChoice::OverwriteIfSizeDiffers, "IfExistsDifferentAction",
-       "Overwrite if si&ze differs"},
-      {TTargetExistsChoice::Resume, "IfExistsResumeAction", "&Resume"},
-      {TTargetExistsChoice::Rename, "IfExistsRenameAction", "Re&name"},
-      {TTargetExistsChoice::Skip, "IfExistsSkipAction", "&Skip"},
-      {TTargetExistsChoice::Fail, "IfExistsFailAction", "&Fail"},
+       QT_TRANSLATE_NOOP3("TCarrierForm", "Overwrite if si&ze differs", "when the target exists")},
+      {TTargetExistsChoice::Resume, "IfExistsResumeAction",
+       QT_TRANSLATE_NOOP3("TCarrierForm", "&Resume", "when the target exists")},
+      {TTargetExistsChoice::Rename, "IfExistsRenameAction",
+       QT_TRANSLATE_NOOP3("TCarrierForm", "Re&name", "when the target exists")},
+      {TTargetExistsChoice::Skip, "IfExistsSkipAction",
+       QT_TRANSLATE_NOOP3("TCarrierForm", "&Skip", "when the target exists")},
+      {TTargetExistsChoice::Fail, "IfExistsFailAction",
+       QT_TRANSLATE_NOOP3("TCarrierForm", "&Fail", "when the target exists")},
   };
   TCarrierQueue& queue = *m_queue;
   for (const Entry& entry : kEntries) {
     const QString text = TargetExistsChoiceText(entry.Choice);
     QAction* action =
-        NewAction(this, entry.Name, QString::fromLatin1(entry.Caption),
-                  QStringLiteral("%1|When the target of a queued file exists: %2").arg(text, text));
+        NewAction(this, entry.Name, tr(entry.Caption.Text, entry.Caption.Comment),
+                  tr("%1|When the target of a queued file exists: %2").arg(text, text));
     action->setCheckable(true);
     action->setActionGroup(group);
     const TTargetExistsChoice choice = entry.Choice;
@@ -528,11 +557,11 @@ void TCarrierForm::AskPassword(const QString& host, const QString& port, const Q
   auto* dialog = new QInputDialog(this);
   dialog->setObjectName(QStringLiteral("QueuePasswordDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(QStringLiteral("Password"));
+  dialog->setWindowTitle(tr("Password"));
   dialog->setLabelText(
-      QStringLiteral("%1@%2:%3 asks for a password. Queued items from the last session have "
-                     "none, as the queue never stores passwords; this one is kept until the "
-                     "program ends.")
+      tr("%1@%2:%3 asks for a password. Queued items from the last session have "
+         "none, as the queue never stores passwords; this one is kept until the "
+         "program ends.")
           .arg(EscapedControls(user), EscapedControls(host), EscapedControls(port)));
   dialog->setTextEchoMode(QLineEdit::Password);
   dialog->setInputMode(QInputDialog::TextInput);
@@ -547,13 +576,10 @@ void TCarrierForm::ShowStoreNotice(const QString& problem) {
   const int restored = m_queue->RestoredCount();
   // Once the user has started the queue the restored items are just queue items.
   if (restored > 0 && !m_queue->ResumeService()) {
-    lines << QStringLiteral(
-                 "%1 from the last session %2 back in the queue. "
-                 "Start the queue (Service > Resume, Ctrl+Shift+R) to carry %3.")
-                 .arg(CountText(restored, QStringLiteral("unfinished item"),
-                                QStringLiteral("unfinished items")),
-                      restored == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                      restored == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    lines << tr(
+        "%Ln unfinished items from the last session are back in the queue. "
+        "Start the queue (Service > Resume, Ctrl+Shift+R) to carry them.",
+        nullptr, restored);
   }
   if (!problem.isEmpty()) lines << problem;
   StoreNotice->setText(lines.join(QLatin1Char('\n')));
@@ -573,9 +599,8 @@ void TCarrierForm::SyncLists() {
     model->Sync();
   }
   const int waiting = int(m_queue->Waiting().size());
-  PageControl->setTabText(
-      PageControl->indexOf(WaitingListView),
-      waiting == 0 ? QStringLiteral("Waiting") : QStringLiteral("Waiting (%1)").arg(waiting));
+  PageControl->setTabText(PageControl->indexOf(WaitingListView),
+                          waiting == 0 ? tr("Waiting") : tr("Waiting (%1)").arg(waiting));
   StatusLabel->setText(m_queue->StatusText());
   UpdateTotals();
   if (MaxCarrierEdit->value() != m_queue->MaxCarrier()) {

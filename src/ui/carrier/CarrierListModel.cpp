@@ -21,24 +21,23 @@ TCarrierListModel::TCarrierListModel(const TCarrierQueue& queue, TKind kind, QOb
 }
 
 QStringList TCarrierListModel::ColumnTitles(TKind kind) {
-  QStringList titles{QStringLiteral("File Name"),   QStringLiteral("Source"),
-                     QStringLiteral("Destination"), QStringLiteral("Command"),
-                     QStringLiteral("Size"),        QStringLiteral("Type")};
+  QStringList titles{tr("File Name"), tr("Source"), tr("Destination"),
+                     tr("Command"),   tr("Size"),   tr("Type")};
   switch (kind) {
     case TKind::Queue:
-      titles << QStringLiteral("Transfer Type") << QStringLiteral("Resuming");
+      titles << tr("Transfer Type") << tr("Resuming");
       break;
     case TKind::Status:
-      titles << QStringLiteral("Position") << QStringLiteral("Transfer Rate")
-             << QStringLiteral("Time Left") << QStringLiteral("Done") << QStringLiteral("Response");
+      titles << tr("Position") << tr("Transfer Rate") << tr("Time Left") << tr("Done")
+             << tr("Response");
       break;
     case TKind::Success:
       break;
     case TKind::Fail:
-      titles << QStringLiteral("Error Message");
+      titles << tr("Error Message");
       break;
     case TKind::Waiting:
-      titles << QStringLiteral("Existing Target") << QStringLiteral("Status");
+      titles << tr("Existing Target") << tr("Status");
       break;
   }
   return titles;
@@ -170,7 +169,7 @@ QString TCarrierListModel::Text(int row, int column) const {
       return m_queue.Fail()[std::size_t(row)].ErrorMessage;
     case TKind::Waiting:
       return extra == 0 ? m_queue.Waiting()[std::size_t(row)].Question.Target
-                        : QStringLiteral("Needs an answer");
+                        : tr("Needs an answer");
     case TKind::Success:
       break;
   }

@@ -1,5 +1,6 @@
 #include "ui/carrier/CarrierTotals.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 
@@ -97,18 +98,23 @@ qint64 TCarrierTotals::Carried(const TCarrierQueue& queue) {
 
 QString TCarrierTotals::Text(const Figures& f) {
   const QLocale locale;
-  QString text = QStringLiteral("Total: %1 / %2 done")
-                     .arg(locale.toString(f.ItemsDone),
-                          CountText(f.ItemsAll, QStringLiteral("item"), QStringLiteral("items")));
-  if (f.ItemsFailed > 0) text += QStringLiteral(", %1 failed").arg(locale.toString(f.ItemsFailed));
-  text += QStringLiteral(", %1 / %2").arg(Size(f.BytesDone), Size(f.BytesAll));
-  if (f.Rate > 0) text += QStringLiteral(", %1/s").arg(Size(f.Rate));
-  if (f.SecondsLeft >= 0) text += QStringLiteral(", %1 left").arg(TimeLeftText(f.SecondsLeft));
+  QString text = QCoreApplication::translate("TCarrierTotals", "Total: %1 / %2 items done", nullptr,
+                                             PluralCount(f.ItemsAll))
+                     .arg(locale.toString(f.ItemsDone), locale.toString(f.ItemsAll));
+  if (f.ItemsFailed > 0)
+    text = QCoreApplication::translate("TCarrierTotals", "%1, %2 failed")
+               .arg(text, locale.toString(f.ItemsFailed));
+  text = QCoreApplication::translate("TCarrierTotals", "%1, %2 / %3")
+             .arg(text, Size(f.BytesDone), Size(f.BytesAll));
+  if (f.Rate > 0)
+    text = QCoreApplication::translate("TCarrierTotals", "%1, %2/s").arg(text, Size(f.Rate));
+  if (f.SecondsLeft >= 0)
+    text = QCoreApplication::translate("TCarrierTotals", "%1, %2 left")
+               .arg(text, TimeLeftText(f.SecondsLeft));
   return text;
 }
 
 QString TCarrierTotals::SizeTip(qint64 bytes) {
   if (bytes < 0) return {};
-  return QStringLiteral("%1 (%2)").arg(
-      CountText(bytes, QStringLiteral("byte"), QStringLiteral("bytes")), Size(bytes));
+  return QStringLiteral("%1 (%2)").arg(ByteCountText(bytes), Size(bytes));
 }

@@ -1,5 +1,6 @@
 #include "ui/editor/EditFileContent.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,12 +9,14 @@
 bool TEditFileContent::Read(const QString& path, TEditFileContent& out, QString& error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    error = QCoreApplication::translate("TEditFileContent", "Cannot read %1: %2")
+                .arg(path, file.errorString());
     return false;
   }
   // Checked on the open file, so a file that grew after a stat is still caught.
   if (file.size() > kMaxSize) {
-    error = QStringLiteral("%1 is too large to edit (%2 MB; the limit is %3 MB).")
+    error = QCoreApplication::translate("TEditFileContent",
+                                        "%1 is too large to edit (%2 MB; the limit is %3 MB).")
                 .arg(QFileInfo(path).fileName())
                 .arg(file.size() / (1024 * 1024))
                 .arg(kMaxSize / (1024 * 1024));
@@ -21,7 +24,8 @@ bool TEditFileContent::Read(const QString& path, TEditFileContent& out, QString&
   }
   QByteArray bytes = file.read(kMaxSize + 1);
   if (file.error() != QFileDevice::NoError || bytes.size() > kMaxSize) {
-    error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    error = QCoreApplication::translate("TEditFileContent", "Cannot read %1: %2")
+                .arg(path, file.errorString());
     return false;
   }
   out.Utf8 = IsValidUtf8(bytes);
@@ -47,7 +51,8 @@ TEditFileContent::TEol TEditFileContent::DetectEol(const QByteArray& bytes) {
 bool TEditFileContent::Write(const QString& path, const QByteArray& bytes, QString& error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    error = QCoreApplication::translate("TEditFileContent", "Cannot write %1: %2")
+                .arg(path, file.errorString());
     return false;
   }
   return true;

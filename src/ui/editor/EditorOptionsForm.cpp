@@ -3,15 +3,17 @@
 #include "ui/editor/QsciHeaders.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "ui/editor/EditorColors.h"
 #include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
@@ -63,14 +65,14 @@ void TEditorOptions::ApplyTo(QsciScintilla* editor) const {
                                                  : QsciScintilla::WsInvisible);
   editor->setIndentationGuides(IndentationGuides);
   editor->setCaretLineVisible(CaretLine);
-  editor->setCaretLineBackgroundColor(QColor(0xe8, 0xf0, 0xfc));
+  EditorColors::Follow(editor);
 }
 
 TEditorOptionsForm::TEditorOptionsForm(const TEditorOptions& options, QWidget* owner)
     : QDialog(owner) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("EditorOptionsForm"));
-  setWindowTitle(QStringLiteral("Editor Options"));
+  setWindowTitle(tr("Editor Options"));
   TabWidthSpin = new QSpinBox(this);
   TabWidthSpin->setObjectName(QStringLiteral("TabWidthSpin"));
   TabWidthSpin->setRange(1, 16);
@@ -81,19 +83,20 @@ TEditorOptionsForm::TEditorOptionsForm(const TEditorOptions& options, QWidget* o
     box->setChecked(value);
     return box;
   };
-  UseTabsCheck = check("UseTabsCheck", QStringLiteral("Indent with &tabs"), options.UseTabs);
-  AutoIndentCheck = check("AutoIndentCheck", QStringLiteral("&Auto indent"), options.AutoIndent);
-  LineNumbersCheck =
-      check("LineNumbersCheck", QStringLiteral("Show line &numbers"), options.LineNumbers);
+  UseTabsCheck = check("UseTabsCheck", tr("Indent with &tabs"), options.UseTabs);
+  AutoIndentCheck = check("AutoIndentCheck", tr("&Auto indent"), options.AutoIndent);
+  LineNumbersCheck = check("LineNumbersCheck", tr("Show line &numbers"), options.LineNumbers);
   ShowWhitespaceCheck =
-      check("ShowWhitespaceCheck", QStringLiteral("Show &white space"), options.ShowWhitespace);
-  IndentationGuidesCheck = check("IndentationGuidesCheck", QStringLiteral("Indentation &guides"),
-                                 options.IndentationGuides);
-  CaretLineCheck =
-      check("CaretLineCheck", QStringLiteral("Highlight the &caret line"), options.CaretLine);
+      check("ShowWhitespaceCheck", tr("Show white &space"), options.ShowWhitespace);
+  IndentationGuidesCheck =
+      check("IndentationGuidesCheck", tr("Indentation &guides"), options.IndentationGuides);
+  CaretLineCheck = check("CaretLineCheck", tr("Highlight the &caret line"), options.CaretLine);
 
+  auto* tabWidthLabel = new QLabel(tr("Tab &width:"), this);
+  tabWidthLabel->setObjectName(QStringLiteral("TabWidthLabel"));
+  tabWidthLabel->setBuddy(TabWidthSpin);  // Alt+W goes to the field; its name for screen readers
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Tab &width:"), TabWidthSpin);
+  form->addRow(tabWidthLabel, TabWidthSpin);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -104,6 +107,14 @@ TEditorOptionsForm::TEditorOptionsForm(const TEditorOptions& options, QWidget* o
     layout->addWidget(box);
   }
   layout->addWidget(buttons);
+  // Top to bottom, as the fields are shown.
+  QWidget* previous = TabWidthSpin;
+  for (QWidget* next : std::initializer_list<QWidget*>{
+           UseTabsCheck, AutoIndentCheck, LineNumbersCheck, ShowWhitespaceCheck,
+           IndentationGuidesCheck, CaretLineCheck, buttons}) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
   TWindowPlacement::CentreOnOwner(this);
 }
 

@@ -58,32 +58,38 @@ TEditorSearchForm::TEditorSearchForm(QsciScintilla* editor, bool replace,
     : QDialog(owner), m_editor(editor) {
   UseDialogFrame(this);
   setObjectName(replace ? QStringLiteral("ReplaceForm") : QStringLiteral("FindForm"));
-  setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+  setWindowTitle(replace ? tr("Replace") : tr("Find"));
   auto* form = new QFormLayout;
   FindEdit = new QLineEdit(start.Text, this);
   FindEdit->setObjectName(QStringLiteral("FindEdit"));
-  form->addRow(QStringLiteral("Fi&nd what:"), FindEdit);
+  form->addRow(tr("Fi&nd what:"), FindEdit);
   if (replace) {
     ReplaceEdit = new QLineEdit(start.ReplaceText, this);
     ReplaceEdit->setObjectName(QStringLiteral("ReplaceEdit"));
-    form->addRow(QStringLiteral("Re&place with:"), ReplaceEdit);
+    form->addRow(tr("Re&place with:"), ReplaceEdit);
   }
-  MatchCaseCheck = new QCheckBox(QStringLiteral("Match &case"), this);
+  MatchCaseCheck = new QCheckBox(tr("Match &case"), this);
+  MatchCaseCheck->setObjectName(QStringLiteral("MatchCaseCheck"));
   MatchCaseCheck->setChecked(start.MatchCase);
-  WholeWordCheck = new QCheckBox(QStringLiteral("&Whole words only"), this);
+  WholeWordCheck = new QCheckBox(tr("&Whole words only"), this);
+  WholeWordCheck->setObjectName(QStringLiteral("WholeWordCheck"));
   WholeWordCheck->setChecked(start.WholeWord);
-  BackwardCheck = new QCheckBox(QStringLiteral("Search &backward"), this);
+  BackwardCheck = new QCheckBox(tr("Search &backward"), this);
+  BackwardCheck->setObjectName(QStringLiteral("BackwardCheck"));
   BackwardCheck->setChecked(start.Backward);
 
   auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-  FindNextButton = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
+  FindNextButton = buttons->addButton(tr("&Find Next"), QDialogButtonBox::ActionRole);
+  FindNextButton->setObjectName(QStringLiteral("FindNextButton"));
   FindNextButton->setDefault(true);
   if (replace) {
-    ReplaceButton = buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::ActionRole);
-    ReplaceAllButton =
-        buttons->addButton(QStringLiteral("Replace &All"), QDialogButtonBox::ActionRole);
+    ReplaceButton = buttons->addButton(tr("&Replace"), QDialogButtonBox::ActionRole);
+    ReplaceAllButton = buttons->addButton(tr("Replace &All"), QDialogButtonBox::ActionRole);
+    ReplaceButton->setObjectName(QStringLiteral("ReplaceButton"));
+    ReplaceAllButton->setObjectName(QStringLiteral("ReplaceAllButton"));
   }
   CloseButton = buttons->addButton(QDialogButtonBox::Close);
+  CloseButton->setObjectName(QStringLiteral("CloseButton"));
 
   auto* left = new QVBoxLayout;
   left->addLayout(form);

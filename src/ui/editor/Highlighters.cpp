@@ -1,23 +1,47 @@
 #include "ui/editor/Highlighters.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
+#include <iterator>
 
+#include "ui/editor/EditorColors.h"
 #include "ui/editor/QsciHeaders.h"
 #include "ui/editor/WordLexer.h"
 
 namespace Highlighters {
 
-const QStringList& Captions() {
-  static const QStringList captions{
-      QStringLiteral("&ASP"),    QStringLiteral("A&WK Script"),    QStringLiteral("&C/C++"),
-      QStringLiteral("&C#"),     QStringLiteral("C&SS"),           QStringLiteral("&Fortran"),
-      QStringLiteral("&HTML"),   QStringLiteral("&Java"),          QStringLiteral("Ja&va Script"),
-      QStringLiteral("&JSP"),    QStringLiteral("Object &Pascal"), QStringLiteral("&Perl"),
-      QStringLiteral("&PHP"),    QStringLiteral("Py&thon"),        QStringLiteral("S&QL (Oracle)"),
-      QStringLiteral("&Tcl/Tk"), QStringLiteral("&Unix Shell"),    QStringLiteral("V&B Script"),
-      QStringLiteral("&XML"),    QStringLiteral("&Nothing"),
+QStringList Captions() {
+  // Read at each call, so they come in the language of the translator loaded by then.
+  static const char* const captions[] = {
+      QT_TRANSLATE_NOOP("Highlighters", "&ASP"),
+      QT_TRANSLATE_NOOP("Highlighters", "A&WK Script"),
+      QT_TRANSLATE_NOOP("Highlighters", "&C/C++"),
+      QT_TRANSLATE_NOOP("Highlighters", "&C#"),
+      QT_TRANSLATE_NOOP("Highlighters", "C&SS"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Fortran"),
+      QT_TRANSLATE_NOOP("Highlighters", "&HTML"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Java"),
+      QT_TRANSLATE_NOOP("Highlighters", "Ja&va Script"),
+      QT_TRANSLATE_NOOP("Highlighters", "&JSP"),
+      QT_TRANSLATE_NOOP("Highlighters", "Object &Pascal"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Perl"),
+      QT_TRANSLATE_NOOP("Highlighters", "&PHP"),
+      QT_TRANSLATE_NOOP("Highlighters", "Py&thon"),
+      QT_TRANSLATE_NOOP("Highlighters", "S&QL (Oracle)"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Tcl/Tk"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Unix Shell"),
+      QT_TRANSLATE_NOOP("Highlighters", "V&B Script"),
+      QT_TRANSLATE_NOOP("Highlighters", "&XML"),
+      QT_TRANSLATE_NOOP("Highlighters", "&Nothing"),
   };
-  return captions;
+  static_assert(std::size(captions) == hlCount);
+  QStringList result;
+  result.reserve(hlCount);
+  for (const char* caption : captions) {
+    result << QCoreApplication::translate("Highlighters", caption);
+  }
+  return result;
 }
 
 THighlighter ForFileName(const QString& fileName) {
@@ -95,9 +119,7 @@ QsciLexer* NewVbScriptLexer(QObject* parent) {
   return new TWordLexer(std::move(vbs), parent);
 }
 
-}  // namespace
-
-QsciLexer* CreateLexer(THighlighter highlighter, QObject* parent) {
+QsciLexer* NewLexer(THighlighter highlighter, QObject* parent) {
   switch (highlighter) {
     // ASP, JSP and PHP pages are HTML with scripts in them; the HTML lexer styles all three.
     case hlASP:
@@ -140,6 +162,15 @@ QsciLexer* CreateLexer(THighlighter highlighter, QObject* parent) {
       break;
   }
   return nullptr;
+}
+
+}  // namespace
+
+QsciLexer* CreateLexer(THighlighter highlighter, QObject* parent) {
+  QsciLexer* lexer = NewLexer(highlighter, parent);
+  // Coloured for the desktop's palette; the editor recolours it for its own when it shows it.
+  EditorColors::ApplyToLexer(lexer, QApplication::palette("QsciScintilla"));
+  return lexer;
 }
 
 }  // namespace Highlighters

@@ -33,7 +33,7 @@ enum THighlighter {
   hlCount
 };
 
-const QStringList& Captions();
+QStringList Captions();  // translated
 // By the lower-cased extension of `fileName` ("index.PHP" is PHP, "Makefile" is Nothing).
 THighlighter ForFileName(const QString& fileName);
 // A new lexer for `highlighter`, or null for Nothing.

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -43,69 +44,63 @@ void TOnlineEditorForm::CreateActions() {
   };
   const auto notBusy = [this] { return !m_client || !m_client->Busy; };
 
-  FileUpdateAction = make("FileUpdateAction", QStringLiteral("&Update"),
-                          QStringLiteral("Update|Write the file back to the server"),
-                          ActionIcon(QStringLiteral("document-send"), QStyle::SP_ArrowUp));
+  FileUpdateAction =
+      make("FileUpdateAction", tr("&Update"), tr("Update|Write the file back to the server"),
+           ActionIcon(QStringLiteral("document-send"), QStyle::SP_ArrowUp));
   FileUpdateAction->setShortcut(QKeySequence::Save);
   Actions->Add(
       FileUpdateAction,
       [this, notBusy] { return DocumentOpen() && Editor->isModified() && notBusy(); },
       [this] { FileUpdateActionExecute(); });
   FileCloseAction =
-      make("FileCloseAction", QStringLiteral("&Close"), QStringLiteral("Close|Close the file"),
+      make("FileCloseAction", tr("&Close"), tr("Close|Close the file"),
            ActionIcon(QStringLiteral("document-close"), QStyle::SP_DialogCloseButton));
   FileCloseAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   Actions->Add(
       FileCloseAction, [this, notBusy] { return DocumentOpen() && notBusy(); },
       [this] { FileCloseActionExecute(); });
   FileSaveasLocalFileAction =
-      make("FileSaveasLocalFileAction", QStringLiteral("Save as &Local File..."),
-           QStringLiteral("Save as Local File|Save the text to a local file"),
+      make("FileSaveasLocalFileAction", tr("Save as &Local File..."),
+           tr("Save as Local File|Save the text to a local file"),
            ActionIcon(QStringLiteral("document-save-as"), QStyle::SP_DialogSaveButton));
   Actions->Add(
       FileSaveasLocalFileAction, [this] { return DocumentOpen(); },
       [this] { FileSaveasLocalFileActionExecute(); });
-  FilePrintAction =
-      make("FilePrintAction", QStringLiteral("&Print"), QStringLiteral("Print|Print the file"),
-           ActionIcon(QStringLiteral("document-print"), QStyle::SP_FileIcon));
+  FilePrintAction = make("FilePrintAction", tr("&Print"), tr("Print|Print the file"),
+                         ActionIcon(QStringLiteral("document-print"), QStyle::SP_FileIcon));
   FilePrintAction->setShortcut(QKeySequence::Print);
   Actions->Add(
       FilePrintAction, [this] { return DocumentOpen(); }, [this] { FilePrintActionExecute(); });
-  FileHideAction = make("FileHideAction", QStringLiteral("&Hide"),
-                        QStringLiteral("Hide|Hide the Online Editor"));
+  FileHideAction = make("FileHideAction", tr("&Hide"), tr("Hide|Hide the Online Editor"));
   Actions->Add(FileHideAction, {}, [this] { close(); });
 
-  EditUndoAction =
-      make("EditUndoAction", QStringLiteral("&Undo"), QStringLiteral("Undo|Undo the last change"),
-           ActionIcon(QStringLiteral("edit-undo"), QStyle::SP_ArrowBack));
+  EditUndoAction = make("EditUndoAction", tr("&Undo"), tr("Undo|Undo the last change"),
+                        ActionIcon(QStringLiteral("edit-undo"), QStyle::SP_ArrowBack));
   EditUndoAction->setShortcut(QKeySequence::Undo);
   Actions->Add(
       EditUndoAction, [this] { return DocumentOpen() && Editor->isUndoAvailable(); },
       [this] { Editor->undo(); });
-  EditRedoAction = make("EditRedoAction", QStringLiteral("&Redo"),
-                        QStringLiteral("Redo|Redo the last change undone"),
+  EditRedoAction = make("EditRedoAction", tr("&Redo"), tr("Redo|Redo the last change undone"),
                         ActionIcon(QStringLiteral("edit-redo"), QStyle::SP_ArrowForward));
   EditRedoAction->setShortcut(QKeySequence::Redo);
   Actions->Add(
       EditRedoAction, [this] { return DocumentOpen() && Editor->isRedoAvailable(); },
       [this] { Editor->redo(); });
-  EditCutAction = make("EditCutAction", QStringLiteral("Cu&t"),
-                       QStringLiteral("Cut|Cut the selection to the clipboard"),
+  EditCutAction = make("EditCutAction", tr("Cu&t"), tr("Cut|Cut the selection to the clipboard"),
                        ActionIcon(QStringLiteral("edit-cut"), QStyle::SP_DialogDiscardButton));
   EditCutAction->setShortcut(QKeySequence::Cut);
   Actions->Add(
       EditCutAction,
       [this] { return DocumentOpen() && Editor->hasSelectedText() && !Editor->isReadOnly(); },
       [this] { Editor->cut(); });
-  EditCopyAction = make("EditCopyAction", QStringLiteral("&Copy"),
-                        QStringLiteral("Copy|Copy the selection to the clipboard"),
-                        ActionIcon(QStringLiteral("edit-copy"), QStyle::SP_FileDialogContentsView));
+  EditCopyAction =
+      make("EditCopyAction", tr("&Copy"), tr("Copy|Copy the selection to the clipboard"),
+           ActionIcon(QStringLiteral("edit-copy"), QStyle::SP_FileDialogContentsView));
   EditCopyAction->setShortcut(QKeySequence::Copy);
   Actions->Add(
       EditCopyAction, [this] { return DocumentOpen() && Editor->hasSelectedText(); },
       [this] { Editor->copy(); });
-  EditPasteAction = make("EditPasteAction", QStringLiteral("&Paste"),
-                         QStringLiteral("Paste|Paste the clipboard's text"),
+  EditPasteAction = make("EditPasteAction", tr("&Paste"), tr("Paste|Paste the clipboard's text"),
                          ActionIcon(QStringLiteral("edit-paste"), QStyle::SP_DialogApplyButton));
   EditPasteAction->setShortcut(QKeySequence::Paste);
   Actions->Add(
@@ -114,45 +109,44 @@ void TOnlineEditorForm::CreateActions() {
         return DocumentOpen() && Editor->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0;
       },
       [this] { Editor->paste(); });
-  EditSelectAllAction = make("EditSelectAllAction", QStringLiteral("Select &All"),
-                             QStringLiteral("Select All|Select the whole text"));
+  EditSelectAllAction =
+      make("EditSelectAllAction", tr("Select &All"), tr("Select All|Select the whole text"));
   EditSelectAllAction->setShortcut(QKeySequence::SelectAll);
   Actions->Add(
       EditSelectAllAction, [this] { return EditorEnabled(); }, [this] { Editor->selectAll(); });
-  EditFindAction =
-      make("EditFindAction", QStringLiteral("&Find..."), QStringLiteral("Find|Find a text"),
-           ActionIcon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
+  EditFindAction = make("EditFindAction", tr("&Find..."), tr("Find|Find a text"),
+                        ActionIcon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
   EditFindAction->setShortcut(QKeySequence::Find);
   Actions->Add(
       EditFindAction, [this] { return EditorEnabled(); }, [this] { EditFindActionExecute(false); });
-  EditFindNextAction = make("EditFindNextAction", QStringLiteral("Find &Next"),
-                            QStringLiteral("Find Next|Find the text again"));
+  EditFindNextAction =
+      make("EditFindNextAction", tr("Find &Next"), tr("Find Next|Find the text again"));
   EditFindNextAction->setShortcut(QKeySequence(Qt::Key_F3));
   Actions->Add(
       EditFindNextAction, [this] { return EditorEnabled(); },
       [this] { EditFindNextActionExecute(); });
-  EditReplaceAction = make(
-      "EditReplaceAction", QStringLiteral("&Replace..."), QStringLiteral("Replace|Replace a text"),
-      ActionIcon(QStringLiteral("edit-find-replace"), QStyle::SP_BrowserReload));
+  EditReplaceAction =
+      make("EditReplaceAction", tr("&Replace..."), tr("Replace|Replace a text"),
+           ActionIcon(QStringLiteral("edit-find-replace"), QStyle::SP_BrowserReload));
   EditReplaceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   Actions->Add(
       EditReplaceAction, [this] { return EditorEnabled(); },
       [this] { EditFindActionExecute(true); });
-  EditGotoLineNumAction = make("EditGotoLineNumAction", QStringLiteral("Go to &Line Number..."),
-                               QStringLiteral("Go to Line Number|Move to a line by its number"));
+  EditGotoLineNumAction = make("EditGotoLineNumAction", tr("Go to &Line Number..."),
+                               tr("Go to Line Number|Move to a line by its number"));
   EditGotoLineNumAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   Actions->Add(
       EditGotoLineNumAction, [this] { return EditorEnabled(); },
       [this] { EditGotoLineNumActionExecute(); });
 
-  ViewLogPanelAction = make("ViewLogPanelAction", QStringLiteral("&Log Panel"),
-                            QStringLiteral("Log Panel|Show or hide the log panel"));
+  ViewLogPanelAction =
+      make("ViewLogPanelAction", tr("&Log Panel"), tr("Log Panel|Show or hide the log panel"));
   ViewLogPanelAction->setCheckable(true);
   Actions->Add(
       ViewLogPanelAction, {}, [this] { ViewLogPanelActionExecute(); },
       [this] { return !LogPanel->isHidden(); });
-  ViewWordWrapAction = make("ViewWordWrapAction", QStringLiteral("Word &Wrap"),
-                            QStringLiteral("Word Wrap|Wrap long lines at the window's edge"));
+  ViewWordWrapAction = make("ViewWordWrapAction", tr("Word &Wrap"),
+                            tr("Word Wrap|Wrap long lines at the window's edge"));
   ViewWordWrapAction->setCheckable(true);
   Actions->Add(
       ViewWordWrapAction, [this] { return EditorEnabled(); },
@@ -163,26 +157,25 @@ void TOnlineEditorForm::CreateActions() {
       },
       [this] { return Editor->wrapMode() != QsciScintilla::WrapNone; });
   ViewSyntaxHighlightersToolButtonAction =
-      make("ViewSyntaxHighlightersToolButtonAction", QStringLiteral("Syntax &Highlighters"),
-           QStringLiteral("Syntax Highlighters|Choose the syntax highlighter of the file"),
+      make("ViewSyntaxHighlightersToolButtonAction", tr("Syntax &Highlighters"),
+           tr("Syntax Highlighters|Choose the syntax highlighter of the file"),
            ActionIcon(QStringLiteral("format-text-bold"), QStyle::SP_FileDialogListView));
   Actions->Add(ViewSyntaxHighlightersToolButtonAction, [this] { return DocumentOpen(); }, {});
-  ToolsAbortAction = make("ToolsAbortAction", QStringLiteral("&Abort"),
-                          QStringLiteral("Abort|Abort the update in progress"),
-                          ActionIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
+  ToolsAbortAction =
+      make("ToolsAbortAction", tr("&Abort"), tr("Abort|Abort the update in progress"),
+           ActionIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
   Actions->Add(
       ToolsAbortAction, [this] { return m_client && m_client->Busy; },
       [this] { m_client->Abort(); });
-  ToolsEditorOptionsAction =
-      make("ToolsEditorOptionsAction", QStringLiteral("Editor &Options..."),
-           QStringLiteral("Editor Options|Change how the editor shows and edits text"));
+  ToolsEditorOptionsAction = make("ToolsEditorOptionsAction", tr("Editor &Options..."),
+                                  tr("Editor Options|Change how the editor shows and edits text"));
   Actions->Add(ToolsEditorOptionsAction, {}, [this] { ToolsEditorOptionsActionExecute(); });
 
   for (int n = 0; n < EditorBookmarks::kCount; ++n) {
-    const QString caption = QStringLiteral("Bookmark &%1").arg(n);
-    QAction* toggle = NewAction(
-        this, "", caption, QStringLiteral("Toggle Bookmark %1|Set or clear bookmark %1").arg(n),
-        EditorBookmarks::Icon(n));
+    const QString caption = tr("Bookmark &%1").arg(n);
+    QAction* toggle =
+        NewAction(this, "", caption, tr("Toggle Bookmark %1|Set or clear bookmark %1").arg(n),
+                  EditorBookmarks::Icon(n));
     toggle->setObjectName(QStringLiteral("ToggleBookmark%1Action").arg(n));
     toggle->setCheckable(true);
     toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_0 + n)));
@@ -191,9 +184,8 @@ void TOnlineEditorForm::CreateActions() {
         [this, n] { EditorBookmarks::Toggle(Editor, n); },
         [this, n] { return DocumentOpen() && EditorBookmarks::Line(Editor, n) >= 0; });
     ToggleBookmarkActions[static_cast<std::size_t>(n)] = toggle;
-    QAction* go =
-        NewAction(this, "", caption, QStringLiteral("Go to Bookmark %1|Move to bookmark %1").arg(n),
-                  EditorBookmarks::Icon(n));
+    QAction* go = NewAction(this, "", caption, tr("Go to Bookmark %1|Move to bookmark %1").arg(n),
+                            EditorBookmarks::Icon(n));
     go->setObjectName(QStringLiteral("GotoBookmark%1Action").arg(n));
     go->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_0 + n)));
     Actions->Add(
@@ -208,11 +200,12 @@ void TOnlineEditorForm::CreateActions() {
   auto* group = new QActionGroup(this);
   for (int i = 0; i < Highlighters::hlCount; ++i) {
     const auto highlighter = static_cast<Highlighters::THighlighter>(i);
-    const QString caption = Highlighters::Captions()[i];
+    // The list's texts are marked for translation where they are listed.
+    const QString caption = QCoreApplication::translate(
+        "Highlighters", Highlighters::Captions()[i].toUtf8().constData());
     QString plain = caption;
     plain.remove(QLatin1Char('&'));
-    QAction* action =
-        NewAction(this, "", caption, QStringLiteral("%1|Highlight the text as %1").arg(plain));
+    QAction* action = NewAction(this, "", caption, tr("%1|Highlight the text as %1").arg(plain));
     action->setObjectName(QStringLiteral("Highlighter%1Action").arg(i));
     action->setCheckable(true);
     group->addAction(action);
@@ -226,17 +219,17 @@ void TOnlineEditorForm::CreateActions() {
 
 void TOnlineEditorForm::CreateMenus() {
   const auto highlighterMenu = [this](QWidget* parent, const char* name) {
-    auto* menu = new QMenu(QStringLiteral("Syntax &Highlighters"), parent);
+    auto* menu = new QMenu(tr("Syntax &Highlighters"), parent);
     menu->setObjectName(QLatin1String(name));
     for (QAction* action : HighlighterActions) menu->addAction(action);
     connect(menu, &QMenu::aboutToShow, Actions, &TActionList::UpdateActions);
     return menu;
   };
   const auto bookmarkMenus = [this](QMenu* parent, const QString& prefix) {
-    QMenu* toggle = parent->addMenu(QStringLiteral("&Toggle Bookmarks"));
+    QMenu* toggle = parent->addMenu(tr("&Toggle Bookmarks"));
     toggle->setObjectName(prefix + QStringLiteral("ToggleBookmarksMenu"));
     for (QAction* action : ToggleBookmarkActions) toggle->addAction(action);
-    QMenu* go = parent->addMenu(QStringLiteral("&Go to Bookmarks"));
+    QMenu* go = parent->addMenu(tr("&Go to Bookmarks"));
     go->setObjectName(prefix + QStringLiteral("GotoBookmarksMenu"));
     for (QAction* action : GotoBookmarkActions) go->addAction(action);
     for (QMenu* menu : {toggle, go}) {
@@ -244,14 +237,14 @@ void TOnlineEditorForm::CreateMenus() {
     }
   };
 
-  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+  QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
   fileMenu->addActions({FileUpdateAction, FileCloseAction});
   fileMenu->addSeparator();
   fileMenu->addActions({FileSaveasLocalFileAction, FilePrintAction});
   fileMenu->addSeparator();
   fileMenu->addAction(FileHideAction);
 
-  QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+  QMenu* editMenu = menuBar()->addMenu(tr("&Edit"));
   editMenu->addActions({EditUndoAction, EditRedoAction});
   editMenu->addSeparator();
   editMenu->addActions({EditCutAction, EditCopyAction, EditPasteAction, EditSelectAllAction});
@@ -261,7 +254,7 @@ void TOnlineEditorForm::CreateMenus() {
   editMenu->addSeparator();
   bookmarkMenus(editMenu, QStringLiteral("Edit"));
 
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
   viewMenu->addActions({ViewLogPanelAction, ViewWordWrapAction});
   viewMenu->addSeparator();
   QMenu* viewHighlighters = highlighterMenu(viewMenu, "ViewHighlightersMenu");
@@ -270,13 +263,14 @@ void TOnlineEditorForm::CreateMenus() {
   connect(viewMenu, &QMenu::aboutToShow, this,
           [this, viewHighlighters] { viewHighlighters->setEnabled(DocumentOpen()); });
 
-  QMenu* toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+  QMenu* toolsMenu = menuBar()->addMenu(tr("&Tools"));
   toolsMenu->addAction(ToolsAbortAction);
   toolsMenu->addSeparator();
   toolsMenu->addAction(ToolsEditorOptionsAction);
 
-  auto* toolBar = addToolBar(QStringLiteral("Online Editor"));
+  auto* toolBar = addToolBar(tr("Online Editor"));
   toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setAccessibleName(tr("Online Editor tool bar"));
   toolBar->setMovable(false);
   toolBar->setIconSize(QSize(16, 16));
   toolBar->addActions({FileUpdateAction, FileSaveasLocalFileAction, FilePrintAction});
@@ -316,7 +310,7 @@ void TOnlineEditorForm::CreateMenus() {
 
 void TOnlineEditorForm::FileSaveasLocalFileActionExecute() {
   TRemoteEditFile* file = CurrentFile();
-  QFileDialog dialog(this, QStringLiteral("Save as Local File"));
+  QFileDialog dialog(this, tr("Save as Local File"));
   dialog.setObjectName(QStringLiteral("SaveDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -325,8 +319,7 @@ void TOnlineEditorForm::FileSaveasLocalFileActionExecute() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   QString error;
   if (!TEditFileContent::Write(dialog.selectedFiles().first(), FileBytes(file), error)) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Online Editor"), error, QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Warning, tr("Online Editor"), error, QMessageBox::Ok, this);
     box.exec();
   }
 }
@@ -338,8 +331,8 @@ void TOnlineEditorForm::FilePrintActionExecute() {
   dialog.setObjectName(QStringLiteral("PrintDialog"));
   if (dialog.exec() != QDialog::Accepted) return;
   if (!printer.printRange(Editor)) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Online Editor"),
-                    QStringLiteral("The file could not be printed."), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, tr("Online Editor"), tr("The file could not be printed."),
+                    QMessageBox::Ok, this);
     box.exec();
   }
 }
@@ -371,8 +364,8 @@ void TOnlineEditorForm::EditGotoLineNumActionExecute() {
   Editor->getCursorPosition(&line, &index);
   QInputDialog dialog(this);
   dialog.setObjectName(QStringLiteral("GotoLineForm"));
-  dialog.setWindowTitle(QStringLiteral("Go to Line Number"));
-  dialog.setLabelText(QStringLiteral("&Line number:"));
+  dialog.setWindowTitle(tr("Go to Line Number"));
+  dialog.setLabelText(tr("&Line number:"));
   dialog.setInputMode(QInputDialog::IntInput);
   dialog.setIntRange(1, qMax(1, Editor->lines()));
   dialog.setIntValue(line + 1);

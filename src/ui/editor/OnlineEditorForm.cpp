@@ -32,6 +32,7 @@
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
 #include "ui/editor/EditorBookmarks.h"
+#include "ui/editor/EditorColors.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
@@ -41,8 +42,6 @@
 namespace {
 
 TOnlineEditorForm* g_window = nullptr;
-
-const QString kCaption = QStringLiteral("Online Editor");
 
 QFont EditorFont() {
   return FixedWidthFont();
@@ -58,7 +57,7 @@ TOnlineEditorForm::TOnlineEditorForm(RegistryStore& store, QWidget* parent)
     : QMainWindow(parent), m_store(store) {
   setObjectName(QStringLiteral("OnlineEditorForm"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing only hides it
-  setWindowTitle(kCaption);
+  setWindowTitle(tr("Online Editor"));
   setProperty("HelpContext", 1005);
   ApplyOptionsFont(this);
   resize(640, 480);
@@ -121,6 +120,8 @@ void TOnlineEditorForm::CreateEditor() {
   EditorBookmarks::DefineMarkers(Editor);
   m_options.ApplyTo(Editor);
   Editor->installEventFilter(this);
+  Editor->setAccessibleName(tr("Text"));
+  Editor->setAccessibleDescription(tr("The text of the selected file"));
   connect(Editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateEditorStatus(); });
   connect(Editor, &QsciScintilla::modificationChanged, this, [this] {
     if (m_switching) return;
@@ -155,6 +156,8 @@ void TOnlineEditorForm::CreateLayout() {
   TabControl->setSelectionBehaviorOnRemove(QTabBar::SelectRightTab);
   TabControl->setContextMenuPolicy(Qt::CustomContextMenu);
   TabControl->installEventFilter(this);
+  TabControl->setAccessibleName(tr("Open files"));
+  TabControl->setAccessibleDescription(tr("One tab for each remote file open in the editor"));
   connect(TabControl, &QTabBar::currentChanged, this, [this] { TabChange(); });
   connect(TabControl, &QTabBar::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (TabControl->tabAt(pos) < 0) return;
@@ -165,9 +168,13 @@ void TOnlineEditorForm::CreateLayout() {
   EditorStatusBar = new QStatusBar(this);
   EditorStatusBar->setObjectName(QStringLiteral("EditorStatusBar"));
   EditorStatusBar->setSizeGripEnabled(false);
+  EditorStatusBar->setAccessibleName(tr("Editor status"));
+  const std::array<QString, 3> editorPanelNames{tr("Line and column"), tr("Modified"),
+                                                tr("Insert or overwrite")};
   for (std::size_t i = 0; i < EditorPanels.size(); ++i) {
     auto* label = new QLabel(EditorStatusBar);
     label->setObjectName(QStringLiteral("EditorPanel%1").arg(i + 1));
+    label->setAccessibleName(editorPanelNames[i]);
     EditorStatusBar->addWidget(label);
     EditorPanels[i] = label;
   }
@@ -186,6 +193,9 @@ void TOnlineEditorForm::CreateLayout() {
   logLayout->setContentsMargins(0, 0, 0, 0);
   LogDisp = new TqrvLogDisp(LogPanel);
   LogDisp->setObjectName(QStringLiteral("LogDisp"));
+  LogDisp->setAccessibleName(tr("Log"));
+  LogDisp->setAccessibleDescription(tr("The conversation with the server during an update"));
+  LogPanel->setAccessibleName(tr("Log panel"));
   logLayout->addWidget(LogDisp);
 
   Splitter = new QSplitter(Qt::Vertical, this);
@@ -199,9 +209,13 @@ void TOnlineEditorForm::CreateLayout() {
   setCentralWidget(Splitter);
 
   // Connection status: size, position, rate, time left, done, then the state with its image.
+  statusBar()->setAccessibleName(tr("Connection status"));
+  const std::array<QString, 6> connectionPanelNames{
+      tr("Size"), tr("Position"), tr("Rate"), tr("Time left"), tr("Done"), tr("Connection state")};
   for (std::size_t i = 0; i < ConnectionPanels.size(); ++i) {
     auto* label = new TElidedLabel(this);
     label->setObjectName(QStringLiteral("ConnectionPanel%1").arg(i + 1));
+    label->setAccessibleName(connectionPanelNames[i]);
     if (i < 5) {
       // Numbers keep their width: an ignored width let the bar pack them over each other.
       label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
@@ -211,6 +225,7 @@ void TOnlineEditorForm::CreateLayout() {
   }
   ConnectionImage = new QLabel(this);
   ConnectionImage->setObjectName(QStringLiteral("ConnectionImage"));
+  ConnectionImage->setAccessibleName(tr("Connection activity"));
   statusBar()->addWidget(ConnectionImage);
   statusBar()->addWidget(ConnectionPanels[5], 1);
   statusBar()->setSizeGripEnabled(true);
@@ -220,21 +235,21 @@ void TOnlineEditorForm::CreateLayout() {
 void TOnlineEditorForm::FitStatusPanels() {
   // Each panel as wide as the longest text it shows, in its own font now (the options font
   // may change), so no panel is cut or pushed under its neighbour.
-  const auto fit = [](QWidget* panel, std::initializer_list<const char*> longest) {
+  // The words in the language shown, which may be longer than the English ones.
+  const auto fit = [](QWidget* panel, std::initializer_list<QString> longest) {
     const QFontMetrics metrics(panel->font());
     int width = 0;
-    for (const char* text : longest)
-      width = std::max(width, metrics.horizontalAdvance(QLatin1String(text)));
+    for (const QString& text : longest) width = std::max(width, metrics.horizontalAdvance(text));
     panel->setMinimumWidth(width + 12);
   };
-  fit(EditorPanels[0], {"99999: 9999"});
-  fit(EditorPanels[1], {"Modified"});
-  fit(EditorPanels[2], {"Overwrite", "Insert"});
-  fit(ConnectionPanels[0], {"99999999999"});
-  fit(ConnectionPanels[1], {"99999999999"});
-  fit(ConnectionPanels[2], {"999999.99 KB/s"});
-  fit(ConnectionPanels[3], {"999:59:59"});
-  fit(ConnectionPanels[4], {"100 %"});
+  fit(EditorPanels[0], {QStringLiteral("99999: 9999")});
+  fit(EditorPanels[1], {ModifiedText()});
+  fit(EditorPanels[2], {OverwriteText(), InsertText()});
+  fit(ConnectionPanels[0], {QStringLiteral("99999999999")});
+  fit(ConnectionPanels[1], {QStringLiteral("99999999999")});
+  fit(ConnectionPanels[2], {QStringLiteral("999999.99 KB/s")});
+  fit(ConnectionPanels[3], {QStringLiteral("999:59:59")});
+  fit(ConnectionPanels[4], {QStringLiteral("100 %")});
   // The window may not get narrower than its bars' panels: squeezed, they were drawn over each
   // other.
   // A layout does not invalidate the layouts inside it; the bar keeps its panels in one.
@@ -322,7 +337,7 @@ bool TOnlineEditorForm::OpenRemoteFile(std::unique_ptr<TRemoteEditFile> record) 
   QFile::remove(record->LocalFileName);
   TemporaryDownloads().Discard(record->LocalFileName);
   if (!read) {
-    QMessageBox box(QMessageBox::Warning, kCaption, error, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, tr("Online Editor"), error, QMessageBox::Ok, this);
     box.exec();
     return false;
   }
@@ -404,6 +419,7 @@ void TOnlineEditorForm::ShowDocument(TRemoteEditFile* file) {
   Editor->setDocument(file->Source);
   Editor->setLexer(LexerFor(static_cast<Highlighters::THighlighter>(file->Highlighter)));
   if (file->Highlighter == Highlighters::hlNothing) Editor->setFont(EditorFont());
+  EditorColors::Apply(Editor);  // setLexer resets the margins' colours
   Editor->setUtf8(file->Utf8);
   switch (file->Eol) {
     case TEditFileContent::eolCrLf:
@@ -427,6 +443,8 @@ void TOnlineEditorForm::SetHighlighter(Highlighters::THighlighter highlighter) {
 }
 
 void TOnlineEditorForm::TabChange() {
+  // A bar without tabs has nothing to show or to say to a screen reader.
+  TabControl->setVisible(TabControl->count() > 0);
   TRemoteEditFile* file = CurrentFile();
   if (file == nullptr) {
     m_switching = true;
@@ -447,12 +465,12 @@ void TOnlineEditorForm::TabChange() {
 void TOnlineEditorForm::UpdateCaptions() {
   TRemoteEditFile* file = CurrentFile();
   if (file == nullptr || !Editor->isEnabled()) {
-    setWindowTitle(kCaption);
+    setWindowTitle(tr("Online Editor"));
     return;
   }
   const bool modified = Editor->isModified();
   // Names come from the server: their control characters are shown, never acted on.
-  setWindowTitle(QStringLiteral("Online Editor [%1]")
+  setWindowTitle(tr("Online Editor [%1]")
                      .arg(EscapedControls(file->DocumentName()) +
                           (modified ? QStringLiteral("*") : QString())));
   const QString shown = EscapedControls(file->FileName);
@@ -468,9 +486,8 @@ void TOnlineEditorForm::UpdateEditorStatus() {
   int index = 0;
   Editor->getCursorPosition(&line, &index);
   EditorPanels[0]->setText(QStringLiteral("%1: %2").arg(line + 1).arg(index + 1));
-  EditorPanels[1]->setText(Editor->isModified() ? QStringLiteral("Modified") : QString());
-  EditorPanels[2]->setText(Editor->overwriteMode() ? QStringLiteral("Overwrite")
-                                                   : QStringLiteral("Insert"));
+  EditorPanels[1]->setText(Editor->isModified() ? ModifiedText() : QString());
+  EditorPanels[2]->setText(Editor->overwriteMode() ? OverwriteText() : InsertText());
 }
 
 void TOnlineEditorForm::RemoveTab(int index) {

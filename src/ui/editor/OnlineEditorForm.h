@@ -110,6 +110,9 @@ class TOnlineEditorForm : public QMainWindow {
  private:
   // The status panels' least widths from their longest texts in their current font.
   void FitStatusPanels();
+  static QString ModifiedText() { return tr("Modified"); }
+  static QString OverwriteText() { return tr("Overwrite"); }
+  static QString InsertText() { return tr("Insert"); }
   // Window (OnlineEditorForm.cpp)
   void CreateEditor();
   void CreateLayout();

@@ -47,9 +47,8 @@ void TOnlineEditorForm::CreateClient() {
                              bool& cancel) {
     QString text;
     const bool user = kind == ftpAuthUserName;
-    cancel =
-        !TInputForm::Ask(this, QStringLiteral("Online Editor"),
-                         user ? QStringLiteral("User name:") : QStringLiteral("Password:"), text);
+    cancel = !TInputForm::Ask(this, tr("Online Editor"), user ? tr("User name:") : tr("Password:"),
+                              text);
     need = text;
   };
   c->StartThread();
@@ -72,10 +71,10 @@ void TOnlineEditorForm::Update(TRemoteEditFile* file) {
   QFile temp(path);
   if (folder.isEmpty() || !temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
       temp.write(m_updatingBytes) != m_updatingBytes.size() || !temp.flush()) {
-    LogDisp->AddLine(
-        QStringLiteral("! Cannot write the temporary file in %1: %2")
-            .arg(options.TempDownloadFolder, folder.isEmpty() ? error : temp.errorString()),
-        LogLineColor(QStringLiteral("! ")));
+    LogDisp->AddLine(QStringLiteral("! ") + tr("Cannot write the temporary file in %1: %2")
+                                                .arg(options.TempDownloadFolder,
+                                                     folder.isEmpty() ? error : temp.errorString()),
+                     LogLineColor(QStringLiteral("! ")));
     if (!folder.isEmpty()) TemporaryDownloads().Discard(path);
     CloseAfterUpdate = false;
     DesktopServices::PlaySoundFile(options.ErrorWav);
@@ -165,8 +164,8 @@ void TOnlineEditorForm::FileCloseActionExecute() {
   TRemoteEditFile* file = CurrentFile();
   if (file == nullptr) return;
   if (Editor->isModified()) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Online Editor"),
-                    QStringLiteral("%1%2%3 has been changed.\r\nDo you want to update?")
+    QMessageBox box(QMessageBox::Question, tr("Online Editor"),
+                    tr("%1%2%3 has been changed.\r\nDo you want to update?")
                         .arg(file->HostName, file->HostDirName, file->FileName),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Yes);

@@ -39,16 +39,15 @@ bool TLocalCopyProgress::Step(const QString& fileName) {
     m_dialog = std::make_unique<QProgressDialog>(m_owner);
     m_dialog->setObjectName(QStringLiteral("CopyProgress"));
     UseDialogFrame(m_dialog.get());
-    m_dialog->setWindowTitle(m_move ? QStringLiteral("Moving") : QStringLiteral("Copying"));
+    m_dialog->setWindowTitle(m_move ? tr("Moving") : tr("Copying"));
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setRange(0, 0);  // the total is not counted first
     m_dialog->setMinimumDuration(0);
     m_dialog->show();
   }
-  m_dialog->setLabelText(
-      QStringLiteral("%1 \"%2\" (file %3)")
-          .arg(m_move ? QStringLiteral("Moving") : QStringLiteral("Copying"), fileName)
-          .arg(m_files));
+  m_dialog->setLabelText((m_move ? tr("Moving \"%1\" (file %2)") : tr("Copying \"%1\" (file %2)"))
+                             .arg(fileName)
+                             .arg(m_files));
   QCoreApplication::processEvents();
   return !m_dialog->wasCanceled();
 }

@@ -14,6 +14,8 @@ class QWidget;
 // the file being copied and counts them, and its Cancel stops the work after that file. One
 // object per copy; the window goes with it.
 class TLocalCopyProgress {
+  Q_DECLARE_TR_FUNCTIONS(TLocalCopyProgress)
+
  public:
   TLocalCopyProgress(QWidget* owner, bool move);
   ~TLocalCopyProgress();

@@ -12,157 +12,137 @@
 #include "ui/widgets/ActionList.h"
 
 TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(window) {
-  FileUploadAction = NewWindowAction(window, "FileUploadAction", QStringLiteral("&Upload"),
-                                     QStringLiteral("Upload|Upload Selected Items"),
-                                     ActionIcon("go-up", QStyle::SP_ArrowUp), Qt::Key_F6);
+  FileUploadAction =
+      NewWindowAction(window, "FileUploadAction", tr("&Upload"), tr("Upload|Upload Selected Items"),
+                      ActionIcon("go-up", QStyle::SP_ArrowUp), Qt::Key_F6);
   FileUploadinQueueAction =
-      NewWindowAction(window, "FileUploadinQueueAction", QStringLiteral("Upload in &Queue"),
-                      QStringLiteral("Upload in Queue|Upload Selected Items in Queue"),
+      NewWindowAction(window, "FileUploadinQueueAction", tr("Upload in &Queue"),
+                      tr("Upload in Queue|Upload Selected Items in Queue"),
                       ActionIcon("go-top", QStyle::SP_ArrowUp), Qt::Key_F8);
-  FileOpenAction = NewWindowAction(window, "FileOpenAction", QStringLiteral("&Open..."),
-                                   QStringLiteral("Open...|Open Selected Item..."),
-                                   ActionIcon("document-open", QStyle::SP_DialogOpenButton));
-  FilePrintAction = NewWindowAction(window, "FilePrintAction", QStringLiteral("&Print..."),
-                                    QStringLiteral("Print...|Print Selected Item..."),
+  FileOpenAction =
+      NewWindowAction(window, "FileOpenAction", tr("&Open..."), tr("Open...|Open Selected Item..."),
+                      ActionIcon("document-open", QStyle::SP_DialogOpenButton));
+  FilePrintAction = NewWindowAction(window, "FilePrintAction", tr("&Print..."),
+                                    tr("Print...|Print Selected Item..."),
                                     ActionIcon("document-print", QStyle::SP_FileIcon));
-  FileUpOneLevelAction =
-      NewWindowAction(window, "FileUpOneLevelAction", QStringLiteral("Up &One Level"),
-                      QStringLiteral("Up One Level|Go up One Level"),
-                      ActionIcon("go-parent-folder", QStyle::SP_FileDialogToParent));
+  FileUpOneLevelAction = NewWindowAction(
+      window, "FileUpOneLevelAction", tr("Up &One Level"), tr("Up One Level|Go up One Level"),
+      ActionIcon("go-parent-folder", QStyle::SP_FileDialogToParent));
   // The key browsers and file managers give their location bar.
-  FileGoToPathAction =
-      NewWindowAction(window, "FileGoToPathAction", QStringLiteral("&Go to Path"),
-                      QStringLiteral("Go to Path|Type the Path of a Folder or File to Go to"),
-                      QIcon(), QKeySequence(Qt::CTRL | Qt::Key_L));
-  FileNewFolderAction =
-      NewWindowAction(window, "FileNewFolderAction", QStringLiteral("New &Folder"),
-                      QStringLiteral("New Folder|Create New Folder..."),
-                      ActionIcon("folder-new", QStyle::SP_FileDialogNewFolder), Qt::Key_F11);
-  FileShortcutAction =
-      NewWindowAction(window, "FileShortcutAction", QStringLiteral("&Shortcuts"),
-                      QStringLiteral("Shortcuts|Create Shortcuts for Selected Items"),
-                      ActionIcon("insert-link", QStyle::SP_FileLinkIcon));
-  FileDeleteAction = NewWindowAction(window, "FileDeleteAction", QStringLiteral("&Delete"),
-                                     QStringLiteral("Delete|Delete Selected Items"),
-                                     ActionIcon("user-trash", QStyle::SP_TrashIcon));
-  FileRenameAction =
-      NewWindowAction(window, "FileRenameAction", QStringLiteral("Rena&me"),
-                      QStringLiteral("Rename|Rename Selected Item"), QIcon(), Qt::Key_F2);
-  FileFilteringAction =
-      NewWindowAction(window, "FileFilteringAction", QStringLiteral("&Filtering..."),
-                      QStringLiteral("Filtering...|File Filtering..."),
-                      ActionIcon("view-filter", QStyle::SP_FileDialogContentsView),
-                      QKeySequence(Qt::CTRL | Qt::Key_F));
+  FileGoToPathAction = NewWindowAction(window, "FileGoToPathAction", tr("&Go to Path"),
+                                       tr("Go to Path|Type the Path of a Folder or File to Go to"),
+                                       QIcon(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  FileNewFolderAction = NewWindowAction(
+      window, "FileNewFolderAction", tr("New &Folder"), tr("New Folder|Create New Folder..."),
+      ActionIcon("folder-new", QStyle::SP_FileDialogNewFolder), Qt::Key_F11);
+  FileShortcutAction = NewWindowAction(window, "FileShortcutAction", tr("&Shortcuts"),
+                                       tr("Shortcuts|Create Shortcuts for Selected Items"),
+                                       ActionIcon("insert-link", QStyle::SP_FileLinkIcon));
+  FileDeleteAction =
+      NewWindowAction(window, "FileDeleteAction", tr("&Delete"), tr("Delete|Delete Selected Items"),
+                      ActionIcon("user-trash", QStyle::SP_TrashIcon));
+  FileRenameAction = NewWindowAction(window, "FileRenameAction", tr("Rena&me"),
+                                     tr("Rename|Rename Selected Item"), QIcon(), Qt::Key_F2);
+  FileFilteringAction = NewWindowAction(
+      window, "FileFilteringAction", tr("&Filtering..."), tr("Filtering...|File Filtering..."),
+      ActionIcon("view-filter", QStyle::SP_FileDialogContentsView),
+      QKeySequence(Qt::CTRL | Qt::Key_F));
   FilePropertiesAction =
-      NewWindowAction(window, "FilePropertiesAction", QStringLiteral("P&roperties..."),
-                      QStringLiteral("Properties...|View Properties of Selected Items"),
+      NewWindowAction(window, "FilePropertiesAction", tr("P&roperties..."),
+                      tr("Properties...|View Properties of Selected Items"),
                       ActionIcon("document-properties", QStyle::SP_FileDialogInfoView));
-  FileContextMenuAction =
-      NewWindowAction(window, "FileContextMenuAction", QStringLiteral("Context Menu..."),
-                      QStringLiteral("Context Menu...|Display Windows Context Menu"));
-  FileHideAction = NewWindowAction(window, "FileHideAction", QStringLiteral("&Hide"),
-                                   QStringLiteral("Hide|Hide Local Explorer"));
-  FileOpenWithAction =
-      NewWindowAction(window, "FileOpenWithAction", QStringLiteral("Open &With..."),
-                      QStringLiteral("Open With...|Open Selected Item with a Program..."));
-  EditCutAction = NewWindowAction(window, "EditCutAction", QStringLiteral("Cu&t"),
-                                  QStringLiteral("Cut|Cut Selected Items to Clipboard"),
-                                  ActionIcon("edit-cut", QStyle::SP_DialogDiscardButton),
-                                  QKeySequence(Qt::CTRL | Qt::Key_X));
-  EditCopyAction = NewWindowAction(window, "EditCopyAction", QStringLiteral("&Copy"),
-                                   QStringLiteral("Copy|Copy Selected Items to Clipboard"),
-                                   ActionIcon("edit-copy", QStyle::SP_FileLinkIcon),
-                                   QKeySequence(Qt::CTRL | Qt::Key_C));
-  EditPasteAction = NewWindowAction(window, "EditPasteAction", QStringLiteral("&Paste"),
-                                    QStringLiteral("Paste|Paste from Clipboard"),
-                                    ActionIcon("edit-paste", QStyle::SP_DialogOkButton),
-                                    QKeySequence(Qt::CTRL | Qt::Key_V));
+  FileContextMenuAction = NewWindowAction(window, "FileContextMenuAction", tr("Context Menu..."),
+                                          tr("Context Menu...|Display Windows Context Menu"));
+  FileHideAction =
+      NewWindowAction(window, "FileHideAction", tr("&Hide"), tr("Hide|Hide Local Explorer"));
+  FileOpenWithAction = NewWindowAction(window, "FileOpenWithAction", tr("Open &With..."),
+                                       tr("Open With...|Open Selected Item with a Program..."));
+  EditCutAction = NewWindowAction(
+      window, "EditCutAction", tr("Cu&t"), tr("Cut|Cut Selected Items to Clipboard"),
+      ActionIcon("edit-cut", QStyle::SP_DialogDiscardButton), QKeySequence(Qt::CTRL | Qt::Key_X));
+  EditCopyAction = NewWindowAction(
+      window, "EditCopyAction", tr("&Copy"), tr("Copy|Copy Selected Items to Clipboard"),
+      ActionIcon("edit-copy", QStyle::SP_FileLinkIcon), QKeySequence(Qt::CTRL | Qt::Key_C));
+  EditPasteAction = NewWindowAction(
+      window, "EditPasteAction", tr("&Paste"), tr("Paste|Paste from Clipboard"),
+      ActionIcon("edit-paste", QStyle::SP_DialogOkButton), QKeySequence(Qt::CTRL | Qt::Key_V));
   EditSelectAllAction = NewWindowAction(
-      window, "EditSelectAllAction", QStringLiteral("Select &All"), QStringLiteral("Select All"),
+      window, "EditSelectAllAction", tr("Select &All"), tr("Select All"),
       ActionIcon("edit-select-all", QStyle::SP_CustomBase), QKeySequence(Qt::CTRL | Qt::Key_A));
-  EditInvertSelectionAction =
-      NewWindowAction(window, "EditInvertSelectionAction", QStringLiteral("&Invert Selection"),
-                      QStringLiteral("Invert Selection"));
-  ViewLargeIconsAction = NewWindowAction(
-      window, "ViewLargeIconsAction", QStringLiteral("Lar&ge Icons"), QStringLiteral("Large Icons"),
-      ActionIcon("view-list-icons", QStyle::SP_FileDialogContentsView));
-  ViewSmallIconsAction = NewWindowAction(
-      window, "ViewSmallIconsAction", QStringLiteral("S&mall Icons"), QStringLiteral("Small Icons"),
-      ActionIcon("view-list-compact", QStyle::SP_FileDialogListView));
-  ViewListAction =
-      NewWindowAction(window, "ViewListAction", QStringLiteral("&List"), QStringLiteral("List"),
-                      ActionIcon("view-list-text", QStyle::SP_FileDialogListView));
-  ViewDetailsAction = NewWindowAction(
-      window, "ViewDetailsAction", QStringLiteral("&Details"), QStringLiteral("Details"),
-      ActionIcon("view-list-details", QStyle::SP_FileDialogDetailedView));
-  ViewArrangeIconsbyNameAction =
-      NewWindowAction(window, "ViewArrangeIconsbyNameAction", QStringLiteral("by &Name"),
-                      QStringLiteral("Name|Arrange Icons by Name"),
-                      ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
-  ViewArrangeIconsbyTypeAction =
-      NewWindowAction(window, "ViewArrangeIconsbyTypeAction", QStringLiteral("by &Type"),
-                      QStringLiteral("Type|Arrange Icons by Type"),
-                      ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
-  ViewArrangeIconsbySizeAction =
-      NewWindowAction(window, "ViewArrangeIconsbySizeAction", QStringLiteral("by Si&ze"),
-                      QStringLiteral("Size|Arrange Icons by Size"),
-                      ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
-  ViewArrangeIconsbyDateAction =
-      NewWindowAction(window, "ViewArrangeIconsbyDateAction", QStringLiteral("by &Date"),
-                      QStringLiteral("Date|Arrange Icons by Date"),
-                      ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
-  ViewArrangeIconsToolbarButtonAction = NewWindowAction(
-      window, "ViewArrangeIconsToolbarButtonAction", QString(), QStringLiteral("Arrange Icons"),
+  EditInvertSelectionAction = NewWindowAction(window, "EditInvertSelectionAction",
+                                              tr("&Invert Selection"), tr("Invert Selection"));
+  ViewLargeIconsAction =
+      NewWindowAction(window, "ViewLargeIconsAction", tr("Lar&ge Icons"), tr("Large Icons"),
+                      ActionIcon("view-list-icons", QStyle::SP_FileDialogContentsView));
+  ViewSmallIconsAction =
+      NewWindowAction(window, "ViewSmallIconsAction", tr("S&mall Icons"), tr("Small Icons"),
+                      ActionIcon("view-list-compact", QStyle::SP_FileDialogListView));
+  ViewListAction = NewWindowAction(window, "ViewListAction", tr("&List"), tr("List"),
+                                   ActionIcon("view-list-text", QStyle::SP_FileDialogListView));
+  ViewDetailsAction =
+      NewWindowAction(window, "ViewDetailsAction", tr("&Details"), tr("Details"),
+                      ActionIcon("view-list-details", QStyle::SP_FileDialogDetailedView));
+  ViewArrangeIconsbyNameAction = NewWindowAction(
+      window, "ViewArrangeIconsbyNameAction", tr("by &Name"), tr("Name|Arrange Icons by Name"),
       ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
-  ViewRefreshAction = NewWindowAction(
-      window, "ViewRefreshAction", QStringLiteral("&Refresh"), QStringLiteral("Refresh"),
-      ActionIcon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
+  ViewArrangeIconsbyTypeAction = NewWindowAction(
+      window, "ViewArrangeIconsbyTypeAction", tr("by &Type"), tr("Type|Arrange Icons by Type"),
+      ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  ViewArrangeIconsbySizeAction = NewWindowAction(
+      window, "ViewArrangeIconsbySizeAction", tr("by Si&ze"), tr("Size|Arrange Icons by Size"),
+      ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  ViewArrangeIconsbyDateAction = NewWindowAction(
+      window, "ViewArrangeIconsbyDateAction", tr("by &Date"), tr("Date|Arrange Icons by Date"),
+      ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  ViewArrangeIconsToolbarButtonAction =
+      NewWindowAction(window, "ViewArrangeIconsToolbarButtonAction", QString(), tr("Arrange Icons"),
+                      ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  ViewRefreshAction =
+      NewWindowAction(window, "ViewRefreshAction", tr("&Refresh"), tr("Refresh"),
+                      ActionIcon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
   ViewToolbarButtonAction =
-      NewWindowAction(window, "ViewToolbarButtonAction", QString(), QStringLiteral("View Style"),
+      NewWindowAction(window, "ViewToolbarButtonAction", QString(), tr("View Style"),
                       ActionIcon("view-list-text", QStyle::SP_FileDialogListView));
   ToolFindFileAction =
-      NewWindowAction(window, "ToolFindFileAction", QStringLiteral("Find Files..."),
-                      QStringLiteral("Find Files..."),
+      NewWindowAction(window, "ToolFindFileAction", tr("Find Files..."), tr("Find Files..."),
                       ActionIcon("system-search", QStyle::SP_FileDialogContentsView));
   ToolFindComputerAction = NewWindowAction(
-      window, "ToolFindComputerAction", QStringLiteral("Find Computer..."),
-      QStringLiteral("Find Computer..."), ActionIcon("network-workgroup", QStyle::SP_DriveNetIcon));
+      window, "ToolFindComputerAction", tr("Find Computer..."), tr("Find Computer..."),
+      ActionIcon("network-workgroup", QStyle::SP_DriveNetIcon));
   ToolNetDriveConnectAction = NewWindowAction(
-      window, "ToolNetDriveConnectAction", QStringLiteral("Network Drive &Connect..."),
-      QStringLiteral("Network Drive Connect..."),
-      ActionIcon("network-server", QStyle::SP_DriveNetIcon));
+      window, "ToolNetDriveConnectAction", tr("Network Drive &Connect..."),
+      tr("Network Drive Connect..."), ActionIcon("network-server", QStyle::SP_DriveNetIcon));
   ToolNetDriveDisconnectAction = NewWindowAction(
-      window, "ToolNetDriveDisconnectAction", QStringLiteral("Network Drive &Disconnect..."),
-      QStringLiteral("Network Drive Disconnect..."),
-      ActionIcon("media-eject", QStyle::SP_DriveNetIcon));
+      window, "ToolNetDriveDisconnectAction", tr("Network Drive &Disconnect..."),
+      tr("Network Drive Disconnect..."), ActionIcon("media-eject", QStyle::SP_DriveNetIcon));
   for (QAction* a : {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction,
                      ViewArrangeIconsbyNameAction, ViewArrangeIconsbyTypeAction,
                      ViewArrangeIconsbySizeAction, ViewArrangeIconsbyDateAction}) {
     a->setCheckable(true);
   }
 
-  FileMenu = new QMenu(QStringLiteral("&File"), window);
+  FileMenu = new QMenu(tr("&File"), window);
   FileMenu->setObjectName(QStringLiteral("FileMenu"));
   AddActions(FileMenu,
              {FileUploadAction, FileUploadinQueueAction, nullptr, FileOpenAction, FilePrintAction,
               nullptr, FileUpOneLevelAction, FileGoToPathAction, FileNewFolderAction, nullptr,
               FileShortcutAction, FileDeleteAction, FileRenameAction, FileFilteringAction,
               FilePropertiesAction, nullptr, FileHideAction});
-  EditMenu = new QMenu(QStringLiteral("&Edit"), window);
+  EditMenu = new QMenu(tr("&Edit"), window);
   EditMenu->setObjectName(QStringLiteral("EditMenu"));
   AddActions(EditMenu, {EditCutAction, EditCopyAction, EditPasteAction, nullptr,
                         EditSelectAllAction, EditInvertSelectionAction});
-  ArrangeIconsMenu = new QMenu(QStringLiteral("Arrange &Icons"), window);
+  ArrangeIconsMenu = new QMenu(tr("Arrange &Icons"), window);
   ArrangeIconsMenu->setObjectName(QStringLiteral("ArrangeIconsMenu"));
   AddActions(ArrangeIconsMenu, {ViewArrangeIconsbyNameAction, ViewArrangeIconsbyTypeAction,
                                 ViewArrangeIconsbySizeAction, ViewArrangeIconsbyDateAction});
-  ViewMenu = new QMenu(QStringLiteral("&View"), window);
+  ViewMenu = new QMenu(tr("&View"), window);
   ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
   AddActions(ViewMenu, {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction,
                         ViewDetailsAction, nullptr});
   ViewMenu->addMenu(ArrangeIconsMenu);
   AddActions(ViewMenu, {nullptr, ViewRefreshAction});
-  ToolsMenu = new QMenu(QStringLiteral("&Tools"), window);
+  ToolsMenu = new QMenu(tr("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
   AddActions(ToolsMenu, {ToolFindFileAction, ToolFindComputerAction, nullptr,
                          ToolNetDriveConnectAction, ToolNetDriveDisconnectAction});
@@ -188,7 +168,7 @@ TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(
   FileListPopupMenu2->setObjectName(QStringLiteral("FileListPopupMenu2"));
   AddActions(FileListPopupMenu2, {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction,
                                   ViewDetailsAction, nullptr});
-  QMenu* arrange = FileListPopupMenu2->addMenu(QStringLiteral("Arrange Icons"));
+  QMenu* arrange = FileListPopupMenu2->addMenu(tr("Arrange Icons"));
   AddActions(arrange, {ViewArrangeIconsbyNameAction, ViewArrangeIconsbyTypeAction,
                        ViewArrangeIconsbySizeAction, ViewArrangeIconsbyDateAction});
   AddActions(FileListPopupMenu2,
@@ -252,12 +232,15 @@ void TLocalExpActions::FillToolBar(QToolBar* bar) {
   if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(ViewToolbarButtonAction))) {
     button->setMenu(ViewStyleMenu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
+    // Icon only: its hint names it for a screen reader.
+    button->setAccessibleName(ViewToolbarButtonAction->toolTip());
   }
   bar->addAction(ViewArrangeIconsToolbarButtonAction);
   if (auto* button =
           qobject_cast<QToolButton*>(bar->widgetForAction(ViewArrangeIconsToolbarButtonAction))) {
     button->setMenu(ArrangeIconsMenu);
     button->setPopupMode(QToolButton::InstantPopup);
+    button->setAccessibleName(ViewArrangeIconsToolbarButtonAction->toolTip());
   }
   bar->addAction(ViewRefreshAction);
   bar->addSeparator();
@@ -266,6 +249,9 @@ void TLocalExpActions::FillToolBar(QToolBar* bar) {
   bar->addSeparator();
   bar->addAction(ToolNetDriveConnectAction);
   bar->addAction(ToolNetDriveDisconnectAction);
+  // The button a narrow window shows for the tools that do not fit.
+  if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(tr("More Tools"));
 }
 
 void TLocalExpActions::ShowViewStyle(int style) {

@@ -207,24 +207,23 @@ void TLocalExplorerForm::CreateCommands() {
   }
   if (m_findProgram.isEmpty()) {
     c->ToolFindFileAction->setStatusTip(
-        QStringLiteral("No desktop file search program is installed (catfish, kfind)"));
-    c->ToolFindFileAction->setToolTip(QStringLiteral("Find Files... (") +
-                                      c->ToolFindFileAction->statusTip() + QLatin1Char(')'));
+        tr("No desktop file search program is installed (catfish, kfind)"));
+    c->ToolFindFileAction->setToolTip(
+        tr("Find Files... (%1)").arg(c->ToolFindFileAction->statusTip()));
   }
   Actions->Add(
       c->ToolFindFileAction, [this] { return !m_findProgram.isEmpty(); }, [this] { FindFiles(); });
   // Network browsing and mounting shares belong to the desktop's file manager here; what it
   // mounts shows up under Computer.
-  c->ToolFindComputerAction->setStatusTip(
-      QStringLiteral("Browse the network with the desktop's file manager"));
+  c->ToolFindComputerAction->setStatusTip(tr("Browse the network with the desktop's file manager"));
   c->ToolNetDriveConnectAction->setStatusTip(
-      QStringLiteral("Mount network shares with the desktop's file manager; they appear under "
-                     "Computer"));
+      tr("Mount network shares with the desktop's file manager; they appear under "
+         "Computer"));
   c->ToolNetDriveDisconnectAction->setStatusTip(
-      QStringLiteral("Unmount network shares with the desktop's file manager"));
+      tr("Unmount network shares with the desktop's file manager"));
   for (QAction* a :
        {c->ToolFindComputerAction, c->ToolNetDriveConnectAction, c->ToolNetDriveDisconnectAction}) {
-    a->setToolTip(a->toolTip() + QStringLiteral(" (") + a->statusTip() + QLatin1Char(')'));
+    a->setToolTip(tr("%1 (%2)").arg(a->toolTip(), a->statusTip()));
     Actions->Add(a, [] { return false; }, {});
   }
 }
@@ -319,8 +318,7 @@ void TLocalExplorerForm::OpenItem() {
   if (FileList->IsFolder(selected.first())) {
     NavigateTo(path);
   } else if (!StartFile(QStringLiteral("open"), path)) {
-    QMessageBox::warning(this, QStringLiteral("Local Explorer"),
-                         QStringLiteral("No program could open \"%1\".").arg(path));
+    QMessageBox::warning(this, tr("Local Explorer"), tr("No program could open \"%1\".").arg(path));
   }
 }
 
@@ -329,8 +327,8 @@ void TLocalExplorerForm::PrintItem() {
   if (selected.size() != 1) return;
   const QString path = FileList->PathOf(selected.first());
   if (!StartFile(QStringLiteral("print"), path)) {
-    QMessageBox::warning(this, QStringLiteral("Local Explorer"),
-                         QStringLiteral("\"%1\" could not be sent to the printer.").arg(path));
+    QMessageBox::warning(this, tr("Local Explorer"),
+                         tr("\"%1\" could not be sent to the printer.").arg(path));
   }
 }
 
@@ -353,8 +351,7 @@ void TLocalExplorerForm::NewFolder() {
     if (target != FolderTreeView->currentIndex()) FolderTreeView->setCurrentIndex(target);
     const QString made = TLocalFileOperations::MakeNewFolder(FolderTree->PathOf(target));
     if (made.isEmpty()) {
-      ShowErrors(
-          {QStringLiteral("Cannot make a new folder in \"%1\".").arg(FolderTree->PathOf(target))});
+      ShowErrors({tr("Cannot make a new folder in \"%1\".").arg(FolderTree->PathOf(target))});
       return;
     }
     const QModelIndex child = FolderTree->FindPath(made);
@@ -367,7 +364,7 @@ void TLocalExplorerForm::NewFolder() {
   }
   const QString made = TLocalFileOperations::MakeNewFolder(SelectedFolderPath());
   if (made.isEmpty()) {
-    ShowErrors({QStringLiteral("Cannot make a new folder in \"%1\".").arg(SelectedFolderPath())});
+    ShowErrors({tr("Cannot make a new folder in \"%1\".").arg(SelectedFolderPath())});
     return;
   }
   FolderTree->RefreshNode(FolderTreeView->currentIndex());
@@ -389,15 +386,13 @@ void TLocalExplorerForm::MakeShortcuts() {
 bool TLocalExplorerForm::AskDeletePermanently(const QStringList& paths, const QString& reason) {
   // Nothing leaves the disk for good without its own question; No is the default.
   const QString text =
-      paths.size() == 1 ? QStringLiteral(
-                              "\"%1\" cannot be moved to the trash: %2.\n\nDelete it permanently? "
-                              "It cannot be restored.")
+      paths.size() == 1 ? tr("\"%1\" cannot be moved to the trash: %2.\n\nDelete it permanently? "
+                             "It cannot be restored.")
                               .arg(QFileInfo(paths.first()).fileName(), reason)
-                        : QStringLiteral(
-                              "%1 items cannot be moved to the trash: %2.\n\nDelete them "
-                              "permanently? They cannot be restored.")
+                        : tr("%1 items cannot be moved to the trash: %2.\n\nDelete them "
+                             "permanently? They cannot be restored.")
                               .arg(QLocale().toString(qint64(paths.size())), reason);
-  return QMessageBox::warning(this, QStringLiteral("Delete Permanently"), text,
+  return QMessageBox::warning(this, tr("Delete Permanently"), text,
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) == QMessageBox::Yes;
 }
@@ -405,13 +400,12 @@ bool TLocalExplorerForm::AskDeletePermanently(const QStringList& paths, const QS
 void TLocalExplorerForm::DeleteItems() {
   const QStringList paths = TargetPaths();
   if (paths.isEmpty()) return;
-  const QString question =
-      paths.size() == 1
-          ? QStringLiteral("Are you sure you want to move \"%1\" to the trash?")
-                .arg(QFileInfo(paths.first()).fileName())
-          : QStringLiteral("Are you sure you want to move these %1 items to the trash?")
-                .arg(QLocale().toString(qint64(paths.size())));
-  if (QMessageBox::question(this, QStringLiteral("Confirm Delete"), question,
+  const QString question = paths.size() == 1
+                               ? tr("Are you sure you want to move \"%1\" to the trash?")
+                                     .arg(QFileInfo(paths.first()).fileName())
+                               : tr("Are you sure you want to move these %1 items to the trash?")
+                                     .arg(QLocale().toString(qint64(paths.size())));
+  if (QMessageBox::question(this, tr("Confirm Delete"), question,
                             QMessageBox::Yes | QMessageBox::No,
                             QMessageBox::Yes) != QMessageBox::Yes) {
     return;
@@ -444,10 +438,10 @@ void TLocalExplorerForm::RenameItem() {
 
 void TLocalExplorerForm::Filtering() {
   QString text = FileList->Filter();
-  if (!TInputForm::Ask(this, QStringLiteral("Filtering"), QStringLiteral("Filter:"), text)) return;
+  if (!TInputForm::Ask(this, tr("Filtering"), tr("Filter:"), text)) return;
   FileList->SetFilter(text);
   const QString shown = FileTitle->toolTip();
-  FileTitle->setText(QStringLiteral("  Files [%1][%2]").arg(shown, FileList->Filter()));
+  FileTitle->setText(tr("  Files [%1][%2]").arg(shown, FileList->Filter()));
 }
 
 void TLocalExplorerForm::ShowProperties() {
@@ -467,7 +461,7 @@ void TLocalExplorerForm::OpenWith() {
   const QStringList paths = TargetPaths();
   if (paths.isEmpty()) return;
   QString program;
-  if (!TInputForm::Ask(this, QStringLiteral("Open With"), QStringLiteral("Program:"), program)) {
+  if (!TInputForm::Ask(this, tr("Open With"), tr("Program:"), program)) {
     return;
   }
   QStringList arguments = QProcess::splitCommand(program);
@@ -475,7 +469,7 @@ void TLocalExplorerForm::OpenWith() {
   const QString executable = arguments.takeFirst();
   arguments << paths.first();
   if (!QProcess::startDetached(executable, arguments, QFileInfo(paths.first()).absolutePath())) {
-    ShowErrors({QStringLiteral("Cannot start \"%1\".").arg(executable)});
+    ShowErrors({tr("Cannot start \"%1\".").arg(executable)});
   }
 }
 
@@ -522,7 +516,7 @@ void TLocalExplorerForm::Paste() {
   }
   if (HasOwnClipboardFormat(data) && !QueueDroppedItems(data, folder)) {
     // Copied in another running copy of the program, or by a window since closed.
-    ShowErrors({QStringLiteral("The remote items on the clipboard are not available any more.")});
+    ShowErrors({tr("The remote items on the clipboard are not available any more.")});
   }
 }
 
@@ -559,7 +553,7 @@ void TLocalExplorerForm::Refresh() {
 void TLocalExplorerForm::FindFiles() {
   const QString folder = SelectedFolderPath().isEmpty() ? QDir::homePath() : SelectedFolderPath();
   if (!QProcess::startDetached(m_findProgram, {folder}, folder)) {
-    ShowErrors({QStringLiteral("Cannot start \"%1\".").arg(m_findProgram)});
+    ShowErrors({tr("Cannot start \"%1\".").arg(m_findProgram)});
   }
 }
 

@@ -53,7 +53,7 @@ TLocalExplorerForm::TLocalExplorerForm(RegistryStore& store, QWidget* parent)
     : QMainWindow(parent), m_store(store) {
   setObjectName(QStringLiteral("LocalExplorerForm"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing only hides it
-  setWindowTitle(QStringLiteral("Local Explorer"));
+  setWindowTitle(tr("Local Explorer"));
   setProperty("HelpContext", 1003);
   resize(460, 350);
   Commands = new TLocalExpActions(this);
@@ -83,8 +83,9 @@ void TLocalExplorerForm::CreateLayout() {
   auto* menus = new QMenuBar(this);
   Commands->FillMenuBar(menus);
   setMenuBar(menus);
-  auto* toolBar = new QToolBar(QStringLiteral("Tool Bar"), this);
+  auto* toolBar = new QToolBar(tr("Tool Bar"), this);
   toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setAccessibleName(tr("Tool Bar"));
   toolBar->setMovable(false);
   toolBar->setIconSize(QSize(16, 16));
   Commands->FillToolBar(toolBar);
@@ -94,17 +95,23 @@ void TLocalExplorerForm::CreateLayout() {
   auto* folderLayout = new QVBoxLayout(FolderPanel);
   folderLayout->setContentsMargins(0, 0, 0, 0);
   folderLayout->setSpacing(2);
-  FolderTitle = new TPaneTitleBar(QStringLiteral("  Folders"), FolderPanel);
+  FolderTitle = new TPaneTitleBar(tr("  Folders"), FolderPanel);
   FolderTitle->setObjectName(QStringLiteral("FolderTitle"));
   PathCombo = new QComboBox(FolderPanel);
   PathCombo->setObjectName(QStringLiteral("PathCombo"));
+  PathCombo->setAccessibleName(tr("Path"));
+  PathCombo->setAccessibleDescription(
+      tr("The selected folder's path; type a folder or file and press Enter to go there"));
   PathCombo->setEditable(true);
+  PathCombo->lineEdit()->setAccessibleName(tr("Path"));
   PathCombo->setInsertPolicy(QComboBox::NoInsert);
   PathCombo->setMaxVisibleItems(10);
   PathCombo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   FolderTree = new TLocalFolderTreeModel(this);
   FolderTreeView = new TFolderTreeViewBase(FolderPanel);
   FolderTreeView->setObjectName(QStringLiteral("FolderTreeView"));
+  FolderTreeView->setAccessibleName(tr("Folders"));
+  FolderTreeView->setAccessibleDescription(tr("The home folder, the file system and the volumes"));
   FolderTreeView->setModel(FolderTree);
   FolderTreeView->setHeaderHidden(true);
   FolderTreeView->setEditTriggers(QAbstractItemView::EditKeyPressed);
@@ -127,7 +134,7 @@ void TLocalExplorerForm::CreateLayout() {
   auto* fileLayout = new QVBoxLayout(filePanel);
   fileLayout->setContentsMargins(0, 0, 0, 0);
   fileLayout->setSpacing(2);
-  FileTitle = new TPaneTitleBar(QStringLiteral("  Files"), filePanel);
+  FileTitle = new TPaneTitleBar(tr("  Files"), filePanel);
   FileTitle->setObjectName(QStringLiteral("FileTitle"));
   FileList = new TLocalFileListView(filePanel);
   FileList->setObjectName(QStringLiteral("FileList"));
@@ -159,6 +166,11 @@ void TLocalExplorerForm::CreateLayout() {
   StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
   StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
   StatusPanel3->setObjectName(QStringLiteral("StatusPanel3"));
+  StatusPanel1->setAccessibleName(tr("Folder contents"));
+  StatusPanel2->setAccessibleName(tr("Free space"));
+  StatusPanel3->setAccessibleName(tr("Selection"));
+  FolderPanel->setAccessibleName(tr("Folder pane"));
+  filePanel->setAccessibleName(tr("File pane"));
 
   for (QWidget* widget : {static_cast<QWidget*>(FolderTreeView), static_cast<QWidget*>(PathCombo),
                           static_cast<QWidget*>(FileList->IconView()),
@@ -175,9 +187,8 @@ void TLocalExplorerForm::CreateLayout() {
   connect(FolderTreeView, &QWidget::customContextMenuRequested, this,
           &TLocalExplorerForm::ShowTreePopup);
   connect(FolderTree, &TLocalFolderTreeModel::RenameFailed, this, [this](const QString& text) {
-    QTimer::singleShot(0, this, [this, text] {
-      QMessageBox::warning(this, QStringLiteral("Local Explorer"), text);
-    });
+    QTimer::singleShot(0, this,
+                       [this, text] { QMessageBox::warning(this, tr("Local Explorer"), text); });
   });
   connect(FileList, &TLocalFileListView::ContentsChanged, this, &TLocalExplorerForm::FillComplete);
   connect(FolderTree, &TLocalFolderTreeModel::ShownFolderGone, this,
@@ -268,7 +279,7 @@ void TLocalExplorerForm::TreeCurrentChanged(const QModelIndex& current) {
   m_typedFile.clear();
   TLocalFolderNode* node = FolderTree->NodeOf(current);
   const QString text = current.isValid() ? node->Text : QString();
-  FolderTitle->setText(QStringLiteral("  Folders [%1]").arg(text));
+  FolderTitle->setText(tr("  Folders [%1]").arg(text));
   FolderTitle->setToolTip(node->IsFileSystem() ? node->Path : text);
   FillPathCombo(node->IsFileSystem() ? node->Path : text);
   // The selected folder shows its folders in the tree at once.
@@ -283,9 +294,9 @@ void TLocalExplorerForm::TreeCurrentChanged(const QModelIndex& current) {
   ShowFolderGone(FolderTree->ShownFolderMissing());
   // Folder changed.
   const QString shown = node->IsFileSystem() ? node->Path : text;
-  FileTitle->setText(QStringLiteral("  Files [%1][%2]").arg(shown, FileList->Filter()));
+  FileTitle->setText(tr("  Files [%1][%2]").arg(shown, FileList->Filter()));
   FileTitle->setToolTip(shown);
-  setWindowTitle(QStringLiteral("Local Explorer [%1]").arg(shown));
+  setWindowTitle(tr("Local Explorer [%1]").arg(shown));
   FillComplete();
 }
 
@@ -346,7 +357,7 @@ void TLocalExplorerForm::FillComplete() {
     }
   }
   StatusPanel1->setText(
-      QStringLiteral("%1, %2").arg(FoldersAndFilesText(folders, files), FormatFileSize(total)));
+      tr("%1, %2").arg(FoldersAndFilesText(folders, files), FormatFileSize(total)));
   StatusPanel2->setText(DriveFreeSpaceText(SelectedFolderPath()));
   StatusPanel3->clear();
   UpdateSelectionStatus();
@@ -371,7 +382,7 @@ void TLocalExplorerForm::UpdateSelectionStatus() {
       SelectedBytes += m_sizes.value(FileList->PathOf(item), 0);
     }
   }
-  StatusPanel3->setText(QStringLiteral("%1 selected, %2")
+  StatusPanel3->setText(tr("%1 selected, %2")
                             .arg(FoldersAndFilesText(SelectedFolderCount, SelectedFileCount),
                                  FormatFileSize(SelectedBytes)));
 }
@@ -429,21 +440,21 @@ void TLocalExplorerForm::EnterTypedPath() {
   }
   const QFileInfo info(QDir::cleanPath(path));
   const auto refuse = [this](const QString& text) {
-    QMessageBox::warning(this, QStringLiteral("Local Explorer"), text);
+    QMessageBox::warning(this, tr("Local Explorer"), text);
   };
   if (!info.exists()) {
-    refuse(QStringLiteral("\"%1\" does not exist.").arg(typed));
+    refuse(tr("\"%1\" does not exist.").arg(typed));
     return;
   }
   // A file: its folder, with the file selected.
   const bool file = info.isFile();
   if (!info.isDir() && !file) {
-    refuse(QStringLiteral("\"%1\" is not a folder.").arg(typed));
+    refuse(tr("\"%1\" is not a folder.").arg(typed));
     return;
   }
   const QString folder = file ? info.absolutePath() : info.absoluteFilePath();
   if (!NavigateTo(folder)) {
-    refuse(QStringLiteral("Cannot open the folder \"%1\".").arg(folder));
+    refuse(tr("Cannot open the folder \"%1\".").arg(folder));
     return;
   }
   m_typedFile = file ? info.absoluteFilePath() : QString();
@@ -463,7 +474,7 @@ void TLocalExplorerForm::SelectTypedFile() {
 
 void TLocalExplorerForm::ShowErrors(const QStringList& errors) {
   if (errors.isEmpty()) return;
-  QMessageBox::warning(this, QStringLiteral("Local Explorer"), errors.join(QLatin1Char('\n')));
+  QMessageBox::warning(this, tr("Local Explorer"), errors.join(QLatin1Char('\n')));
 }
 
 bool TLocalExplorerForm::eventFilter(QObject* watched, QEvent* event) {

@@ -19,6 +19,11 @@ TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent)
   m_detailsView = new QTreeView(this);
   m_detailsView->setObjectName(QStringLiteral("FileListDetailsView"));
   FileViewStyle::SetUpViews(m_iconView, m_detailsView);
+  // Both views are the same list for a screen reader; only one is shown at a time.
+  for (QWidget* view : {static_cast<QWidget*>(m_iconView), static_cast<QWidget*>(m_detailsView)}) {
+    view->setAccessibleName(tr("Files"));
+    view->setAccessibleDescription(tr("The files and folders of the selected folder"));
+  }
   InstallModel();
   m_plainDelegate = new QStyledItemDelegate(this);
   m_delegate =

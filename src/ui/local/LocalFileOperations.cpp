@@ -136,12 +136,12 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
     if (stopped) break;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
-      errors << QStringLiteral("\"%1\" does not exist any more.").arg(path);
+      errors << tr("\"%1\" does not exist any more.").arg(path);
       continue;
     }
     const QString source = QDir::cleanPath(info.absoluteFilePath());
     if (info.isDir() && (target == source || target.startsWith(source + QLatin1Char('/')))) {
-      errors << QStringLiteral("\"%1\" cannot go into itself.").arg(info.fileName());
+      errors << tr("\"%1\" cannot go into itself.").arg(info.fileName());
       continue;
     }
     if (move && info.absolutePath() == target) continue;  // already there
@@ -176,8 +176,7 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
       if (action == TTargetAction::Skip) continue;
       if (action == TTargetAction::Cancel) break;
       if (action == TTargetAction::Fail) {
-        errors << QStringLiteral("\"%1\" was not copied: %2 in \"%3\".")
-                      .arg(path, decision.Reason, target);
+        errors << tr("\"%1\" was not copied: %2 in \"%3\".").arg(path, decision.Reason, target);
         continue;
       }
     } else if (LocalNameTaken(destination)) {
@@ -206,21 +205,21 @@ QStringList TLocalFileOperations::CopyInto(const QStringList& paths, const QStri
     if (ok) {
       made << destination;
     } else if (stopped) {
-      errors << QStringLiteral("Stopped before \"%1\" was complete.").arg(path);
+      errors << tr("Stopped before \"%1\" was complete.").arg(path);
     } else if (!reason.isEmpty()) {
-      errors << QStringLiteral("Cannot %1 \"%2\" to \"%3\": %4")
-                    .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), path, target,
-                         reason);
+      errors << (move ? tr("Cannot move \"%1\" to \"%2\": %3")
+                      : tr("Cannot copy \"%1\" to \"%2\": %3"))
+                    .arg(path, target, reason);
     } else {
-      errors << QStringLiteral("Cannot %1 \"%2\" to \"%3\".")
-                    .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), path, target);
+      errors << (move ? tr("Cannot move \"%1\" to \"%2\".") : tr("Cannot copy \"%1\" to \"%2\"."))
+                    .arg(path, target);
     }
   }
   return made;
 }
 
 QString TLocalFileOperations::MakeNewFolder(const QString& folder) {
-  const QString path = Join(folder, FreeName(folder, QStringLiteral("New Folder")));
+  const QString path = Join(folder, FreeName(folder, tr("New Folder")));
   return QDir().mkdir(path) ? path : QString();
 }
 
@@ -229,12 +228,11 @@ QStringList TLocalFileOperations::MakeLinks(const QStringList& paths, QStringLis
   for (const QString& path : paths) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    const QString link =
-        Join(folder, FreeName(folder, QStringLiteral("Link to ") + info.fileName()));
+    const QString link = Join(folder, FreeName(folder, tr("Link to %1").arg(info.fileName())));
     if (QFile::link(info.absoluteFilePath(), link)) {
       made << link;
     } else {
-      errors << QStringLiteral("Cannot make a link to \"%1\".").arg(path);
+      errors << tr("Cannot make a link to \"%1\".").arg(path);
     }
   }
   return made;
@@ -254,7 +252,7 @@ QStringList TLocalFileOperations::MoveToTrash(const QStringList& paths, QStringL
         reason = error;
         break;
       case TUserTrash::TResult::Failed:
-        errors << QStringLiteral("Cannot move \"%1\" to the trash: %2.").arg(path, error);
+        errors << tr("Cannot move \"%1\" to the trash: %2.").arg(path, error);
         break;
     }
   }
@@ -270,7 +268,7 @@ QStringList TLocalFileOperations::DeletePermanently(const QStringList& paths, QS
     if (gone) {
       deleted << path;
     } else {
-      errors << QStringLiteral("Cannot delete \"%1\".").arg(path);
+      errors << tr("Cannot delete \"%1\".").arg(path);
     }
   }
   return deleted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +29,8 @@ struct TLocalCopyHooks {
 // default it gets a free name, "name (2).ext"); folders, and items copied into their own
 // folder, always get a free name.
 class TLocalFileOperations {
+  Q_DECLARE_TR_FUNCTIONS(TLocalFileOperations)
+
  public:
   // What a copy tells and asks its window.
   using TProgress = TLocalCopyHooks;

@@ -35,10 +35,9 @@ QString TLocalFolderGonePanel::NearestExistingParent(const QString& path) {
 
 void TLocalFolderGonePanel::ShowFor(const QString& path) {
   m_parent = NearestExistingParent(path);
-  m_message->setText(QStringLiteral("The folder %1 no longer exists. It was moved or deleted "
-                                    "outside this window; nothing is written into it.")
+  m_message->setText(tr("The folder %1 no longer exists. It was moved or deleted "
+                        "outside this window; nothing is written into it.")
                          .arg(QDir::toNativeSeparators(path)));
   QString shown = QDir::toNativeSeparators(m_parent);
-  m_go->setText(
-      QStringLiteral("&Go to %1").arg(shown.replace(QLatin1Char('&'), QLatin1String("&&"))));
+  m_go->setText(tr("&Go to %1").arg(shown.replace(QLatin1Char('&'), QLatin1String("&&"))));
 }

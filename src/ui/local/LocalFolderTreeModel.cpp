@@ -56,9 +56,9 @@ int TLocalFolderNode::Row() const {
 TLocalFolderTreeModel::TLocalFolderTreeModel(QObject* parent) : QAbstractItemModel(parent) {
   const QString home = QDir::homePath();
   m_home = Add(&m_root, TLocalFolderNode::nkHome, QFileInfo(home).fileName(), home);
-  m_computer = Add(&m_root, TLocalFolderNode::nkComputer, QStringLiteral("Computer"), QString());
-  m_fileSystem = Add(m_computer, TLocalFolderNode::nkFileSystem, QStringLiteral("File System"),
-                     QStringLiteral("/"));
+  m_computer = Add(&m_root, TLocalFolderNode::nkComputer, tr("Computer"), QString());
+  m_fileSystem =
+      Add(m_computer, TLocalFolderNode::nkFileSystem, tr("File System"), QStringLiteral("/"));
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (!IsUserVolume(volume)) continue;
     const QString name = volume.displayName().isEmpty() ? QFileInfo(volume.rootPath()).fileName()
@@ -275,7 +275,7 @@ QVariant TLocalFolderTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return node->Text;
     case Qt::ToolTipRole:
-      if (node->Missing) return QStringLiteral("%1 (no longer exists)").arg(node->Path);
+      if (node->Missing) return tr("%1 (no longer exists)").arg(node->Path);
       return node->IsFileSystem() ? node->Path : node->Text;
     case Qt::FontRole: {
       if (!node->Missing) return {};
@@ -325,13 +325,13 @@ bool TLocalFolderTreeModel::setData(const QModelIndex& index, const QVariant& va
   if (node->Kind != TLocalFolderNode::nkFolder || name == node->Text) return false;
   if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
       name == QLatin1String("..")) {
-    m_lastError = QStringLiteral("\"%1\" is not a valid folder name.").arg(name);
+    m_lastError = tr("\"%1\" is not a valid folder name.").arg(name);
     Q_EMIT RenameFailed(m_lastError);
     return false;
   }
   const QString newPath = Join(node->Parent->Path, name);
   if (QFileInfo::exists(newPath) || !QDir().rename(node->Path, newPath)) {
-    m_lastError = QStringLiteral("Cannot rename \"%1\" to \"%2\".").arg(node->Text, name);
+    m_lastError = tr("Cannot rename \"%1\" to \"%2\".").arg(node->Text, name);
     Q_EMIT RenameFailed(m_lastError);
     return false;
   }

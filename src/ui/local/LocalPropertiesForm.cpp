@@ -1,5 +1,6 @@
 #include "ui/local/LocalPropertiesForm.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDirIterator>
@@ -34,7 +35,8 @@ QString PermissionText(QFile::Permissions p) {
 }
 
 QString SizeText(qint64 bytes) {
-  return QStringLiteral("%1 (%2 bytes)").arg(FormatFileSize(bytes), QLocale().toString(bytes));
+  return QCoreApplication::translate("TLocalPropertiesForm", "%1 (%2 bytes)")
+      .arg(FormatFileSize(bytes), QLocale().toString(bytes));
 }
 
 // Bytes and files below a folder, links not followed.
@@ -89,34 +91,32 @@ QString TLocalPropertiesForm::Value(const QString& label) const {
 
 void TLocalPropertiesForm::ShowOne(const QString& path) {
   const QFileInfo info(path);
-  setWindowTitle(
-      QStringLiteral("%1 Properties").arg(info.fileName().isEmpty() ? path : info.fileName()));
+  setWindowTitle(tr("%1 Properties").arg(info.fileName().isEmpty() ? path : info.fileName()));
   auto* icon = new QLabel(this);
   icon->setPixmap(QFileIconProvider().icon(info).pixmap(32, 32));
   m_form->addRow(icon, new QLabel(info.fileName().isEmpty() ? path : info.fileName(), this));
   const bool folder = info.isDir();
-  AddRow(QStringLiteral("Type"),
+  AddRow(tr("Type"),
          folder ? ShellIcons().FolderTypeName() : ShellIcons().TypeNameOf(info.fileName()));
-  AddRow(QStringLiteral("Location"), info.absolutePath());
-  if (info.isSymLink()) AddRow(QStringLiteral("Link Target"), info.symLinkTarget());
+  AddRow(tr("Location"), info.absolutePath());
+  if (info.isSymLink()) AddRow(tr("Link Target"), info.symLinkTarget());
   if (folder) {
     int files = 0;
     const qint64 bytes = TreeSize(path, files);
-    AddRow(QStringLiteral("Size"), SizeText(bytes));
-    AddRow(QStringLiteral("Contains"),
-           CountText(files, QStringLiteral("file"), QStringLiteral("files")));
+    AddRow(tr("Size"), SizeText(bytes));
+    AddRow(tr("Contains"), tr("%Ln files", nullptr, files));
   } else {
-    AddRow(QStringLiteral("Size"), SizeText(info.size()));
+    AddRow(tr("Size"), SizeText(info.size()));
   }
   const QLocale locale;
-  AddRow(QStringLiteral("Modified"), locale.toString(info.lastModified(), QLocale::LongFormat));
-  AddRow(QStringLiteral("Accessed"), locale.toString(info.lastRead(), QLocale::LongFormat));
-  AddRow(QStringLiteral("Permissions"), PermissionText(info.permissions()));
-  AddRow(QStringLiteral("Owner"), QStringLiteral("%1 / %2").arg(info.owner(), info.group()));
+  AddRow(tr("Modified"), locale.toString(info.lastModified(), QLocale::LongFormat));
+  AddRow(tr("Accessed"), locale.toString(info.lastRead(), QLocale::LongFormat));
+  AddRow(tr("Permissions"), PermissionText(info.permissions()));
+  AddRow(tr("Owner"), QStringLiteral("%1 / %2").arg(info.owner(), info.group()));
 }
 
 void TLocalPropertiesForm::ShowMany(const QStringList& paths) {
-  setWindowTitle(QStringLiteral("Properties"));
+  setWindowTitle(tr("Properties"));
   int folders = 0;
   int files = 0;
   qint64 bytes = 0;
@@ -130,7 +130,7 @@ void TLocalPropertiesForm::ShowMany(const QStringList& paths) {
       bytes += info.size();
     }
   }
-  AddRow(QStringLiteral("Items"), FoldersAndFilesText(folders, files));
-  AddRow(QStringLiteral("Size"), SizeText(bytes));
-  AddRow(QStringLiteral("Location"), QFileInfo(paths.value(0)).absolutePath());
+  AddRow(tr("Items"), FoldersAndFilesText(folders, files));
+  AddRow(tr("Size"), SizeText(bytes));
+  AddRow(tr("Location"), QFileInfo(paths.value(0)).absolutePath());
 }

@@ -28,13 +28,13 @@ bool MakePrivatePath(const QString& path, QString& error) {
   // A home data folder linked elsewhere (dotfile managers do that) is followed.
   if (::stat(QFile::encodeName(path).constData(), &facts) == 0) {
     if (S_ISDIR(facts.st_mode)) return true;
-    error = QStringLiteral("\"%1\" is not a folder").arg(path);
+    error = TUserTrash::tr("\"%1\" is not a folder").arg(path);
     return false;
   }
   const QString parent = QFileInfo(path).absolutePath();
   if (parent != path && !MakePrivatePath(parent, error)) return false;
   if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) {
-    error = QStringLiteral("cannot make \"%1\": %2").arg(path, ErrnoText(errno));
+    error = TUserTrash::tr("cannot make \"%1\": %2").arg(path, ErrnoText(errno));
     return false;
   }
   return true;
@@ -104,7 +104,7 @@ TPut PutInto(const QString& trash, const QString& path, QString& error) {
     error = ErrnoText(code);
     return code == EXDEV ? TPut::OtherVolume : TPut::Failed;
   }
-  error = QStringLiteral("no free name in the trash");
+  error = TUserTrash::tr("no free name in the trash");
   return TPut::Failed;
 }
 
@@ -130,11 +130,11 @@ TUserTrash::TResult TUserTrash::Move(const QString& path, QString& error) {
   }
   const QString home = HomeTrash();
   if (home.isEmpty()) {
-    error = QStringLiteral("no home folder is set");
+    error = tr("no home folder is set");
     return TResult::NoTrash;
   }
   if (item == home || home.startsWith(item + QLatin1Char('/'))) {
-    error = QStringLiteral("it holds the trash itself");
+    error = tr("it holds the trash itself");
     return TResult::Failed;
   }
   if (!PrepareTrash(home, error)) return TResult::NoTrash;
@@ -143,14 +143,14 @@ TUserTrash::TResult TUserTrash::Move(const QString& path, QString& error) {
   if (put == TPut::Failed) return TResult::Failed;
   const QString volume = VolumeTrash(QStorageInfo(QFileInfo(item).absolutePath()).rootPath());
   if (volume.isEmpty()) {
-    error = QStringLiteral("the trash is on another volume and this volume has no usable trash");
+    error = tr("the trash is on another volume and this volume has no usable trash");
     return TResult::NoTrash;
   }
   switch (PutInto(volume, item, error)) {
     case TPut::Moved:
       return TResult::Moved;
     case TPut::OtherVolume:
-      error = QStringLiteral("the volume's trash is on another volume");
+      error = tr("the volume's trash is on another volume");
       return TResult::NoTrash;
     case TPut::Failed:
       break;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The user's trash after the freedesktop rules: the home trash ($XDG_DATA_HOME/Trash, by
 // default ~/.local/share/Trash), made when missing, or for a file on another volume the trash
 // of that volume. It never falls back to a folder relative to the working folder.
 class TUserTrash {
+  Q_DECLARE_TR_FUNCTIONS(TUserTrash)
+
  public:
   enum class TResult {
     Moved,    // the item is in a trash, with its .trashinfo

@@ -24,7 +24,11 @@ struct TColumn {
 };
 
 constexpr TColumn kColumns[TFileListModel::ColumnCount] = {
-    {"Name", 120}, {"Size", 60}, {"Type", 100}, {"Modified", 120}, {"Permission", 80}};
+    {QT_TRANSLATE_NOOP("TFileListModel", "Name"), 120},
+    {QT_TRANSLATE_NOOP("TFileListModel", "Size"), 60},
+    {QT_TRANSLATE_NOOP("TFileListModel", "Type"), 100},
+    {QT_TRANSLATE_NOOP("TFileListModel", "Modified"), 120},
+    {QT_TRANSLATE_NOOP("TFileListModel", "Permission"), 80}};
 
 const TFolderTreeNode* NodeOf(const TFTPListItem& entry) {
   return entry.IsFile ? nullptr : static_cast<const TFolderTreeNode*>(entry.Data);
@@ -52,8 +56,7 @@ TFileListModel::TFileListModel(QObject* parent) : QAbstractTableModel(parent) {
 }
 
 QString TFileListModel::ColumnCaption(int column) {
-  return column >= 0 && column < ColumnCount ? QString::fromLatin1(kColumns[column].caption)
-                                             : QString();
+  return column >= 0 && column < ColumnCount ? tr(kColumns[column].caption) : QString();
 }
 
 int TFileListModel::ColumnWidth(int column) {
@@ -69,10 +72,7 @@ QString TFileListModel::CellText(const TFTPListItem& entry, int column) {
       // A link whose size the listing did not give shows none rather than "-0.0 KB".
       if (!entry.IsFile || entry.Size < 0) return QString();
       // A small file in bytes: "0.0 KB" would hide whether it holds anything.
-      if (entry.Size < 1024) {
-        return entry.Size == 1 ? QStringLiteral("1 byte")
-                               : QStringLiteral("%1 bytes").arg(entry.Size);
-      }
+      if (entry.Size < 1024) return tr("%n bytes", nullptr, int(entry.Size));
       return FormatFileSize(entry.Size);
     case TypeColumn:
       return EscapedControls(entry.TypeName);
@@ -185,7 +185,7 @@ QString TFileListModel::FileStatusText() const {
 }
 
 QString TFileListModel::FileTitleText(const QString& folderPath, const TMasks& filter) {
-  return QStringLiteral("  Files [%1][%2]").arg(EscapedControls(folderPath), filter.MaskText());
+  return tr("  Files [%1][%2]").arg(EscapedControls(folderPath), filter.MaskText());
 }
 
 void TFileListModel::SetSortColumn(int sortColumn) {

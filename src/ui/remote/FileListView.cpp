@@ -31,6 +31,8 @@ TFileListView::TFileListView(TFileListModel* model, QWidget* parent)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setItemDelegate(m_delegate);
     view->setDragEnabled(false);
+    view->setAccessibleName(tr("File list"));
+    view->setAccessibleDescription(tr("The files and folders of the folder shown"));
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
       Q_EMIT ContextMenuRequested(view->viewport()->mapToGlobal(pos), false);
     });

@@ -1,5 +1,6 @@
 #include "ui/remote/FileSelectionStatus.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "core/common/CountText.h"
@@ -25,6 +26,6 @@ void TFileSelectionStatus::Change(const TFTPListItem& entry, bool selected) {
 
 QString TFileSelectionStatus::Text() const {
   if (m_folders == 0 && m_files == 0) return {};
-  return QStringLiteral("%1 selected, %2")
+  return QCoreApplication::translate("TFileSelectionStatus", "%1 selected, %2")
       .arg(FoldersAndFilesText(m_folders, m_files), FormatFileSize(m_size));
 }

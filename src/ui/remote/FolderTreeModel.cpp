@@ -40,7 +40,7 @@ QString TFolderTreeModel::FolderPathSlash(const TFolderTreeNode* node) {
 }
 
 QString TFolderTreeModel::FolderTitleText(const TFolderTreeNode* node) {
-  return QStringLiteral("  Folders [%1]").arg(node ? EscapedControls(node->Text()) : QString());
+  return tr("  Folders [%1]").arg(node ? EscapedControls(node->Text()) : QString());
 }
 
 int TFolderTreeModel::CompareFolderNodes(const TFolderTreeNode* a, const TFolderTreeNode* b) const {
@@ -321,10 +321,10 @@ QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       switch (state) {
         case TFolderListingState::Waiting:
-          return QStringLiteral("%1\nWaiting to list: the connection is busy")
+          return tr("%1\nWaiting to list: the connection is busy")
               .arg(EscapedControls(FolderPath(node)));
         case TFolderListingState::Running:
-          return QStringLiteral("%1\nListing...").arg(EscapedControls(FolderPath(node)));
+          return tr("%1\nListing...").arg(EscapedControls(FolderPath(node)));
         case TFolderListingState::None:
           break;
       }

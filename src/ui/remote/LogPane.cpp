@@ -14,7 +14,7 @@ TLogPane::TLogPane(QWidget* parent) : QWidget(parent) {
 
   QuoteCommandPanel = new QWidget(this);
   QuoteCommandPanel->setObjectName(QStringLiteral("QuoteCommandPanel"));
-  QuoteCommandLabel = new QLabel(QStringLiteral("Quote Command:"), QuoteCommandPanel);
+  QuoteCommandLabel = new QLabel(tr("Quote Command:"), QuoteCommandPanel);
   QuoteCommandLabel->setMinimumWidth(105);
   QuoteCommandEdit = new QLineEdit(QuoteCommandPanel);
   QuoteCommandEdit->setObjectName(QStringLiteral("QuoteCommandEdit"));

@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Remote Explorer");
 constexpr int kDragDistance = 4;  // pixels, horizontal plus vertical
 
 TFTPListItem NewFolderEntry(const QString& name) {
@@ -243,8 +242,8 @@ void TRemoteDragDrop::CarryOut(Qt::DropAction effect, const TDropped& dropped,
   TThreadedFTPClient& client = *m_window.Client;
   if (effect == Qt::MoveAction) {
     if (client.Busy) {
-      QMessageBox box(QMessageBox::Warning, kCaption,
-                      QStringLiteral("FTP client is busy on other processing."), QMessageBox::Ok,
+      QMessageBox box(QMessageBox::Warning, tr("Remote Explorer"),
+                      tr("FTP client is busy on other processing."), QMessageBox::Ok,
                       m_window.Owner);
       box.exec();
       return;
@@ -269,18 +268,19 @@ void TRemoteDragDrop::CarryOut(Qt::DropAction effect, const TDropped& dropped,
 
 bool TRemoteDragDrop::CheckMoveTarget(const TFTPFileDataObject& payload, const QString& target) {
   const auto refuse = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Critical, kCaption, text, QMessageBox::Ok, m_window.Owner);
+    QMessageBox box(QMessageBox::Critical, tr("Remote Explorer"), text, QMessageBox::Ok,
+                    m_window.Owner);
     box.exec();
     return false;
   };
-  const QString same = QStringLiteral("Destination folder is same with source folder");
+  const QString same = tr("Destination folder is same with source folder");
   if (target == payload.SourceFolder) return refuse(same);
   for (const TFTPFileDataObject::TName& name : payload.Names) {
     if (name.Entry.IsFile) continue;
     const QString folder = payload.SourceFolder + name.Name + QLatin1Char('/');
     if (target == folder) return refuse(same);
     if (target.startsWith(folder)) {
-      return refuse(QStringLiteral("Destination folder is sub-folder of source folder"));
+      return refuse(tr("Destination folder is sub-folder of source folder"));
     }
   }
   return true;

@@ -12,173 +12,151 @@
 #include "ui/widgets/ActionList.h"
 
 TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_window(window) {
-  FileDownloadAction = NewWindowAction(window, "FileDownloadAction", QStringLiteral("Down&load"),
-                                       QStringLiteral("Download|Download Selected Items"),
+  FileDownloadAction = NewWindowAction(window, "FileDownloadAction", tr("Down&load"),
+                                       tr("Download|Download Selected Items"),
                                        ActionIcon("go-down", QStyle::SP_ArrowDown), Qt::Key_F6);
   FileDownloadtoAction =
-      NewWindowAction(window, "FileDownloadtoAction", QStringLiteral("Download &to..."),
-                      QStringLiteral("Download to...|Download Selected Items to..."),
+      NewWindowAction(window, "FileDownloadtoAction", tr("Download &to..."),
+                      tr("Download to...|Download Selected Items to..."),
                       ActionIcon("document-save-as", QStyle::SP_DialogSaveButton), Qt::Key_F7);
   FileDownloadinQueueAction =
-      NewWindowAction(window, "FileDownloadinQueueAction", QStringLiteral("Download in &Queue"),
-                      QStringLiteral("Download in Queue|Download Selected Items in Queue"),
+      NewWindowAction(window, "FileDownloadinQueueAction", tr("Download in &Queue"),
+                      tr("Download in Queue|Download Selected Items in Queue"),
                       ActionIcon("go-bottom", QStyle::SP_ArrowDown), Qt::Key_F8);
-  FileOpenAction = NewWindowAction(window, "FileOpenAction", QStringLiteral("&Open..."),
-                                   QStringLiteral("Open...|Open Selected Item..."),
-                                   ActionIcon("document-open", QStyle::SP_DialogOpenButton));
+  FileOpenAction =
+      NewWindowAction(window, "FileOpenAction", tr("&Open..."), tr("Open...|Open Selected Item..."),
+                      ActionIcon("document-open", QStyle::SP_DialogOpenButton));
   FileOnlineEditAction =
-      NewWindowAction(window, "FileOnlineEditAction", QStringLiteral("Online &Edit..."),
-                      QStringLiteral("Online Edit...|Online Edit Selected Item..."),
+      NewWindowAction(window, "FileOnlineEditAction", tr("Online &Edit..."),
+                      tr("Online Edit...|Online Edit Selected Item..."),
                       ActionIcon("accessories-text-editor", QStyle::SP_FileIcon), Qt::Key_F9);
-  FilePrintAction = NewWindowAction(window, "FilePrintAction", QStringLiteral("&Print..."),
-                                    QStringLiteral("Print...|Print Selected Item..."),
+  FilePrintAction = NewWindowAction(window, "FilePrintAction", tr("&Print..."),
+                                    tr("Print...|Print Selected Item..."),
                                     ActionIcon("document-print", QStyle::SP_FileIcon));
-  FileUpOneLevelAction =
-      NewWindowAction(window, "FileUpOneLevelAction", QStringLiteral("&Up One Level"),
-                      QStringLiteral("Up One Level|Go up One Level"),
-                      ActionIcon("go-up", QStyle::SP_FileDialogToParent));
-  FileNewFolderAction =
-      NewWindowAction(window, "FileNewFolderAction", QStringLiteral("New &Folder..."),
-                      QStringLiteral("New Folder...|Create New Folder..."),
-                      ActionIcon("folder-new", QStyle::SP_FileDialogNewFolder), Qt::Key_F11);
-  FileChangeFolderAction =
-      NewWindowAction(window, "FileChangeFolderAction", QStringLiteral("C&hange Folder..."),
-                      QStringLiteral("Change Folder..."),
-                      ActionIcon("folder-open", QStyle::SP_DirOpenIcon), Qt::Key_F12);
+  FileUpOneLevelAction = NewWindowAction(window, "FileUpOneLevelAction", tr("&Up One Level"),
+                                         tr("Up One Level|Go up One Level"),
+                                         ActionIcon("go-up", QStyle::SP_FileDialogToParent));
+  FileNewFolderAction = NewWindowAction(
+      window, "FileNewFolderAction", tr("New &Folder..."), tr("New Folder...|Create New Folder..."),
+      ActionIcon("folder-new", QStyle::SP_FileDialogNewFolder), Qt::Key_F11);
+  FileChangeFolderAction = NewWindowAction(
+      window, "FileChangeFolderAction", tr("C&hange Folder..."), tr("Change Folder..."),
+      ActionIcon("folder-open", QStyle::SP_DirOpenIcon), Qt::Key_F12);
   // The key browsers and file managers give their location bar.
-  FileGoToPathAction =
-      NewWindowAction(window, "FileGoToPathAction", QStringLiteral("&Go to Path"),
-                      QStringLiteral("Go to Path|Type the Path of a Folder to Go to"), QIcon(),
-                      QKeySequence(Qt::CTRL | Qt::Key_L));
-  FileDeleteAction = NewWindowAction(window, "FileDeleteAction", QStringLiteral("&Delete"),
-                                     QStringLiteral("Delete|Delete Selected Items"),
-                                     ActionIcon("edit-delete", QStyle::SP_TrashIcon));
-  FileRenameAction =
-      NewWindowAction(window, "FileRenameAction", QStringLiteral("Rena&me"),
-                      QStringLiteral("Rename|Rename Selected Item"), QIcon(), Qt::Key_F2);
+  FileGoToPathAction = NewWindowAction(window, "FileGoToPathAction", tr("&Go to Path"),
+                                       tr("Go to Path|Type the Path of a Folder to Go to"), QIcon(),
+                                       QKeySequence(Qt::CTRL | Qt::Key_L));
+  FileDeleteAction =
+      NewWindowAction(window, "FileDeleteAction", tr("&Delete"), tr("Delete|Delete Selected Items"),
+                      ActionIcon("edit-delete", QStyle::SP_TrashIcon));
+  FileRenameAction = NewWindowAction(window, "FileRenameAction", tr("Rena&me"),
+                                     tr("Rename|Rename Selected Item"), QIcon(), Qt::Key_F2);
   FileChangePermAction =
-      NewWindowAction(window, "FileChangePermAction", QStringLiteral("Change Per&mission..."),
-                      QStringLiteral("Permission...|Change Permissions of Selected Items..."),
+      NewWindowAction(window, "FileChangePermAction", tr("Change Per&mission..."),
+                      tr("Permission...|Change Permissions of Selected Items..."),
                       ActionIcon("dialog-password", QStyle::SP_DialogApplyButton));
-  FileFilteringAction =
-      NewWindowAction(window, "FileFilteringAction", QStringLiteral("&Filtering..."),
-                      QStringLiteral("Filtering...|Filtering Files..."),
-                      ActionIcon("edit-find", QStyle::SP_FileDialogContentsView),
-                      QKeySequence(Qt::CTRL | Qt::Key_F));
+  FileFilteringAction = NewWindowAction(window, "FileFilteringAction", tr("&Filtering..."),
+                                        tr("Filtering...|Filtering Files..."),
+                                        ActionIcon("edit-find", QStyle::SP_FileDialogContentsView),
+                                        QKeySequence(Qt::CTRL | Qt::Key_F));
   FilePropertiesAction =
-      NewWindowAction(window, "FilePropertiesAction", QStringLiteral("P&roperties..."),
-                      QStringLiteral("Properties..."),
+      NewWindowAction(window, "FilePropertiesAction", tr("P&roperties..."), tr("Properties..."),
                       ActionIcon("document-properties", QStyle::SP_FileDialogDetailedView));
-  FileCloseAction =
-      NewWindowAction(window, "FileCloseAction", QStringLiteral("&Close"), QStringLiteral("Close"),
-                      ActionIcon("window-close", QStyle::SP_DialogCloseButton));
-  EditCutAction = NewWindowAction(
-      window, "EditCutAction", QStringLiteral("Cu&t"), QStringLiteral("Cut"),
-      ActionIcon("edit-cut", QStyle::SP_DialogDiscardButton), QKeySequence(Qt::CTRL | Qt::Key_X));
-  EditCopyAction = NewWindowAction(window, "EditCopyAction", QStringLiteral("&Copy"),
-                                   QStringLiteral("Copy|Copy Selected Items to Clipboard"),
-                                   ActionIcon("edit-copy", QStyle::SP_FileLinkIcon),
-                                   QKeySequence(Qt::CTRL | Qt::Key_C));
-  EditPasteAction = NewWindowAction(window, "EditPasteAction", QStringLiteral("&Paste"),
-                                    QStringLiteral("Paste|Paste from Clipboard"),
-                                    ActionIcon("edit-paste", QStyle::SP_DialogOkButton),
-                                    QKeySequence(Qt::CTRL | Qt::Key_V));
-  EditCopyURLAction = NewWindowAction(
-      window, "EditCopyURLAction", QStringLiteral("Copy &URL"),
-      QStringLiteral("Copy URL|Copy Selected Item's URL to Clipboard"),
-      ActionIcon("insert-link", QStyle::SP_FileLinkIcon), QKeySequence(Qt::CTRL | Qt::Key_U));
+  FileCloseAction = NewWindowAction(window, "FileCloseAction", tr("&Close"), tr("Close"),
+                                    ActionIcon("window-close", QStyle::SP_DialogCloseButton));
+  EditCutAction = NewWindowAction(window, "EditCutAction", tr("Cu&t"), tr("Cut"),
+                                  ActionIcon("edit-cut", QStyle::SP_DialogDiscardButton),
+                                  QKeySequence(Qt::CTRL | Qt::Key_X));
+  EditCopyAction = NewWindowAction(
+      window, "EditCopyAction", tr("&Copy"), tr("Copy|Copy Selected Items to Clipboard"),
+      ActionIcon("edit-copy", QStyle::SP_FileLinkIcon), QKeySequence(Qt::CTRL | Qt::Key_C));
+  EditPasteAction = NewWindowAction(
+      window, "EditPasteAction", tr("&Paste"), tr("Paste|Paste from Clipboard"),
+      ActionIcon("edit-paste", QStyle::SP_DialogOkButton), QKeySequence(Qt::CTRL | Qt::Key_V));
+  EditCopyURLAction = NewWindowAction(window, "EditCopyURLAction", tr("Copy &URL"),
+                                      tr("Copy URL|Copy Selected Item's URL to Clipboard"),
+                                      ActionIcon("insert-link", QStyle::SP_FileLinkIcon),
+                                      QKeySequence(Qt::CTRL | Qt::Key_U));
   EditSelectAllAction = NewWindowAction(
-      window, "EditSelectAllAction", QStringLiteral("Select &All"), QStringLiteral("Select All"),
+      window, "EditSelectAllAction", tr("Select &All"), tr("Select All"),
       ActionIcon("edit-select-all", QStyle::SP_CustomBase), QKeySequence(Qt::CTRL | Qt::Key_A));
-  EditInvertSelectionAction =
-      NewWindowAction(window, "EditInvertSelectionAction", QStringLiteral("&Invert Selection"),
-                      QStringLiteral("Invert Selection"));
-  ViewLogPanelAction = NewWindowAction(window, "ViewLogPanelAction", QStringLiteral("Log &Panel"),
-                                       QStringLiteral("Log Panel|Toggle Log Panel Visibility"));
+  EditInvertSelectionAction = NewWindowAction(window, "EditInvertSelectionAction",
+                                              tr("&Invert Selection"), tr("Invert Selection"));
+  ViewLogPanelAction = NewWindowAction(window, "ViewLogPanelAction", tr("Log &Panel"),
+                                       tr("Log Panel|Toggle Log Panel Visibility"));
   ViewQuoteCmdPanelAction =
-      NewWindowAction(window, "ViewQuoteCmdPanelAction", QStringLiteral("&Quote Command Panel"),
-                      QStringLiteral("Quote Command Panel|Toggle Quote Command Panel Visibility"));
+      NewWindowAction(window, "ViewQuoteCmdPanelAction", tr("&Quote Command Panel"),
+                      tr("Quote Command Panel|Toggle Quote Command Panel Visibility"));
   ViewLargeIconsAction =
-      NewWindowAction(window, "ViewLargeIconsAction", QStringLiteral("Lar&ge Icons"),
-                      QStringLiteral("Large Icons|View File List with Large Icons Style"),
+      NewWindowAction(window, "ViewLargeIconsAction", tr("Lar&ge Icons"),
+                      tr("Large Icons|View File List with Large Icons Style"),
                       ActionIcon("view-list-icons", QStyle::SP_FileDialogContentsView));
   ViewSmallIconsAction =
-      NewWindowAction(window, "ViewSmallIconsAction", QStringLiteral("S&mall Icons"),
-                      QStringLiteral("Small Icons|View File List with Small Icons Style"),
+      NewWindowAction(window, "ViewSmallIconsAction", tr("S&mall Icons"),
+                      tr("Small Icons|View File List with Small Icons Style"),
                       ActionIcon("view-list-compact", QStyle::SP_FileDialogListView));
-  ViewListAction = NewWindowAction(window, "ViewListAction", QStringLiteral("&List"),
-                                   QStringLiteral("List|View File List with List Style"),
+  ViewListAction = NewWindowAction(window, "ViewListAction", tr("&List"),
+                                   tr("List|View File List with List Style"),
                                    ActionIcon("view-list-text", QStyle::SP_FileDialogListView));
-  ViewDetailsAction =
-      NewWindowAction(window, "ViewDetailsAction", QStringLiteral("&Details"),
-                      QStringLiteral("Details|View File List with Details Style"),
-                      ActionIcon("view-list-details", QStyle::SP_FileDialogDetailedView));
+  ViewDetailsAction = NewWindowAction(
+      window, "ViewDetailsAction", tr("&Details"), tr("Details|View File List with Details Style"),
+      ActionIcon("view-list-details", QStyle::SP_FileDialogDetailedView));
   ViewToolbarButtonAction =
-      NewWindowAction(window, "ViewToolbarButtonAction", QStringLiteral("View Style"),
-                      QStringLiteral("View Style|View File List with"), ViewListAction->icon());
-  ViewArrangeIconsbyNameAction =
-      NewWindowAction(window, "ViewArrangeIconsbyNameAction", QStringLiteral("by &Name"),
-                      QStringLiteral("Name|Arrange Icons by Name"));
-  ViewArrangeIconsbyTypeAction =
-      NewWindowAction(window, "ViewArrangeIconsbyTypeAction", QStringLiteral("by &Type"),
-                      QStringLiteral("Type|Arrange Icons by Type"));
-  ViewArrangeIconsbySizeAction =
-      NewWindowAction(window, "ViewArrangeIconsbySizeAction", QStringLiteral("by Si&ze"),
-                      QStringLiteral("Size|Arrange Icons by Size"));
-  ViewArrangeIconsbyDateAction =
-      NewWindowAction(window, "ViewArrangeIconsbyDateAction", QStringLiteral("by &Date"),
-                      QStringLiteral("Date|Arrange Icons by Date"));
-  ViewArrangeIconsbyPermissionAction = NewWindowAction(
-      window, "ViewArrangeIconsbyPermissionAction", QStringLiteral("by &Permission"),
-      QStringLiteral("Permission|Arrange Icons by Permission"));
-  ViewArrangeIconsToolbarButtonAction = NewWindowAction(
-      window, "ViewArrangeIconsToolbarButtonAction", QStringLiteral("Arrange Icons"),
-      QStringLiteral("Arrange Icons"), ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
-  ViewRefreshAction =
-      NewWindowAction(window, "ViewRefreshAction", QStringLiteral("&Refresh"),
-                      QStringLiteral("Refresh|Refresh Folder Tree and File List"),
-                      ActionIcon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
+      NewWindowAction(window, "ViewToolbarButtonAction", tr("View Style"),
+                      tr("View Style|View File List with"), ViewListAction->icon());
+  ViewArrangeIconsbyNameAction = NewWindowAction(window, "ViewArrangeIconsbyNameAction",
+                                                 tr("by &Name"), tr("Name|Arrange Icons by Name"));
+  ViewArrangeIconsbyTypeAction = NewWindowAction(window, "ViewArrangeIconsbyTypeAction",
+                                                 tr("by &Type"), tr("Type|Arrange Icons by Type"));
+  ViewArrangeIconsbySizeAction = NewWindowAction(window, "ViewArrangeIconsbySizeAction",
+                                                 tr("by Si&ze"), tr("Size|Arrange Icons by Size"));
+  ViewArrangeIconsbyDateAction = NewWindowAction(window, "ViewArrangeIconsbyDateAction",
+                                                 tr("by &Date"), tr("Date|Arrange Icons by Date"));
+  ViewArrangeIconsbyPermissionAction =
+      NewWindowAction(window, "ViewArrangeIconsbyPermissionAction", tr("by &Permission"),
+                      tr("Permission|Arrange Icons by Permission"));
+  ViewArrangeIconsToolbarButtonAction =
+      NewWindowAction(window, "ViewArrangeIconsToolbarButtonAction", tr("Arrange Icons"),
+                      tr("Arrange Icons"), ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  ViewRefreshAction = NewWindowAction(
+      window, "ViewRefreshAction", tr("&Refresh"), tr("Refresh|Refresh Folder Tree and File List"),
+      ActionIcon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
   ViewServerInfoAction =
-      NewWindowAction(window, "ViewServerInfoAction", QStringLiteral("Server &Information..."),
-                      QStringLiteral("Server Information...|View Server Information Dialog Box"),
+      NewWindowAction(window, "ViewServerInfoAction", tr("Server &Information..."),
+                      tr("Server Information...|View Server Information Dialog Box"),
                       ActionIcon("dialog-information", QStyle::SP_MessageBoxInformation));
-  ViewFtpRawListAction =
-      NewWindowAction(window, "ViewFtpRawListAction", QStringLiteral("FTP Ra&w List..."),
-                      QStringLiteral("FTP Raw List..."));
-  ToolAbortAction = NewWindowAction(window, "ToolAbortAction", QStringLiteral("&Abort"),
-                                    QStringLiteral("Abort|Abort Current FTP Command Processing"),
+  ViewFtpRawListAction = NewWindowAction(window, "ViewFtpRawListAction", tr("FTP Ra&w List..."),
+                                         tr("FTP Raw List..."));
+  ToolAbortAction = NewWindowAction(window, "ToolAbortAction", tr("&Abort"),
+                                    tr("Abort|Abort Current FTP Command Processing"),
                                     ActionIcon("process-stop", QStyle::SP_BrowserStop));
-  ToolReconnectAction = NewWindowAction(window, "ToolReconnectAction", QStringLiteral("&Reconnect"),
-                                        QStringLiteral("Reconnect|Log In Again to the Server"),
-                                        ActionIcon("network-connect", QStyle::SP_BrowserReload),
-                                        QKeySequence(Qt::CTRL | Qt::Key_R));
+  ToolReconnectAction = NewWindowAction(
+      window, "ToolReconnectAction", tr("&Reconnect"), tr("Reconnect|Log In Again to the Server"),
+      ActionIcon("network-connect", QStyle::SP_BrowserReload), QKeySequence(Qt::CTRL | Qt::Key_R));
   ToolSitePropertiesAction =
-      NewWindowAction(window, "ToolSitePropertiesAction", QStringLiteral("Site &Properties..."),
-                      QStringLiteral("Site Properties|Edit the Site of this Window"));
+      NewWindowAction(window, "ToolSitePropertiesAction", tr("Site &Properties..."),
+                      tr("Site Properties|Edit the Site of this Window"));
   ToolResumingTransferAction =
-      NewWindowAction(window, "ToolResumingTransferAction", QStringLiteral("Resuming Transfer"),
-                      QStringLiteral("Resuming|Resuming Transfer"),
+      NewWindowAction(window, "ToolResumingTransferAction", tr("Resuming Transfer"),
+                      tr("Resuming|Resuming Transfer"),
                       ActionIcon("media-seek-forward", QStyle::SP_MediaSeekForward));
-  ToolTransferTypeASCIIAction =
-      NewWindowAction(window, "ToolTransferTypeASCIIAction", QStringLiteral("AS&CII"),
-                      QStringLiteral("ASCII|ASCII Transfer Type"),
-                      ActionIcon("text-x-generic", QStyle::SP_FileIcon));
-  ToolTransferTypeBinaryAction =
-      NewWindowAction(window, "ToolTransferTypeBinaryAction", QStringLiteral("&Binary"),
-                      QStringLiteral("Binary|Binary Transfer Type"),
-                      ActionIcon("application-x-executable", QStyle::SP_DriveHDIcon));
-  ToolTransferTypeAutoAction =
-      NewWindowAction(window, "ToolTransferTypeAutoAction", QStringLiteral("Au&to"),
-                      QStringLiteral("Auto|Auto Transfer Type"),
-                      ActionIcon("emblem-system", QStyle::SP_DialogApplyButton));
-  ToolTransferTypeToolbarButtonAction = NewWindowAction(
-      window, "ToolTransferTypeToolbarButtonAction", QStringLiteral("Transfer Type"),
-      QStringLiteral("Transfer Type"), ToolTransferTypeAutoAction->icon());
-  ToolTelnetAction = NewWindowAction(window, "ToolTelnetAction", QStringLiteral("&Telnet..."),
-                                     QStringLiteral("Telnet...|Telnet to FTP Server"),
+  ToolTransferTypeASCIIAction = NewWindowAction(window, "ToolTransferTypeASCIIAction", tr("AS&CII"),
+                                                tr("ASCII|ASCII Transfer Type"),
+                                                ActionIcon("text-x-generic", QStyle::SP_FileIcon));
+  ToolTransferTypeBinaryAction = NewWindowAction(
+      window, "ToolTransferTypeBinaryAction", tr("&Binary"), tr("Binary|Binary Transfer Type"),
+      ActionIcon("application-x-executable", QStyle::SP_DriveHDIcon));
+  ToolTransferTypeAutoAction = NewWindowAction(
+      window, "ToolTransferTypeAutoAction", tr("Au&to"), tr("Auto|Auto Transfer Type"),
+      ActionIcon("emblem-system", QStyle::SP_DialogApplyButton));
+  ToolTransferTypeToolbarButtonAction =
+      NewWindowAction(window, "ToolTransferTypeToolbarButtonAction", tr("Transfer Type"),
+                      tr("Transfer Type"), ToolTransferTypeAutoAction->icon());
+  ToolTelnetAction = NewWindowAction(window, "ToolTelnetAction", tr("&Telnet..."),
+                                     tr("Telnet...|Telnet to FTP Server"),
                                      ActionIcon("utilities-terminal", QStyle::SP_ComputerIcon));
-  LogDispCopyAction = NewWindowAction(window, "LogDispCopyAction", QStringLiteral("&Copy Log"),
-                                      QStringLiteral("Copy Log|Copy Log to Clipboard"),
+  LogDispCopyAction = NewWindowAction(window, "LogDispCopyAction", tr("&Copy Log"),
+                                      tr("Copy Log|Copy Log to Clipboard"),
                                       ActionIcon("edit-copy", QStyle::SP_FileLinkIcon));
 
   for (QAction* a :
@@ -195,7 +173,7 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
   auto* types = new QActionGroup(this);
   for (int t = 0; t < 3; ++t) types->addAction(TransferTypeAction(t));
 
-  FileMenu = new QMenu(QStringLiteral("&File"), window);
+  FileMenu = new QMenu(tr("&File"), window);
   FileMenu->setObjectName(QStringLiteral("FileMenu"));
   AddActions(FileMenu, {FileDownloadAction,
                         FileDownloadtoAction,
@@ -217,23 +195,23 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
                         FilePropertiesAction,
                         nullptr,
                         FileCloseAction});
-  EditMenu = new QMenu(QStringLiteral("&Edit"), window);
+  EditMenu = new QMenu(tr("&Edit"), window);
   EditMenu->setObjectName(QStringLiteral("EditMenu"));
   AddActions(EditMenu, {EditCopyAction, EditPasteAction, EditCopyURLAction, nullptr,
                         EditSelectAllAction, EditInvertSelectionAction});
-  ArrangeIconsMenu = new QMenu(QStringLiteral("Arrange &Icons"), window);
+  ArrangeIconsMenu = new QMenu(tr("Arrange &Icons"), window);
   ArrangeIconsMenu->setObjectName(QStringLiteral("ArrangeIconsMenu"));
   AddActions(ArrangeIconsMenu, {ViewArrangeIconsbyNameAction, ViewArrangeIconsbyTypeAction,
                                 ViewArrangeIconsbySizeAction, ViewArrangeIconsbyDateAction,
                                 ViewArrangeIconsbyPermissionAction});
-  ViewMenu = new QMenu(QStringLiteral("&View"), window);
+  ViewMenu = new QMenu(tr("&View"), window);
   ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
   AddActions(ViewMenu, {ViewLogPanelAction, ViewQuoteCmdPanelAction, nullptr, ViewLargeIconsAction,
                         ViewSmallIconsAction, ViewListAction, ViewDetailsAction, nullptr});
   ViewMenu->addMenu(ArrangeIconsMenu);
   AddActions(ViewMenu,
              {nullptr, ViewRefreshAction, nullptr, ViewServerInfoAction, ViewFtpRawListAction});
-  ToolsMenu = new QMenu(QStringLiteral("&Tools"), window);
+  ToolsMenu = new QMenu(tr("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
   AddActions(ToolsMenu,
              {ToolAbortAction, ToolReconnectAction, ToolSitePropertiesAction, nullptr,
@@ -332,6 +310,8 @@ void TRemoteExpActions::FillToolBar(QToolBar* bar) {
     button->setPopupMode(mode);
     button->setToolButtonStyle(bar->toolButtonStyle());
     button->setAutoRaise(true);
+    // Like the bar's own buttons: reached by their commands' keys, not by Tab.
+    button->setFocusPolicy(Qt::NoFocus);
     connect(bar, &QToolBar::iconSizeChanged, button, &QToolButton::setIconSize);
     button->setIconSize(bar->iconSize());
     bar->addWidget(button);

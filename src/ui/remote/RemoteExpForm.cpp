@@ -65,12 +65,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Remote Explorer");
-
-}  // namespace
-
-namespace {
-
 // "user@host", with the port when it is not FTP's own: two windows on one host differ.
 QString ServerName(const QString& user, const QString& host, const QString& port) {
   QString text = user.isEmpty() ? QString() : user + QLatin1Char('@');
@@ -203,7 +197,7 @@ void TRemoteExpForm::CreatePanes() {
   // Folder pane: title, history box, tree.
   auto* folderPane = new QWidget(central);
   folderPane->setObjectName(QStringLiteral("FolderPane"));
-  FolderTitle = new TPaneTitleBar(QStringLiteral("  Folders"), folderPane);
+  FolderTitle = new TPaneTitleBar(tr("  Folders"), folderPane);
   FolderTitle->setObjectName(QStringLiteral("FolderTitle"));
   HistoryBox = new THistoryBox(folderPane);
   FolderTree = new TFolderTreeModel(this);
@@ -228,11 +222,18 @@ void TRemoteExpForm::CreatePanes() {
   folderColumn->addWidget(FolderTitle);
   folderColumn->addWidget(HistoryBox);
   folderColumn->addWidget(FolderTreeView, 1);
+  folderPane->setAccessibleName(tr("Folders"));
+  HistoryBox->setAccessibleName(tr("Folders visited"));
+  HistoryBox->setAccessibleDescription(tr("The folders shown before; pick one to go back to it"));
+  FolderTreeView->setAccessibleName(tr("Folder tree"));
+  FolderTreeView->setAccessibleDescription(
+      tr("The server's folders; the selected one is shown "
+         "in the file list"));
 
   // File pane: title, list, two status panels.
   auto* filePane = new QWidget(central);
   filePane->setObjectName(QStringLiteral("FilePane"));
-  FileTitle = new TPaneTitleBar(QStringLiteral("  Files"), filePane);
+  FileTitle = new TPaneTitleBar(tr("  Files"), filePane);
   FileTitle->setObjectName(QStringLiteral("FileTitle"));
   Files = new TFileListModel(this);
   FileList = new TFileListView(Files, filePane);
@@ -254,9 +255,16 @@ void TRemoteExpForm::CreatePanes() {
   fileColumn->addWidget(FileTitle);
   fileColumn->addWidget(FileList, 1);
   fileColumn->addWidget(fileStatus);
+  filePane->setAccessibleName(tr("Files"));
+  fileStatus->setAccessibleName(tr("File list status"));
+  // The labels read their texts; the descriptions say what the texts count.
+  FileStatusPanel1->setAccessibleDescription(tr("What the folder shown holds"));
+  FileStatusPanel2->setAccessibleDescription(tr("What is selected"));
 
   LogPane = new TLogPane(central);
   LogPane->setObjectName(QStringLiteral("LogPane"));
+  LogPane->setAccessibleName(tr("Log"));
+  LogPane->setAccessibleDescription(tr("The dialogue with the server and the window's notices"));
 
   LogSplitter = new QSplitter(Qt::Vertical, central);
   LogSplitter->setObjectName(QStringLiteral("LogSplitter"));
@@ -278,15 +286,16 @@ void TRemoteExpForm::CreatePanes() {
   pathBar->setObjectName(QStringLiteral("PathBar"));
   auto* pathRow = new QHBoxLayout(pathBar);
   pathRow->setContentsMargins(4, 2, 4, 2);
-  auto* pathLabel = new QLabel(QStringLiteral("Path:"), pathBar);
+  auto* pathLabel = new QLabel(tr("Path:"), pathBar);
   PathEdit = new QLineEdit(pathBar);
   PathEdit->setObjectName(QStringLiteral("PathEdit"));
   PathEdit->setToolTip(
-      QStringLiteral("The folder shown. Type a path (absolute, or from the folder shown) and "
-                     "press Enter to go there."));
+      tr("The folder shown. Type a path (absolute, or from the folder shown) and "
+         "press Enter to go there."));
   // Reached by a click or Ctrl+L; out of the Tab chain, so the window still opens with the
   // focus in its panes.
   PathEdit->setFocusPolicy(Qt::ClickFocus);
+  PathEdit->setAccessibleDescription(PathEdit->toolTip());
   pathLabel->setBuddy(PathEdit);
   pathRow->addWidget(pathLabel);
   pathRow->addWidget(PathEdit, 1);
@@ -457,8 +466,9 @@ void TRemoteExpForm::CreateCommands() {
   Actions->Add(c->LogDispCopyAction, always, [this] { LogPane->LogDisp->CopyToClipboard(); });
 
   c->FillMenuBar(menuBar());
-  auto* toolBar = addToolBar(QStringLiteral("Tool Bar"));
+  auto* toolBar = addToolBar(tr("Tool Bar"));
   toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setAccessibleName(tr("Tool Bar"));
   toolBar->setMovable(false);
   toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   c->FillToolBar(toolBar);
@@ -564,7 +574,8 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   if (options.LogToFile) {
     m_logFile = std::make_unique<TConnectionLogFile>();
     if (!m_logFile->Open(site.HostName, QString::number(site.Port))) {
-      ShowLine(QStringLiteral("! The log cannot be written to a file: ") + m_logFile->Error());
+      ShowLine(QStringLiteral("! ") +
+               tr("The log cannot be written to a file: %1").arg(m_logFile->Error()));
       m_logFile.reset();
     }
   }
@@ -585,7 +596,7 @@ void TRemoteExpForm::ApplySite(const TSiteProperties& site) {
   if (site.RememberLastVisitFolder) {
     // The login goes on in the server's own folder.
     if (const QString reason = LineBreakReason(site.InitialFolder); !reason.isEmpty()) {
-      ShowLine(QStringLiteral("! The initial folder cannot be used: ") + reason);
+      ShowLine(QStringLiteral("! ") + tr("The initial folder cannot be used: %1").arg(reason));
     } else {
       client.InitialFolder = site.InitialFolder;
     }
@@ -601,23 +612,22 @@ void TRemoteExpForm::ShowLine(const QString& line) {
     if (!m_logFile->IsOpen()) {
       const QString error = m_logFile->Error();
       m_logFile.reset();
-      ShowLine(QStringLiteral("! The log file is no longer written: ") + error);
+      ShowLine(QStringLiteral("! ") + tr("The log file is no longer written: %1").arg(error));
     }
   }
 }
 
 void TRemoteExpForm::Authenticate(int kind, QString& need, bool& cancel) {
   TInputForm form(this);
-  form.setWindowTitle(QStringLiteral("Authenticate"));
-  const QString input =
-      kind == ftpAuthUserName ? QStringLiteral("user name") : QStringLiteral("password");
+  form.setWindowTitle(tr("Authenticate"));
+  const QString input = kind == ftpAuthUserName ? tr("user name") : tr("password");
   form.Check = [input](const QString& text, QWidget* dialog) {
     return AcceptTypedArgument(dialog, input, text);
   };
   if (kind == ftpAuthUserName) {
-    form.PromptLabel->setText(QStringLiteral("User Name:"));
+    form.PromptLabel->setText(tr("User Name:"));
   } else {
-    form.PromptLabel->setText(QStringLiteral("Password:"));
+    form.PromptLabel->setText(tr("Password:"));
     if (m_client->UserName == QLatin1String("anonymous")) {
       form.InputEdit->setText(GlobalOptions().Email);
     } else {
@@ -664,20 +674,19 @@ void TRemoteExpForm::ShowSecurity() {
       security.Connection == m_plainNoticeConnection)
     return;
   m_plainNoticeConnection = security.Connection;
-  const QString what = security.PasswordSentInPlain
-                           ? QStringLiteral("the password was sent in plain text.")
-                           : QStringLiteral(
-                                 "the login needed no password, but listings and files travel in "
-                                 "plain text.");
-  MessageBar->ShowMessage(
-      TMessageBar::Kind::Warning,
-      QStringLiteral("The server does not offer TLS: this connection is not encrypted; ") + what);
+  const QString text =
+      security.PasswordSentInPlain
+          ? tr("The server does not offer TLS: this connection is not encrypted; the password "
+               "was sent in plain text.")
+          : tr("The server does not offer TLS: this connection is not encrypted; the login "
+               "needed no password, but listings and files travel in plain text.");
+  MessageBar->ShowMessage(TMessageBar::Kind::Warning, text);
 }
 
 void TRemoteExpForm::GetFolderDone() {
   if (m_client->LastResult != ftpResultOk) {
-    ShowFailure(QStringLiteral("The login folder cannot be read: ") +
-                EscapedControls(m_client->LastError));
+    ShowFailure(
+        tr("The login folder cannot be read: %1").arg(EscapedControls(m_client->LastError)));
     return;
   }
   Browser->BuildFromLoginFolder(m_client->ServerFolder());
@@ -699,10 +708,11 @@ void TRemoteExpForm::RequestFailed() {
     ErrorSound();
     return;
   }
-  QString text = QStringLiteral("The connection to %1 was lost")
-                     .arg(ServerName(QString(), m_client->HostName, m_client->Port));
-  if (!m_client->ConnectFailure.IsNull())
-    text += QStringLiteral(" (%1)").arg(m_client->ConnectFailure.LogText());
+  const QString server = ServerName(QString(), m_client->HostName, m_client->Port);
+  const QString text = m_client->ConnectFailure.IsNull()
+                           ? tr("The connection to %1 was lost").arg(server)
+                           : tr("The connection to %1 was lost (%2)")
+                                 .arg(server, m_client->ConnectFailure.LogText());
   ShowFailure(text);
 }
 
@@ -713,7 +723,7 @@ void TRemoteExpForm::Reconnect() {
   // server rejected is never sent again unasked.
   if (const TSiteProperties* site = m_site != nullptr ? m_site : m_quickSite.get())
     ApplySite(*site);
-  ShowLine(QStringLiteral("~ Reconnecting..."));
+  ShowLine(QStringLiteral("~ ") + tr("Reconnecting..."));
   m_client->Connect();
 }
 
@@ -762,7 +772,7 @@ void TRemoteExpForm::ErrorSound() const {
 
 void TRemoteExpForm::SetConnectionLabel(const QString& label) {
   m_connectionLabel = label;
-  setWindowTitle(kCaption + QLatin1Char(' ') + label);
+  setWindowTitle(tr("Remote Explorer %1").arg(label));
   if (RemoteExpList().Current() == this) MainBarTabs().SelectRemoteExpTab(this);
 }
 
@@ -972,10 +982,9 @@ void TRemoteExpForm::UpOneLevel() {
 void TRemoteExpForm::ChangeFolder() {
   QString path;
   const auto check = [](const QString& text, QWidget* dialog) {
-    return AcceptTypedPath(dialog, QStringLiteral("folder name"), text);
+    return AcceptTypedPath(dialog, tr("folder name"), text);
   };
-  if (!TInputForm::Ask(this, QStringLiteral("Change Folder"),
-                       QStringLiteral("Folder Name or Path:"), path, check)) {
+  if (!TInputForm::Ask(this, tr("Change Folder"), tr("Folder Name or Path:"), path, check)) {
     return;
   }
   PathNavigator->Go(path);
@@ -1011,7 +1020,7 @@ void TRemoteExpForm::PathFailed(const QString& typed, const QString& message) {
 
 void TRemoteExpForm::Filtering() {
   QString text = Browser->Filter.MaskText();
-  if (!TInputForm::Ask(this, QStringLiteral("Filtering"), QStringLiteral("Filter:"), text)) return;
+  if (!TInputForm::Ask(this, tr("Filtering"), tr("Filter:"), text)) return;
   Browser->Filter.SetMasks(text);
   Browser->FillFileList(SelectedNode());
 }
@@ -1053,7 +1062,7 @@ void TRemoteExpForm::QuoteCommand(const QString& text) {
   // A line break would smuggle a second command onto the control connection (a pasted text of
   // several lines is one refusal, never several commands); the edit keeps the text to mend.
   if (const QString reason = LineBreakReason(text); !reason.isEmpty()) {
-    ShowLine(QStringLiteral("! The command cannot be sent: ") + reason);
+    ShowLine(QStringLiteral("! ") + tr("The command cannot be sent: %1").arg(reason));
     ErrorSound();
     return;
   }

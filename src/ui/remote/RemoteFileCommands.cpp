@@ -2,12 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
-#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSet>
@@ -36,17 +36,18 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Remote Explorer");
-const QString kFolderName = QStringLiteral("folder name");
-const QString kNewName = QStringLiteral("new name");
+QString Caption() {
+  return QCoreApplication::translate("TRemoteFileCommands", "Remote Explorer");
+}
 
 void ShowError(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, kCaption, text, QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::Critical, Caption(), text, QMessageBox::Ok, owner);
   box.exec();
 }
 
 bool AskYesNo(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::Yes | QMessageBox::No, owner);
+  QMessageBox box(QMessageBox::Question, Caption(), text, QMessageBox::Yes | QMessageBox::No,
+                  owner);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
 }
@@ -376,7 +377,7 @@ void TRemoteFileCommands::Rename() {
 void TRemoteFileCommands::RenameTreeNode(TFolderTreeNode* node, const QString& text) {
   if (node->Parent() == nullptr || text == node->Text()) return;
   TNodeWatch watch(*this, node);
-  if (!AcceptTypedName(m_window.Owner, kNewName, text)) {
+  if (!AcceptTypedName(m_window.Owner, tr("new name"), text)) {
     if (node != nullptr) EditAgain(m_window.TreeView, m_window.Tree->IndexOf(node), text);
     return;
   }
@@ -393,7 +394,7 @@ void TRemoteFileCommands::RenameTreeNode(TFolderTreeNode* node, const QString& t
 
 void TRemoteFileCommands::RenameListItem(TFTPListItem* entry, const QString& text) {
   if (text == entry->Name) return;
-  if (!AcceptTypedName(m_window.Owner, kNewName, text)) {
+  if (!AcceptTypedName(m_window.Owner, tr("new name"), text)) {
     if (const int row = m_window.Files->RowOf(entry); row >= 0) {
       EditAgain(m_window.FileList->View(), m_window.Files->index(row, TFileListModel::NameColumn),
                 text);
@@ -500,10 +501,9 @@ void TRemoteFileCommands::NewFolder() {
   TNodeWatch watch(*this, parent);
   QString name;
   const auto check = [](const QString& text, QWidget* dialog) {
-    return AcceptTypedName(dialog, kFolderName, text);
+    return AcceptTypedName(dialog, tr("folder name"), text);
   };
-  if (!TInputForm::Ask(m_window.Owner, QStringLiteral("New Folder"), QStringLiteral("Folder Name:"),
-                       name, check)) {
+  if (!TInputForm::Ask(m_window.Owner, tr("New Folder"), tr("Folder Name:"), name, check)) {
     return;
   }
   if (parent == nullptr || !Idle()) return;
@@ -569,25 +569,27 @@ namespace {
 QString DeleteQuestion(const std::vector<TFTPListItem*>& entries) {
   const auto folders = std::count_if(entries.begin(), entries.end(),
                                      [](const TFTPListItem* entry) { return !entry->IsFile; });
-  QString question;
   if (entries.size() == 1) {
-    question = QStringLiteral("Are you sure to delete %1[%2]?")
-                   .arg(folders == 1 ? QStringLiteral("the folder ") : QString(),
-                        EscapedControls(entries.front()->Name));
-  } else {
-    question = QStringLiteral("Are you sure to delete %1 selected items?")
-                   .arg(QLocale().toString(qint64(entries.size())));
+    const QString name = EscapedControls(entries.front()->Name);
+    if (folders == 0)
+      return QCoreApplication::translate("TRemoteFileCommands", "Are you sure to delete [%1]?")
+          .arg(name);
+    return QCoreApplication::translate("TRemoteFileCommands",
+                                       "Are you sure to delete the folder [%1]?")
+               .arg(name) +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate("TRemoteFileCommands",
+                                       "Everything in it is deleted with it.");
   }
-  if (folders == 1) {
-    question += entries.size() == 1 ? QStringLiteral("\n\nEverything in it is deleted with it.")
-                                    : QStringLiteral(
-                                          "\n\n1 of them is a folder: everything in it is deleted "
-                                          "with it.");
-  } else if (folders > 1) {
-    question += QStringLiteral(
-                    "\n\n%1 of them are folders: everything in them is deleted with "
-                    "them.")
-                    .arg(folders);
+  QString question = QCoreApplication::translate("TRemoteFileCommands",
+                                                 "Are you sure to delete %Ln selected items?",
+                                                 nullptr, int(entries.size()));
+  if (folders > 0) {
+    question += QStringLiteral("\n\n") +
+                QCoreApplication::translate(
+                    "TRemoteFileCommands",
+                    "%Ln of them are folders: everything in them is deleted with them.", nullptr,
+                    int(folders));
   }
   return question;
 }
@@ -601,13 +603,12 @@ void TRemoteFileCommands::Delete() {
     if (node == nullptr || node->Parent() == nullptr) return;
     TNodeWatch watch(*this, node);
     if (node->IsLink()) {
-      ShowError(m_window.Owner, QStringLiteral("Cannot delete folder link."));
+      ShowError(m_window.Owner, tr("Cannot delete folder link."));
       return;
     }
     if (!AskYesNo(m_window.Owner,
-                  QStringLiteral("Are you sure to delete the folder [%1]?\n\nEverything in it "
-                                 "is deleted with it.")
-                      .arg(EscapedControls(node->Text())))) {
+                  tr("Are you sure to delete the folder [%1]?").arg(EscapedControls(node->Text())) +
+                      QStringLiteral("\n\n") + tr("Everything in it is deleted with it."))) {
       return;
     }
     if (node == nullptr || !Idle()) return;
@@ -632,7 +633,7 @@ void TRemoteFileCommands::Delete() {
     if (entry->IsLink && !entry->IsFile) {
       m_pendingItems.clear();
       client->HostFileNames.Clear();
-      ShowError(m_window.Owner, QStringLiteral("Cannot delete folder link."));
+      ShowError(m_window.Owner, tr("Cannot delete folder link."));
       return;
     }
     m_pendingItems.push_back(entry);

@@ -43,15 +43,14 @@ bool TRemotePathNavigator::Refuse(const QString& typed, const QString& message) 
 
 bool TRemotePathNavigator::Go(const QString& typed) {
   if (const QString reason = TypedPathReason(typed); !reason.isEmpty())
-    return Refuse(typed, QStringLiteral("The path cannot be used: ") + reason);
+    return Refuse(typed, tr("The path cannot be used: %1").arg(reason));
   TFolderTreeNode* current = m_window.Browser->SelectedNode();
   if (current == nullptr || m_window.Tree->Root() == nullptr) {
-    return Refuse(typed, QStringLiteral("Cannot go to \"%1\": the window has not logged in yet.")
-                             .arg(EscapedControls(typed)));
+    return Refuse(
+        typed,
+        tr("Cannot go to \"%1\": the window has not logged in yet.").arg(EscapedControls(typed)));
   }
-  const QString busy = QStringLiteral(
-                           "Cannot go to \"%1\" now: the window is busy with another "
-                           "request.")
+  const QString busy = tr("Cannot go to \"%1\" now: the window is busy with another request.")
                            .arg(EscapedControls(typed));
   if (m_window.Client->Busy || m_window.Browser->DeletingNode || Going())
     return Refuse(typed, busy);
@@ -118,10 +117,10 @@ void TRemotePathNavigator::ListingFailed(const QString& path) {
   m_target = nullptr;
   RemoveAdded();
   const QString error = m_window.Client->LastError.trimmed();
-  Q_EMIT Failed(m_typed, QStringLiteral("Cannot open the folder \"%1\": %2")
-                             .arg(EscapedControls(path),
-                                  error.isEmpty() ? QStringLiteral("the server refused it.")
-                                                  : EscapedControls(error)));
+  Q_EMIT Failed(m_typed,
+                tr("Cannot open the folder \"%1\": %2")
+                    .arg(EscapedControls(path),
+                         error.isEmpty() ? tr("the server refused it.") : EscapedControls(error)));
 }
 
 void TRemotePathNavigator::NodeAboutToBeDeleted(TFolderTreeNode* node) {

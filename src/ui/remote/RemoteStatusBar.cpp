@@ -12,6 +12,7 @@ TStatusPanel::TStatusPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StatusPanel"));
   setMinimumWidth(200);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  setAccessibleName(tr("Status"));
 }
 
 void TStatusPanel::SetText(const QString& text) {
@@ -20,6 +21,8 @@ void TStatusPanel::SetText(const QString& text) {
   if (shown == m_text) return;
   m_text = shown;
   setToolTip(shown);
+  // Painted, not a label: a screen reader reads the text from here.
+  setAccessibleDescription(shown);
   update();
 }
 
@@ -44,13 +47,19 @@ void TStatusPanel::paintEvent(QPaintEvent*) {
 
 TRemoteStatusBar::TRemoteStatusBar(QWidget* parent) : QStatusBar(parent) {
   setObjectName(QStringLiteral("StatusBar"));
+  setAccessibleName(tr("Status Bar"));
   static constexpr std::array<int, kTextPanels> widths{80, 80, 90, 80, 80};
+  // The labels read their values; the descriptions say which value is which.
+  const std::array<QString, kTextPanels> descriptions{
+      tr("Size of the file being transferred"), tr("Position in the file"), tr("Transfer rate"),
+      tr("Time left"), tr("Part of the file done")};
   for (int i = 0; i < kTextPanels; ++i) {
     auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
     panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     panel->setMinimumWidth(widths[size_t(i)]);
     panel->setFrameShape(QFrame::NoFrame);
+    panel->setAccessibleDescription(descriptions[size_t(i)]);
     addWidget(panel);
     m_panels[size_t(i)] = panel;
   }

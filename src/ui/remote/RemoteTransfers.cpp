@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Remote Explorer");
-
 bool IsExistingFolder(const QString& path) {
   return !path.isEmpty() && QFileInfo(path).isDir();
 }
@@ -140,8 +138,7 @@ void TRemoteTransfers::Download() {
 
 void TRemoteTransfers::Downloadto() {
   const std::vector<TTarget> targets = Targets();
-  QFileDialog dialog(m_window.Window,
-                     QStringLiteral("Download the selected item(s) to the folder:"),
+  QFileDialog dialog(m_window.Window, tr("Download the selected item(s) to the folder:"),
                      m_window.DownloadtoFolderPath ? *m_window.DownloadtoFolderPath : QString());
   dialog.setObjectName(QStringLiteral("DownloadtoDialog"));
   dialog.setFileMode(QFileDialog::Directory);
@@ -154,10 +151,9 @@ void TRemoteTransfers::Downloadto() {
     DownloadInto(folder, targets);
     return;
   }
-  QMessageBox box(
-      QMessageBox::Question, kCaption,
-      QStringLiteral("Busy on processing. Do you want to download the selected item(s) in Queue?"),
-      QMessageBox::Yes | QMessageBox::No, m_window.Window);
+  QMessageBox box(QMessageBox::Question, tr("Remote Explorer"),
+                  tr("Busy on processing. Do you want to download the selected item(s) in Queue?"),
+                  QMessageBox::Yes | QMessageBox::No, m_window.Window);
   if (box.exec() == QMessageBox::Yes) QueueInto(folder, targets);
 }
 
@@ -168,13 +164,15 @@ void TRemoteTransfers::DownloadinQueue() {
 bool TRemoteTransfers::CheckTargetFolder(const QString& folder) {
   const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
   if (!IsExistingFolder(folder)) {
-    Refuse(QStringLiteral("! Cannot download into [%1]: there is no such folder.").arg(shown));
+    Refuse(QStringLiteral("! ") +
+           tr("Cannot download into [%1]: there is no such folder.").arg(shown));
     return false;
   }
   // Permissions alone do not tell (read-only mounts, root in /proc): try it.
   QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vornalo-XXXXXX")));
   if (!probe.open()) {
-    Refuse(QStringLiteral("! Cannot download into [%1]: %2").arg(shown, probe.errorString()));
+    Refuse(QStringLiteral("! ") +
+           tr("Cannot download into [%1]: %2").arg(shown, probe.errorString()));
     return false;
   }
   return true;
@@ -236,7 +234,7 @@ std::unique_ptr<TFTPCarryItem> TRemoteTransfers::NewQueueItem(const TTarget& tar
 void TRemoteTransfers::QueueInto(const QString& folder, const std::vector<TTarget>& targets) {
   TCarrierForm* carrier = CarrierWindow();
   if (carrier == nullptr) {
-    Refuse(QStringLiteral("! The transfer queue is not available."));
+    Refuse(QStringLiteral("! ") + tr("The transfer queue is not available."));
     return;
   }
   if (targets.empty() || !CheckTargetFolder(folder)) return;
@@ -294,8 +292,8 @@ void TRemoteTransfers::DownloadSelectedFile(TAfterDownload after) {
   QString error;
   const QString folder = TemporaryDownloads().NewFolder(GlobalOptions().TempDownloadFolder, &error);
   if (folder.isEmpty()) {
-    Refuse(QStringLiteral("! Cannot create a private temporary folder in [%1]: %2")
-               .arg(GlobalOptions().TempDownloadFolder, error));
+    Refuse(QStringLiteral("! ") + tr("Cannot create a private temporary folder in [%1]: %2")
+                                      .arg(GlobalOptions().TempDownloadFolder, error));
     return;
   }
   auto pending = std::make_unique<TPendingFile>();
@@ -366,7 +364,7 @@ void TRemoteTransfers::HandToEditor(std::unique_ptr<TRemoteEditFile> record) {
   TOnlineEditorForm* editor = OnlineEditorWindow();
   if (editor == nullptr) {
     TemporaryDownloads().Discard(record->LocalFileName);
-    Refuse(QStringLiteral("! The online editor is not available."));
+    Refuse(QStringLiteral("! ") + tr("The online editor is not available."));
     return;
   }
   MakeVisible(editor);
@@ -377,23 +375,23 @@ void TRemoteTransfers::HandToEditor(std::unique_ptr<TRemoteEditFile> record) {
 
 void TRemoteTransfers::DownloadsDone() {
   const bool skipped = std::exchange(m_namesSkipped, false);
-  ReportFailure(QStringLiteral("Download"));
+  ReportFailure(tr("Download failed: %1"));
   BatchSound(!skipped && m_window.Client->LastResult == ftpResultOk);
 }
 
 void TRemoteTransfers::UploadsDone() {
-  ReportFailure(QStringLiteral("Upload"));
+  ReportFailure(tr("Upload failed: %1"));
   BatchSound(m_window.Client->LastResult == ftpResultOk);
   if (m_window.Refresh) m_window.Refresh();
 }
 
-void TRemoteTransfers::ReportFailure(const QString& what) const {
+void TRemoteTransfers::ReportFailure(const QString& sentence) const {
   // The error names the file that failed (the walk stops there) and why.
   const TThreadedFTPClient& client = *m_window.Client;
   if (client.LastResult != ftpResultFailed || client.LastError.isEmpty()) return;
   QString error = client.LastError;
   if (error.startsWith(QLatin1String("! "))) error = error.mid(2);
-  m_window.Log(QStringLiteral("! %1 failed: %2").arg(what, error));
+  m_window.Log(QStringLiteral("! ") + sentence.arg(error));
 }
 
 void TRemoteTransfers::BatchSound(bool succeeded) const {

@@ -109,8 +109,9 @@ class TRemoteTransfers : public QObject {
   void HandToEditor(std::unique_ptr<TRemoteEditFile> record);
   void Refuse(const QString& line);
   void ErrorSound() const;
-  // A "! Download failed: <file>: <reason>" line for a batch that failed.
-  void ReportFailure(const QString& what) const;
+  // A "! Download failed: <file>: <reason>" line for a batch that failed; `sentence` holds %1
+  // for the error.
+  void ReportFailure(const QString& sentence) const;
   void BatchSound(bool succeeded) const;
 
   TWindow m_window;

@@ -56,20 +56,19 @@ TSecurityIndicator::TSecurityIndicator(QWidget* parent) : QLabel(parent) {
 }
 
 QString TSecurityIndicator::Description(const TConnectionSecurity& security) {
-  if (!security.Connected) return QStringLiteral("Not connected");
+  if (!security.Connected) return tr("Not connected");
   if (!security.ControlEncrypted)
-    return QStringLiteral("Not encrypted: the password and files travel in plain text");
+    return tr("Not encrypted: the password and files travel in plain text");
   QString control = security.Protocol;
   if (!security.Cipher.isEmpty()) control += QStringLiteral(", ") + security.Cipher;
-  return QStringLiteral("Control connection: %1\nData connections: %2")
-      .arg(control,
-           security.DataEncrypted ? QStringLiteral("encrypted") : QStringLiteral("not encrypted"));
+  return security.DataEncrypted
+             ? tr("Control connection: %1\nData connections: encrypted").arg(control)
+             : tr("Control connection: %1\nData connections: not encrypted").arg(control);
 }
 
 QString TSecurityIndicator::StateName(const TConnectionSecurity& security) {
-  if (!security.Connected) return QStringLiteral("Not connected");
-  return security.ControlEncrypted ? QStringLiteral("Encrypted connection")
-                                   : QStringLiteral("Connection not encrypted");
+  if (!security.Connected) return tr("Not connected");
+  return security.ControlEncrypted ? tr("Encrypted connection") : tr("Connection not encrypted");
 }
 
 void TSecurityIndicator::Show(const TConnectionSecurity& security) {

@@ -17,20 +17,22 @@
 TChangePermForm::TChangePermForm(QWidget* owner) : QDialog(owner) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("ChangePermForm"));
-  setWindowTitle(QStringLiteral("Change Permission"));
+  setWindowTitle(tr("Change Permission"));
   ApplyOptionsFont(this);
 
-  static const char* const kGroupCaptions[] = {"Yo&u", "&Group", "&Other"};
+  static const char* const kGroupCaptions[] = {QT_TR_NOOP("Yo&u"), QT_TR_NOOP("&Group"),
+                                               QT_TR_NOOP("&Other")};
   static const char* const kGroupNames[] = {"You", "Group", "Other"};
-  static const char* const kBoxCaptions[] = {"Readable", "Writable", "Executable"};
+  static const char* const kBoxCaptions[] = {QT_TR_NOOP("Readable"), QT_TR_NOOP("Writable"),
+                                             QT_TR_NOOP("Executable")};
   static const char* const kBoxNames[] = {"Read", "Write", "Execute"};
   auto* groupsRow = new QHBoxLayout;
   for (int group = 0; group < 3; ++group) {
-    auto* box = new QGroupBox(QString::fromLatin1(kGroupCaptions[group]), this);
+    auto* box = new QGroupBox(tr(kGroupCaptions[group]), this);
     box->setObjectName(QStringLiteral("%1GroupBox").arg(QLatin1String(kGroupNames[group])));
     auto* column = new QVBoxLayout(box);
     for (int bit = 0; bit < 3; ++bit) {
-      auto* check = new QCheckBox(QString::fromLatin1(kBoxCaptions[bit]), box);
+      auto* check = new QCheckBox(tr(kBoxCaptions[bit]), box);
       check->setObjectName(
           QStringLiteral("%1%2CheckBox")
               .arg(QLatin1String(kGroupNames[group]), QLatin1String(kBoxNames[bit])));
@@ -45,7 +47,9 @@ TChangePermForm::TChangePermForm(QWidget* owner) : QDialog(owner) {
     // The digit follows the boxes and the arrows; typing is not needed and could not be
     // outside 0 to 7 anyway.
     digit->findChild<QLineEdit*>()->setReadOnly(true);
-    digit->setAccessibleName(box->title().remove(QLatin1Char('&')) + QStringLiteral(" digit"));
+    //: %1 is the group ("You", "Group", "Other") without its access key
+    digit->setAccessibleName(tr("%1 digit").arg(box->title().remove(QLatin1Char('&'))));
+    digit->setAccessibleDescription(tr("The octal digit of the three boxes above (0 to 7)"));
     column->addWidget(digit);
     connect(digit, &QSpinBox::valueChanged, this,
             [this, group](int value) { DigitChanged(group, value); });
@@ -54,12 +58,11 @@ TChangePermForm::TChangePermForm(QWidget* owner) : QDialog(owner) {
     groupsRow->addWidget(box);
   }
 
-  AdvancedGroupBox = new QGroupBox(QStringLiteral("Ad&vanced"), this);
+  AdvancedGroupBox = new QGroupBox(tr("Ad&vanced"), this);
   AdvancedGroupBox->setObjectName(QStringLiteral("AdvancedGroupBox"));
-  StringCheckBox =
-      new QCheckBox(QStringLiteral("Use &String Permission Instead"), AdvancedGroupBox);
+  StringCheckBox = new QCheckBox(tr("Use &String Permission Instead"), AdvancedGroupBox);
   StringCheckBox->setObjectName(QStringLiteral("StringCheckBox"));
-  RecursiveCheckBox = new QCheckBox(QStringLiteral("&Recursive Changing"), AdvancedGroupBox);
+  RecursiveCheckBox = new QCheckBox(tr("&Recursive Changing"), AdvancedGroupBox);
   RecursiveCheckBox->setObjectName(QStringLiteral("RecursiveCheckBox"));
   StringEdit = new QLineEdit(AdvancedGroupBox);
   StringEdit->setObjectName(QStringLiteral("StringEdit"));
@@ -67,8 +70,7 @@ TChangePermForm::TChangePermForm(QWidget* owner) : QDialog(owner) {
   // The mode goes into "SITE CHMOD mode name" as one word.
   StringEdit->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[^\\s\\x00-\\x1f\\x7f]*")), StringEdit));
-  auto* stringLabel =
-      new QLabel(QStringLiteral("String &Permission(e.g. \"a+r\"):"), AdvancedGroupBox);
+  auto* stringLabel = new QLabel(tr("String &Permission(e.g. \"a+r\"):"), AdvancedGroupBox);
   stringLabel->setBuddy(StringEdit);
   auto* advanced = new QVBoxLayout(AdvancedGroupBox);
   auto* checks = new QHBoxLayout;
@@ -83,10 +85,10 @@ TChangePermForm::TChangePermForm(QWidget* owner) : QDialog(owner) {
   connect(StringCheckBox, &QCheckBox::clicked, this, &TChangePermForm::StringCheckBoxClick);
   connect(StringEdit, &QLineEdit::textChanged, this, &TChangePermForm::UpdateOkButton);
 
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  OkButton = new QPushButton(tr("&OK"), this);
   OkButton->setObjectName(QStringLiteral("OkButton"));
   OkButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  CancelButton = new QPushButton(tr("&Cancel"), this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -20,15 +20,20 @@ QFont RawListFont() {
 TFtpRawListForm::TFtpRawListForm(QWidget* owner) : QDialog(owner) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("FtpRawListForm"));
-  setWindowTitle(QStringLiteral("FTP Raw Listing"));
+  setWindowTitle(tr("FTP Raw Listing"));
 
   RawListMemo = new QPlainTextEdit(this);
   RawListMemo->setObjectName(QStringLiteral("RawListMemo"));
   RawListMemo->setReadOnly(true);
+  // Read-only, yet the keyboard moves a caret through it, so its lines can be read out.
+  RawListMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   RawListMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   RawListMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RawListMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RawListMemo->setFont(RawListFont());
+  RawListMemo->setAccessibleName(tr("Raw listing"));
+  RawListMemo->setAccessibleDescription(
+      tr("The lines of the folder's listing as the server sent them"));
 
   InfoDialogParts::Finish(this, RawListMemo, QSize(361, 289), true);
   // Listing lines are long: the user may make it as large as the screen.

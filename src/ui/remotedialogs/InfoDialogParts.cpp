@@ -1,8 +1,10 @@
 #include "ui/remotedialogs/InfoDialogParts.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -14,13 +16,14 @@ QWidget* AddGeneralPage(QDialog* dialog, QTabWidget** pageControl) {
   auto* tabs = new QTabWidget(dialog);
   tabs->setObjectName(QStringLiteral("PageControl"));
   auto* general = new QWidget;
-  tabs->addTab(general, QStringLiteral("General"));
+  tabs->addTab(general, QCoreApplication::translate("InfoDialogParts", "General"));
+  tabs->tabBar()->setAccessibleName(QCoreApplication::translate("InfoDialogParts", "Pages"));
   *pageControl = tabs;
   return general;
 }
 
 void Finish(QDialog* dialog, QWidget* content, const QSize& designSize, bool centreOnOwner) {
-  auto* ok = new QPushButton(QStringLiteral("&OK"), dialog);
+  auto* ok = new QPushButton(QCoreApplication::translate("InfoDialogParts", "&OK"), dialog);
   ok->setObjectName(QStringLiteral("OkButton"));
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);

@@ -50,7 +50,7 @@ QString PropertiesSizeText(qint64 size) {
 TRemotePropertiesForm::TRemotePropertiesForm(QWidget* owner) : QDialog(owner) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("RemotePropertiesForm"));
-  setWindowTitle(QStringLiteral("Properties"));
+  setWindowTitle(tr("Properties"));
   ApplyOptionsFont(this);
 
   QWidget* general = InfoDialogParts::AddGeneralPage(this, &PageControl);
@@ -71,13 +71,13 @@ TRemotePropertiesForm::TRemotePropertiesForm(QWidget* owner) : QDialog(owner) {
   PermissionValue = ValueLabel("PermissionValue", general);
   LinkToValue = ElidedValue("LinkToValue", general);
   auto* upper = new QFormLayout;
-  upper->addRow(QStringLiteral("Type:"), TypeValue);
-  upper->addRow(QStringLiteral("Path:"), PathValue);
-  upper->addRow(QStringLiteral("Size:"), SizeValue);
+  upper->addRow(tr("Type:"), TypeValue);
+  upper->addRow(tr("Path:"), PathValue);
+  upper->addRow(tr("Size:"), SizeValue);
   auto* lower = new QFormLayout;
-  lower->addRow(QStringLiteral("Date:"), DateValue);
-  lower->addRow(QStringLiteral("Permission:"), PermissionValue);
-  lower->addRow(QStringLiteral("Link to:"), LinkToValue);
+  lower->addRow(tr("Date:"), DateValue);
+  lower->addRow(tr("Permission:"), PermissionValue);
+  lower->addRow(tr("Link to:"), LinkToValue);
 
   auto* page = new QVBoxLayout(general);
   page->addLayout(heading);
@@ -102,8 +102,7 @@ void TRemotePropertiesForm::ShowEntry(const TFTPListItem& entry) {
   SizeValue->setText(entry.IsFile ? PropertiesSizeText(entry.Size) : QStringLiteral("0"));
   DateValue->setText(EscapedControls(entry.DateText + QLatin1Char(' ') + entry.TimeText));
   PermissionValue->setText(EscapedControls(entry.Permissions));
-  LinkToValue->setText(entry.IsLink ? EscapedControls(entry.LinkTarget)
-                                    : QStringLiteral("Not a link"));
+  LinkToValue->setText(entry.IsLink ? EscapedControls(entry.LinkTarget) : tr("Not a link"));
 }
 
 void TRemotePropertiesForm::ShowFolderNode(const QString& name, int iconIndex) {

@@ -43,7 +43,7 @@ QLineEdit* ReadOnlyField(const char* name, QWidget* parent) {
 TServerInfoForm::TServerInfoForm(QWidget* owner) : QDialog(owner) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("ServerInfoForm"));
-  setWindowTitle(QStringLiteral("Server Information"));
+  setWindowTitle(tr("Server Information"));
   ApplyOptionsFont(this);
 
   QWidget* general = InfoDialogParts::AddGeneralPage(this, &PageControl);
@@ -60,10 +60,10 @@ TServerInfoForm::TServerInfoForm(QWidget* owner) : QDialog(owner) {
   ResumeLabel = new QLabel(general);
   ResumeLabel->setObjectName(QStringLiteral("ResumeLabel"));
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Host Name:"), HostNameEdit);
-  form->addRow(QStringLiteral("Port:"), PortEdit);
-  form->addRow(QStringLiteral("IP Address:"), IPAddressEdit);
-  form->addRow(QStringLiteral("Server Type:"), ServerTypeEdit);
+  form->addRow(tr("Host Name:"), HostNameEdit);
+  form->addRow(tr("Port:"), PortEdit);
+  form->addRow(tr("IP Address:"), IPAddressEdit);
+  form->addRow(tr("Server Type:"), ServerTypeEdit);
   form->addRow(QString(), ResumeLabel);
   auto* page = new QHBoxLayout(general);
   page->addWidget(NetworkImage, 0, Qt::AlignTop);
@@ -79,7 +79,6 @@ void TServerInfoForm::ShowServer(const TServerInfo& info) {
   IPAddressEdit->setText(info.IPAddress);
   // The server's own words (its SYST reply).
   ServerTypeEdit->setText(EscapedControls(info.ServerType));
-  ResumeLabel->setText(info.ResumeSupported
-                           ? QStringLiteral("Server Supports Resuming Transfer")
-                           : QStringLiteral("Server Does not Support Resuming Transfer"));
+  ResumeLabel->setText(info.ResumeSupported ? tr("Server Supports Resuming Transfer")
+                                            : tr("Server Does not Support Resuming Transfer"));
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -83,9 +84,9 @@ QString ContentsText(const TSiteBookNode* node) {
     }
   }
   if (sites == 0 && folders == 0) return {};
-  return QStringLiteral("It holds %1 and %2.")
-      .arg(CountText(sites, QStringLiteral("site"), QStringLiteral("sites")),
-           CountText(folders, QStringLiteral("folder"), QStringLiteral("folders")));
+  return QCoreApplication::translate("TSiteBookForm", "It holds %1 and %2.")
+      .arg(QCoreApplication::translate("TSiteBookForm", "%Ln sites", nullptr, sites),
+           QCoreApplication::translate("TSiteBookForm", "%Ln folders", nullptr, folders));
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ TSiteBookForm::TSiteBookForm(RegistryStore& store, QWidget* parent)
     : QMainWindow(parent), m_store(store) {
   setObjectName(QStringLiteral("SiteBookForm"));
   setAttribute(Qt::WA_QuitOnClose, false);  // closing only hides it
-  setWindowTitle(QStringLiteral("Site Book"));
+  setWindowTitle(tr("Site Book"));
   setProperty("HelpContext", 1001);
   ApplyOptionsFont(this);
   resize(240, 350);
@@ -117,45 +118,37 @@ void TSiteBookForm::CreateActions() {
     return NewAction(this, name, caption, hint, icon);
   };
   FileConnectAction =
-      make("FileConnectAction", QStringLiteral("&Connect..."),
-           QStringLiteral("Connect...|Connect to Selected Site..."),
+      make("FileConnectAction", tr("&Connect..."), tr("Connect...|Connect to Selected Site..."),
            ActionIcon(QStringLiteral("applications-internet"), QStyle::SP_ArrowForward));
   FileQuickConnectAction =
-      make("FileQuickConnectAction", QStringLiteral("&Quick Connect..."),
-           QStringLiteral("Quick Connect..."),
+      make("FileQuickConnectAction", tr("&Quick Connect..."), tr("Quick Connect..."),
            ActionIcon(QStringLiteral("network-wired"), QStyle::SP_DriveNetIcon));
   FileQuickConnectAction->setShortcut(QKeySequence(Qt::Key_F4));
   // Shown in the menu; the key itself is the main bar's, which works from every window (two
   // shortcuts for F4 in this window would cancel each other out).
   FileQuickConnectAction->setShortcutContext(Qt::WidgetShortcut);
   FileNewFolderAction =
-      make("FileNewFolderAction", QStringLiteral("New &Folder"),
-           QStringLiteral("New Folder|Make New Folder"),
+      make("FileNewFolderAction", tr("New &Folder"), tr("New Folder|Make New Folder"),
            ActionIcon(QStringLiteral("folder-new"), QStyle::SP_FileDialogNewFolder));
   FileNewFolderAction->setShortcut(QKeySequence(Qt::Key_F11));
-  FileNewSiteAction = make("FileNewSiteAction", QStringLiteral("New &Site..."),
-                           QStringLiteral("New Site...|Make New Site..."),
-                           ActionIcon(QStringLiteral("document-new"), QStyle::SP_FileIcon));
+  FileNewSiteAction =
+      make("FileNewSiteAction", tr("New &Site..."), tr("New Site...|Make New Site..."),
+           ActionIcon(QStringLiteral("document-new"), QStyle::SP_FileIcon));
   FileNewSiteAction->setShortcut(QKeySequence(Qt::Key_F12));
-  FileDeleteAction = make("FileDeleteAction", QStringLiteral("&Delete"),
-                          QStringLiteral("Delete|Delete Selected Node"),
+  FileDeleteAction = make("FileDeleteAction", tr("&Delete"), tr("Delete|Delete Selected Node"),
                           ActionIcon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon));
-  FileRenameAction = make("FileRenameAction", QStringLiteral("Rena&me"),
-                          QStringLiteral("Rename|Rename Selected Node"));
+  FileRenameAction = make("FileRenameAction", tr("Rena&me"), tr("Rename|Rename Selected Node"));
   FileRenameAction->setShortcut(QKeySequence(Qt::Key_F2));
   FilePropertiesAction =
-      make("FilePropertiesAction", QStringLiteral("P&roperties..."),
-           QStringLiteral("Properties...|View Selected Site Properties..."),
+      make("FilePropertiesAction", tr("P&roperties..."),
+           tr("Properties...|View Selected Site Properties..."),
            ActionIcon(QStringLiteral("document-properties"), QStyle::SP_FileDialogDetailedView));
-  FileHideAction =
-      make("FileHideAction", QStringLiteral("&Hide"), QStringLiteral("Hide|Hide Site Book"));
+  FileHideAction = make("FileHideAction", tr("&Hide"), tr("Hide|Hide Site Book"));
   ToolPingAction =
-      make("ToolPingAction", QStringLiteral("&Ping..."),
-           QStringLiteral("Ping...|Ping to Selected Site..."),
+      make("ToolPingAction", tr("&Ping..."), tr("Ping...|Ping to Selected Site..."),
            ActionIcon(QStringLiteral("network-transmit-receive"), QStyle::SP_BrowserReload));
   ToolTelnetAction =
-      make("ToolTelnetAction", QStringLiteral("&Telnet..."),
-           QStringLiteral("Telnet...|Telnet to Selected Site..."),
+      make("ToolTelnetAction", tr("&Telnet..."), tr("Telnet...|Telnet to Selected Site..."),
            ActionIcon(QStringLiteral("utilities-terminal"), QStyle::SP_ComputerIcon));
 
   Actions->Add(
@@ -184,8 +177,10 @@ void TSiteBookForm::CreateActions() {
 }
 
 void TSiteBookForm::CreateLayout() {
-  auto* toolBar = addToolBar(QStringLiteral("Site Book"));
+  auto* toolBar = addToolBar(tr("Site Book"));
   toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setAccessibleName(tr("Site Book tool bar"));
+  toolBar->setAccessibleDescription(tr("Commands for the selected site or folder"));
   toolBar->setMovable(false);
   toolBar->setIconSize(QSize(16, 16));
   toolBar->addActions({FileConnectAction, FileQuickConnectAction});
@@ -196,7 +191,7 @@ void TSiteBookForm::CreateLayout() {
   toolBar->addSeparator();
   toolBar->addActions({ToolPingAction, ToolTelnetAction});
 
-  QMenu* siteMenu = menuBar()->addMenu(QStringLiteral("&Site"));
+  QMenu* siteMenu = menuBar()->addMenu(tr("&Site"));
   siteMenu->addActions({FileConnectAction, FileQuickConnectAction});
   siteMenu->addSeparator();
   siteMenu->addActions({FileNewFolderAction, FileNewSiteAction});
@@ -204,11 +199,15 @@ void TSiteBookForm::CreateLayout() {
   siteMenu->addActions({FileDeleteAction, FileRenameAction, FilePropertiesAction});
   siteMenu->addSeparator();
   siteMenu->addAction(FileHideAction);
-  QMenu* toolMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+  QMenu* toolMenu = menuBar()->addMenu(tr("&Tools"));
   toolMenu->addActions({ToolPingAction, ToolTelnetAction});
 
   SiteBookTreeView = new QTreeWidget(this);
   SiteBookTreeView->setObjectName(QStringLiteral("SiteBookTreeView"));
+  SiteBookTreeView->setAccessibleName(tr("Sites"));
+  SiteBookTreeView->setAccessibleDescription(
+      tr("The saved sites in their folders. Enter connects to a site, F2 renames, Delete "
+         "deletes."));
   SiteBookTreeView->setHeaderHidden(true);
   SiteBookTreeView->setRootIsDecorated(false);
   SiteBookTreeView->setIconSize(QSize(16, 16));
@@ -231,6 +230,8 @@ void TSiteBookForm::CreateLayout() {
 
   StatusLabel = new TElidedLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setAccessibleName(tr("Selected site"));
+  StatusLabel->setAccessibleDescription(tr("The user and host of the selected site"));
   statusBar()->addWidget(StatusLabel, 1);
   statusBar()->setSizeGripEnabled(true);
 
@@ -431,7 +432,7 @@ void TSiteBookForm::OpenRemoteExplorer(TSiteProperties* site) {
   TRemoteExplorer* explorer = RemoteExplorerFactory::CreateRemoteExplorer(this, site);
   if (explorer == nullptr) {
     if (site->QuickConnect) delete site;
-    StatusLabel->setText(QStringLiteral("Remote explorer windows are not available."));
+    StatusLabel->setText(tr("Remote explorer windows are not available."));
     return;
   }
   explorer->Window()->show();
@@ -445,7 +446,7 @@ void TSiteBookForm::FileQuickConnectActionExecute() {
   auto site = std::make_unique<TSiteProperties>();
   site->QuickConnect = true;
   TSitePropertiesForm form(this, site.get());
-  form.setWindowTitle(QStringLiteral("Quick Connect"));
+  form.setWindowTitle(tr("Quick Connect"));
   form.PageControl->setCurrentWidget(form.LoginSheet);
   form.OkButton->setDefault(false);
   form.ConnectButton->setDefault(true);
@@ -459,7 +460,7 @@ void TSiteBookForm::FileNewFolderActionExecute() {
   const QString parentPath = SiteKeyPath(target);
   QString name;
   for (int n = 1;; ++n) {
-    name = QStringLiteral("New Folder #%1").arg(n);
+    name = tr("New Folder #%1").arg(n);
     if (!m_store.KeyExists(parentPath + QLatin1Char('\\') + name)) break;
   }
   RegistryKey key(m_store);
@@ -478,16 +479,15 @@ void TSiteBookForm::FileNewSiteActionExecute() {
   TSiteBookNode* target = CommandTarget();
   auto site = std::make_unique<TSiteProperties>();
   TSitePropertiesForm form(this, site.get());
-  form.setWindowTitle(QStringLiteral("New Site"));
+  form.setWindowTitle(tr("New Site"));
   form.LocationEdit->setText(SiteLocation(target));
   const QString parentPath = SiteKeyPath(target);
   // A name that is taken keeps the dialog open, so nothing typed is lost.
   form.OnCloseQuery = [this, &form, &parentPath] {
     const QString name = form.NameEdit->text();
     if (!m_store.KeyExists(parentPath + QLatin1Char('\\') + name)) return true;
-    QMessageBox::critical(
-        &form, QStringLiteral("Site Book Create Error"),
-        QStringLiteral("New name [%1] already exists! Use another name.").arg(name));
+    QMessageBox::critical(&form, tr("Site Book Create Error"),
+                          tr("New name [%1] already exists! Use another name.").arg(name));
     form.PageControl->setCurrentWidget(form.GeneralSheet);
     form.NameEdit->selectAll();
     form.NameEdit->setFocus();
@@ -497,8 +497,8 @@ void TSiteBookForm::FileNewSiteActionExecute() {
   if (result != TSitePropertiesForm::mrOk && result != TSitePropertiesForm::mrYes) return;
   const QString name = form.NameEdit->text();
   if (!m_store.KeyExists(parentPath)) {
-    QMessageBox::critical(this, QStringLiteral("Site Book Create Error"),
-                          QStringLiteral("Cannot open key for [%1].").arg(target->Name()));
+    QMessageBox::critical(this, tr("Site Book Create Error"),
+                          tr("Cannot open key for [%1].").arg(target->Name()));
     return;
   }
   const QString path = parentPath + QLatin1Char('\\') + name;
@@ -521,20 +521,19 @@ void TSiteBookForm::FileNewSiteActionExecute() {
 
 void TSiteBookForm::FileDeleteActionExecute() {
   TSiteBookNode* target = CommandTarget();
-  QString question = QStringLiteral("Are you sure to delete [%1]?").arg(target->Name());
+  QString question = tr("Are you sure to delete [%1]?").arg(target->Name());
   // A whole folder goes with one key press: say what it holds, and make No the default.
   const QString contents = ContentsText(target);
   if (!contents.isEmpty()) question += QStringLiteral("\n\n") + contents;
-  if (QMessageBox::question(this, QStringLiteral("Site Book Delete Confirm"), question,
-                            QMessageBox::Yes | QMessageBox::No,
-                            contents.isEmpty() ? QMessageBox::Yes : QMessageBox::No) !=
-      QMessageBox::Yes) {
+  if (QMessageBox::question(
+          this, tr("Site Book Delete Confirm"), question, QMessageBox::Yes | QMessageBox::No,
+          contents.isEmpty() ? QMessageBox::Yes : QMessageBox::No) != QMessageBox::Yes) {
     return;
   }
   // The highlight or the selection may have moved while the question was open.
   if (!m_store.DeleteKey(SiteKeyPath(target))) {
-    QMessageBox::critical(this, QStringLiteral("Site Book Delete Error"),
-                          QStringLiteral("Cannot delete [%1].").arg(target->Name()));
+    QMessageBox::critical(this, tr("Site Book Delete Error"),
+                          tr("Cannot delete [%1].").arg(target->Name()));
     return;
   }
   if (m_highlighted == target) m_highlighted = nullptr;
@@ -550,30 +549,29 @@ void TSiteBookForm::FileRenameActionExecute() {
 bool TSiteBookForm::RenameNode(TSiteBookNode* node, const QString& newName) {
   const QString oldName = node->Name();
   if (newName == oldName) return true;  // edit confirmed without a change
-  const QString caption = QStringLiteral("Site Book Rename Error");
+  const QString caption = tr("Site Book Rename Error");
   QString problem;
   if (newName.trimmed().isEmpty() || !RegistryStore::IsValidKeyName(newName, &problem)) {
     QMessageBox::warning(this, caption,
-                         QStringLiteral("Cannot rename from [%1] to [%2]: a name must not be "
-                                        "blank nor contain a backslash.")
+                         tr("Cannot rename from [%1] to [%2]: a name must not be "
+                            "blank nor contain a backslash.")
                              .arg(oldName, newName));
     return false;
   }
   const QString parentPath = SiteKeyPath(node->ParentNode());
   if (!m_store.KeyExists(parentPath)) {
     QMessageBox::warning(this, caption,
-                         QStringLiteral("Cannot rename from [%1] to [%2].").arg(oldName, newName));
+                         tr("Cannot rename from [%1] to [%2].").arg(oldName, newName));
     return false;
   }
   if (m_store.KeyExists(parentPath + QLatin1Char('\\') + newName)) {
-    QMessageBox::warning(this, caption,
-                         QStringLiteral("New name [%1] already exists.").arg(newName));
+    QMessageBox::warning(this, caption, tr("New name [%1] already exists.").arg(newName));
     return false;
   }
   if (!m_store.MoveKey(parentPath + QLatin1Char('\\') + oldName,
                        parentPath + QLatin1Char('\\') + newName)) {
     QMessageBox::warning(this, caption,
-                         QStringLiteral("Cannot rename from [%1] to [%2].").arg(oldName, newName));
+                         tr("Cannot rename from [%1] to [%2].").arg(oldName, newName));
     return false;
   }
   node->setText(0, newName);

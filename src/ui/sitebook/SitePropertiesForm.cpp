@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,12 +59,13 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     : QDialog(owner), m_site(site) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("SitePropertiesForm"));
-  setWindowTitle(QStringLiteral("Site Properties"));
+  setWindowTitle(tr("Site Properties"));
   setProperty("HelpContext", 1006);
   ApplyOptionsFont(this);
 
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
+  PageControl->tabBar()->setAccessibleName(tr("Pages"));
 
   // General
   GeneralSheet = new QWidget;
@@ -73,7 +75,7 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     NetworkImage = new QLabel(GeneralSheet);
     NetworkImage->setObjectName(QStringLiteral("NetworkImage"));
     heading->addWidget(NetworkImage);
-    heading->addWidget(Heading(QStringLiteral("General"), GeneralSheet), 1);
+    heading->addWidget(Heading(tr("General"), GeneralSheet), 1);
     layout->addLayout(heading);
     auto* form = new QFormLayout;
     NameEdit = new QLineEdit(GeneralSheet);
@@ -81,32 +83,31 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     LocationEdit = new QLineEdit(GeneralSheet);
     LocationEdit->setObjectName(QStringLiteral("LocationEdit"));
     LocationEdit->setEnabled(false);
-    form->addRow(QStringLiteral("Name:"), NameEdit);
-    form->addRow(QStringLiteral("Location:"), LocationEdit);
+    form->addRow(tr("Name:"), NameEdit);
+    form->addRow(tr("Location:"), LocationEdit);
     layout->addLayout(form);
     layout->addStretch();
   }
-  PageControl->addTab(GeneralSheet, QStringLiteral("&General"));
+  PageControl->addTab(GeneralSheet, tr("&General"));
 
   // Login
   LoginSheet = new QWidget;
   {
     auto* layout = new QVBoxLayout(LoginSheet);
-    layout->addWidget(Heading(QStringLiteral("Server"), LoginSheet));
+    layout->addWidget(Heading(tr("Server"), LoginSheet));
     auto* server = new QFormLayout;
     HostNameEdit = new QLineEdit(LoginSheet);
     HostNameEdit->setObjectName(QStringLiteral("HostNameEdit"));
     PortEdit = new QLineEdit(QStringLiteral("21"), LoginSheet);
     PortEdit->setObjectName(QStringLiteral("PortEdit"));
     PortEdit->setMaxLength(5);
-    server->addRow(QStringLiteral("Host Name:"), HostNameEdit);
-    server->addRow(QStringLiteral("Port:"), PortEdit);
+    server->addRow(tr("Host Name:"), HostNameEdit);
+    server->addRow(tr("Port:"), PortEdit);
     EncryptionComboBox = new QComboBox(LoginSheet);
     EncryptionComboBox->setObjectName(QStringLiteral("EncryptionComboBox"));
-    EncryptionComboBox->addItems(
-        {QStringLiteral("Use explicit TLS if available"), QStringLiteral("Require explicit TLS"),
-         QStringLiteral("Require implicit TLS"), QStringLiteral("Plain FTP (insecure)")});
-    server->addRow(QStringLiteral("&Encryption:"), EncryptionComboBox);
+    EncryptionComboBox->addItems({tr("Use explicit TLS if available"), tr("Require explicit TLS"),
+                                  tr("Require implicit TLS"), tr("Plain FTP (insecure)")});
+    server->addRow(tr("&Encryption:"), EncryptionComboBox);
     // Implicit TLS has a port of its own; a port the user chose stays as it is.
     connect(EncryptionComboBox, &QComboBox::activated, this, [this](int index) {
       const QString port = PortEdit->text().trimmed();
@@ -114,8 +115,8 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
       if (index != 2 && port == QLatin1String("990")) PortEdit->setText(QStringLiteral("21"));
     });
     layout->addLayout(server);
-    layout->addWidget(Heading(QStringLiteral("Authentication"), LoginSheet));
-    AnonymousLoginCheckBox = new QCheckBox(QStringLiteral("Anonymous Login"), LoginSheet);
+    layout->addWidget(Heading(tr("Authentication"), LoginSheet));
+    AnonymousLoginCheckBox = new QCheckBox(tr("Anonymous Login"), LoginSheet);
     AnonymousLoginCheckBox->setObjectName(QStringLiteral("AnonymousLoginCheckBox"));
     layout->addWidget(AnonymousLoginCheckBox);
     auto* auth = new QFormLayout;
@@ -124,44 +125,45 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     PasswordEdit = new QLineEdit(LoginSheet);
     PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
     PasswordEdit->setEchoMode(QLineEdit::Password);
-    auth->addRow(QStringLiteral("User Name:"), UserNameEdit);
-    auth->addRow(QStringLiteral("Password:"), PasswordEdit);
+    auth->addRow(tr("User Name:"), UserNameEdit);
+    auth->addRow(tr("Password:"), PasswordEdit);
     layout->addLayout(auth);
     layout->addStretch();
   }
-  PageControl->addTab(LoginSheet, QStringLiteral("&Login"));
+  PageControl->addTab(LoginSheet, tr("&Login"));
 
   // Advanced
   AdvancedSheet = new QWidget;
   {
     auto* layout = new QVBoxLayout(AdvancedSheet);
-    layout->addWidget(Heading(QStringLiteral("Connection"), AdvancedSheet));
+    layout->addWidget(Heading(tr("Connection"), AdvancedSheet));
     auto* connection = new QFormLayout;
     LoginRetryUpDown = UpDown(QStringLiteral("LoginRetryUpDown"), AdvancedSheet);
     ReloginDelayUpDown = UpDown(QStringLiteral("ReloginDelayUpDown"), AdvancedSheet);
-    connection->addRow(QStringLiteral("Login Retry:"), LoginRetryUpDown);
-    connection->addRow(QStringLiteral("Relogin Delay(sec):"), ReloginDelayUpDown);
+    connection->addRow(tr("Login Retry:"), LoginRetryUpDown);
+    connection->addRow(tr("Relogin Delay(sec):"), ReloginDelayUpDown);
     layout->addLayout(connection);
     RememberLastVisitFolderCheckBox =
-        new QCheckBox(QStringLiteral("Remember Last &Visit Folder"), AdvancedSheet);
+        new QCheckBox(tr("Remember Last &Visit Folder"), AdvancedSheet);
     RememberLastVisitFolderCheckBox->setObjectName(
         QStringLiteral("RememberLastVisitFolderCheckBox"));
     layout->addWidget(RememberLastVisitFolderCheckBox);
-    layout->addWidget(Heading(QStringLiteral("Transfer"), AdvancedSheet));
-    ResumeTransferCheckBox = new QCheckBox(QStringLiteral("&Resume Transfer"), AdvancedSheet);
+    layout->addWidget(Heading(tr("Transfer"), AdvancedSheet));
+    ResumeTransferCheckBox = new QCheckBox(tr("&Resume Transfer"), AdvancedSheet);
     ResumeTransferCheckBox->setObjectName(QStringLiteral("ResumeTransferCheckBox"));
-    PassiveModeCheckBox = new QCheckBox(QStringLiteral("&Passive Mode"), AdvancedSheet);
+    PassiveModeCheckBox = new QCheckBox(tr("&Passive Mode"), AdvancedSheet);
     PassiveModeCheckBox->setObjectName(QStringLiteral("PassiveModeCheckBox"));
     layout->addWidget(ResumeTransferCheckBox);
     layout->addWidget(PassiveModeCheckBox);
-    TransferTypeRadioGroup = new QGroupBox(QStringLiteral("&Transfer Type"), AdvancedSheet);
+    TransferTypeRadioGroup = new QGroupBox(tr("&Transfer Type"), AdvancedSheet);
     TransferTypeRadioGroup->setObjectName(QStringLiteral("TransferTypeRadioGroup"));
     TransferTypeButtons = new QButtonGroup(this);
     auto* types = new QHBoxLayout(TransferTypeRadioGroup);
-    const QStringList items{QStringLiteral("ASCII"), QStringLiteral("Binary"),
-                            QStringLiteral("Auto")};
+    const QStringList items{tr("ASCII"), tr("Binary"), tr("Auto")};
+    const char* const names[] = {"AsciiRadioButton", "BinaryRadioButton", "AutoRadioButton"};
     for (int i = 0; i < items.size(); ++i) {
       auto* radio = new QRadioButton(items[i], TransferTypeRadioGroup);
+      radio->setObjectName(QLatin1String(names[i]));
       TransferTypeButtons->addButton(radio, i);
       types->addWidget(radio);
     }
@@ -169,18 +171,18 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     auto* listForm = new QFormLayout;
     ListOptionEdit = new QLineEdit(AdvancedSheet);
     ListOptionEdit->setObjectName(QStringLiteral("ListOptionEdit"));
-    listForm->addRow(QStringLiteral("&LIST Option:"), ListOptionEdit);
+    listForm->addRow(tr("&LIST Option:"), ListOptionEdit);
     layout->addLayout(listForm);
     layout->addStretch();
   }
-  PageControl->addTab(AdvancedSheet, QStringLiteral("&Advanced"));
+  PageControl->addTab(AdvancedSheet, tr("&Advanced"));
 
-  ConnectButton = new QPushButton(QStringLiteral("&Connect..."), this);
+  ConnectButton = new QPushButton(tr("&Connect..."), this);
   ConnectButton->setObjectName(QStringLiteral("ConnectButton"));
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  OkButton = new QPushButton(tr("&OK"), this);
   OkButton->setObjectName(QStringLiteral("OkButton"));
   OkButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  CancelButton = new QPushButton(tr("&Cancel"), this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   ConnectButton->setEnabled(false);
   OkButton->setEnabled(false);
@@ -227,6 +229,10 @@ void TSitePropertiesForm::FillFromSite() {
   if (QAbstractButton* type = TransferTypeButtons->button(static_cast<int>(m_site->TransferType))) {
     type->setChecked(true);
   }
+  // Tab enters the transfer types at the checked one (the arrows move among them), not at the
+  // first, as Qt would until one of them had the focus.
+  for (QAbstractButton* type : TransferTypeButtons->buttons())
+    type->setFocusPolicy(type->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
   ListOptionEdit->setText(m_site->ListOption);
 }
 
@@ -256,13 +262,13 @@ void TSitePropertiesForm::AnonymousLoginCheckBoxClick(bool checked) {
 QString TSitePropertiesForm::NameProblem() const {
   if (!NameEdit->isEnabled() || m_site->QuickConnect) return {};
   const QString name = NameEdit->text();
-  if (name.trimmed().isEmpty()) return QStringLiteral("A site name cannot be only blanks.");
+  if (name.trimmed().isEmpty()) return tr("A site name cannot be only blanks.");
   if (name.contains(QLatin1Char('\\'))) {
-    return QStringLiteral("A site name cannot contain a backslash (\\).");
+    return tr("A site name cannot contain a backslash (\\).");
   }
   QString problem;
   if (!RegistryStore::IsValidKeyName(name, &problem)) {
-    return QStringLiteral("The name [%1] cannot be used: %2").arg(name, problem);
+    return tr("The name [%1] cannot be used: %2").arg(name, problem);
   }
   return {};
 }
@@ -273,18 +279,18 @@ bool TSitePropertiesForm::FieldsCanBeSent() {
   const struct {
     QLineEdit* Edit;
     QWidget* Sheet;
-    const char* What;
-  } fields[] = {{HostNameEdit, LoginSheet, "The host name"},
-                {UserNameEdit, LoginSheet, "The user name"},
-                {PasswordEdit, LoginSheet, "The password"},
-                {ListOptionEdit, AdvancedSheet, "The LIST option"}};
+    const char* Problem;  // %1: what it contains ("a line break")
+  } fields[] = {
+      {HostNameEdit, LoginSheet, QT_TR_NOOP("The host name cannot be used: it contains %1.")},
+      {UserNameEdit, LoginSheet, QT_TR_NOOP("The user name cannot be used: it contains %1.")},
+      {PasswordEdit, LoginSheet, QT_TR_NOOP("The password cannot be used: it contains %1.")},
+      {ListOptionEdit, AdvancedSheet,
+       QT_TR_NOOP("The LIST option cannot be used: it contains %1.")}};
   for (const auto& field : fields) {
     const QString kind = LineBreakKind(field.Edit->text());
     if (kind.isEmpty()) continue;
     PageControl->setCurrentWidget(field.Sheet);
-    QMessageBox::warning(
-        this, windowTitle(),
-        QStringLiteral("%1 cannot be used: it contains %2.").arg(QLatin1String(field.What), kind));
+    QMessageBox::warning(this, windowTitle(), tr(field.Problem).arg(kind));
     field.Edit->setFocus();
     return false;
   }

@@ -1,5 +1,6 @@
 #include "ui/widgets/QrvLogDisp.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -11,6 +12,8 @@
 #include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
 #include "ui/widgets/DesktopColors.h"
+#include "ui/widgets/LogDispAccessible.h"
+#include "ui/widgets/ReadableColors.h"
 
 TqrvLogDisp::TqrvLogDisp(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -22,6 +25,8 @@ TqrvLogDisp::TqrvLogDisp(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(1);
   resize(200, 150);
   UpdateScrollRange();
+  InstallLogDispAccessibility();
+  setAccessibleName(tr("Log"));
 }
 
 int TqrvLogDisp::LineHeight() const {
@@ -41,11 +46,17 @@ QString TqrvLogDisp::Line(int index) const {
 }
 
 int TqrvLogDisp::AddLine(const QString& text, TColor color) {
+  // Server text may hold line breaks and escapes: shown escaped, one line stays one line
+  // (a server cannot forge lines of its own), on the screen, on the clipboard and for a
+  // screen reader.
+  const QString shown = EscapedControls(text);
+  const qint64 end = m_characterCount;
+  const bool first = m_colors.empty();
   m_offsets.push_back(m_text.size());
   m_colors.push_back(color);
-  // Server text may hold line breaks and escapes: shown escaped, one line stays one line
-  // (a server cannot forge lines of its own), on the screen and on the clipboard.
-  m_text.append(EscapedControls(text).toUtf8());
+  m_text.append(shown.toUtf8());
+  m_characterCount = end + (first ? 0 : 1) + shown.size();
+  NotifyAppended(end, first, shown);
   UpdateScrollRange();
   const int count = LineCount();
   const int page = PageLines();
@@ -58,11 +69,19 @@ int TqrvLogDisp::AddLine(const QString& text, TColor color) {
 }
 
 void TqrvLogDisp::Clear() {
+  if (QAccessible::isActive() && m_characterCount > 0) {
+    QString all = Text();
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QAccessibleTextRemoveEvent event(this, 0, all);
+    QAccessible::updateAccessibility(&event);
+  }
   m_text.clear();
   m_offsets.clear();
   m_colors.clear();
   m_offsets.shrink_to_fit();
   m_colors.shrink_to_fit();
+  m_characterCount = 0;
+  m_characterStarts = {};
   m_topLine = 0;
   UpdateScrollRange();
   viewport()->update();
@@ -78,13 +97,51 @@ QString TqrvLogDisp::Text() const {
   return text;
 }
 
+QColor TqrvLogDisp::ShownColor(TColor color) const {
+  const auto known = m_shownColors.constFind(color);
+  if (known != m_shownColors.cend()) return *known;
+  const QPalette& colors = palette();
+  const QColor wanted = color == clBlack ? colors.color(QPalette::Text) : TColorToQColor(color);
+  const QColor shown = ReadableColor(wanted, {colors.color(QPalette::Base)});
+  m_shownColors.insert(color, shown);
+  return shown;
+}
+
+qint64 TqrvLogDisp::LineCharacterStart(int index) const {
+  if (index <= 0) return 0;
+  if (index >= LineCount()) return m_characterCount;
+  // Counted once per line, and only for what a screen reader asked.
+  while (m_characterStarts.size() <= static_cast<std::size_t>(index)) {
+    const std::size_t next = m_characterStarts.size();
+    m_characterStarts.push_back(
+        next == 0 ? 0 : m_characterStarts[next - 1] + Line(static_cast<int>(next) - 1).size() + 1);
+  }
+  return m_characterStarts[static_cast<std::size_t>(index)];
+}
+
+int TqrvLogDisp::LineAtCharacter(qint64 offset) const {
+  if (LineCount() == 0 || offset <= 0) return 0;
+  if (offset >= m_characterCount) return LineCount() - 1;
+  LineCharacterStart(LineCount() - 1);
+  const auto after = std::upper_bound(m_characterStarts.begin(), m_characterStarts.end(), offset);
+  return static_cast<int>(after - m_characterStarts.begin()) - 1;
+}
+
+void TqrvLogDisp::NotifyAppended(qint64 end, bool first, const QString& line) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextInsertEvent event(this, static_cast<int>(end),
+                                   first ? line : QStringLiteral("\n") + line);
+  QAccessible::updateAccessibility(&event);
+}
+
 void TqrvLogDisp::CopyToClipboard() const {
   QApplication::clipboard()->setText(Text());
 }
 
 qint64 TqrvLogDisp::MemoryBytes() const {
   return m_text.capacity() + static_cast<qint64>(m_offsets.capacity() * sizeof(qint64) +
-                                                 m_colors.capacity() * sizeof(TColor));
+                                                 m_colors.capacity() * sizeof(TColor) +
+                                                 m_characterStarts.capacity() * sizeof(qint64));
 }
 
 void TqrvLogDisp::SetBorderStyle(TBorderStyle style) {
@@ -146,6 +203,9 @@ void TqrvLogDisp::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     UpdateScrollRange();
     viewport()->update();
+  } else if (event->type() == QEvent::PaletteChange) {
+    m_shownColors.clear();
+    viewport()->update();
   }
 }
 
@@ -158,7 +218,7 @@ void TqrvLogDisp::paintEvent(QPaintEvent* event) {
   const int first = m_topLine + std::max(0, event->rect().top() / lineHeight);
   const int last = std::min(count - 1, m_topLine + event->rect().bottom() / lineHeight);
   for (int index = first; index <= last; ++index) {
-    painter.setPen(TColorToQColor(LineColor(index)));
+    painter.setPen(ShownColor(LineColor(index)));
     const int y = (index - m_topLine) * lineHeight;
     painter.drawText(m_leftMargin, y + ascent, Line(index));
   }

@@ -48,8 +48,7 @@ QLabel* PathLabel(const QString& text, QWidget* parent) {
 QString TTargetExistsForm::FactsText(const TTargetFileFacts& facts) {
   QStringList parts;
   const QLocale locale;
-  if (facts.Size >= 0)
-    parts << CountText(facts.Size, QStringLiteral("byte"), QStringLiteral("bytes"));
+  if (facts.Size >= 0) parts << ByteCountText(facts.Size);
   if (facts.Modified.isValid())
     parts << QObject::tr("modified %1")
                  .arg(locale.toString(facts.Modified.toLocalTime(), QLocale::ShortFormat));

@@ -7,7 +7,9 @@
 
 #include "ClientHarness.h"
 #include "core/client/LoginFailure.h"
+#include "core/ftp/CustomFtpClientEx.h"
 #include "support/LoopbackPorts.h"
+#include "support/MarkingTranslator.h"
 
 namespace {
 
@@ -132,6 +134,32 @@ TEST(ClientConnectFailure, TheReasonOfARefusedLogin) {
     outcome.Port = QStringLiteral("2321");
     EXPECT_EQ(LoginFailureText(outcome), QString::fromUtf8(c.text));
   }
+}
+
+// The window's sentence goes through the translator with what the server said filled in; the
+// engine's transcript (the log and the command line) keeps its English words.
+TEST(ClientConnectFailure, TheWindowsReasonIsTranslatedTheTranscriptNot) {
+  const testsupport::TMarkingScope marking;
+  TLoginOutcome rejected;
+  rejected.Result = ftpResultFailed;
+  rejected.Error = QStringLiteral("Login failed: 530 Login incorrect.");
+  rejected.Rejected = true;
+  EXPECT_EQ(LoginFailureText(rejected), QStringLiteral("[Login incorrect: Login incorrect.]"));
+
+  TLoginOutcome refused;
+  refused.Result = ftpResultFailed;
+  refused.Failure.Kind = TConnectFailure::TKind::Refused;
+  refused.HostName = QStringLiteral("::1");
+  refused.Port = QStringLiteral("2121");
+  EXPECT_EQ(LoginFailureText(refused), QStringLiteral("[Connection refused by [::1]:2121]"));
+  EXPECT_EQ(refused.Failure.LogText(), QStringLiteral("Connection refused"));
+
+  // The refusal the engine writes into the transcript ("501 Not sent: <reason>").
+  struct TEngineGuard : TCustomFtpClientEx {
+    using TCustomFtpClientEx::UnsafeCommandReason;
+  };
+  EXPECT_EQ(TEngineGuard::UnsafeCommandReason(QStringLiteral("CWD a\r\nDELE b")),
+            QStringLiteral("the name contains a line break"));
 }
 
 }  // namespace

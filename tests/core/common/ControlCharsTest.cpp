@@ -2,6 +2,7 @@
 
 #include "core/common/ControlChars.h"
 #include "core/common/WireText.h"
+#include "support/MarkingTranslator.h"
 
 namespace {
 
@@ -30,6 +31,31 @@ TEST(ControlChars, EveryControlIsEscapedAndTheRestKept) {
     EXPECT_EQ(EscapedControls(c.Text), c.Escaped);
     EXPECT_EQ(LineBreakReason(c.Text), c.Reason);
     EXPECT_EQ(HasControls(c.Text), c.Text != c.Escaped);
+  }
+}
+
+TEST(ControlChars, WindowsGetTheReasonTranslatedTheLogKeepsTheEnglishOne) {
+  const testsupport::TMarkingScope marking;
+  const struct {
+    QString Text;
+    const char* Reason;
+    const char* Kind;
+  } cases[] = {
+      {QStringLiteral("a\r\nb"), "the name contains a line break", "a line break"},
+      {QStringLiteral("a") + QChar(0), "the name contains a NUL byte", "a NUL byte"},
+      {QStringLiteral("fine"), "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    const QString reason = QLatin1String(c.Reason);
+    const QString kind = QLatin1String(c.Kind);
+    const auto marked = [](const QString& text) {
+      return text.isEmpty() ? text : QLatin1Char('[') + text + QLatin1Char(']');
+    };
+    EXPECT_EQ(LineBreakReason(c.Text), marked(reason));
+    EXPECT_EQ(LineBreakKind(c.Text), marked(kind));
+    EXPECT_EQ(LineBreakReasonForLog(c.Text), reason);
+    EXPECT_EQ(LineBreakKindForLog(c.Text), kind);
   }
 }
 

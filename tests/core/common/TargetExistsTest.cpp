@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "core/common/TargetExists.h"
+#include "support/MarkingTranslator.h"
 
 namespace {
 
@@ -103,6 +104,19 @@ TEST(TargetExists, WordsRoundTripAndUnknownWordsAreRefused) {
   EXPECT_FALSE(TargetExistsChoiceFromWord("clobber").has_value());
   EXPECT_FALSE(TargetExistsChoiceFromWord("").has_value());
   EXPECT_FALSE(TargetExistsChoiceFromWord("cancel").has_value());
+}
+
+TEST(TargetExists, CaptionsAreTranslatedTheWordsNever) {
+  EXPECT_EQ(TargetExistsChoiceText(TTargetExistsChoice::OverwriteIfNewer),
+            QStringLiteral("Overwrite if newer"));
+  const testsupport::TMarkingScope marking;
+  EXPECT_EQ(TargetExistsChoiceText(TTargetExistsChoice::OverwriteIfNewer),
+            QStringLiteral("[Overwrite if newer]"));
+  EXPECT_EQ(TargetExistsChoiceText(TTargetExistsChoice::Skip), QStringLiteral("[Skip]"));
+  // The words are what settings and the command line store and read.
+  EXPECT_EQ(TargetExistsChoiceWord(TTargetExistsChoice::OverwriteIfNewer), QStringLiteral("newer"));
+  EXPECT_EQ(TargetExistsChoiceFromWord(QStringLiteral("newer")),
+            TTargetExistsChoice::OverwriteIfNewer);
 }
 
 TEST(TargetExists, MemoryKeepsOnlyApplyToAllAnswers) {

@@ -10,6 +10,7 @@
 
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryStore.h"
+#include "support/MarkingTranslator.h"
 #include "support/TestPaths.h"
 
 using testsupport::ReadFile;
@@ -119,6 +120,18 @@ TEST_F(RegistryStoreTest, DeleteMoveAndRenameWholeSubtrees) {
   RegistryStore loaded(path);
   loaded.Load();
   EXPECT_EQ(loaded.SubKeyNames("\\T"), QStringList{"Other"});  // every change was saved
+}
+
+// The site book shows why a name is refused; the message is in the user's language.
+TEST(RegistryStoreNames, WhyANameIsRefusedGoesThroughTheTranslator) {
+  const testsupport::TMarkingScope marking;
+  for (const char* name : {"", "a\\b", "line\nbreak"}) {
+    SCOPED_TRACE(name);
+    QString error;
+    EXPECT_FALSE(RegistryStore::IsValidKeyName(QString::fromUtf8(name), &error));
+    EXPECT_TRUE(error.startsWith(QLatin1Char('[')) && error.endsWith(QLatin1Char(']')))
+        << error.toStdString();
+  }
 }
 
 TEST_F(RegistryStoreTest, SingleKeyNamesRefuseBackslashes) {

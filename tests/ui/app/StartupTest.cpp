@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/RegistryStore.h"
+#include "support/PyFtpdServer.h"
 #include "support/ScriptedFtpServer.h"
 
 // The whole program: starts to the main bar with the site book and local explorer shown,
@@ -137,6 +139,95 @@ TEST(Startup, AnAddressOpensARemoteExplorerAndALaterStartHandsItsOver) {
   EXPECT_TRUE(
       PumpUntil([&] { return second.Received().contains(QStringLiteral("USER carol")); }, 20000))
       << second.Received().join(", ").toStdString();
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.kill();
+  program.waitForFinished(5000);
+}
+
+namespace {
+
+// The connection logs the program wrote (one file per remote explorer), oldest first.
+QStringList ConnectionLogs(const QString& configFolder) {
+  QStringList texts;
+  const QDir folder(configFolder + QStringLiteral("/logs"));
+  for (const QFileInfo& info :
+       folder.entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+    QFile file(info.filePath());
+    if (file.open(QIODevice::ReadOnly)) texts << QString::fromUtf8(file.readAll());
+  }
+  return texts;
+}
+
+// A log that shows a folder listed: the listing command sent and the server's 226 after it.
+bool ListedIn(const QString& log) {
+  static const QRegularExpression listed(QStringLiteral("> (MLSD|LIST)\\b[\\s\\S]*< 226 "));
+  return listed.match(log).hasMatch();
+}
+
+}  // namespace
+
+// The same on a server nobody here wrote: the address's folder is entered and listed (seen in
+// pyftpdlib's own log and the program's connection log), and a second start's address opens
+// a second explorer, with a login of its own, in the running program.
+TEST(Startup, AnAddressBrowsesPyftpdlibAndASecondStartOpensItsAddressInTheFirst) {
+  testsupport::PyFtpdServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+  const QDir root(server.RootPath());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("incoming/deep")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("other")));
+  const QString realRoot = QFileInfo(server.RootPath()).canonicalFilePath();
+
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  {
+    // The connection logs go to files, so what the explorer sent can be read afterwards.
+    RegistryStore store(config.filePath(QStringLiteral("registry.reg")));
+    store.CreateKey(RegistryPaths::GlobalOptionsKey());
+    store.WriteInteger(RegistryPaths::GlobalOptionsKey(), QStringLiteral("LogToFile"), 1);
+    ASSERT_TRUE(store.Save());
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("VORNALO_CONFIG_HOME"), config.path());
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.path());
+
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(VORNALO_PROGRAM),
+                {QStringLiteral("ftp://127.0.0.1:%1/incoming").arg(server.Port())});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  const QString enteredIncoming = QStringLiteral("CWD %1/incoming 250").arg(realRoot);
+  EXPECT_TRUE(PumpUntil([&] { return server.LogText().contains(enteredIncoming); }, 20000))
+      << server.LogText().toStdString();
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const QStringList logs = ConnectionLogs(config.path());
+        return logs.size() == 1 && ListedIn(logs.first());
+      },
+      20000))
+      << ConnectionLogs(config.path()).join(QStringLiteral("\n----\n")).toStdString();
+  EXPECT_EQ(server.LogText().count(QStringLiteral("USER 'anonymous' logged in.")), 1);
+
+  QProcess later;
+  later.setProcessEnvironment(environment);
+  later.start(QStringLiteral(VORNALO_PROGRAM),
+              {QStringLiteral("ftp://127.0.0.1:%1/other").arg(server.Port())});
+  EXPECT_TRUE(PumpUntil([&] { return later.state() == QProcess::NotRunning; }, 10000));
+  EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+  const QString enteredOther = QStringLiteral("CWD %1/other 250").arg(realRoot);
+  EXPECT_TRUE(PumpUntil([&] { return server.LogText().contains(enteredOther); }, 20000))
+      << server.LogText().toStdString();
+  // The first program made the second explorer: its log is beside the first one.
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const QStringList logs = ConnectionLogs(config.path());
+        return logs.size() == 2 && ListedIn(logs.at(1));
+      },
+      20000))
+      << ConnectionLogs(config.path()).join(QStringLiteral("\n----\n")).toStdString();
+  EXPECT_GE(server.LogText().count(QStringLiteral("USER 'anonymous' logged in.")), 2);
   EXPECT_EQ(program.state(), QProcess::Running);
   program.kill();
   program.waitForFinished(5000);

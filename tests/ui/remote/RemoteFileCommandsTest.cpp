@@ -788,6 +788,40 @@ TEST_F(RemoteFileCommandsTest, NamesSharingALongBeginningAreToldApart) {
 
 // ---- Delete
 
+// The question names one item and counts several, with the folders among them in the number
+// they come in; answered No, nothing goes.
+TEST_F(RemoteFileCommandsTest, DeleteQuestionSaysHowManyFoldersGoWithTheirContents) {
+  ASSERT_NO_FATAL_FAILURE(StartPyFtpd());
+  TRemoteExpForm* form = ConnectPyFtpd();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NO_FATAL_FAILURE(UseList(form));
+  const struct {
+    QStringList Names;
+    QString Question;
+  } cases[] = {
+      {{"readme.txt"}, "Are you sure to delete [readme.txt]?"},
+      {{"docs"},
+       "Are you sure to delete the folder [docs]?\n\nEverything in it is deleted with it."},
+      {{"docs", "readme.txt"},
+       "Are you sure to delete 2 selected items?\n\n1 of them is a folder: everything in it is "
+       "deleted with it."},
+      {{"docs", "pub", "readme.txt"},
+       "Are you sure to delete 3 selected items?\n\n2 of them are folders: everything in them is "
+       "deleted with them."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Names.join(QStringLiteral(", ")).toStdString());
+    ASSERT_NO_FATAL_FAILURE(SelectItems(form, c.Names));
+    TBoxAnswers answers;
+    answers.Answer({QMessageBox::No});
+    ASSERT_TRUE(Run(form, form->Commands->FileDeleteAction));
+    EXPECT_EQ(answers.Texts(), QStringList{c.Question});
+  }
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/readme.txt"));
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/docs"));
+  EXPECT_TRUE(QFileInfo::exists(pyftpd.RootPath() + "/pub"));
+}
+
 TEST_F(RemoteFileCommandsTest, DeleteFromTheListRemovesFilesFoldersAndFileLinks) {
   TRemoteExpForm* form = nullptr;
   TFolderTreeNode* pub = nullptr;

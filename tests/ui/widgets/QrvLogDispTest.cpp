@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
 
+#include "../DesktopPalettes.h"
 #include "core/common/Color.h"
+#include "core/common/LogLineKind.h"
 #include "ui/widgets/QrvLogDisp.h"
+#include "ui/widgets/ReadableColors.h"
 
 namespace {
 
@@ -153,9 +158,67 @@ TEST(QrvLogDisp, PaintsTheVisibleLinesInTheirColours) {
     }
     return false;
   };
-  // Lines 5 to 7 are visible: grey, red, blue.
-  EXPECT_TRUE(rowHas(0, QColor(128, 128, 128)));
-  EXPECT_TRUE(rowHas(1, QColor(255, 0, 0)));
-  EXPECT_TRUE(rowHas(2, QColor(0, 0, 255)));
-  EXPECT_FALSE(rowHas(0, QColor(255, 0, 0)));
+  // Lines 5 to 7 are visible: grey, red, blue, each in its readable shade.
+  EXPECT_TRUE(rowHas(0, log.ShownColor(clGray)));
+  EXPECT_TRUE(rowHas(1, log.ShownColor(clRed)));
+  EXPECT_TRUE(rowHas(2, log.ShownColor(clBlue)));
+  EXPECT_FALSE(rowHas(0, log.ShownColor(clRed)));
+}
+
+// Every kind of line is readable on the log's background, light or dark; on a light palette
+// the documented colours that already are stay exactly as documented.
+TEST(QrvLogDisp, EveryKindIsReadableUnderLightAndDarkPalettes) {
+  const char* lines[] = {"~ Looking up ftp.example.com", "! Operation aborted.", "> LIST",
+                         "< 226 Transfer complete.",     "< 550 No such file.",  "plain text"};
+  for (const TDesktopPalette& desktop : DesktopPalettes()) {
+    const TScopedAppPalette scoped(desktop.Palette);
+    TqrvLogDisp log;
+    const QColor base = log.palette().color(QPalette::Base);
+    ASSERT_EQ(base, desktop.Palette.color(QPalette::Base)) << desktop.Name;
+    for (const char* line : lines) {
+      const QColor shown = log.ShownColor(LogLineColor(QString::fromUtf8(line)));
+      EXPECT_GE(ContrastRatio(shown, base), kReadableContrast)
+          << desktop.Name << ": " << line << " in " << shown.name().toStdString();
+    }
+    // Kinds stay told apart: commands, replies, errors and progress differ.
+    EXPECT_NE(log.ShownColor(clBlue), log.ShownColor(clGreen)) << desktop.Name;
+    EXPECT_NE(log.ShownColor(clRed), log.ShownColor(clGreen)) << desktop.Name;
+    EXPECT_NE(log.ShownColor(clGray), log.ShownColor(clBlack)) << desktop.Name;
+  }
+  const TScopedAppPalette light(DesktopPalettes().front().Palette);
+  TqrvLogDisp log;
+  EXPECT_EQ(log.ShownColor(clBlue), QColor(0, 0, 255));
+  EXPECT_EQ(log.ShownColor(clGreen), QColor(0, 128, 0));
+  EXPECT_EQ(log.ShownColor(clBlack), log.palette().color(QPalette::Text));
+  EXPECT_EQ(log.ShownColor(clRed).hue(), 0);  // red, a shade darker
+}
+
+// A palette switched while the log is open (the desktop goes dark) recolours what is shown.
+TEST(QrvLogDisp, FollowsAPaletteChangeAtRunTime) {
+  const std::vector<TDesktopPalette> desktops = DesktopPalettes();
+  const TScopedAppPalette light(desktops[0].Palette);
+  TqrvLogDisp log;
+  MakeThreeLinesHigh(log);
+  QFont font = log.font();
+  font.setPointSize(14);
+  font.setBold(true);
+  log.setFont(font);
+  MakeThreeLinesHigh(log);
+  log.AddLine(QStringLiteral("> XXXXXXXXXX"), clBlue);
+  log.show();
+  const QColor onLight = log.ShownColor(clBlue);
+
+  QApplication::setPalette(desktops[1].Palette);
+  QApplication::processEvents();  // the palette reaches the widgets through the event loop
+  const QColor base = desktops[1].Palette.color(QPalette::Base);
+  const QColor onDark = log.ShownColor(clBlue);
+  EXPECT_NE(onDark, onLight);
+  EXPECT_GE(ContrastRatio(onDark, base), kReadableContrast);
+  const QImage image = log.viewport()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(image.width() - 1, 0), base);
+  bool drawn = false;
+  for (int y = 0; y < log.LineHeight() && !drawn; ++y) {
+    for (int x = 0; x < image.width() && !drawn; ++x) drawn = image.pixelColor(x, y) == onDark;
+  }
+  EXPECT_TRUE(drawn);
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <string>
+
+// What a keyboard and screen reader user meets in a dialog: the order Tab walks and the names
+// the labels give their fields.
+
+// A list of names as a failure message can show it.
+inline std::string Joined(const QStringList& list) {
+  return list.join(QLatin1String(", ")).toStdString();
+}
+
+// What a screen reader says for a label: without the access key's "&" and the closing colon.
+inline QString SpokenLabel(QString text) {
+  text.remove(QLatin1Char('&'));
+  text = text.trimmed();
+  if (text.endsWith(QLatin1Char(':'))) text.chop(1);
+  return text;
+}
+
+// The object name a focus stop is known by: a spin box's inner line edit stands for the box.
+inline QString FocusStopName(const QWidget* widget) {
+  if (widget == nullptr) return QStringLiteral("<none>");
+  const QString name = widget->objectName();
+  if (name.startsWith(QLatin1String("qt_spinbox")) && widget->parentWidget() != nullptr)
+    return widget->parentWidget()->objectName();
+  return name;
+}
+
+// Focuses `first`, then presses Tab `stops` times on whatever really has the focus and returns
+// the names met, `first` included: `stops` + 1 names, the last one where Tab wrapped to.
+inline QStringList TabWalk(QWidget* first, int stops) {
+  first->setFocus(Qt::TabFocusReason);
+  QStringList names{FocusStopName(QApplication::focusWidget())};
+  for (int i = 0; i < stops; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) break;
+    QTest::keyClick(focus, Qt::Key_Tab);
+    names << FocusStopName(QApplication::focusWidget());
+  }
+  return names;
+}
+
+// Shows the window and waits until it is active, so that focus and Tab work as for a user.
+inline bool ShowActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  // The platform window may be active before the application has made it its active window,
+  // and focus follows only the latter.
+  return QTest::qWaitForWindowActive(window) &&
+         QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+// Every visible label that names a field (its buddy) is the field's label for a screen reader
+// and gives it its text as the accessible name (a combo box is the exception on Linux: Qt names
+// it by its item and leaves the label to the relation); every label with an access key has a
+// field to go to.
+inline void ExpectLabelsNameTheirFields(QWidget* window) {
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(window)) continue;
+    QString text = label->text();
+    const bool accessKey = text.remove(QLatin1String("&&")).contains(QLatin1Char('&'));
+    SCOPED_TRACE(label->text().toStdString());
+    if (label->buddy() == nullptr) {
+      EXPECT_FALSE(accessKey) << "an access key that goes nowhere";
+      continue;
+    }
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(label->buddy());
+    ASSERT_NE(field, nullptr);
+    bool labelled = false;
+    for (const auto& [other, relation] : field->relations(QAccessible::Label))
+      labelled = labelled || other->object() == label;
+    EXPECT_TRUE(labelled) << label->buddy()->objectName().toStdString();
+    if (field->role() == QAccessible::ComboBox) continue;
+    EXPECT_EQ(SpokenLabel(field->text(QAccessible::Name)), SpokenLabel(label->text()))
+        << label->buddy()->objectName().toStdString();
+  }
+}
