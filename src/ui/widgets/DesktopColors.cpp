@@ -3,27 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPalette>
-#include <cmath>
 
 namespace {
-
-// WCAG 2 relative luminance.
-double Luminance(const QColor& color) {
-  const auto channel = [](double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  const QColor rgb = color.toRgb();
-  return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
-         0.0722 * channel(rgb.blueF());
-}
-
-QColor Mix(const QColor& a, const QColor& b, double share) {
-  const QColor x = a.toRgb();
-  const QColor y = b.toRgb();
-  return QColor::fromRgbF(float(x.redF() * (1 - share) + y.redF() * share),
-                          float(x.greenF() * (1 - share) + y.greenF() * share),
-                          float(x.blueF() * (1 - share) + y.blueF() * share));
-}
 
 // The theme's highlight of unfocused views; many themes give it the focused one's colour,
 // which would leave nothing to tell the two panes apart, so then it is the highlight faded
@@ -32,7 +13,7 @@ QColor InactiveHighlight(const QPalette& palette) {
   const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
   const QColor inactive = palette.color(QPalette::Inactive, QPalette::Highlight);
   if (ContrastRatio(active, inactive) >= 1.3) return inactive;
-  return Mix(active, palette.color(QPalette::Active, QPalette::Window), 0.5);
+  return MixedColor(active, palette.color(QPalette::Active, QPalette::Window), 0.5);
 }
 
 QColor SystemQColor(int index) {
@@ -90,12 +71,6 @@ QColor SystemQColor(int index) {
 }
 
 }  // namespace
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 QColor ReadableTextOn(const QColor& background, const QColor& preferred) {
   if (ContrastRatio(preferred, background) >= kReadableContrast) return preferred;
