@@ -9,13 +9,20 @@
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
 
+namespace {
+
+// What versions before the font override stored when nobody chose a font.
+constexpr char kEarlierDefaultFontName[] = "Tahoma";
+constexpr qint32 kEarlierDefaultFontSize = 8;
+
+}  // namespace
+
 TGlobalOptions::TGlobalOptions()
     : Email(DefaultEmail()),
       TempDownloadFolder(Platform::TempFolder()),
       LoggedinWav(QStringLiteral("Loggedin.wav")),
       TransferDoneWav(QStringLiteral("TransferDone.wav")),
       ErrorWav(QStringLiteral("Error.wav")),
-      FontName(QStringLiteral("Tahoma")),
       PingApp(QStringLiteral("ping")),
       TelnetApp(QStringLiteral("telnet")),
       m_asciiExts(std::make_shared<AsciiExtensionList>(DefaultASCIIFileExts())) {}
@@ -52,8 +59,17 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
     QString text;
     if (key.ReadString(QLatin1String(name), text) && !text.isEmpty()) field = text;
   };
-  readNonEmpty("FontName", FontName);
+  key.ReadString(QStringLiteral("FontName"), FontName);
   key.ReadInteger(QStringLiteral("FontSize"), FontSize);
+  // Earlier versions wrote their own default, "Tahoma" at 8 pt, whether the user chose it or
+  // not; taken as an override it would keep everybody at 8 pt. Without the mark this version
+  // writes, those two values mean the desktop's; a face or size the user picked stays.
+  bool overrideMarked = false;
+  if (!key.ReadBool(QStringLiteral("FontOverride"), overrideMarked)) {
+    if (FontName.compare(QLatin1String(kEarlierDefaultFontName), Qt::CaseInsensitive) == 0)
+      FontName.clear();
+    if (FontSize == kEarlierDefaultFontSize) FontSize = 0;
+  }
   key.ReadInteger(QStringLiteral("ActiveBarColor"), ActiveBarColor);
   key.ReadInteger(QStringLiteral("InactiveBarColor"), InactiveBarColor);
   readNonEmpty("Email", Email);
@@ -87,7 +103,9 @@ void TGlobalOptions::LoadGlobalOptions(RegistryStore& store) {
   key.ReadInteger(QStringLiteral("KeepAliveSeconds"), KeepAliveSeconds);
   key.ReadBool(QStringLiteral("LogToFile"), LogToFile);
   key.CloseKey();
-  if (FontSize > kMaxFontSize) FontSize = kMaxFontSize;
+  FontName = FontName.trimmed();
+  if (FontSize < kMinFontSize) FontSize = 0;
+  FontSize = qMin(FontSize, kMaxFontSize);
   Timeout = qBound(0, Timeout, kMaxTimeout);
   MaxListingMiB = qBound(1, MaxListingMiB, kMaxListingMiBLimit);
   QueueRetries = qBound(0, QueueRetries, kMaxQueueRetries);
@@ -123,6 +141,7 @@ void TGlobalOptions::SaveGlobalOptions(RegistryStore& store) const {
   key.WriteInteger(QStringLiteral("QueueSpeedLimit"), QueueSpeedLimit);
   key.WriteInteger(QStringLiteral("KeepAliveSeconds"), KeepAliveSeconds);
   key.WriteBool(QStringLiteral("LogToFile"), LogToFile);
+  key.WriteBool(QStringLiteral("FontOverride"), HasFontOverride());
   key.CloseKey();
 }
 

@@ -12,7 +12,9 @@
 // The settings not tied to one site. One instance, GlobalOptions(), exists for the whole run.
 class TGlobalOptions {
  public:
-  static constexpr int kMaxFontSize = 9;
+  // Bounds of a font size override, in points; a size below kMinFontSize means none.
+  static constexpr int kMinFontSize = 4;
+  static constexpr int kMaxFontSize = 96;
   static constexpr int kMaxTimeout = 86400;  // one day, in seconds
   static constexpr int kMaxListingMiBLimit = 64 * 1024;
 
@@ -23,8 +25,11 @@ class TGlobalOptions {
   QString LoggedinWav;
   QString TransferDoneWav;
   QString ErrorWav;
+  // The font of every window overrides the desktop's only where set: FontName empty keeps the
+  // desktop's face, FontSize 0 its size.
   QString FontName;
-  qint32 FontSize = 8;
+  qint32 FontSize = 0;
+  bool HasFontOverride() const { return !FontName.isEmpty() || FontSize > 0; }
   TColor ActiveBarColor = clActiveCaption;
   TColor InactiveBarColor = clInactiveCaption;
   QString PingApp;

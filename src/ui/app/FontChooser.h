@@ -6,17 +6,16 @@ class QComboBox;
 class QFontComboBox;
 class QLabel;
 
-// The font of all windows: an installed face in 8 or 9 points.
+// The font of all windows: an installed face in any size it has; a scalable face also takes a
+// size typed in.
 class TFontChooser : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kMinSize = 8;
-  static constexpr int kMaxSize = 9;
-
   TFontChooser(QWidget* owner, const QString& family, int pointSize);
 
   QString Family() const;
+  // The size chosen or typed, within the options' bounds.
   int PointSize() const;
 
   QFontComboBox* FontCombo;
@@ -24,5 +23,6 @@ class TFontChooser : public QDialog {
   QLabel* SampleLabel;
 
  private:
+  void FillSizes(int wanted);
   void UpdateSample();
 };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,9 +23,9 @@
 #include "ui/app/FontChooser.h"
 #include "ui/app/UpdateCheck.h"
 #include "ui/widgets/ColorPicker.h"
-#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DesktopServices.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/WindowPlacement.h"
 
 namespace {
@@ -41,6 +42,18 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
   button->setObjectName(name);
   button->setAutoDefault(false);
   return button;
+}
+
+// Screen readers name a field after its label only where both share a parent; a field put in
+// a row with its buttons would go unnamed, so the label's text is its name.
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(buddy);
+  QString name = text;
+  name.remove(QLatin1Char('&'));
+  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+  buddy->setAccessibleName(name);
+  return label;
 }
 
 QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
@@ -69,7 +82,7 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
     : QDialog(owner), m_options(options), m_store(store) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("GlobalOptionsForm"));
-  setWindowTitle(QStringLiteral("Global Options"));
+  setWindowTitle(tr("Global Options"));
   setProperty("HelpContext", 1007);
   ApplyOptionsFont(this);
   PageControl = new QTabWidget(this);
@@ -77,44 +90,55 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
 
   // Appearance
   {
-    QVBoxLayout* sheet = Sheet(PageControl, QStringLiteral("&Appearance"));
-    auto* fonts = new QGroupBox(QStringLiteral("Fonts"));
+    QVBoxLayout* sheet = Sheet(PageControl, tr("&Appearance"));
+    auto* fonts = new QGroupBox(tr("Fonts"));
     auto* fontForm = new QFormLayout(fonts);
+    DesktopFontCheckBox = new QCheckBox(tr("Use the &desktop's font"), fonts);
+    DesktopFontCheckBox->setObjectName(QStringLiteral("DesktopFontCheckBox"));
+    DesktopFontCheckBox->setToolTip(
+        tr("Every window takes the font of the desktop's settings; turn it off to choose a "
+           "face and size for this program"));
     FontEdit = ReadOnlyEdit("FontEdit", fonts);
-    FontSettingsButton =
-        Button(QStringLiteral("Settings..."), QStringLiteral("FontSettingsButton"), fonts);
-    fontForm->addRow(QStringLiteral("All Windows:"), Row(fonts, {FontEdit, FontSettingsButton}));
-    auto* colors = new QGroupBox(QStringLiteral("Colors"));
+    FontSettingsButton = Button(tr("&Settings..."), QStringLiteral("FontSettingsButton"), fonts);
+    fontForm->addRow(DesktopFontCheckBox);
+    fontForm->addRow(BuddyLabel(tr("All &Windows:"), FontEdit, fonts),
+                     Row(fonts, {FontEdit, FontSettingsButton}));
+    auto* colors = new QGroupBox(tr("Colors"));
     auto* colorForm = new QFormLayout(colors);
     ActiveBarColorBox = new TColorPicker(colors);
     ActiveBarColorBox->setObjectName(QStringLiteral("ActiveBarColorBox"));
     InactiveBarColorBox = new TColorPicker(colors);
     InactiveBarColorBox->setObjectName(QStringLiteral("InactiveBarColorBox"));
-    colorForm->addRow(QStringLiteral("Active Bar Color:"), ActiveBarColorBox);
-    colorForm->addRow(QStringLiteral("Inactive Bar Color:"), InactiveBarColorBox);
+    colorForm->addRow(BuddyLabel(tr("Act&ive Bar Color:"), ActiveBarColorBox, colors),
+                      ActiveBarColorBox);
+    colorForm->addRow(BuddyLabel(tr("I&nactive Bar Color:"), InactiveBarColorBox, colors),
+                      InactiveBarColorBox);
     sheet->addWidget(fonts);
     sheet->addWidget(colors);
     sheet->addStretch();
   }
   // FTP
   {
-    QVBoxLayout* sheet = Sheet(PageControl, QStringLiteral("&FTP"));
-    auto* auth = new QGroupBox(QStringLiteral("Authentication"));
+    QVBoxLayout* sheet = Sheet(PageControl, tr("&FTP"));
+    auto* auth = new QGroupBox(tr("Authentication"));
     auto* authLayout = new QVBoxLayout(auth);
     EmailEdit = new QLineEdit(auth);
     EmailEdit->setObjectName(QStringLiteral("EmailEdit"));
-    authLayout->addWidget(new QLabel(QStringLiteral("E-mail for Anonymous Login Password:")));
+    authLayout->addWidget(BuddyLabel(tr("E-&mail for Anonymous Login Password:"), EmailEdit, auth));
     authLayout->addWidget(EmailEdit);
-    auto* transfer = new QGroupBox(QStringLiteral("Transfer"));
+    auto* transfer = new QGroupBox(tr("Transfer"));
     auto* transferLayout = new QVBoxLayout(transfer);
     ASCIIFileExtsEdit = new QLineEdit(transfer);
     ASCIIFileExtsEdit->setObjectName(QStringLiteral("ASCIIFileExtsEdit"));
     TempDownloadFolderEdit = ReadOnlyEdit("TempDownloadFolderEdit", transfer);
     TempDownloadFolderButton =
-        Button(QStringLiteral("Browse..."), QStringLiteral("TempDownloadFolderButton"), transfer);
-    transferLayout->addWidget(new QLabel(QStringLiteral("ASCII File Extensions:")));
+        Button(tr("Browse..."), QStringLiteral("TempDownloadFolderButton"), transfer);
+    TempDownloadFolderButton->setAccessibleName(tr("Browse for the temporary download folder"));
+    transferLayout->addWidget(
+        BuddyLabel(tr("ASC&II File Extensions:"), ASCIIFileExtsEdit, transfer));
     transferLayout->addWidget(ASCIIFileExtsEdit);
-    transferLayout->addWidget(new QLabel(QStringLiteral("Temporary Download Folder:")));
+    transferLayout->addWidget(
+        BuddyLabel(tr("Tem&porary Download Folder:"), TempDownloadFolderEdit, transfer));
     transferLayout->addWidget(Row(transfer, {TempDownloadFolderEdit, TempDownloadFolderButton}));
     TargetExistsBox = new QComboBox(transfer);
     TargetExistsBox->setObjectName(QStringLiteral("TargetExistsBox"));
@@ -124,82 +148,77 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
           TTargetExistsChoice::Resume, TTargetExistsChoice::Rename, TTargetExistsChoice::Skip}) {
       TargetExistsBox->addItem(TargetExistsChoiceText(choice), int(choice));
     }
-    auto* targetExistsLabel = new QLabel(QStringLiteral("When the target &exists:"), transfer);
+    auto* targetExistsLabel = new QLabel(tr("When the target &exists:"), transfer);
     targetExistsLabel->setBuddy(TargetExistsBox);
     transferLayout->addWidget(targetExistsLabel);
     transferLayout->addWidget(TargetExistsBox);
     VerifyHashesBox = new QCheckBox(
-        QStringLiteral("&Verify each binary transfer by checksum where the server offers one"),
-        transfer);
+        tr("&Verify each binary transfer by checksum where the server offers one"), transfer);
     VerifyHashesBox->setObjectName(QStringLiteral("VerifyHashesBox"));
-    VerifyHashesBox->setToolTip(QStringLiteral(
-        "After each binary download or upload, asks the server for the file's checksum (HASH, "
-        "XSHA256 or XMD5) and compares it with the local file's. Costs the server a read of "
-        "the whole file."));
+    VerifyHashesBox->setToolTip(
+        tr("After each binary download or upload, asks the server for the file's checksum (HASH, "
+           "XSHA256 or XMD5) and compares it with the local file's. Costs the server a read of "
+           "the whole file."));
     transferLayout->addWidget(VerifyHashesBox);
     QueueRetriesSpinBox = new QSpinBox(transfer);
     QueueRetriesSpinBox->setObjectName(QStringLiteral("QueueRetriesSpinBox"));
     QueueRetriesSpinBox->setRange(0, TGlobalOptions::kMaxQueueRetries);
-    QueueRetriesSpinBox->setSpecialValueText(QStringLiteral("0 = none"));
-    QueueRetriesSpinBox->setToolTip(QStringLiteral(
-        "How often the queue tries an item again after a failure that may pass (a time-out, a "
-        "cut connection, a busy server), after 2, 5, 15 seconds and longer. A refusal such as "
-        "550 fails at once."));
-    auto* queueRetriesLabel =
-        new QLabel(QStringLiteral("Retries of a failed &queue item:"), transfer);
+    QueueRetriesSpinBox->setSpecialValueText(tr("0 = none"));
+    QueueRetriesSpinBox->setToolTip(
+        tr("How often the queue tries an item again after a failure that may pass (a time-out, a "
+           "cut connection, a busy server), after 2, 5, 15 seconds and longer. A refusal such as "
+           "550 fails at once."));
+    auto* queueRetriesLabel = new QLabel(tr("Retries of a failed &queue item:"), transfer);
     queueRetriesLabel->setBuddy(QueueRetriesSpinBox);
     transferLayout->addWidget(Row(transfer, {queueRetriesLabel, QueueRetriesSpinBox}));
     QueueSpeedLimitSpinBox = new QSpinBox(transfer);
     QueueSpeedLimitSpinBox->setObjectName(QStringLiteral("QueueSpeedLimitSpinBox"));
     QueueSpeedLimitSpinBox->setRange(0, TGlobalOptions::kMaxQueueSpeedLimit);
-    QueueSpeedLimitSpinBox->setSuffix(QStringLiteral(" KiB/s"));
-    QueueSpeedLimitSpinBox->setSpecialValueText(QStringLiteral("0 = no limit"));
-    QueueSpeedLimitSpinBox->setToolTip(QStringLiteral(
-        "How many KiB a second the transfer queue carries, all its connections together; "
-        "applies at once to running transfers. Server-to-server copies, the explorers' own "
-        "transfers and the command line are not limited."));
-    auto* queueSpeedLabel = new QLabel(QStringLiteral("&Speed limit of the queue:"), transfer);
+    QueueSpeedLimitSpinBox->setSuffix(tr(" KiB/s"));
+    QueueSpeedLimitSpinBox->setSpecialValueText(tr("0 = no limit"));
+    QueueSpeedLimitSpinBox->setToolTip(
+        tr("How many KiB a second the transfer queue carries, all its connections together; "
+           "applies at once to running transfers. Server-to-server copies, the explorers' own "
+           "transfers and the command line are not limited."));
+    auto* queueSpeedLabel = new QLabel(tr("&Speed limit of the queue:"), transfer);
     queueSpeedLabel->setBuddy(QueueSpeedLimitSpinBox);
     transferLayout->addWidget(Row(transfer, {queueSpeedLabel, QueueSpeedLimitSpinBox}));
-    auto* connection = new QGroupBox(QStringLiteral("Connection"));
+    auto* connection = new QGroupBox(tr("Connection"));
     auto* connectionForm = new QFormLayout(connection);
     TimeoutSpinBox = new QSpinBox(connection);
     TimeoutSpinBox->setObjectName(QStringLiteral("TimeoutSpinBox"));
     TimeoutSpinBox->setRange(0, TGlobalOptions::kMaxTimeout);
-    TimeoutSpinBox->setSpecialValueText(QStringLiteral("0 = no limit"));
+    TimeoutSpinBox->setSpecialValueText(tr("0 = no limit"));
     TimeoutSpinBox->setToolTip(
-        QStringLiteral("Seconds without any data from a server before a request gives up"));
-    connectionForm->addRow(QStringLiteral("Timeout (seconds):"), TimeoutSpinBox);
+        tr("Seconds without any data from a server before a request gives up"));
+    connectionForm->addRow(BuddyLabel(tr("Timeo&ut (seconds):"), TimeoutSpinBox, connection),
+                           TimeoutSpinBox);
     MaxListingSpinBox = new QSpinBox(connection);
     MaxListingSpinBox->setObjectName(QStringLiteral("MaxListingSpinBox"));
     MaxListingSpinBox->setRange(1, TGlobalOptions::kMaxListingMiBLimit);
-    MaxListingSpinBox->setSuffix(QStringLiteral(" MiB"));
+    MaxListingSpinBox->setSuffix(tr(" MiB"));
     MaxListingSpinBox->setToolTip(
-        QStringLiteral("A folder listing larger than this fails instead of filling the memory"));
-    auto* maxListingLabel = new QLabel(QStringLiteral("Largest folder &listing:"), connection);
+        tr("A folder listing larger than this fails instead of filling the memory"));
+    auto* maxListingLabel = new QLabel(tr("Largest folder &listing:"), connection);
     maxListingLabel->setBuddy(MaxListingSpinBox);
     connectionForm->addRow(maxListingLabel, MaxListingSpinBox);
     KeepAliveSpinBox = new QSpinBox(connection);
     KeepAliveSpinBox->setObjectName(QStringLiteral("KeepAliveSpinBox"));
     KeepAliveSpinBox->setRange(0, TGlobalOptions::kMaxKeepAliveSeconds);
-    KeepAliveSpinBox->setSuffix(QStringLiteral(" s"));
-    KeepAliveSpinBox->setSpecialValueText(QStringLiteral("Off"));
-    KeepAliveSpinBox->setToolTip(QStringLiteral(
-        "An explorer idle this long sends NOOP, so that the server does not close the "
-        "connection; 0 turns it off"));
-    auto* keepAliveLabel =
-        new QLabel(QStringLiteral("&Keep idle connections alive every:"), connection);
+    KeepAliveSpinBox->setSuffix(tr(" s"));
+    KeepAliveSpinBox->setSpecialValueText(tr("Off"));
+    KeepAliveSpinBox->setToolTip(
+        tr("An explorer idle this long sends NOOP, so that the server does not close the "
+           "connection; 0 turns it off"));
+    auto* keepAliveLabel = new QLabel(tr("&Keep idle connections alive every:"), connection);
     keepAliveLabel->setBuddy(KeepAliveSpinBox);
     connectionForm->addRow(keepAliveLabel, KeepAliveSpinBox);
-    LogToFileCheckBox =
-        new QCheckBox(QStringLiteral("&Write each connection's log to a file"), connection);
+    LogToFileCheckBox = new QCheckBox(tr("&Write each connection's log to a file"), connection);
     LogToFileCheckBox->setObjectName(QStringLiteral("LogToFileCheckBox"));
-    LogToFileCheckBox->setToolTip(
-        QStringLiteral("One file per connection in %1 (passwords are not written)")
-            .arg(QDir::toNativeSeparators(TConnectionLogFile::Folder())));
+    LogToFileCheckBox->setToolTip(tr("One file per connection in %1 (passwords are not written)")
+                                      .arg(QDir::toNativeSeparators(TConnectionLogFile::Folder())));
     connectionForm->addRow(LogToFileCheckBox);
-    CheckForUpdatesCheckBox =
-        new QCheckBox(QStringLiteral("Check for a &new version at start"), connection);
+    CheckForUpdatesCheckBox = new QCheckBox(tr("Check for a &new version at start"), connection);
     CheckForUpdatesCheckBox->setObjectName(QStringLiteral("CheckForUpdatesCheckBox"));
     connectionForm->addRow(CheckForUpdatesCheckBox);
     CheckForUpdatesCheckBox->setVisible(TUpdateCheck::BuiltIn());
@@ -210,74 +229,81 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
   }
   // Feedback
   {
-    QVBoxLayout* sheet = Sheet(PageControl, QStringLiteral("Feed&back"));
-    auto* sounds = new QGroupBox(QStringLiteral("Sounds"));
+    QVBoxLayout* sheet = Sheet(PageControl, tr("Feed&back"));
+    auto* sounds = new QGroupBox(tr("Sounds"));
     auto* form = new QFormLayout(sounds);
     const auto soundRow = [this, sounds, form](const QString& label, const char* name,
                                                QLineEdit*& edit, QPushButton*& play) {
       edit = ReadOnlyEdit(name, sounds);
-      auto* browse = Button(QStringLiteral("Browse..."),
-                            QLatin1String(name) + QStringLiteral("BrowseButton"), sounds);
+      auto* caption = BuddyLabel(label, edit, sounds);
+      const QString what = QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':'));
+      auto* browse =
+          Button(tr("Browse..."), QLatin1String(name) + QStringLiteral("BrowseButton"), sounds);
+      browse->setAccessibleName(tr("Browse for the sound: %1").arg(what));
       play =
           Button(QStringLiteral(">"), QLatin1String(name) + QStringLiteral("PlayButton"), sounds);
       play->setFixedWidth(play->fontMetrics().horizontalAdvance(QStringLiteral(">")) + 24);
-      form->addRow(label, Row(sounds, {edit, browse, play}));
+      play->setAccessibleName(tr("Play the sound: %1").arg(what));
+      play->setToolTip(tr("Play"));
+      form->addRow(caption, Row(sounds, {edit, browse, play}));
       QLineEdit* field = edit;
       connect(browse, &QPushButton::clicked, this, [this, field] { ChooseSound(field); });
       connect(play, &QPushButton::clicked, this,
               [field] { DesktopServices::PlaySoundFile(field->text()); });
     };
-    soundRow(QStringLiteral("When Logged in:"), "LoggedinWavEdit", LoggedinWavEdit,
-             LoggedinWavPlayButton);
-    soundRow(QStringLiteral("When Error Occurred:"), "ErrorWavEdit", ErrorWavEdit,
-             ErrorWavPlayButton);
-    soundRow(QStringLiteral("When Transfer Done:"), "TransferDoneWavEdit", TransferDoneWavEdit,
+    soundRow(tr("When &Logged in:"), "LoggedinWavEdit", LoggedinWavEdit, LoggedinWavPlayButton);
+    soundRow(tr("When &Error Occurred:"), "ErrorWavEdit", ErrorWavEdit, ErrorWavPlayButton);
+    soundRow(tr("When T&ransfer Done:"), "TransferDoneWavEdit", TransferDoneWavEdit,
              TransferDoneWavPlayButton);
     sheet->addWidget(sounds);
     sheet->addStretch();
   }
   // Tools
   {
-    QVBoxLayout* sheet = Sheet(PageControl, QStringLiteral("&Tools"));
-    auto* apps = new QGroupBox(QStringLiteral("Applications"));
+    QVBoxLayout* sheet = Sheet(PageControl, tr("&Tools"));
+    auto* apps = new QGroupBox(tr("Applications"));
     auto* form = new QFormLayout(apps);
     const auto appRow = [this, apps, form](const QString& label, const char* name,
                                            QLineEdit*& edit) {
       edit = ReadOnlyEdit(name, apps);
-      auto* browse = Button(QStringLiteral("Browse..."),
-                            QLatin1String(name) + QStringLiteral("BrowseButton"), apps);
-      form->addRow(label, Row(apps, {edit, browse}));
+      auto* caption = BuddyLabel(label, edit, apps);
+      auto* browse =
+          Button(tr("Browse..."), QLatin1String(name) + QStringLiteral("BrowseButton"), apps);
+      browse->setAccessibleName(
+          tr("Browse for the program: %1")
+              .arg(QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':'))));
+      form->addRow(caption, Row(apps, {edit, browse}));
       QLineEdit* field = edit;
       connect(browse, &QPushButton::clicked, this, [this, field] { ChooseProgram(field); });
     };
-    appRow(QStringLiteral("Ping:"), "PingAppEdit", PingAppEdit);
-    appRow(QStringLiteral("Telnet:"), "TelnetAppEdit", TelnetAppEdit);
+    appRow(tr("&Ping:"), "PingAppEdit", PingAppEdit);
+    appRow(tr("T&elnet:"), "TelnetAppEdit", TelnetAppEdit);
     sheet->addWidget(apps);
     sheet->addStretch();
   }
   // Proxy
   {
-    QVBoxLayout* sheet = Sheet(PageControl, QStringLiteral("Pro&xy"));
-    auto* proxy = new QGroupBox(QStringLiteral("FTP Proxy"));
+    QVBoxLayout* sheet = Sheet(PageControl, tr("Pro&xy"));
+    auto* proxy = new QGroupBox(tr("FTP Proxy"));
     auto* form = new QFormLayout(proxy);
     FTPProxyTypeBox = new QComboBox(proxy);
     FTPProxyTypeBox->setObjectName(QStringLiteral("FTPProxyTypeBox"));
-    FTPProxyTypeBox->addItems({QStringLiteral("None"), QStringLiteral("User with no login")});
+    FTPProxyTypeBox->addItems({tr("None"), tr("User with no login")});
     FTPProxyServerEdit = new QLineEdit(proxy);
     FTPProxyServerEdit->setObjectName(QStringLiteral("FTPProxyServerEdit"));
     FTPProxyPortEdit = new QLineEdit(proxy);
     FTPProxyPortEdit->setObjectName(QStringLiteral("FTPProxyPortEdit"));
-    form->addRow(QStringLiteral("Type:"), FTPProxyTypeBox);
-    form->addRow(QStringLiteral("Server:"), FTPProxyServerEdit);
-    form->addRow(QStringLiteral("Port:"), FTPProxyPortEdit);
+    form->addRow(BuddyLabel(tr("T&ype:"), FTPProxyTypeBox, proxy), FTPProxyTypeBox);
+    form->addRow(BuddyLabel(tr("&Server:"), FTPProxyServerEdit, proxy), FTPProxyServerEdit);
+    form->addRow(BuddyLabel(tr("&Port:"), FTPProxyPortEdit, proxy), FTPProxyPortEdit);
     sheet->addWidget(proxy);
     sheet->addStretch();
   }
 
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  OkButton = new QPushButton(tr("&OK"), this);
   OkButton->setObjectName(QStringLiteral("OkButton"));
   OkButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  CancelButton = new QPushButton(tr("&Cancel"), this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -288,6 +314,7 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
   layout->addLayout(buttons);
 
   connect(FontSettingsButton, &QPushButton::clicked, this, &TGlobalOptionsForm::ChooseFont);
+  connect(DesktopFontCheckBox, &QCheckBox::toggled, this, &TGlobalOptionsForm::DesktopFontToggled);
   connect(TempDownloadFolderButton, &QPushButton::clicked, this, &TGlobalOptionsForm::ChooseFolder);
   connect(FTPProxyTypeBox, &QComboBox::currentIndexChanged, this, &TGlobalOptionsForm::ProxyRule);
   connect(OkButton, &QPushButton::clicked, this, &TGlobalOptionsForm::OkButtonClick);
@@ -299,8 +326,12 @@ TGlobalOptionsForm::TGlobalOptionsForm(QWidget* owner, TGlobalOptions& options,
 }
 
 void TGlobalOptionsForm::FillFromOptions() {
-  // A face that is not installed here ("Tahoma") shows as the desktop font it falls back to.
-  SetChosenFont(FontFor(m_options.FontName, m_options.FontSize).family(), m_options.FontSize);
+  // A face that is not installed here shows as the desktop's face it falls back to.
+  const QFont font = FontFor(m_options.FontName, m_options.FontSize);
+  m_fontName = QFontInfo(font).family();
+  m_fontSize = QFontInfo(font).pointSize();
+  DesktopFontCheckBox->setChecked(!m_options.HasFontOverride());
+  DesktopFontToggled(DesktopFontCheckBox->isChecked());
   ActiveBarColorBox->SetColor(m_options.ActiveBarColor);
   InactiveBarColorBox->SetColor(m_options.InactiveBarColor);
   EmailEdit->setText(m_options.Email);
@@ -330,7 +361,22 @@ void TGlobalOptionsForm::FillFromOptions() {
 void TGlobalOptionsForm::SetChosenFont(const QString& family, int pointSize) {
   m_fontName = family;
   m_fontSize = pointSize;
-  FontEdit->setText(QStringLiteral("%1, %2 pt").arg(family).arg(pointSize));
+  DesktopFontCheckBox->setChecked(false);
+  ShowFont();
+}
+
+void TGlobalOptionsForm::DesktopFontToggled(bool desktop) {
+  FontSettingsButton->setEnabled(!desktop);
+  ShowFont();
+}
+
+void TGlobalOptionsForm::ShowFont() {
+  if (DesktopFontCheckBox->isChecked()) {
+    const QFontInfo desktop(DesktopFont());
+    FontEdit->setText(tr("%1, %2 pt").arg(desktop.family()).arg(desktop.pointSize()));
+  } else {
+    FontEdit->setText(tr("%1, %2 pt").arg(m_fontName).arg(m_fontSize));
+  }
 }
 
 void TGlobalOptionsForm::ProxyRule() {
@@ -346,7 +392,7 @@ void TGlobalOptionsForm::ChooseFont() {
 
 void TGlobalOptionsForm::ChooseFolder() {
   const QString folder = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("Select a folder where downloaded temporary files are stored:"),
+      this, tr("Select a folder where downloaded temporary files are stored:"),
       TempDownloadFolderEdit->text());
   if (!folder.isEmpty()) TempDownloadFolderEdit->setText(WithTrailingBackslash(folder));
 }
@@ -354,7 +400,7 @@ void TGlobalOptionsForm::ChooseFolder() {
 void TGlobalOptionsForm::ChooseSound(QLineEdit* edit) {
   const QString start = DesktopServices::ResolveDataFile(edit->text());
   const QString file =
-      QFileDialog::getOpenFileName(this, QString(), start, QStringLiteral("Wave File (*.wav)"));
+      QFileDialog::getOpenFileName(this, QString(), start, tr("Wave File (*.wav)"));
   if (!file.isEmpty()) edit->setText(file);
 }
 
@@ -374,14 +420,14 @@ void TGlobalOptionsForm::OkButtonClick() {
   const int port = FTPProxyPortEdit->text().trimmed().toInt(&portOk);
   if (!portOk) {
     PageControl->setCurrentIndex(4);
-    QMessageBox::critical(
-        this, windowTitle(),
-        QStringLiteral("'%1' is not a valid integer value.").arg(FTPProxyPortEdit->text()));
+    QMessageBox::critical(this, windowTitle(),
+                          tr("'%1' is not a valid integer value.").arg(FTPProxyPortEdit->text()));
     FTPProxyPortEdit->setFocus();
     return;
   }
-  m_options.FontName = m_fontName;
-  m_options.FontSize = m_fontSize;
+  const bool desktopFont = DesktopFontCheckBox->isChecked();
+  m_options.FontName = desktopFont ? QString() : m_fontName;
+  m_options.FontSize = desktopFont ? 0 : m_fontSize;
   m_options.ActiveBarColor = ActiveBarColorBox->Color();
   m_options.InactiveBarColor = InactiveBarColorBox->Color();
   m_options.Email = EmailEdit->text();

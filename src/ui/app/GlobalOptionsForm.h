@@ -22,6 +22,7 @@ class TGlobalOptionsForm : public QDialog {
                      RegistryStore& store = RegistryStore::Current());
 
   QTabWidget* PageControl;
+  QCheckBox* DesktopFontCheckBox;
   QLineEdit* FontEdit;
   QPushButton* FontSettingsButton;
   TColorPicker* ActiveBarColorBox;
@@ -53,13 +54,16 @@ class TGlobalOptionsForm : public QDialog {
   QPushButton* OkButton;
   QPushButton* CancelButton;
 
-  // The font chosen so far (the options' font until the chooser returns OK).
+  // The font chosen so far (the options' font until the chooser returns OK); choosing one
+  // turns "Use the desktop's font" off.
   void SetChosenFont(const QString& family, int pointSize);
 
  private:
   void FillFromOptions();
   void ProxyRule();
   void ChooseFont();
+  void DesktopFontToggled(bool desktop);
+  void ShowFont();
   void ChooseFolder();
   void ChooseSound(QLineEdit* edit);
   void ChooseProgram(QLineEdit* edit);
@@ -68,5 +72,5 @@ class TGlobalOptionsForm : public QDialog {
   TGlobalOptions& m_options;
   RegistryStore& m_store;
   QString m_fontName;
-  int m_fontSize = 8;
+  int m_fontSize = 0;
 };

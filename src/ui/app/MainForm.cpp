@@ -415,6 +415,7 @@ void TMainForm::ApplyGlobalOptions() {
   if (m_siteBook) m_siteBook->ApplyGlobalOptions();
   if (m_localExplorer) m_localExplorer->ApplyGlobalOptions();
   if (m_carrier) m_carrier->ApplyGlobalOptions();
+  if (m_onlineEditor) m_onlineEditor->ApplyGlobalOptions();
   TRemoteExpList& explorers = RemoteExpList();
   for (int i = 0; i < explorers.Count(); ++i) explorers.Items(i)->ApplyOptions();
 }

@@ -44,7 +44,7 @@ namespace {
 TOnlineEditorForm* g_window = nullptr;
 
 QFont EditorFont() {
-  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  return FixedWidthFont();
 }
 
 }  // namespace
@@ -102,6 +102,12 @@ void TOnlineEditorForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlace
 
 void TOnlineEditorForm::ApplyGlobalOptions() {
   ApplyOptionsFont(this);
+  for (QsciLexer* lexer : m_lexers) {
+    if (lexer == nullptr) continue;
+    lexer->setDefaultFont(EditorFont());
+    lexer->setFont(EditorFont(), -1);
+  }
+  if (Editor->lexer() == nullptr) Editor->setFont(EditorFont());
   m_client->ASCIIExts = GlobalOptions().ASCIIExts();
 }
 

@@ -233,7 +233,7 @@ void TLocalExplorerForm::PlaceWindow(TWindowPlacement::TDefaultPlace defaultPlac
 void TLocalExplorerForm::ApplyGlobalOptions() {
   ApplyOptionsFont(this);
   for (TPaneTitleBar* title : {FolderTitle, FileTitle}) {
-    QFont bold = font();
+    QFont bold;  // only the weight is the title's own: face and size follow the window
     bold.setBold(true);
     title->setFont(bold);
   }

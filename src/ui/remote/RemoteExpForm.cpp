@@ -52,6 +52,7 @@
 #include "ui/sitebook/SitePropertiesForm.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/CertificateQuestion.h"
+#include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/MainBarTabs.h"
@@ -788,12 +789,9 @@ void TRemoteExpForm::ForgetSite(const TSiteProperties* site) {
 
 void TRemoteExpForm::ApplyOptions() {
   const TGlobalOptions& options = GlobalOptions();
-  QFont font = this->font();
-  if (!options.FontName.isEmpty()) font.setFamily(options.FontName);
-  if (options.FontSize > 0) font.setPointSize(options.FontSize);
-  setFont(font);
+  ApplyOptionsFont(this);
   for (TPaneTitleBar* title : {FolderTitle, FileTitle}) {
-    QFont bold = font;
+    QFont bold;  // only the weight is the title's own: face and size follow the window
     bold.setBold(true);
     title->setFont(bold);
   }

@@ -12,7 +12,7 @@
 #include "ui/widgets/DialogFrame.h"
 
 QFont RawListFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont font = FixedWidthFont();
   if (IsFontInstalled(QStringLiteral("Courier New"))) font.setFamily(QStringLiteral("Courier New"));
   return font;
 }

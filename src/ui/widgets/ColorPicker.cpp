@@ -22,7 +22,7 @@ QIcon Swatch(TColor color) {
 TColorPicker::TColorPicker(QWidget* parent) : QComboBox(parent) {
   for (const TNamedColor& named : NamedColors()) AddColor(named.Name, named.Color, count());
   m_customIndex = count();
-  addItem(QStringLiteral("Custom..."));
+  addItem(tr("Custom..."));
   connect(this, &QComboBox::activated, this, &TColorPicker::Activated);
 }
 

@@ -1,9 +1,20 @@
 #include "ui/widgets/DesktopColors.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPalette>
 
 namespace {
+
+// The theme's highlight of unfocused views; many themes give it the focused one's colour,
+// which would leave nothing to tell the two panes apart, so then it is the highlight faded
+// halfway towards the window's background.
+QColor InactiveHighlight(const QPalette& palette) {
+  const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
+  const QColor inactive = palette.color(QPalette::Inactive, QPalette::Highlight);
+  if (ContrastRatio(active, inactive) >= 1.3) return inactive;
+  return MixedColor(active, palette.color(QPalette::Active, QPalette::Window), 0.5);
+}
 
 QColor SystemQColor(int index) {
   const QPalette palette = QApplication::palette();
@@ -15,7 +26,7 @@ QColor SystemQColor(int index) {
     case 2:
       return palette.color(QPalette::Active, QPalette::Highlight);  // active caption
     case 3:
-      return palette.color(QPalette::Mid);  // inactive caption
+      return InactiveHighlight(palette);  // inactive caption
     case 4:
       return palette.color(QPalette::Window);  // menu
     case 5:
@@ -61,6 +72,13 @@ QColor SystemQColor(int index) {
 
 }  // namespace
 
+QColor ReadableTextOn(const QColor& background, const QColor& preferred) {
+  if (ContrastRatio(preferred, background) >= kReadableContrast) return preferred;
+  const QColor black(Qt::black);
+  const QColor white(Qt::white);
+  return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
 QColor TColorToQColor(TColor color) {
   if (IsSystemColor(color)) return SystemQColor(SystemColorIndex(color));
   return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
@@ -70,38 +88,37 @@ TColor QColorToTColor(const QColor& color) {
   return RGBToColor(color.red(), color.green(), color.blue());
 }
 
-const std::vector<TNamedColor>& NamedColors() {
-  static const std::vector<TNamedColor> colors = {
-      {QStringLiteral("Black"), RGBToColor(0, 0, 0)},
-      {QStringLiteral("Maroon"), RGBToColor(128, 0, 0)},
-      {QStringLiteral("Green"), RGBToColor(0, 128, 0)},
-      {QStringLiteral("Olive"), RGBToColor(128, 128, 0)},
-      {QStringLiteral("Navy"), RGBToColor(0, 0, 128)},
-      {QStringLiteral("Purple"), RGBToColor(128, 0, 128)},
-      {QStringLiteral("Teal"), RGBToColor(0, 128, 128)},
-      {QStringLiteral("Gray"), RGBToColor(128, 128, 128)},
-      {QStringLiteral("Silver"), RGBToColor(192, 192, 192)},
-      {QStringLiteral("Red"), RGBToColor(255, 0, 0)},
-      {QStringLiteral("Lime"), RGBToColor(0, 255, 0)},
-      {QStringLiteral("Yellow"), RGBToColor(255, 255, 0)},
-      {QStringLiteral("Blue"), RGBToColor(0, 0, 255)},
-      {QStringLiteral("Fuchsia"), RGBToColor(255, 0, 255)},
-      {QStringLiteral("Aqua"), RGBToColor(0, 255, 255)},
-      {QStringLiteral("White"), RGBToColor(255, 255, 255)},
-      {QStringLiteral("Money Green"), RGBToColor(192, 220, 192)},
-      {QStringLiteral("Sky Blue"), RGBToColor(166, 202, 240)},
-      {QStringLiteral("Cream"), RGBToColor(255, 251, 240)},
-      {QStringLiteral("Medium Gray"), RGBToColor(160, 160, 164)},
-      {QStringLiteral("Active Caption"), SystemColor(2)},
-      {QStringLiteral("Inactive Caption"), SystemColor(3)},
-      {QStringLiteral("Window"), SystemColor(5)},
-      {QStringLiteral("Window Text"), SystemColor(8)},
-      {QStringLiteral("Highlight"), SystemColor(13)},
-      {QStringLiteral("Button Face"), SystemColor(15)},
-      {QStringLiteral("Button Shadow"), SystemColor(16)},
-      {QStringLiteral("Info Background"), SystemColor(24)},
+std::vector<TNamedColor> NamedColors() {
+  return {
+      {QCoreApplication::translate("DesktopColors", "Black"), RGBToColor(0, 0, 0)},
+      {QCoreApplication::translate("DesktopColors", "Maroon"), RGBToColor(128, 0, 0)},
+      {QCoreApplication::translate("DesktopColors", "Green"), RGBToColor(0, 128, 0)},
+      {QCoreApplication::translate("DesktopColors", "Olive"), RGBToColor(128, 128, 0)},
+      {QCoreApplication::translate("DesktopColors", "Navy"), RGBToColor(0, 0, 128)},
+      {QCoreApplication::translate("DesktopColors", "Purple"), RGBToColor(128, 0, 128)},
+      {QCoreApplication::translate("DesktopColors", "Teal"), RGBToColor(0, 128, 128)},
+      {QCoreApplication::translate("DesktopColors", "Gray"), RGBToColor(128, 128, 128)},
+      {QCoreApplication::translate("DesktopColors", "Silver"), RGBToColor(192, 192, 192)},
+      {QCoreApplication::translate("DesktopColors", "Red"), RGBToColor(255, 0, 0)},
+      {QCoreApplication::translate("DesktopColors", "Lime"), RGBToColor(0, 255, 0)},
+      {QCoreApplication::translate("DesktopColors", "Yellow"), RGBToColor(255, 255, 0)},
+      {QCoreApplication::translate("DesktopColors", "Blue"), RGBToColor(0, 0, 255)},
+      {QCoreApplication::translate("DesktopColors", "Fuchsia"), RGBToColor(255, 0, 255)},
+      {QCoreApplication::translate("DesktopColors", "Aqua"), RGBToColor(0, 255, 255)},
+      {QCoreApplication::translate("DesktopColors", "White"), RGBToColor(255, 255, 255)},
+      {QCoreApplication::translate("DesktopColors", "Money Green"), RGBToColor(192, 220, 192)},
+      {QCoreApplication::translate("DesktopColors", "Sky Blue"), RGBToColor(166, 202, 240)},
+      {QCoreApplication::translate("DesktopColors", "Cream"), RGBToColor(255, 251, 240)},
+      {QCoreApplication::translate("DesktopColors", "Medium Gray"), RGBToColor(160, 160, 164)},
+      {QCoreApplication::translate("DesktopColors", "Active Caption"), SystemColor(2)},
+      {QCoreApplication::translate("DesktopColors", "Inactive Caption"), SystemColor(3)},
+      {QCoreApplication::translate("DesktopColors", "Window"), SystemColor(5)},
+      {QCoreApplication::translate("DesktopColors", "Window Text"), SystemColor(8)},
+      {QCoreApplication::translate("DesktopColors", "Highlight"), SystemColor(13)},
+      {QCoreApplication::translate("DesktopColors", "Button Face"), SystemColor(15)},
+      {QCoreApplication::translate("DesktopColors", "Button Shadow"), SystemColor(16)},
+      {QCoreApplication::translate("DesktopColors", "Info Background"), SystemColor(24)},
   };
-  return colors;
 }
 
 QString ColorName(TColor color) {

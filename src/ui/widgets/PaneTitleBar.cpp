@@ -1,6 +1,7 @@
 #include "ui/widgets/PaneTitleBar.h"
 
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include "ui/widgets/DesktopColors.h"
 
@@ -9,7 +10,7 @@ TPaneTitleBar::TPaneTitleBar(const QString& text, QWidget* parent)
   setAutoFillBackground(true);
   setTextFormat(Qt::PlainText);
   setMargin(2);
-  QFont bold = font();
+  QFont bold;  // only the weight is its own: face and size follow the window
   bold.setBold(true);
   setFont(bold);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -18,10 +19,19 @@ TPaneTitleBar::TPaneTitleBar(const QString& text, QWidget* parent)
 
 void TPaneTitleBar::SetBarColor(TColor color) {
   m_color = color;
+  const QScopedValueRollback<bool> colouring(m_colouring, true);
   QPalette p = palette();
-  p.setColor(QPalette::Window, TColorToQColor(color));
-  p.setColor(QPalette::WindowText, Qt::white);
+  const QColor bar = TColorToQColor(color);
+  p.setColor(QPalette::Window, bar);
+  // The theme's text on its highlight where readable; a light bar gets dark text.
+  p.setColor(QPalette::WindowText, ReadableTextOn(bar, palette().color(QPalette::HighlightedText)));
   setPalette(p);
+}
+
+void TPaneTitleBar::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  // A new theme: the system colours are looked up again.
+  if (event->type() == QEvent::PaletteChange && !m_colouring) SetBarColor(m_color);
 }
 
 void TPaneTitleBar::mousePressEvent(QMouseEvent* event) {

@@ -4,8 +4,9 @@
 
 #include "core/common/Color.h"
 
-// The title bar above an explorer pane: bold white text on a bar colour that tells which pane
-// has the focus. A press asks for the focus to move to the pane, a double click for its command.
+// The title bar above an explorer pane: bold text on a bar colour that tells which pane has the
+// focus; a colour from the theme follows a change of theme. A press asks for the focus to move to
+// the pane, a double click for its command.
 class TPaneTitleBar : public QLabel {
   Q_OBJECT
 
@@ -22,7 +23,9 @@ class TPaneTitleBar : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   TColor m_color;
+  bool m_colouring = false;
 };

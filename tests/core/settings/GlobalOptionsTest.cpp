@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <functional>
+#include <utility>
 
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryPaths.h"
@@ -17,8 +18,9 @@ TEST(GlobalOptions, DefaultsWhenNothingIsStored) {
   options.LoadGlobalOptions(store);
   EXPECT_EQ(options.ASCIIFileExts(),
             QStringList({".txt", ".htm", ".html", ".c", ".cpp", ".h", ".hpp"}));
-  EXPECT_EQ(options.FontName, "Tahoma");
-  EXPECT_EQ(options.FontSize, 8);
+  EXPECT_FALSE(options.HasFontOverride());  // the desktop's font
+  EXPECT_EQ(options.FontName, "");
+  EXPECT_EQ(options.FontSize, 0);
   EXPECT_EQ(options.ActiveBarColor, -16777214);
   EXPECT_EQ(options.InactiveBarColor, -16777213);
   EXPECT_EQ(options.LoggedinWav, "Loggedin.wav");
@@ -45,10 +47,6 @@ TEST(GlobalOptions, LoadRules) {
     std::function<void(RegistryStore&)> store;
     std::function<void(const TGlobalOptions&)> check;
   } cases[] = {
-      {"font size capped", [](RegistryStore& s) { s.WriteInteger(kKey, "FontSize", 12); },
-       [](const TGlobalOptions& o) { EXPECT_EQ(o.FontSize, 9); }},
-      {"small font size kept", [](RegistryStore& s) { s.WriteInteger(kKey, "FontSize", 7); },
-       [](const TGlobalOptions& o) { EXPECT_EQ(o.FontSize, 7); }},
       {"extensions trimmed and lowered",
        [](RegistryStore& s) { s.WriteString(kKey, "ASCIIFileExts", " .TXT ;; .Log;.md ;"); },
        [](const TGlobalOptions& o) {
@@ -146,8 +144,8 @@ TEST(GlobalOptions, LoadRules) {
          EXPECT_TRUE(o.CheckForUpdates);
          EXPECT_EQ(o.Timeout, 30);
          EXPECT_EQ(o.QueueRetries, 3);
-         EXPECT_EQ(o.FontSize, 8);
-         EXPECT_EQ(o.FontName, "Tahoma");
+         EXPECT_EQ(o.FontSize, 0);
+         EXPECT_EQ(o.FontName, "");
          EXPECT_EQ(o.FTPProxyPort, 21);
        }},
   };
@@ -181,7 +179,8 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
           << "QueueRetries"
           << "QueueSpeedLimit"
           << "KeepAliveSeconds"
-          << "LogToFile");
+          << "LogToFile"
+          << "FontOverride");
   EXPECT_EQ(store.ReadString(kKey, "ASCIIFileExts"), QString(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(store.ReadString(kKey, "TargetExists"), QString("ask"));
   EXPECT_EQ(store.ReadInteger(kKey, "ActiveBarColor"), -16777214);
@@ -211,6 +210,88 @@ TEST(GlobalOptions, SaveWritesEveryValueWithItsType) {
   EXPECT_FALSE(loaded.CheckForUpdates);
   EXPECT_TRUE(loaded.VerifyHashes);
   EXPECT_EQ(loaded.UpdateURL, "http://127.0.0.1:8080/v.txt");
+}
+
+// The font override: what earlier versions stored, what this one stores, and the bounds.
+TEST(GlobalOptions, FontOverrideFromStoredValues) {
+  struct Case {
+    const char* what;
+    std::function<void(RegistryStore&)> store;
+    QString name;
+    qint32 size;
+  } cases[] = {
+      // Earlier versions wrote their default whether chosen or not: it means the desktop's.
+      {"earlier default",
+       [](RegistryStore& s) {
+         s.WriteString(kKey, "FontName", "Tahoma");
+         s.WriteInteger(kKey, "FontSize", 8);
+       },
+       "", 0},
+      {"earlier default face with a size the user chose",
+       [](RegistryStore& s) {
+         s.WriteString(kKey, "FontName", "Tahoma");
+         s.WriteInteger(kKey, "FontSize", 9);
+       },
+       "", 9},
+      {"earlier face the user chose at the default size",
+       [](RegistryStore& s) {
+         s.WriteString(kKey, "FontName", "DejaVu Serif");
+         s.WriteInteger(kKey, "FontSize", 8);
+       },
+       "DejaVu Serif", 0},
+      // Once this version saved, the values are what the user chose, 8 pt and Tahoma too.
+      {"chosen here",
+       [](RegistryStore& s) {
+         s.WriteString(kKey, "FontName", "Tahoma");
+         s.WriteInteger(kKey, "FontSize", 8);
+         s.WriteInteger(kKey, "FontOverride", 1);
+       },
+       "Tahoma", 8},
+      {"large sizes are kept",
+       [](RegistryStore& s) {
+         s.WriteInteger(kKey, "FontSize", 24);
+         s.WriteInteger(kKey, "FontOverride", 1);
+       },
+       "", 24},
+      {"capped", [](RegistryStore& s) { s.WriteInteger(kKey, "FontSize", 100000); }, "",
+       TGlobalOptions::kMaxFontSize},
+      {"nonsense sizes mean the desktop's",
+       [](RegistryStore& s) {
+         s.WriteInteger(kKey, "FontSize", -12);
+         s.WriteString(kKey, "FontName", "  ");
+         s.WriteInteger(kKey, "FontOverride", 1);
+       },
+       "", 0},
+      {"too small", [](RegistryStore& s) { s.WriteInteger(kKey, "FontSize", 2); }, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegistryStore store;
+    store.CreateKey(kKey);
+    c.store(store);
+    TGlobalOptions options;
+    options.LoadGlobalOptions(store);
+    EXPECT_EQ(options.FontName, c.name);
+    EXPECT_EQ(options.FontSize, c.size);
+    EXPECT_EQ(options.HasFontOverride(), !c.name.isEmpty() || c.size > 0);
+  }
+
+  // Saved and read back unchanged, with or without an override; the keys stay readable by
+  // earlier versions (an empty face and size 0 leave them at their defaults' face and size).
+  for (const auto& [name, size] : {std::pair<QString, qint32>{"", 0}, {"Tahoma", 8}, {"", 14}}) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(name).arg(size).toStdString());
+    RegistryStore store;
+    TGlobalOptions options;
+    options.FontName = name;
+    options.FontSize = size;
+    options.SaveGlobalOptions(store);
+    EXPECT_EQ(store.ReadString(kKey, "FontName"), name);
+    EXPECT_EQ(store.ReadInteger(kKey, "FontSize"), size);
+    TGlobalOptions loaded;
+    loaded.LoadGlobalOptions(store);
+    EXPECT_EQ(loaded.FontName, name);
+    EXPECT_EQ(loaded.FontSize, size);
+  }
 }
 
 TEST(GlobalOptions, WorkersShareTheListNotACopy) {

@@ -6,14 +6,22 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <algorithm>
+#include <utility>
 
 #include "core/common/ConnectionLogFile.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/RegistryStore.h"
+#include "ui/AccessibleNames.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/app/FontChooser.h"
 #include "ui/app/GlobalOptionsForm.h"
@@ -30,7 +38,7 @@ TEST(GlobalOptionsForm, OpensWithTheOptionsAndTheProxyRule) {
   TGlobalOptionsForm form(nullptr, options, store);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Global Options"));
   EXPECT_EQ(form.FontEdit->text(),
-            FontFor(QStringLiteral("Tahoma"), 9).family() + QStringLiteral(", 9 pt"));
+            QFontInfo(FontFor(QStringLiteral("Tahoma"), 9)).family() + QStringLiteral(", 9 pt"));
   EXPECT_EQ(form.ASCIIFileExtsEdit->text(), QStringLiteral(".txt;.htm;.html;.c;.cpp;.h;.hpp;"));
   EXPECT_EQ(form.FTPProxyPortEdit->text(), QStringLiteral("21"));
   EXPECT_EQ(form.ActiveBarColorBox->Color(), clActiveCaption);
@@ -250,14 +258,91 @@ TEST(GlobalOptionsForm, BadProxyPortChangesNothing) {
   EXPECT_EQ(options.Email, email);
 }
 
-TEST(GlobalOptionsForm, FontChooserOffersOnlyEightAndNinePoints) {
-  TFontChooser chooser(nullptr, QStringLiteral("Tahoma"), 12);
-  ASSERT_EQ(chooser.SizeCombo->count(), 2);
-  EXPECT_EQ(chooser.SizeCombo->itemText(0), QStringLiteral("8"));
-  EXPECT_EQ(chooser.SizeCombo->itemText(1), QStringLiteral("9"));
-  EXPECT_EQ(chooser.PointSize(), 9);
+TEST(GlobalOptionsForm, FontChooserOffersEverySizeTheFaceHas) {
+  // The face the sizes come from: the desktop's, which is installed.
+  const QString family = QFontInfo(QApplication::font()).family();
+  ASSERT_TRUE(IsFontInstalled(family));
+  TFontChooser chooser(nullptr, family, 14);
+  QList<int> offered;
+  for (int i = 0; i < chooser.SizeCombo->count(); ++i)
+    offered << chooser.SizeCombo->itemData(i).toInt();
+  for (const int size : QFontDatabase::pointSizes(family)) {
+    if (size >= TGlobalOptions::kMinFontSize && size <= TGlobalOptions::kMaxFontSize) {
+      EXPECT_TRUE(offered.contains(size)) << size;
+    }
+  }
+  EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+  EXPECT_EQ(chooser.PointSize(), 14);
+  EXPECT_EQ(chooser.Family(), family);
   EXPECT_FALSE(chooser.FontCombo->isEditable());
-  EXPECT_FALSE(chooser.Family().isEmpty());  // an installed face even for a missing one
+  EXPECT_EQ(chooser.SampleLabel->font().pointSize(), 14);
+
+  // A scalable face takes any size typed, held within the bounds.
+  ASSERT_TRUE(QFontDatabase::isScalable(family));
+  ASSERT_TRUE(chooser.SizeCombo->isEditable());
+  chooser.show();
+  chooser.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+  QTest::keyClick(&chooser, Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), chooser.SizeCombo);
+  const auto type = [](const QString& text) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+  };
+  type(QStringLiteral("23"));
+  EXPECT_EQ(chooser.PointSize(), 23);
+  EXPECT_EQ(chooser.SampleLabel->font().pointSize(), 23);
+  // Beyond the bounds or not a number: the field refuses it, the size stays within them.
+  for (const char* typed : {"200", "0", "x", "-5"}) {
+    SCOPED_TRACE(typed);
+    type(QString::fromLatin1(typed));
+    EXPECT_GE(chooser.PointSize(), TGlobalOptions::kMinFontSize);
+    EXPECT_LE(chooser.PointSize(), TGlobalOptions::kMaxFontSize);
+  }
+
+  // A face that is not installed starts from the desktop's face; 0 from the desktop's size.
+  TFontChooser missing(nullptr, QStringLiteral("No Such Face 8e1f"), 0);
+  EXPECT_EQ(missing.Family(), family);
+  EXPECT_EQ(missing.PointSize(), QApplication::font().pointSize());
+}
+
+TEST(GlobalOptionsForm, DesktopFontUnlessAnOverrideIsChosen) {
+  RegistryStore store;
+  TGlobalOptions options;
+  TGlobalOptionsForm form(nullptr, options, store);
+  const QFontInfo desktop(QApplication::font());
+  // No override: the box is on, the field says what the desktop gives, no chooser.
+  EXPECT_TRUE(form.DesktopFontCheckBox->isChecked());
+  EXPECT_FALSE(form.FontSettingsButton->isEnabled());
+  EXPECT_EQ(form.FontEdit->text(),
+            QStringLiteral("%1, %2 pt").arg(desktop.family()).arg(QFontInfo(desktop).pointSize()));
+  // Choosing in the chooser makes an override of its face and size.
+  form.DesktopFontCheckBox->setChecked(false);
+  ASSERT_TRUE(form.FontSettingsButton->isEnabled());
+  WhenModal<TFontChooser>([](TFontChooser* chooser) {
+    chooser->SizeCombo->setCurrentIndex(chooser->SizeCombo->findData(24));
+    chooser->accept();
+  });
+  form.FontSettingsButton->click();
+  EXPECT_EQ(form.FontEdit->text(), QStringLiteral("%1, 24 pt").arg(desktop.family()));
+  form.OkButton->click();
+  EXPECT_EQ(options.FontSize, 24);
+  EXPECT_EQ(options.FontName, desktop.family());
+  TGlobalOptions reread;
+  reread.LoadGlobalOptions(store);
+  EXPECT_EQ(reread.FontSize, 24);
+
+  // Reopened, the override shows; the box back on drops it, stored as empty and 0.
+  TGlobalOptionsForm again(nullptr, reread, store);
+  EXPECT_FALSE(again.DesktopFontCheckBox->isChecked());
+  EXPECT_EQ(again.FontEdit->text(), QStringLiteral("%1, 24 pt").arg(desktop.family()));
+  again.DesktopFontCheckBox->click();
+  again.OkButton->click();
+  EXPECT_FALSE(reread.HasFontOverride());
+  EXPECT_EQ(store.ReadString(RegistryPaths::GlobalOptionsKey(), QStringLiteral("FontName")),
+            QString());
+  EXPECT_EQ(store.ReadInteger(RegistryPaths::GlobalOptionsKey(), QStringLiteral("FontSize")), 0);
 }
 
 TEST(GlobalOptionsForm, MissingSoundIsReportedOnceNotPlayed) {
@@ -364,5 +449,83 @@ TEST(GlobalOptionsForm, TargetExistsChoiceOnItsKeySavedAndReadBack) {
     TGlobalOptionsForm shown(nullptr, odd, store);
     EXPECT_EQ(shown.TargetExistsBox->currentText(), "Ask");
     EXPECT_EQ(odd.TargetExists == TTargetExistsChoice::Fail, QByteArray(word) == "fail");
+  }
+}
+
+namespace {
+
+// The object names Tab visits from the tab bar of the shown page until it comes back to it.
+QStringList TabWalk(TGlobalOptionsForm& form) {
+  form.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
+  QStringList visited;
+  for (int i = 0; i < 40; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || focused == form.PageControl->tabBar()) break;
+    visited << focused->objectName();
+  }
+  return visited;
+}
+
+}  // namespace
+
+TEST(GlobalOptionsForm, EveryFieldIsNamedReachedByItsKeyAndTabGoesDownThePage) {
+  RegistryStore store;
+  TGlobalOptions options;
+  options.FontSize = 12;     // the font's button enabled
+  options.FTPProxyType = 1;  // the proxy's fields enabled
+  TGlobalOptionsForm form(nullptr, options, store);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const QStringList buttons{QStringLiteral("OkButton"), QStringLiteral("CancelButton")};
+  QStringList ftp{
+      "EmailEdit",       "ASCIIFileExtsEdit", "TempDownloadFolderEdit", "TempDownloadFolderButton",
+      "TargetExistsBox", "VerifyHashesBox",   "QueueRetriesSpinBox",    "QueueSpeedLimitSpinBox",
+      "TimeoutSpinBox",  "MaxListingSpinBox", "KeepAliveSpinBox",       "LogToFileCheckBox"};
+  if (TUpdateCheck::BuiltIn()) ftp << QStringLiteral("CheckForUpdatesCheckBox");
+  const QList<QStringList> pages{
+      {"DesktopFontCheckBox", "FontEdit", "FontSettingsButton", "ActiveBarColorBox",
+       "InactiveBarColorBox"},
+      ftp,
+      {"LoggedinWavEdit", "LoggedinWavEditBrowseButton", "LoggedinWavEditPlayButton",
+       "ErrorWavEdit", "ErrorWavEditBrowseButton", "ErrorWavEditPlayButton", "TransferDoneWavEdit",
+       "TransferDoneWavEditBrowseButton", "TransferDoneWavEditPlayButton"},
+      {"PingAppEdit", "PingAppEditBrowseButton", "TelnetAppEdit", "TelnetAppEditBrowseButton"},
+      {"FTPProxyTypeBox", "FTPProxyServerEdit", "FTPProxyPortEdit"}};
+  ASSERT_EQ(form.PageControl->count(), pages.size());
+  for (int page = 0; page < pages.size(); ++page) {
+    SCOPED_TRACE(form.PageControl->tabText(page).toStdString());
+    form.PageControl->setCurrentIndex(page);
+    const QStringList unnamed = UnnamedAccessibleControls(&form);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(TabWalk(form), pages[page] + buttons);
+
+    // Access keys: none used twice among what the page shows, the tabs and the buttons, and
+    // each label's key reaches its field.
+    QMap<QKeySequence, QString> keys;
+    const auto take = [&keys](const QString& text, const QString& owner) {
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      if (key.isEmpty()) return;
+      EXPECT_FALSE(keys.contains(key))
+          << text.toStdString() << " and " << keys.value(key).toStdString();
+      keys.insert(key, text);
+      Q_UNUSED(owner);
+    };
+    for (int tab = 0; tab < form.PageControl->count(); ++tab)
+      take(form.PageControl->tabText(tab), QString());
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+      if (button->isVisible()) take(button->text(), button->objectName());
+    }
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->buddy() == nullptr) continue;
+      take(label->text(), label->buddy()->objectName());
+      EXPECT_FALSE(QKeySequence::mnemonic(label->text()).isEmpty()) << label->text().toStdString();
+      const QKeySequence key = QKeySequence::mnemonic(label->text());
+      if (key.isEmpty()) continue;
+      form.OkButton->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(key[0].key()), Qt::AltModifier);
+      EXPECT_EQ(QApplication::focusWidget(), label->buddy()) << label->text().toStdString();
+    }
   }
 }

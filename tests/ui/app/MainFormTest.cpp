@@ -555,6 +555,7 @@ TEST(MainForm, ApplyGlobalOptionsPushesTheFontToTheOpenWindows) {
   EXPECT_EQ(w.carrier.font().pointSize(), options.FontSize);
   EXPECT_EQ(w.main.font().pointSize(), options.FontSize);
   options.FontSize = saved;
+  w.main.ApplyGlobalOptions();  // the application's font back to the desktop's
 }
 
 TEST(MainForm, HelpContentsOpensTheWelcomeTopicInItsOwnWindow) {

@@ -622,8 +622,11 @@ TEST_F(LocalExplorerFormTest, ListStylesShowLongNamesWhole) {
 // The large icons cut long names: the cut ones, and only those, give their whole name as the
 // tool tip. The details columns grow to their contents; a width the user set stays.
 TEST_F(LocalExplorerFormTest, CutNamesHaveTheirToolTipAndColumnsFitTheirContents) {
-  const QStringList names{"big100k", "file with spaces and a long tail, the first one.txt",
-                          "file with spaces and a long tail, the second one.txt"};
+  // Long enough to be cut at any font size the desktop may give.
+  const QStringList names{
+      "big100k",
+      "file with spaces and a long tail, the first one, which goes on for a good while more.txt",
+      "file with spaces and a long tail, the second one, which goes on for a good while more.txt"};
   for (const QString& name : names) Write(At(name), 1);
   OpenAt(root);
   form->FileList->SetViewStyle(TLocalFileListView::vsIcon);
