@@ -140,6 +140,121 @@ Fingerabdruck: %5</translation>
         </message>
     </context>
     <context>
+        <name>DesktopColors</name>
+        <message>
+            <source>Black</source>
+            <translation>Schwarz</translation>
+        </message>
+        <message>
+            <source>Maroon</source>
+            <translation>Kastanienbraun</translation>
+        </message>
+        <message>
+            <source>Green</source>
+            <translation>Grün</translation>
+        </message>
+        <message>
+            <source>Olive</source>
+            <translation>Oliv</translation>
+        </message>
+        <message>
+            <source>Navy</source>
+            <translation>Marineblau</translation>
+        </message>
+        <message>
+            <source>Purple</source>
+            <translation>Violett</translation>
+        </message>
+        <message>
+            <source>Teal</source>
+            <translation>Blaugrün</translation>
+        </message>
+        <message>
+            <source>Gray</source>
+            <translation>Grau</translation>
+        </message>
+        <message>
+            <source>Silver</source>
+            <translation>Silber</translation>
+        </message>
+        <message>
+            <source>Red</source>
+            <translation>Rot</translation>
+        </message>
+        <message>
+            <source>Lime</source>
+            <translation>Hellgrün</translation>
+        </message>
+        <message>
+            <source>Yellow</source>
+            <translation>Gelb</translation>
+        </message>
+        <message>
+            <source>Blue</source>
+            <translation>Blau</translation>
+        </message>
+        <message>
+            <source>Fuchsia</source>
+            <translation>Fuchsie</translation>
+        </message>
+        <message>
+            <source>Aqua</source>
+            <translation>Cyan</translation>
+        </message>
+        <message>
+            <source>White</source>
+            <translation>Weiß</translation>
+        </message>
+        <message>
+            <source>Money Green</source>
+            <translation>Geldgrün</translation>
+        </message>
+        <message>
+            <source>Sky Blue</source>
+            <translation>Himmelblau</translation>
+        </message>
+        <message>
+            <source>Cream</source>
+            <translation>Creme</translation>
+        </message>
+        <message>
+            <source>Medium Gray</source>
+            <translation>Mittelgrau</translation>
+        </message>
+        <message>
+            <source>Active Caption</source>
+            <translation>Aktive Titelleiste</translation>
+        </message>
+        <message>
+            <source>Inactive Caption</source>
+            <translation>Inaktive Titelleiste</translation>
+        </message>
+        <message>
+            <source>Window</source>
+            <translation>Fenster</translation>
+        </message>
+        <message>
+            <source>Window Text</source>
+            <translation>Fenstertext</translation>
+        </message>
+        <message>
+            <source>Highlight</source>
+            <translation>Hervorhebung</translation>
+        </message>
+        <message>
+            <source>Button Face</source>
+            <translation>Schaltflächenfläche</translation>
+        </message>
+        <message>
+            <source>Button Shadow</source>
+            <translation>Schaltflächenschatten</translation>
+        </message>
+        <message>
+            <source>Info Background</source>
+            <translation>Info-Hintergrund</translation>
+        </message>
+    </context>
+    <context>
         <name>DesktopServices</name>
         <message>
             <source>Cannot print %1: %2</source>
@@ -806,6 +921,13 @@ Fingerabdruck: %5</translation>
         </message>
     </context>
     <context>
+        <name>TColorPicker</name>
+        <message>
+            <source>Custom...</source>
+            <translation>Benutzerdefiniert...</translation>
+        </message>
+    </context>
+    <context>
         <name>TConnectFailure</name>
         <message>
             <source>Host not found: %1</source>
@@ -1079,6 +1201,25 @@ Wird aufgelistet ...</translation>
         </message>
     </context>
     <context>
+        <name>TFontChooser</name>
+        <message>
+            <source>Font</source>
+            <translation>Schriftart</translation>
+        </message>
+        <message>
+            <source>AaBbYyZz 0123</source>
+            <translation>AaBbÄäÖöÜüß 0123</translation>
+        </message>
+        <message>
+            <source>&amp;Font:</source>
+            <translation>&amp;Schriftart:</translation>
+        </message>
+        <message>
+            <source>&amp;Size:</source>
+            <translation>&amp;Größe:</translation>
+        </message>
+    </context>
+    <context>
         <name>TFtpRawListForm</name>
         <message>
             <source>FTP Raw Listing</source>
@@ -1091,6 +1232,277 @@ Wird aufgelistet ...</translation>
         <message>
             <source>The lines of the folder's listing as the server sent them</source>
             <translation>Die Zeilen der Ordnerauflistung, wie der Server sie gesendet hat</translation>
+        </message>
+    </context>
+    <context>
+        <name>TGlobalOptionsForm</name>
+        <message>
+            <source>Global Options</source>
+            <translation>Globale Einstellungen</translation>
+        </message>
+        <message>
+            <source>&amp;Appearance</source>
+            <translation>&amp;Darstellung</translation>
+        </message>
+        <message>
+            <source>Fonts</source>
+            <translation>Schriftarten</translation>
+        </message>
+        <message>
+            <source>Use the &amp;desktop's font</source>
+            <translation>Schriftart der Arbeits&amp;umgebung verwenden</translation>
+        </message>
+        <message>
+            <source>Every window takes the font of the desktop's settings; turn it off to choose a face and size for this program</source>
+            <translation>Jedes Fenster verwendet die Schriftart aus den Einstellungen der Arbeitsumgebung; schalten Sie dies aus, um Schriftart und Größe für dieses Programm zu wählen</translation>
+        </message>
+        <message>
+            <source>&amp;Settings...</source>
+            <translation>&amp;Einstellungen...</translation>
+        </message>
+        <message>
+            <source>All &amp;Windows:</source>
+            <translation>A&amp;lle Fenster:</translation>
+        </message>
+        <message>
+            <source>Colors</source>
+            <translation>Farben</translation>
+        </message>
+        <message>
+            <source>Act&amp;ive Bar Color:</source>
+            <translation>Farbe der a&amp;ktiven Leiste:</translation>
+        </message>
+        <message>
+            <source>I&amp;nactive Bar Color:</source>
+            <translation>Farbe der i&amp;naktiven Leiste:</translation>
+        </message>
+        <message>
+            <source>&amp;FTP</source>
+            <translation>&amp;FTP</translation>
+        </message>
+        <message>
+            <source>Authentication</source>
+            <translation>Authentifizierung</translation>
+        </message>
+        <message>
+            <source>E-&amp;mail for Anonymous Login Password:</source>
+            <translation>E-&amp;Mail-Adresse als Passwort für anonyme Anmeldung:</translation>
+        </message>
+        <message>
+            <source>Transfer</source>
+            <translation>Übertragung</translation>
+        </message>
+        <message>
+            <source>Browse...</source>
+            <translation>Durchsuchen...</translation>
+        </message>
+        <message>
+            <source>Browse for the temporary download folder</source>
+            <translation>Temporären Download-Ordner auswählen</translation>
+        </message>
+        <message>
+            <source>ASC&amp;II File Extensions:</source>
+            <translation>Dateiendungen für AS&amp;CII:</translation>
+        </message>
+        <message>
+            <source>Tem&amp;porary Download Folder:</source>
+            <translation>Tem&amp;porärer Download-Ordner:</translation>
+        </message>
+        <message>
+            <source>When the target &amp;exists:</source>
+            <translation>Wenn das Ziel &amp;existiert:</translation>
+        </message>
+        <message>
+            <source>&amp;Verify each binary transfer by checksum where the server offers one</source>
+            <translation>Jede binäre Übertragung per Prüfsumme &amp;verifizieren, wo der Server eine anbietet</translation>
+        </message>
+        <message>
+            <source>After each binary download or upload, asks the server for the file's checksum (HASH, XSHA256 or XMD5) and compares it with the local file's. Costs the server a read of the whole file.</source>
+            <translation>Fragt nach jedem binären Herunter- oder Hochladen den Server nach der Prüfsumme der Datei (HASH, XSHA256 oder XMD5) und vergleicht sie mit der der lokalen Datei. Kostet den Server das Lesen der ganzen Datei.</translation>
+        </message>
+        <message>
+            <source>0 = none</source>
+            <translation>0 = keine</translation>
+        </message>
+        <message>
+            <source>How often the queue tries an item again after a failure that may pass (a time-out, a cut connection, a busy server), after 2, 5, 15 seconds and longer. A refusal such as 550 fails at once.</source>
+            <translation>Wie oft die Warteschlange ein Element nach einem vorübergehenden Fehler (Zeitüberschreitung, unterbrochene Verbindung, ausgelasteter Server) erneut versucht, nach 2, 5, 15 Sekunden und länger. Eine Ablehnung wie 550 schlägt sofort fehl.</translation>
+        </message>
+        <message>
+            <source>Retries of a failed &amp;queue item:</source>
+            <translation>Wieder&amp;holungen eines fehlgeschlagenen Elements der Warteschlange:</translation>
+        </message>
+        <message>
+            <source> KiB/s</source>
+            <translation> KiB/s</translation>
+        </message>
+        <message>
+            <source>0 = no limit</source>
+            <translation>0 = keine Begrenzung</translation>
+        </message>
+        <message>
+            <source>How many KiB a second the transfer queue carries, all its connections together; applies at once to running transfers. Server-to-server copies, the explorers' own transfers and the command line are not limited.</source>
+            <translation>Wie viele KiB pro Sekunde die Übertragungswarteschlange über alle ihre Verbindungen zusammen überträgt; gilt sofort auch für laufende Übertragungen. Kopien von Server zu Server, die eigenen Übertragungen der Explorer und die Befehlszeile werden nicht begrenzt.</translation>
+        </message>
+        <message>
+            <source>&amp;Speed limit of the queue:</source>
+            <translation>Geschwindigkeitsbegrenzung der Warte&amp;schlange:</translation>
+        </message>
+        <message>
+            <source>Connection</source>
+            <translation>Verbindung</translation>
+        </message>
+        <message>
+            <source>Seconds without any data from a server before a request gives up</source>
+            <translation>Sekunden ohne Daten vom Server, bevor eine Anfrage aufgibt</translation>
+        </message>
+        <message>
+            <source>Timeo&amp;ut (seconds):</source>
+            <translation>Zeitlim&amp;it (Sekunden):</translation>
+        </message>
+        <message>
+            <source> MiB</source>
+            <translation> MiB</translation>
+        </message>
+        <message>
+            <source>A folder listing larger than this fails instead of filling the memory</source>
+            <translation>Eine größere Ordnerauflistung schlägt fehl, statt den Speicher zu füllen</translation>
+        </message>
+        <message>
+            <source>Largest folder &amp;listing:</source>
+            <translation>Größte Ordnerauf&amp;listung:</translation>
+        </message>
+        <message>
+            <source> s</source>
+            <translation> s</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Aus</translation>
+        </message>
+        <message>
+            <source>An explorer idle this long sends NOOP, so that the server does not close the connection; 0 turns it off</source>
+            <translation>Ein Explorer, der so lange untätig ist, sendet NOOP, damit der Server die Verbindung nicht schließt; 0 schaltet dies aus</translation>
+        </message>
+        <message>
+            <source>&amp;Keep idle connections alive every:</source>
+            <translation>Ruhende Verbindungen aufrechterhal&amp;ten alle:</translation>
+        </message>
+        <message>
+            <source>&amp;Write each connection's log to a file</source>
+            <translation>Protokoll jeder Verbindung in eine Datei schrei&amp;ben</translation>
+        </message>
+        <message>
+            <source>One file per connection in %1 (passwords are not written)</source>
+            <translation>Eine Datei je Verbindung in %1 (Passwörter werden nicht geschrieben)</translation>
+        </message>
+        <message>
+            <source>Check for a &amp;new version at start</source>
+            <translation>Beim Start nach einer &amp;neuen Version suchen</translation>
+        </message>
+        <message>
+            <source>Feed&amp;back</source>
+            <translation>&amp;Rückmeldung</translation>
+        </message>
+        <message>
+            <source>Sounds</source>
+            <translation>Klänge</translation>
+        </message>
+        <message>
+            <source>Browse for the sound: %1</source>
+            <translation>Klang auswählen: %1</translation>
+        </message>
+        <message>
+            <source>Play the sound: %1</source>
+            <translation>Klang abspielen: %1</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Abspielen</translation>
+        </message>
+        <message>
+            <source>When &amp;Logged in:</source>
+            <translation>Nach der An&amp;meldung:</translation>
+        </message>
+        <message>
+            <source>When &amp;Error Occurred:</source>
+            <translation>Bei einem Fe&amp;hler:</translation>
+        </message>
+        <message>
+            <source>When T&amp;ransfer Done:</source>
+            <translation>Nach einer &amp;Übertragung:</translation>
+        </message>
+        <message>
+            <source>&amp;Tools</source>
+            <translation>&amp;Werkzeuge</translation>
+        </message>
+        <message>
+            <source>Applications</source>
+            <translation>Anwendungen</translation>
+        </message>
+        <message>
+            <source>Browse for the program: %1</source>
+            <translation>Programm auswählen: %1</translation>
+        </message>
+        <message>
+            <source>&amp;Ping:</source>
+            <translation>&amp;Ping:</translation>
+        </message>
+        <message>
+            <source>T&amp;elnet:</source>
+            <translation>T&amp;elnet:</translation>
+        </message>
+        <message>
+            <source>Pro&amp;xy</source>
+            <translation>Pro&amp;xy</translation>
+        </message>
+        <message>
+            <source>FTP Proxy</source>
+            <translation>FTP-Proxy</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Keiner</translation>
+        </message>
+        <message>
+            <source>User with no login</source>
+            <translation>Benutzer ohne Anmeldung</translation>
+        </message>
+        <message>
+            <source>T&amp;ype:</source>
+            <translation>&amp;Typ:</translation>
+        </message>
+        <message>
+            <source>&amp;Server:</source>
+            <translation>&amp;Server:</translation>
+        </message>
+        <message>
+            <source>&amp;Port:</source>
+            <translation>&amp;Port:</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Abbrechen</translation>
+        </message>
+        <message>
+            <source>%1, %2 pt</source>
+            <translation>%1, %2 pt</translation>
+        </message>
+        <message>
+            <source>Select a folder where downloaded temporary files are stored:</source>
+            <translation>Wählen Sie einen Ordner, in dem heruntergeladene temporäre Dateien gespeichert werden:</translation>
+        </message>
+        <message>
+            <source>Wave File (*.wav)</source>
+            <translation>Wave-Datei (*.wav)</translation>
+        </message>
+        <message>
+            <source>'%1' is not a valid integer value.</source>
+            <translation>„%1“ ist keine gültige Ganzzahl.</translation>
         </message>
     </context>
     <context>

@@ -129,6 +129,121 @@ Fingerprint: %5</source>
         </message>
     </context>
     <context>
+        <name>DesktopColors</name>
+        <message>
+            <source>Black</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Maroon</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Green</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Olive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Navy</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Purple</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Teal</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Gray</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Silver</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Red</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Lime</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Yellow</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Blue</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fuchsia</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Aqua</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>White</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Money Green</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Sky Blue</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cream</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Medium Gray</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Active Caption</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Inactive Caption</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Window</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Window Text</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Highlight</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Button Face</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Button Shadow</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Info Background</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>DesktopServices</name>
         <message>
             <source>Cannot print %1: %2</source>
@@ -795,6 +910,13 @@ Fingerprint: %5</source>
         </message>
     </context>
     <context>
+        <name>TColorPicker</name>
+        <message>
+            <source>Custom...</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TConnectFailure</name>
         <message>
             <source>Host not found: %1</source>
@@ -1066,6 +1188,25 @@ Listing...</source>
         </message>
     </context>
     <context>
+        <name>TFontChooser</name>
+        <message>
+            <source>Font</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>AaBbYyZz 0123</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Font:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Size:</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TFtpRawListForm</name>
         <message>
             <source>FTP Raw Listing</source>
@@ -1077,6 +1218,277 @@ Listing...</source>
         </message>
         <message>
             <source>The lines of the folder's listing as the server sent them</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TGlobalOptionsForm</name>
+        <message>
+            <source>Global Options</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Appearance</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fonts</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Use the &amp;desktop's font</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Every window takes the font of the desktop's settings; turn it off to choose a face and size for this program</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Settings...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>All &amp;Windows:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Colors</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Act&amp;ive Bar Color:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>I&amp;nactive Bar Color:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;FTP</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Authentication</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>E-&amp;mail for Anonymous Login Password:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Transfer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Browse...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Browse for the temporary download folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ASC&amp;II File Extensions:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tem&amp;porary Download Folder:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>When the target &amp;exists:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Verify each binary transfer by checksum where the server offers one</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>After each binary download or upload, asks the server for the file's checksum (HASH, XSHA256 or XMD5) and compares it with the local file's. Costs the server a read of the whole file.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>0 = none</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>How often the queue tries an item again after a failure that may pass (a time-out, a cut connection, a busy server), after 2, 5, 15 seconds and longer. A refusal such as 550 fails at once.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Retries of a failed &amp;queue item:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> KiB/s</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>0 = no limit</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>How many KiB a second the transfer queue carries, all its connections together; applies at once to running transfers. Server-to-server copies, the explorers' own transfers and the command line are not limited.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Speed limit of the queue:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Connection</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Seconds without any data from a server before a request gives up</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Timeo&amp;ut (seconds):</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> MiB</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A folder listing larger than this fails instead of filling the memory</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Largest folder &amp;listing:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> s</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Off</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>An explorer idle this long sends NOOP, so that the server does not close the connection; 0 turns it off</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Keep idle connections alive every:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Write each connection's log to a file</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>One file per connection in %1 (passwords are not written)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Check for a &amp;new version at start</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Feed&amp;back</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Sounds</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Browse for the sound: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Play the sound: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Play</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>When &amp;Logged in:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>When &amp;Error Occurred:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>When T&amp;ransfer Done:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Tools</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Applications</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Browse for the program: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Ping:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>T&amp;elnet:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pro&amp;xy</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>FTP Proxy</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>None</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>User with no login</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>T&amp;ype:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Server:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Port:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1, %2 pt</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Select a folder where downloaded temporary files are stored:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Wave File (*.wav)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>'%1' is not a valid integer value.</source>
             <translation type="unfinished" />
         </message>
     </context>
