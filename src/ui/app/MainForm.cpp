@@ -280,12 +280,31 @@ void TMainForm::FitToWorkArea() {
   // As wide as the work area and at its top, by the frame: the title bar stays on screen.
   const QRect area = WorkArea();
   const QMargins frame = FrameMargins(this);
-  const int height = sizeHint().height();
+  FitHeight();
+  setMaximumWidth(area.width());
+  resize(area.width() - frame.left() - frame.right(), height());
+  TWindowPlacement::Adopt(this, [this](const QSize&) { return WorkArea().topLeft(); });
+}
+
+void TMainForm::FitHeight() {
+  // Measured with the tab list showing: under a large font the tabs stand taller than the
+  // tool buttons, and the bar must neither cut its status line nor jump when the first
+  // explorer opens.
+  int height = 0;
+  if (RemoteExpListTabControl->count() > 0) {
+    height = sizeHint().height();
+  } else {
+    const QSignalBlocker block(RemoteExpListTabControl);
+    RemoteExpListTabControl->addTab(ShellImages().Icon(ShellIcons().NetworkIcon()),
+                                    QStringLiteral("Xg"));
+    m_tabsAction->setVisible(true);
+    height = sizeHint().height();
+    RemoteExpListTabControl->removeTab(0);
+    m_tabsAction->setVisible(false);
+  }
   setMinimumHeight(height);
   setMaximumHeight(height);
-  setMaximumWidth(area.width());
-  resize(area.width() - frame.left() - frame.right(), height);
-  TWindowPlacement::Adopt(this, [this](const QSize&) { return WorkArea().topLeft(); });
+  resize(width(), height);
 }
 
 void TMainForm::SetWindows(TSiteBookForm* siteBook, TLocalExplorerForm* localExplorer,
@@ -449,6 +468,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  // A font chosen in the options reaches the bar at once.
+  if (event->type() == QEvent::FontChange && m_tabsAction != nullptr) FitHeight();
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_shown) {
     // After the activation has been handled, as the window manager's events have.
     QTimer::singleShot(0, this, &TMainForm::FirstActivation);

@@ -86,6 +86,7 @@ class TMainForm : public QMainWindow {
   void CreateActions();
   void CreateLayout();
   void FitToWorkArea();
+  void FitHeight();
   void FirstActivation();
   void StartUpdateCheck();
   void ToggleWindow(QWidget* window);

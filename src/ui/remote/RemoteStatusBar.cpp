@@ -1,7 +1,9 @@
 #include "ui/remote/RemoteStatusBar.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 #include "core/common/ControlChars.h"
 #include "ui/remote/SecurityIndicator.h"
@@ -48,7 +50,6 @@ void TStatusPanel::paintEvent(QPaintEvent*) {
 TRemoteStatusBar::TRemoteStatusBar(QWidget* parent) : QStatusBar(parent) {
   setObjectName(QStringLiteral("StatusBar"));
   setAccessibleName(tr("Status Bar"));
-  static constexpr std::array<int, kTextPanels> widths{80, 80, 90, 80, 80};
   // The labels read their values; the descriptions say which value is which.
   const std::array<QString, kTextPanels> descriptions{
       tr("Size of the file being transferred"), tr("Position in the file"), tr("Transfer rate"),
@@ -57,7 +58,6 @@ TRemoteStatusBar::TRemoteStatusBar(QWidget* parent) : QStatusBar(parent) {
     auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
     panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    panel->setMinimumWidth(widths[size_t(i)]);
     panel->setFrameShape(QFrame::NoFrame);
     panel->setAccessibleDescription(descriptions[size_t(i)]);
     addWidget(panel);
@@ -67,6 +67,23 @@ TRemoteStatusBar::TRemoteStatusBar(QWidget* parent) : QStatusBar(parent) {
   addWidget(m_statusPanel, 1);
   m_security = new TSecurityIndicator(this);
   addPermanentWidget(m_security);
+  FitPanels();
+}
+
+void TRemoteStatusBar::FitPanels() {
+  // Room kept for each panel's usual value ("15000000", "2523.12 KB/s", "00:44:30", "100 %")
+  // in the font drawn, so a large font does not cut them or push them into each other; a
+  // longer value widens its panel.
+  static constexpr std::array<int, kTextPanels> pixels{80, 80, 90, 80, 80};
+  static constexpr std::array<int, kTextPanels> digits{8, 8, 11, 7, 5};
+  const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  for (int i = 0; i < kTextPanels; ++i)
+    m_panels[size_t(i)]->setMinimumWidth(std::max(pixels[size_t(i)], digit * digits[size_t(i)]));
+}
+
+void TRemoteStatusBar::changeEvent(QEvent* event) {
+  QStatusBar::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitPanels();
 }
 
 void TRemoteStatusBar::ShowTransferStatus(qint64 fileSize, qint64 position, qint64 transfered,

@@ -41,7 +41,12 @@ class TRemoteStatusBar : public QStatusBar {
   // only the bytes of this transfer, over `elapsed` seconds.
   void ShowTransferStatus(qint64 fileSize, qint64 position, qint64 transfered, double elapsed);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void FitPanels();
+
   std::array<QLabel*, kTextPanels> m_panels{};
   TStatusPanel* m_statusPanel;
   TSecurityIndicator* m_security;

@@ -6,10 +6,13 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "core/settings/GlobalOptions.h"
@@ -25,6 +28,7 @@
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/remote/RemoteExpForm.h"
+#include "ui/remote/RemoteStatusBar.h"
 #include "ui/sitebook/SiteBookForm.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/WindowPlacement.h"
@@ -231,6 +235,41 @@ TEST_F(DesktopFont14, EveryWindowDrawsTheDesktopsFontAndFollowsAnOverride) {
   w.main.ApplyGlobalOptions();
   ExpectEverythingAt(w, 14);
   EXPECT_EQ(QApplication::font().pointSize(), 14);
+}
+
+// The parts whose room was fixed in pixels: the main bar's height (its tab list stands taller
+// than the tool buttons under a large font) and the remote status bar's value panels.
+TEST_F(DesktopFont14, TheMainBarAndTheTransferPanelsMakeRoomForLargeText) {
+  Windows w;
+  ASSERT_TRUE(w.remote);
+  const auto expectBarWhole = [&w](const char* when) {
+    QCoreApplication::processEvents();
+    const QWidget* tools = w.main.ToolBar;
+    EXPECT_LE(w.main.menuBar()->geometry().bottom(), tools->geometry().top()) << when;
+    EXPECT_LE(tools->geometry().bottom(), w.main.statusBar()->geometry().top()) << when;
+    EXPECT_LE(w.main.statusBar()->geometry().bottom(), w.main.height()) << when;
+  };
+  expectBarWhole("no explorer");
+  const int before = w.main.height();
+  w.main.AddRemoteExpTab(QStringLiteral("demo@127.0.0.1:21"), w.remote.data());
+  expectBarWhole("with a tab");
+  EXPECT_EQ(w.main.height(), before) << "the bar does not jump when the first explorer opens";
+  GlobalOptions().FontSize = 24;
+  w.main.ApplyGlobalOptions();
+  expectBarWhole("at 24 pt");
+  w.main.RemoveRemoteExpTab(w.remote.data());
+  GlobalOptions().FontSize = 0;
+  w.main.ApplyGlobalOptions();
+
+  // A transfer's usual values at the desktop's 14 pt, in the window as placed.
+  TRemoteStatusBar* status = w.remote->WindowStatusBar;
+  status->ShowTransferStatus(25000000, 14000000, 14000000, 5.55);
+  QCoreApplication::processEvents();
+  for (int i = 0; i < TRemoteStatusBar::kTextPanels; ++i) {
+    QLabel* panel = status->Panel(i);
+    const int needed = panel->fontMetrics().horizontalAdvance(panel->text());
+    EXPECT_GE(panel->width(), needed) << i << " \"" << panel->text().toStdString() << '"';
+  }
 }
 
 TEST_F(DesktopFont14, AFaceAloneKeepsTheDesktopsSize) {
