@@ -10,12 +10,12 @@
 
 #include "core/settings/RegistryStore.h"
 #include "ui/AccessibleNames.h"
+#include "ui/KeyboardChecks.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/app/AboutForm.h"
 #include "ui/app/HelpViewer.h"
 #include "ui/app/MainForm.h"
 #include "ui/widgets/ElidedLabel.h"
-#include "ui/widgets/FocusWalk.h"
 #include "ui/widgets/RemoteExplorer.h"
 
 namespace {
@@ -88,7 +88,7 @@ TEST(AboutFormAccess, NamedAndTheButtonKeepsTheFocus) {
   EXPECT_EQ(UnnamedAccessibleControls(&about), QStringList())
       << Lines(UnnamedAccessibleControls(&about));
   EXPECT_FALSE(AccessibleText(about.LogoImage, QAccessible::Name).isEmpty());
-  EXPECT_EQ(TabOrder(&about), QStringList{QStringLiteral("OkButton")});
+  EXPECT_EQ(TabCycle(&about), QStringList{QStringLiteral("OkButton")});
 }
 
 // The help window's text is named for what it is; its title follows the topic.

@@ -22,6 +22,7 @@
 
 #include "support/MarkingTranslator.h"
 #include "ui/AccessibleNames.h"
+#include "ui/KeyboardChecks.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/editor/EditorSearchForm.h"
 #include "ui/editor/EditorTestHelpers.h"
@@ -32,27 +33,6 @@ using editortest::Downloaded;
 using editortest::Execute;
 
 namespace {
-
-// The object names Tab visits from the focused widget until focus comes back to it.
-QStringList TabWalk(QWidget* window) {
-  QStringList order;
-  QWidget* first = QApplication::focusWidget();
-  if (first == nullptr) return order;
-  order << first->objectName();
-  for (int i = 0; i < 30; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QWidget* now = QApplication::focusWidget();
-    if (now == nullptr || now == first || now->window() != window) break;
-    order << now->objectName();
-  }
-  return order;
-}
-
-void ShowActive(QWidget* window) {
-  window->show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-}
 
 class EditorTextsTest : public ::testing::Test {
  protected:
@@ -161,7 +141,7 @@ TEST_F(EditorTextsTest, SearchDialogsNameTheirFieldsByTheirLabelsAndTabInReading
     TEditorSearch start;
     start.Text = QStringLiteral("two");  // the buttons are enabled only with a text to find
     TEditorSearchForm dialog(form->Editor, c.Replace, start, form.get());
-    ShowActive(&dialog);
+    ASSERT_TRUE(ShowActive(&dialog));
     EXPECT_TRUE(UnnamedAccessibleControls(&dialog).isEmpty())
         << UnnamedAccessibleControls(&dialog).join(QLatin1Char('\n')).toStdString();
     const QLabel* findLabel = nullptr;
@@ -183,7 +163,7 @@ TEST_F(EditorTextsTest, SearchDialogsNameTheirFieldsByTheirLabelsAndTabInReading
     }
 
     dialog.FindEdit->setFocus();
-    EXPECT_EQ(TabWalk(&dialog).join(QLatin1Char(' ')).toStdString(),
+    EXPECT_EQ(TabCycle(&dialog).join(QLatin1Char(' ')).toStdString(),
               c.Order.join(QLatin1Char(' ')).toStdString());
     dialog.close();
   }

@@ -5,6 +5,7 @@
 
 #include "LocalExplorerFixture.h"
 #include "ui/AccessibleNames.h"
+#include "ui/KeyboardChecks.h"
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalFolderGonePanel.h"
 #include "ui/local/LocalPropertiesForm.h"
@@ -16,25 +17,6 @@ using LocalAccessibilityTest = LocalExplorerFixture;
 QString AccessibleName(QWidget* widget) {
   QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
   return node != nullptr ? node->text(QAccessible::Name) : QString();
-}
-
-// Where Tab takes the focus from `start`, `steps` times, as object names; each key goes to the
-// widget that has the focus then.
-QStringList TabWalk(QWidget* start, int steps) {
-  start->setFocus(Qt::TabFocusReason);
-  QStringList names;
-  for (int i = 0; i < steps; ++i) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) break;
-    QTest::keyClick(focus, Qt::Key_Tab);
-    QWidget* now = QApplication::focusWidget();
-    // The path box's edit field stands for the box.
-    if (now != nullptr && now->parentWidget() != nullptr &&
-        qobject_cast<QComboBox*>(now->parentWidget()) != nullptr)
-      now = now->parentWidget();
-    names << (now != nullptr ? now->objectName() : QStringLiteral("(none)"));
-  }
-  return names;
 }
 
 TEST_F(LocalAccessibilityTest, EveryControlHasANameInEachViewAndWhenTheFolderIsGone) {
@@ -75,11 +57,11 @@ TEST_F(LocalAccessibilityTest, TabGoesFromThePathToTheFoldersToTheFilesAndRoundA
   OpenAt(At("a"));
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  EXPECT_EQ(TabWalk(form->PathCombo, 3),
+  EXPECT_EQ(TabWalk(form->PathCombo, 3).mid(1),
             (QStringList{"FolderTreeView", "FileListIconView", "PathCombo"}));
   ASSERT_TRUE(Run(form->Commands->ViewDetailsAction));
   QApplication::processEvents();
-  EXPECT_EQ(TabWalk(form->PathCombo, 3),
+  EXPECT_EQ(TabWalk(form->PathCombo, 3).mid(1),
             (QStringList{"FolderTreeView", "FileListDetailsView", "PathCombo"}));
 }
 

@@ -15,6 +15,7 @@
 #include "core/client/ThreadedFTPClient.h"
 #include "support/PyFtpdServer.h"
 #include "ui/AccessibleNames.h"
+#include "ui/KeyboardChecks.h"
 #include "ui/remote/FileListView.h"
 #include "ui/remote/HistoryBox.h"
 #include "ui/remote/LogPane.h"
@@ -39,19 +40,7 @@ QString AccessibleText(QWidget* widget, QAccessible::Text kind) {
 QStringList TabChain(QWidget* start) {
   start->setFocus(Qt::TabFocusReason);
   PumpUntil([start] { return QApplication::focusWidget() == start; }, 2000);
-  QStringList names{start->objectName()};
-  for (int step = 0; step < 20; ++step) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) {
-      names << QStringLiteral("<none>");
-      break;
-    }
-    QTest::keyClick(focus, Qt::Key_Tab);
-    QWidget* next = QApplication::focusWidget();
-    if (next == start) break;
-    names << (next != nullptr ? next->objectName() : QStringLiteral("<none>"));
-  }
-  return names;
+  return TabCycle(start->window(), 20);
 }
 
 class RemoteExpAccessibilityTest : public RemoteWindowTest {

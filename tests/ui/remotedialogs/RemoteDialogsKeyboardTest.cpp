@@ -8,8 +8,8 @@
 #include <QTabWidget>
 
 #include "ui/AccessibleNames.h"
+#include "ui/KeyboardChecks.h"
 #include "ui/remotedialogs/ChangePermForm.h"
-#include "ui/remotedialogs/DialogKeyboardChecks.h"
 #include "ui/remotedialogs/FtpRawListForm.h"
 #include "ui/remotedialogs/RemotePropertiesForm.h"
 #include "ui/remotedialogs/ServerInfoForm.h"

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "ui/AccessibleNames.h"
+#include "ui/KeyboardChecks.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/widgets/ElidedLabel.h"
-#include "ui/widgets/FocusWalk.h"
 #include "ui/widgets/InputForm.h"
 #include "ui/widgets/MessageBar.h"
 #include "ui/widgets/TargetExistsForm.h"
@@ -42,7 +42,7 @@ TEST(InputFormAccess, FieldNamedByItsPromptAndTabGoesOnToTheButtons) {
   EXPECT_EQ(AccessibleName(form.InputEdit), QStringLiteral("Folder name:"));
   ASSERT_EQ(QApplication::focusWidget(), form.InputEdit);
 
-  const QStringList order = TabOrder(&form);
+  const QStringList order = TabCycle(&form);
   ASSERT_EQ(order.size(), 3) << order.join(u' ').toStdString();
   EXPECT_EQ(order.first(), QStringLiteral("InputEdit"));
   EXPECT_TRUE(order.contains(QStringLiteral("OkButton")) &&
@@ -86,7 +86,7 @@ TEST(TargetExistsFormAccess, NamedAndTabbedRowByRow) {
     EXPECT_EQ(UnnamedAccessibleControls(&form), QStringList())
         << UnnamedAccessibleControls(&form).join(u'\n').toStdString();
     form.ApplyToAllBox()->setFocus();
-    EXPECT_EQ(TabOrder(&form), c.order) << "can resume " << c.canResume;
+    EXPECT_EQ(TabCycle(&form), c.order) << "can resume " << c.canResume;
     EXPECT_EQ(AccessibleName(form.Button(TTargetExistsChoice::OverwriteIfNewer)),
               QStringLiteral("Overwrite if newer"));
   }

@@ -5,13 +5,14 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <string>
 
-// What a keyboard and screen reader user meets in a dialog: the order Tab walks and the names
+// What a keyboard and screen reader user meets in a window: the order Tab walks and the names
 // the labels give their fields.
 
 // A list of names as a failure message can show it.
@@ -27,13 +28,15 @@ inline QString SpokenLabel(QString text) {
   return text;
 }
 
-// The object name a focus stop is known by: a spin box's inner line edit stands for the box.
+// The object name a focus stop is known by: a spin box's or an editable combo box's inner line
+// edit stands for its box.
 inline QString FocusStopName(const QWidget* widget) {
   if (widget == nullptr) return QStringLiteral("<none>");
-  const QString name = widget->objectName();
-  if (name.startsWith(QLatin1String("qt_spinbox")) && widget->parentWidget() != nullptr)
-    return widget->parentWidget()->objectName();
-  return name;
+  const QWidget* parent = widget->parentWidget();
+  if (parent != nullptr && (widget->objectName().startsWith(QLatin1String("qt_spinbox")) ||
+                            qobject_cast<const QComboBox*>(parent) != nullptr))
+    return parent->objectName();
+  return widget->objectName();
 }
 
 // Focuses `first`, then presses Tab `stops` times on whatever really has the focus and returns
@@ -48,6 +51,29 @@ inline QStringList TabWalk(QWidget* first, int stops) {
     names << FocusStopName(QApplication::focusWidget());
   }
   return names;
+}
+
+// The names Tab visits in `window`, from the widget that has the focus now until it comes round
+// again (at most `limit` steps) or the focus leaves the window.
+inline QStringList TabCycle(QWidget* window, int limit = 40) {
+  QStringList names;
+  QWidget* first = QApplication::focusWidget();
+  if (first == nullptr || first->window() != window) return names;
+  names << FocusStopName(first);
+  for (int i = 0; i < limit; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    if (now == nullptr || now == first || now->window() != window) break;
+    names << FocusStopName(now);
+  }
+  return names;
+}
+
+// `order` turned to start at `name`, so a cycle compares whatever had the focus first.
+inline QStringList StartingAt(QStringList order, const QString& name) {
+  const qsizetype at = order.indexOf(name);
+  if (at <= 0) return order;
+  return order.mid(at) + order.mid(0, at);
 }
 
 // Shows the window and waits until it is active, so that focus and Tab work as for a user.
