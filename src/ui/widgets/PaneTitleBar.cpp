@@ -1,6 +1,7 @@
 #include "ui/widgets/PaneTitleBar.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 
 #include "ui/widgets/DesktopColors.h"
@@ -32,6 +33,22 @@ void TPaneTitleBar::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   // A new theme: the system colours are looked up again.
   if (event->type() == QEvent::PaletteChange && !m_colouring) SetBarColor(m_color);
+}
+
+void TPaneTitleBar::paintEvent(QPaintEvent* event) {
+  // A title wider than its pane (a deep path, a large font) ends in an ellipsis instead of
+  // being cut off mid-letter; the whole title is the tool tip then.
+  const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+  if (shown == text()) {
+    setToolTip(QString());
+    QLabel::paintEvent(event);
+    return;
+  }
+  setToolTip(text());
+  QPainter painter(this);
+  painter.setPen(palette().color(foregroundRole()));
+  painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shown);
 }
 
 void TPaneTitleBar::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
 #include <utility>
 
@@ -69,6 +70,28 @@ TEST(DesktopColors, BarDefaultsAreThePalettesHighlightsWithReadableTitles) {
   QApplication::setPalette(saved);
   EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
   EXPECT_DOUBLE_EQ(ContrastRatio(QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77)), 1.0);
+}
+
+// A title wider than its pane ends in an ellipsis and gives the whole title as its tool tip;
+// one that fits paints as a label and has none.
+TEST(PaneTitleBar, ATitleTooWideForItsPaneIsElidedWithAToolTip) {
+  const QString path = QStringLiteral("Files [/srv/www/releases/2026/december/nightly][*.*]");
+  TPaneTitleBar title(path);
+  title.resize(title.fontMetrics().horizontalAdvance(path) / 2, title.sizeHint().height());
+  title.grab();  // paints
+  EXPECT_EQ(title.toolTip(), path);
+  title.resize(title.fontMetrics().horizontalAdvance(path) + 40, title.sizeHint().height());
+  title.grab();
+  EXPECT_TRUE(title.toolTip().isEmpty());
+  // The ellipsis is drawn: the narrow bar differs from a plain label cut off at that width.
+  title.resize(title.width() / 3, title.height());
+  QLabel plain(path);
+  plain.setFont(title.font());
+  plain.setMargin(title.margin());
+  plain.setAutoFillBackground(true);
+  plain.setPalette(title.palette());
+  plain.resize(title.size());
+  EXPECT_NE(title.grab().toImage(), plain.grab().toImage());
 }
 
 TEST(ColorPicker, OffersNamedColoursAndKeepsACustomOne) {
