@@ -37,15 +37,13 @@ void TPaneTitleBar::changeEvent(QEvent* event) {
 
 void TPaneTitleBar::paintEvent(QPaintEvent* event) {
   // A title wider than its pane (a deep path, a large font) ends in an ellipsis instead of
-  // being cut off mid-letter; the whole title is the tool tip then.
+  // being cut off mid-letter.
   const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
   if (shown == text()) {
-    setToolTip(QString());
     QLabel::paintEvent(event);
     return;
   }
-  setToolTip(text());
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
   painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shown);

@@ -72,26 +72,22 @@ TEST(DesktopColors, BarDefaultsAreThePalettesHighlightsWithReadableTitles) {
   EXPECT_DOUBLE_EQ(ContrastRatio(QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77)), 1.0);
 }
 
-// A title wider than its pane ends in an ellipsis and gives the whole title as its tool tip;
-// one that fits paints as a label and has none.
-TEST(PaneTitleBar, ATitleTooWideForItsPaneIsElidedWithAToolTip) {
+// A title wider than its pane ends in an ellipsis; one that fits paints as a plain label.
+TEST(PaneTitleBar, ATitleTooWideForItsPaneEndsInAnEllipsis) {
   const QString path = QStringLiteral("Files [/srv/www/releases/2026/december/nightly][*.*]");
   TPaneTitleBar title(path);
-  title.resize(title.fontMetrics().horizontalAdvance(path) / 2, title.sizeHint().height());
-  title.grab();  // paints
-  EXPECT_EQ(title.toolTip(), path);
-  title.resize(title.fontMetrics().horizontalAdvance(path) + 40, title.sizeHint().height());
-  title.grab();
-  EXPECT_TRUE(title.toolTip().isEmpty());
-  // The ellipsis is drawn: the narrow bar differs from a plain label cut off at that width.
-  title.resize(title.width() / 3, title.height());
   QLabel plain(path);
+  const auto same = [&title, &plain](int width) {
+    title.resize(width, title.sizeHint().height());
+    plain.resize(title.size());
+    return title.grab().toImage() == plain.grab().toImage();
+  };
   plain.setFont(title.font());
   plain.setMargin(title.margin());
   plain.setAutoFillBackground(true);
   plain.setPalette(title.palette());
-  plain.resize(title.size());
-  EXPECT_NE(title.grab().toImage(), plain.grab().toImage());
+  EXPECT_TRUE(same(title.fontMetrics().horizontalAdvance(path) + 40));
+  EXPECT_FALSE(same(title.fontMetrics().horizontalAdvance(path) / 3));
 }
 
 TEST(ColorPicker, OffersNamedColoursAndKeepsACustomOne) {
