@@ -22,6 +22,7 @@
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/RegistryStore.h"
 #include "ui/AccessibleNames.h"
+#include "ui/KeyboardChecks.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/app/FontChooser.h"
 #include "ui/app/GlobalOptionsForm.h"
@@ -457,14 +458,7 @@ namespace {
 // The object names Tab visits from the tab bar of the shown page until it comes back to it.
 QStringList TabWalk(TGlobalOptionsForm& form) {
   form.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
-  QStringList visited;
-  for (int i = 0; i < 40; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr || focused == form.PageControl->tabBar()) break;
-    visited << focused->objectName();
-  }
-  return visited;
+  return TabCycle(&form).mid(1);
 }
 
 }  // namespace
