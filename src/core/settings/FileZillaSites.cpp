@@ -6,10 +6,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("FileZillaSites", text);
-}
-
 // FileZilla's protocol numbers.
 enum : int { kFtp = 0, kSftp = 1, kFtps = 3, kFtpes = 4, kInsecureFtp = 6 };
 // Its logon types that carry no stored password.
@@ -29,7 +25,8 @@ class TReader {
   TSiteImport Run() {
     if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("FileZilla3")) {
       if (m_xml.hasError()) return Failed();
-      m_result.Error = Tr("The file is not a FileZilla site list.");
+      m_result.Error =
+          QCoreApplication::translate("FileZillaSites", "The file is not a FileZilla site list.");
       return std::move(m_result);
     }
     while (m_xml.readNextStartElement()) {
@@ -48,7 +45,8 @@ class TReader {
  private:
   TSiteImport Failed() {
     TSiteImport failed;
-    failed.Error = Tr("The file is not valid XML: %1 (line %2, column %3).")
+    failed.Error = QCoreApplication::translate(
+                       "FileZillaSites", "The file is not valid XML: %1 (line %2, column %3).")
                        .arg(m_xml.errorString())
                        .arg(m_xml.lineNumber())
                        .arg(m_xml.columnNumber());
@@ -82,7 +80,9 @@ class TReader {
   void ReadFolder(std::vector<TImportedNode>& nodes, QStringList& taken, int depth) {
     if (depth > kMaxImportedFolderDepth) {
       m_xml.skipCurrentElement();
-      m_result.Skipped << Tr(": folders nested more than %1 deep").arg(kMaxImportedFolderDepth);
+      m_result.Skipped << QCoreApplication::translate("FileZillaSites",
+                                                      ": folders nested more than %1 deep")
+                              .arg(kMaxImportedFolderDepth);
       return;
     }
     // The lines about the contents are written before the folder's name is known (its text
@@ -92,13 +92,18 @@ class TReader {
     TImportedNode folder;
     const QString text = ReadFolderContents(folder.Children, depth);
     QString reason;
-    const QString cleanName = CleanImportedName(text, Tr("Unnamed folder"), &reason);
+    const QString cleanName = CleanImportedName(
+        text, QCoreApplication::translate("FileZillaSites", "Unnamed folder"), &reason);
     folder.Name = UniqueImportedName(cleanName, taken);
     Prefix(m_result.Skipped, skippedMark, folder.Name);
     Prefix(m_result.Notes, notesMark, folder.Name);
-    if (!reason.isEmpty()) m_result.Notes << Tr("%1: renamed: %2").arg(folder.Name, reason);
+    if (!reason.isEmpty())
+      m_result.Notes << QCoreApplication::translate("FileZillaSites", "%1: renamed: %2")
+                            .arg(folder.Name, reason);
     if (folder.Name != cleanName)
-      m_result.Notes << Tr("%1: renamed to %2: the name was taken").arg(cleanName, folder.Name);
+      m_result.Notes << QCoreApplication::translate("FileZillaSites",
+                                                    "%1: renamed to %2: the name was taken")
+                            .arg(cleanName, folder.Name);
     nodes.push_back(std::move(folder));
   }
 
@@ -155,14 +160,19 @@ class TReader {
     QString nameReason;
     const QString rawName = entry.Name.isEmpty() ? entry.Text.trimmed() : entry.Name;
     const QString cleanName = CleanImportedName(
-        rawName, CleanImportedName(entry.Host, Tr("Unnamed site"), nullptr), &nameReason);
+        rawName,
+        CleanImportedName(entry.Host, QCoreApplication::translate("FileZillaSites", "Unnamed site"),
+                          nullptr),
+        &nameReason);
     const QString& here = cleanName;
 
     bool numberOk = true;
     const int protocol =
         entry.Protocol.trimmed().isEmpty() ? kFtp : entry.Protocol.trimmed().toInt(&numberOk);
     if (!numberOk) {
-      m_result.Skipped << Tr("%1: the protocol %2 is not known").arg(here, entry.Protocol);
+      m_result.Skipped << QCoreApplication::translate("FileZillaSites",
+                                                      "%1: the protocol %2 is not known")
+                              .arg(here, entry.Protocol);
       return;
     }
     switch (protocol) {
@@ -179,10 +189,15 @@ class TReader {
         site.Encryption = 3;
         break;
       case kSftp:
-        m_result.Skipped << Tr("%1: SFTP is not supported yet").arg(here);
+        m_result.Skipped << QCoreApplication::translate("FileZillaSites",
+                                                        "%1: SFTP is not supported yet")
+                                .arg(here);
         return;
       default:
-        m_result.Skipped << Tr("%1: the protocol %2 is not supported").arg(here).arg(protocol);
+        m_result.Skipped << QCoreApplication::translate("FileZillaSites",
+                                                        "%1: the protocol %2 is not supported")
+                                .arg(here)
+                                .arg(protocol);
         return;
     }
     site.HostName = entry.Host;
@@ -190,7 +205,8 @@ class TReader {
     if (!entry.Port.trimmed().isEmpty()) {
       const qlonglong port = entry.Port.trimmed().toLongLong(&numberOk);
       if (!numberOk || port < 1 || port > 65535) {
-        m_result.Skipped << Tr("%1: the port %2 is not between 1 and 65535")
+        m_result.Skipped << QCoreApplication::translate(
+                                "FileZillaSites", "%1: the port %2 is not between 1 and 65535")
                                 .arg(here, entry.Port.trimmed().left(20));
         return;
       }
@@ -210,17 +226,23 @@ class TReader {
                              ? QString()
                              : TFileZillaSites::RemoteFolderPath(entry.RemoteDir);
     if (!entry.RemoteDir.trimmed().isEmpty() && site.InitialFolder.isEmpty())
-      m_result.Notes << Tr("%1: the remote folder could not be read").arg(here);
+      m_result.Notes << QCoreApplication::translate("FileZillaSites",
+                                                    "%1: the remote folder could not be read")
+                            .arg(here);
     site.PassiveMode = entry.PasvMode.trimmed() != QLatin1String("MODE_ACTIVE");
 
     if (const QString why = CheckImportedSite(site, here, m_result.Notes); !why.isEmpty()) {
-      m_result.Skipped << Tr("%1: %2").arg(here, why);
+      m_result.Skipped << QCoreApplication::translate("FileZillaSites", "%1: %2").arg(here, why);
       return;
     }
     node.Name = UniqueImportedName(cleanName, taken);
-    if (!nameReason.isEmpty()) m_result.Notes << Tr("%1: renamed: %2").arg(here, nameReason);
+    if (!nameReason.isEmpty())
+      m_result.Notes
+          << QCoreApplication::translate("FileZillaSites", "%1: renamed: %2").arg(here, nameReason);
     if (node.Name != cleanName)
-      m_result.Notes << Tr("%1: renamed to %2: the name was taken").arg(here, node.Name);
+      m_result.Notes << QCoreApplication::translate("FileZillaSites",
+                                                    "%1: renamed to %2: the name was taken")
+                            .arg(here, node.Name);
     nodes.push_back(std::move(node));
   }
 
@@ -233,14 +255,20 @@ class TReader {
       if (decoded) {
         site.Password = QString::fromUtf8(*decoded);
       } else {
-        m_result.Notes << Tr("%1: the stored password could not be read").arg(here);
+        m_result.Notes << QCoreApplication::translate("FileZillaSites",
+                                                      "%1: the stored password could not be read")
+                              .arg(here);
       }
     } else if (entry.PassEncoding == QLatin1String("crypt")) {
       m_result.Notes
-          << Tr("%1: the password is protected by FileZilla's master password and was left out")
+          << QCoreApplication::translate(
+                 "FileZillaSites",
+                 "%1: the password is protected by FileZilla's master password and was left out")
                  .arg(here);
     } else {
-      m_result.Notes << Tr("%1: the stored password could not be read").arg(here);
+      m_result.Notes << QCoreApplication::translate("FileZillaSites",
+                                                    "%1: the stored password could not be read")
+                            .arg(here);
     }
   }
 

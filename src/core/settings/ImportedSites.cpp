@@ -9,10 +9,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("ImportedSites", text);
-}
-
 int CountNodes(const std::vector<TImportedNode>& nodes, TImportedNode::Kind kind) {
   int count = 0;
   for (const TImportedNode& node : nodes) {
@@ -50,24 +46,27 @@ int TSiteImport::FolderCount() const {
 bool ReadSiteListFile(const QString& path, QByteArray& bytes, QString& error) {
   const QFileInfo info(path);
   if (!info.exists()) {
-    error = Tr("The file %1 does not exist.").arg(path);
+    error = QCoreApplication::translate("ImportedSites", "The file %1 does not exist.").arg(path);
     return false;
   }
   // A pipe or a device would block the window or never end.
   if (!info.isFile()) {
-    error = Tr("%1 is not a regular file.").arg(path);
+    error = QCoreApplication::translate("ImportedSites", "%1 is not a regular file.").arg(path);
     return false;
   }
-  const QString tooLarge = Tr("The file %1 is too large for a site list (more than %2 MB).")
-                               .arg(path)
-                               .arg(kMaxSiteListBytes / (1024 * 1024));
+  const QString tooLarge =
+      QCoreApplication::translate("ImportedSites",
+                                  "The file %1 is too large for a site list (more than %2 MB).")
+          .arg(path)
+          .arg(kMaxSiteListBytes / (1024 * 1024));
   if (info.size() > kMaxSiteListBytes) {
     error = tooLarge;
     return false;
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    error = Tr("Cannot read %1: %2").arg(path, file.errorString());
+    error = QCoreApplication::translate("ImportedSites", "Cannot read %1: %2")
+                .arg(path, file.errorString());
     return false;
   }
   // The file may have grown since it was measured.
@@ -77,7 +76,8 @@ bool ReadSiteListFile(const QString& path, QByteArray& bytes, QString& error) {
     return false;
   }
   if (file.error() != QFileDevice::NoError) {
-    error = Tr("Cannot read %1: %2").arg(path, file.errorString());
+    error = QCoreApplication::translate("ImportedSites", "Cannot read %1: %2")
+                .arg(path, file.errorString());
     return false;
   }
   return true;
@@ -89,12 +89,15 @@ QString CleanImportedName(const QString& name, const QString& fallback, QString*
   QString why;
   for (const QChar c : name) {
     if (c == QLatin1Char('\\')) {
-      if (why.isEmpty()) why = Tr("the name contains a backslash");
+      if (why.isEmpty())
+        why = QCoreApplication::translate("ImportedSites", "the name contains a backslash");
       cleaned += QLatin1Char('-');
     } else if (c.category() == QChar::Other_Control) {
       if (why.isEmpty()) {
         const QString kind = LineBreakReason(QString(c));
-        why = kind.isEmpty() ? Tr("the name contains a control character") : kind;
+        why = kind.isEmpty() ? QCoreApplication::translate("ImportedSites",
+                                                           "the name contains a control character")
+                             : kind;
       }
       cleaned += QLatin1Char(' ');
     } else {
@@ -104,7 +107,8 @@ QString CleanImportedName(const QString& name, const QString& fallback, QString*
   cleaned = cleaned.simplified();
   if (cleaned.isEmpty()) {
     cleaned = fallback;
-    if (!name.isEmpty() && why.isEmpty()) why = Tr("the name is blank");
+    if (!name.isEmpty() && why.isEmpty())
+      why = QCoreApplication::translate("ImportedSites", "the name is blank");
   }
   if (reason != nullptr) *reason = why;
   return cleaned;
@@ -120,21 +124,27 @@ QString UniqueImportedName(const QString& name, QStringList& taken) {
 
 QString CheckImportedSite(TSiteProperties& site, const QString& where, QStringList& notes) {
   site.HostName = site.HostName.trimmed();
-  if (site.HostName.isEmpty()) return Tr("the site has no host name");
+  if (site.HostName.isEmpty())
+    return QCoreApplication::translate("ImportedSites", "the site has no host name");
   if (HasControls(site.HostName) || site.HostName.contains(QLatin1Char(' ')))
-    return Tr("the host name %1 cannot be used").arg(EscapedControls(site.HostName));
+    return QCoreApplication::translate("ImportedSites", "the host name %1 cannot be used")
+        .arg(EscapedControls(site.HostName));
   if (site.Port < 1 || site.Port > 65535)
-    return Tr("the port %1 is not between 1 and 65535").arg(site.Port);
+    return QCoreApplication::translate("ImportedSites", "the port %1 is not between 1 and 65535")
+        .arg(site.Port);
   if (const QString why = LineBreakReason(site.UserName); !why.isEmpty()) {
-    notes << Tr("%1: the user name was left out: %2").arg(where, why);
+    notes << QCoreApplication::translate("ImportedSites", "%1: the user name was left out: %2")
+                 .arg(where, why);
     site.UserName.clear();
   }
   if (const QString why = LineBreakReason(site.Password); !why.isEmpty()) {
-    notes << Tr("%1: the password was left out: %2").arg(where, why);
+    notes << QCoreApplication::translate("ImportedSites", "%1: the password was left out: %2")
+                 .arg(where, why);
     site.Password.clear();
   }
   if (const QString why = LineBreakReason(site.InitialFolder); !why.isEmpty()) {
-    notes << Tr("%1: the remote folder was left out: %2").arg(where, why);
+    notes << QCoreApplication::translate("ImportedSites", "%1: the remote folder was left out: %2")
+                 .arg(where, why);
     site.InitialFolder.clear();
   }
   return {};

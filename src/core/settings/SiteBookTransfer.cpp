@@ -13,10 +13,6 @@ namespace {
 
 const QString kFormat = QStringLiteral("vornalo-explorer-sites");
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("SiteBookTransfer", text);
-}
-
 QJsonArray ExportChildren(RegistryStore& store, const QString& path, int depth) {
   QJsonArray items;
   if (depth > kMaxImportedFolderDepth) return items;
@@ -58,24 +54,29 @@ class TReader {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (document.isNull()) {
-      m_result.Error = Tr("The file is not valid JSON: %1 (at byte %2).")
+      m_result.Error = QCoreApplication::translate("SiteBookTransfer",
+                                                   "The file is not valid JSON: %1 (at byte %2).")
                            .arg(parseError.errorString())
                            .arg(parseError.offset);
       return std::move(m_result);
     }
     const QJsonObject root = document.object();
     if (root.value(QStringLiteral("Format")).toString() != kFormat) {
-      m_result.Error = Tr("The file is not a site list of Vornalo Explorer.");
+      m_result.Error = QCoreApplication::translate(
+          "SiteBookTransfer", "The file is not a site list of Vornalo Explorer.");
       return std::move(m_result);
     }
     const QJsonValue version = root.value(QStringLiteral("Version"));
     if (!version.isDouble() || version.toDouble() < 1) {
-      m_result.Error = Tr("The file does not say which version of the site list it holds.");
+      m_result.Error = QCoreApplication::translate(
+          "SiteBookTransfer", "The file does not say which version of the site list it holds.");
       return std::move(m_result);
     }
     if (version.toDouble() > TSiteBookTransfer::kVersion) {
-      m_result.Error = Tr("The file was written by a newer version of Vornalo Explorer (site "
-                          "list version %1); this version reads version %2.")
+      m_result.Error = QCoreApplication::translate(
+                           "SiteBookTransfer",
+                           "The file was written by a newer version of Vornalo Explorer (site "
+                           "list version %1); this version reads version %2.")
                            .arg(version.toDouble())
                            .arg(TSiteBookTransfer::kVersion);
       return std::move(m_result);
@@ -93,12 +94,16 @@ class TReader {
       QString reason;
       const QString rawName = item.value(QStringLiteral("Name")).toString();
       const bool folder = type == QLatin1String("Folder");
-      const QString cleanName =
-          CleanImportedName(rawName, folder ? Tr("Unnamed folder") : Tr("Unnamed site"), &reason);
+      const QString cleanName = CleanImportedName(
+          rawName,
+          folder ? QCoreApplication::translate("SiteBookTransfer", "Unnamed folder")
+                 : QCoreApplication::translate("SiteBookTransfer", "Unnamed site"),
+          &reason);
       TImportedNode node;
       if (folder) {
         if (depth > kMaxImportedFolderDepth) {
-          m_result.Skipped << Tr("%1: folders nested more than %2 deep")
+          m_result.Skipped << QCoreApplication::translate("SiteBookTransfer",
+                                                          "%1: folders nested more than %2 deep")
                                   .arg(cleanName)
                                   .arg(kMaxImportedFolderDepth);
           continue;
@@ -108,17 +113,24 @@ class TReader {
       } else if (type == QLatin1String("Site")) {
         node.NodeKind = TImportedNode::Kind::Site;
         if (const QString why = ReadSite(item, node.Site, cleanName); !why.isEmpty()) {
-          m_result.Skipped << Tr("%1: %2").arg(cleanName, why);
+          m_result.Skipped
+              << QCoreApplication::translate("SiteBookTransfer", "%1: %2").arg(cleanName, why);
           continue;
         }
       } else {
-        m_result.Skipped << Tr("%1: an entry of an unknown kind").arg(cleanName);
+        m_result.Skipped << QCoreApplication::translate("SiteBookTransfer",
+                                                        "%1: an entry of an unknown kind")
+                                .arg(cleanName);
         continue;
       }
       node.Name = UniqueImportedName(cleanName, taken);
-      if (!reason.isEmpty()) m_result.Notes << Tr("%1: renamed: %2").arg(node.Name, reason);
+      if (!reason.isEmpty())
+        m_result.Notes << QCoreApplication::translate("SiteBookTransfer", "%1: renamed: %2")
+                              .arg(node.Name, reason);
       if (node.Name != cleanName)
-        m_result.Notes << Tr("%1: renamed to %2: the name was taken").arg(cleanName, node.Name);
+        m_result.Notes << QCoreApplication::translate("SiteBookTransfer",
+                                                      "%1: renamed to %2: the name was taken")
+                              .arg(cleanName, node.Name);
       nodes.push_back(std::move(node));
     }
   }
@@ -150,16 +162,18 @@ class TReader {
     flag("ResumeTransfer", site.ResumeTransfer);
     flag("PassiveMode", site.PassiveMode);
     if (!number("Port", site.Port, INT32_MIN, INT32_MAX))
-      return Tr("the port is not between 1 and 65535");
+      return QCoreApplication::translate("SiteBookTransfer", "the port is not between 1 and 65535");
     number("LoginRetry", site.LoginRetry, 0, 1000000);
     number("ReloginDelay", site.ReloginDelay, 0, 1000000);
     qint32 transferType = site.TransferType;
     if (number("TransferType", transferType, 0, 2))
       site.TransferType = static_cast<TFTPTransferType>(transferType);
     if (!number("Encryption", site.Encryption, 0, 3))
-      return Tr("the encryption setting is not known");
+      return QCoreApplication::translate("SiteBookTransfer", "the encryption setting is not known");
     if (const QString why = LineBreakReason(site.ListOption); !why.isEmpty()) {
-      m_result.Notes << Tr("%1: the list option was left out: %2").arg(here, why);
+      m_result.Notes << QCoreApplication::translate("SiteBookTransfer",
+                                                    "%1: the list option was left out: %2")
+                            .arg(here, why);
       site.ListOption = QStringLiteral("-a");
     }
     return CheckImportedSite(site, here, m_result.Notes);
@@ -182,12 +196,14 @@ bool TSiteBookTransfer::ExportToFile(RegistryStore& store, const QString& folder
                                      const QString& path, QString& error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    error = Tr("Cannot write %1: %2").arg(path, file.errorString());
+    error = QCoreApplication::translate("SiteBookTransfer", "Cannot write %1: %2")
+                .arg(path, file.errorString());
     return false;
   }
   const QByteArray bytes = Export(store, folderPath);
   if (file.write(bytes) != bytes.size() || !file.commit()) {
-    error = Tr("Cannot write %1: %2").arg(path, file.errorString());
+    error = QCoreApplication::translate("SiteBookTransfer", "Cannot write %1: %2")
+                .arg(path, file.errorString());
     return false;
   }
   return true;
