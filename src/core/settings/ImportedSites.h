@@ -30,7 +30,7 @@ struct TSiteImport {
 // Site lists are read whole; nothing a user keeps comes near this.
 inline constexpr qint64 kMaxSiteListBytes = 10 * 1024 * 1024;
 // Deeper folders are left out, so a hostile file cannot nest the book out of its key depth.
-inline constexpr int kMaxImportedFolderDepth = 32;
+inline constexpr int kMaxImportedFolderDepth = 64;
 
 // Reads `path` as a site list file: refuses what is not a regular file or is larger than
 // kMaxSiteListBytes (with `error` saying so).

@@ -15,7 +15,6 @@ const QString kFormat = QStringLiteral("vornalo-explorer-sites");
 
 QJsonArray ExportChildren(RegistryStore& store, const QString& path, int depth) {
   QJsonArray items;
-  if (depth > kMaxImportedFolderDepth) return items;
   for (const QString& name : store.SubKeyNames(path)) {
     const QString child = path + QLatin1Char('\\') + name;
     const QString kind = store.ReadString(child, QString()).value_or(QString());

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTreeWidget>
@@ -37,8 +38,10 @@ QString TSiteBookForm::ChooseSiteListFile(const QString& caption, const QString&
 
 void TSiteBookForm::SiteImportFileZillaActionExecute() {
   TSiteBookNode* target = CommandTarget();
+  QString start = TFileZillaSites::DefaultFilePath();
+  if (!QFileInfo::exists(start)) start = QDir::homePath();
   const QString path = ChooseSiteListFile(
-      tr("Import from FileZilla"), TFileZillaSites::DefaultFilePath(),
+      tr("Import from FileZilla"), start,
       tr("FileZilla site manager (sitemanager.xml);;XML files (*.xml);;All files (*)"), false);
   if (path.isEmpty()) return;
   AddImportedSites(target, TFileZillaSites::ReadFile(path), QStringLiteral("FileZilla"));

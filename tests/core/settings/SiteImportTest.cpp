@@ -132,9 +132,9 @@ TEST(FileZillaSitesTest, DamagedOrForeignFilesImportNothing) {
 
 TEST(FileZillaSitesTest, HostilePortsHostsAndNestingAreSkippedWithTheirReason) {
   QByteArray deep;
-  for (int i = 0; i < 40; ++i) deep += "<Folder>f" + QByteArray::number(i);
+  for (int i = 0; i < 70; ++i) deep += "<Folder>f" + QByteArray::number(i);
   deep += "<Server><Host>deep.example.com</Host></Server>";
-  for (int i = 0; i < 40; ++i) deep += "</Folder>";
+  for (int i = 0; i < 70; ++i) deep += "</Folder>";
   const QByteArray xml =
       "<FileZilla3><Servers>"
       "<Server><Host>a.example.com</Host><Port>0</Port><Name>Zero</Name></Server>"
@@ -162,7 +162,7 @@ TEST(FileZillaSitesTest, HostilePortsHostsAndNestingAreSkippedWithTheirReason) {
         "Text: the port 21x is not between", "Huge: the port 99999999999999999999 is not between",
         "Host break: the host name evil\\x0d\\x0aQUIT cannot be used",
         "No host: the site has no host name", "S3: the protocol 7 is not supported",
-        "f31: folders nested more than 32 deep"}) {
+        "f63: folders nested more than 64 deep"}) {
     EXPECT_TRUE(skipped.contains(QString::fromUtf8(line))) << line << "\n" << skipped.toStdString();
   }
   EXPECT_TRUE(sites["Kept"].UserName.isEmpty());
@@ -345,4 +345,14 @@ TEST(SiteBookTransferTest, RefusesNewerOrForeignFilesAndCleansHostileEntries) {
                                          "Bad tls: the encryption setting is not known",
                                          "No host: the site has no host name",
                                          "Odd: an entry of an unknown kind"}));
+
+  QByteArray deep = R"({"Format":"vornalo-explorer-sites","Version":1,"Items":)";
+  for (int i = 0; i < 70; ++i) deep += R"([{"Type":"Folder","Name":"f","Items":)";
+  deep += "[]";
+  for (int i = 0; i < 70; ++i) deep += "}]";
+  deep += "}";
+  const TSiteImport nested = TSiteBookTransfer::Parse(deep);
+  ASSERT_TRUE(nested.Error.isEmpty()) << nested.Error.toStdString();
+  EXPECT_EQ(nested.FolderCount(), 64);
+  EXPECT_EQ(nested.Skipped, QStringList{"f: folders nested more than 64 deep"});
 }
