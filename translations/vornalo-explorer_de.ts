@@ -4055,6 +4055,14 @@ Datenverbindungen: nicht verschlüsselt</translation>
             <source>Some sites were changed on the way in; the details say how.</source>
             <translation>Einige Server wurden beim Importieren geändert; die Details sagen, wie.</translation>
         </message>
+        <message>
+            <source>Imported %1.</source>
+            <translation>%1 importiert.</translation>
+        </message>
+        <message>
+            <source>Imported %1; skipped %2:</source>
+            <translation>%1 importiert; %2 übersprungen:</translation>
+        </message>
     </context>
     <context>
         <name>TSitePropertiesForm</name>

@@ -4035,6 +4035,14 @@ Data connections: not encrypted</source>
             <source>Some sites were changed on the way in; the details say how.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Imported %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Imported %1; skipped %2:</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TSitePropertiesForm</name>

@@ -126,11 +126,15 @@ void TSiteBookForm::AddImportedSites(TSiteBookNode* target, const TSiteImport& r
   const QString folders = tr("%Ln folders", nullptr, result.FolderCount());
   QString text;
   QStringList details;
+  const QString skipped = QLocale().toString(result.Skipped.size());
+  // "in 0 folders" says nothing about a list without folders.
   if (result.Skipped.isEmpty()) {
-    text = tr("Imported %1 in %2.").arg(imported, folders);
+    text = result.FolderCount() == 0 ? tr("Imported %1.").arg(imported)
+                                     : tr("Imported %1 in %2.").arg(imported, folders);
   } else {
-    text = tr("Imported %1 in %2; skipped %3:")
-               .arg(imported, folders, QLocale().toString(result.Skipped.size()));
+    text = result.FolderCount() == 0
+               ? tr("Imported %1; skipped %2:").arg(imported, skipped)
+               : tr("Imported %1 in %2; skipped %3:").arg(imported, folders, skipped);
     for (int i = 0; i < result.Skipped.size(); ++i) {
       const QString line = EscapedControls(result.Skipped.at(i));
       if (i < kSkippedLinesShown) text += QLatin1Char('\n') + line;

@@ -155,7 +155,7 @@ TEST_F(SiteBookImportTest, ExportedFolderComesBackIntoAnotherFolderWithoutPasswo
     form.SiteBookTreeView->setCurrentItem(into);
     form.Actions->Execute(form.SiteImportAction);
     ASSERT_EQ(spy.Count, 1);
-    EXPECT_EQ(spy.Text, "Imported 1 site in 0 folders.");
+    EXPECT_EQ(spy.Text, "Imported 1 site.");
   }
   // The second import finds the name taken.
   TSiteBookNode* copy = Find(into, {"Alpha (2)"});
@@ -184,8 +184,8 @@ TEST_F(SiteBookImportTest, NamesFromTheFileAreShownAsPlainText) {
     dialog->selectFile(hostile);
     WhenModal<QMessageBox>([&format](QMessageBox* box) {
       format = box->textFormat();
-      EXPECT_TRUE(box->text().contains("<b>bold</b>: the port 0 is not between 1 and 65535"))
-          << box->text().toStdString();
+      EXPECT_EQ(box->text(),
+                "Imported 0 sites; skipped 1:\n<b>bold</b>: the port 0 is not between 1 and 65535");
       box->accept();
     });
     QMetaObject::invokeMethod(dialog, "accept");
