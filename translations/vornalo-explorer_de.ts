@@ -481,6 +481,14 @@ Fingerabdruck: %5</translation>
             <source>%1: the remote folder was left out: %2</source>
             <translation>%1: der Ordner auf dem Server wurde nicht übernommen: %2</translation>
         </message>
+        <message>
+            <source>the name is too long</source>
+            <translation>der Name ist zu lang</translation>
+        </message>
+        <message>
+            <source>the host name is too long</source>
+            <translation>der Hostname ist zu lang</translation>
+        </message>
     </context>
     <context>
         <name>InfoDialogParts</name>

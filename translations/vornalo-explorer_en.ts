@@ -470,6 +470,14 @@ Fingerprint: %5</source>
             <source>%1: the remote folder was left out: %2</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>the name is too long</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the host name is too long</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>InfoDialogParts</name>

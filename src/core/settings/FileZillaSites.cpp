@@ -8,8 +8,8 @@ namespace {
 
 // FileZilla's protocol numbers.
 enum : int { kFtp = 0, kSftp = 1, kFtps = 3, kFtpes = 4, kInsecureFtp = 6 };
-// Its logon types that carry no stored password.
-enum : int { kAnonymous = 0, kNormal = 1, kAsk = 2, kInteractive = 3, kAccount = 4 };
+// Its logon types; ask (2), interactive (3) and the SFTP-only ones keep no password here.
+enum : int { kAnonymous = 0, kNormal = 1, kAccount = 4 };
 
 // The fields of one <Server> as the file holds them.
 struct TServerEntry {
@@ -172,7 +172,7 @@ class TReader {
     if (!numberOk) {
       m_result.Skipped << QCoreApplication::translate("FileZillaSites",
                                                       "%1: the protocol %2 is not known")
-                              .arg(here, entry.Protocol);
+                              .arg(here, entry.Protocol.trimmed().left(20));
       return;
     }
     switch (protocol) {

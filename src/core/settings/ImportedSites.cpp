@@ -105,6 +105,10 @@ QString CleanImportedName(const QString& name, const QString& fallback, QString*
     }
   }
   cleaned = cleaned.simplified();
+  if (cleaned.size() > kMaxImportedNameLength) {
+    if (why.isEmpty()) why = QCoreApplication::translate("ImportedSites", "the name is too long");
+    cleaned = cleaned.left(kMaxImportedNameLength).trimmed();
+  }
   if (cleaned.isEmpty()) {
     cleaned = fallback;
     if (!name.isEmpty() && why.isEmpty())
@@ -126,6 +130,9 @@ QString CheckImportedSite(TSiteProperties& site, const QString& where, QStringLi
   site.HostName = site.HostName.trimmed();
   if (site.HostName.isEmpty())
     return QCoreApplication::translate("ImportedSites", "the site has no host name");
+  // No host name is longer than 253 characters; a longer one would only flood the summary.
+  if (site.HostName.size() > 253)
+    return QCoreApplication::translate("ImportedSites", "the host name is too long");
   if (HasControls(site.HostName) || site.HostName.contains(QLatin1Char(' ')))
     return QCoreApplication::translate("ImportedSites", "the host name %1 cannot be used")
         .arg(EscapedControls(site.HostName));

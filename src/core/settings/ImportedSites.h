@@ -29,6 +29,8 @@ struct TSiteImport {
 
 // Site lists are read whole; nothing a user keeps comes near this.
 inline constexpr qint64 kMaxSiteListBytes = 10 * 1024 * 1024;
+// Longer names are cut (a name is a key name and a line in the tree).
+inline constexpr int kMaxImportedNameLength = 200;
 // Deeper folders are left out, so a hostile file cannot nest the book out of its key depth.
 inline constexpr int kMaxImportedFolderDepth = 64;
 
@@ -37,7 +39,8 @@ inline constexpr int kMaxImportedFolderDepth = 64;
 bool ReadSiteListFile(const QString& path, QByteArray& bytes, QString& error);
 
 // Turns a name from a file into one the site book can keep as a key name: control characters
-// become blanks, a backslash a dash; `reason` says what was changed. An empty name takes
+// become blanks, a backslash a dash, a name longer than kMaxImportedNameLength is cut;
+// `reason` says what was changed. An empty name takes
 // `fallback`.
 QString CleanImportedName(const QString& name, const QString& fallback, QString* reason);
 

@@ -147,22 +147,28 @@ TEST(FileZillaSitesTest, HostilePortsHostsAndNestingAreSkippedWithTheirReason) {
       "<Server><Host>s3.example.com</Host><Protocol>7</Protocol><Name>S3</Name></Server>"
       "<Server><Host>ok.example.com</Host><User>u&#10;x</User>"
       "<Pass encoding=\"crypt\" pubkey=\"abc\">zzz</Pass><Logontype>1</Logontype>"
-      "<Name>Kept</Name></Server>" +
-      deep + "</Servers></FileZilla3>";
+      "<Name>Kept</Name></Server>"
+      "<Server><Host>" +
+      QByteArray(300, 'h') +
+      "</Host><Name>Long host</Name></Server>"
+      "<Server><Host>n.example.com</Host><Name>" +
+      QByteArray(500, 'n') + "</Name></Server>" + deep + "</Servers></FileZilla3>";
   const TSiteImport result = TFileZillaSites::Parse(xml);
   std::map<QString, TSiteProperties> sites;
   QStringList folders;
   CollectSites(result.Nodes, QString(), sites, folders);
   ASSERT_EQ(sites.count("Kept"), 1u) << result.Error.toStdString();
-  EXPECT_EQ(result.SiteCount(), 1);
+  EXPECT_EQ(result.SiteCount(), 2);
+  ASSERT_EQ(sites.count(QString(kMaxImportedNameLength, 'n')), 1u);
+  EXPECT_EQ(sites[QString(kMaxImportedNameLength, 'n')].HostName, "n.example.com");
   EXPECT_TRUE(sites["Kept"].Password.isEmpty());
   const QString skipped = result.Skipped.join(QLatin1Char('\n'));
   for (const char* line :
        {"Zero: the port 0 is not between 1 and 65535", "Neg: the port -21 is not between",
         "Text: the port 21x is not between", "Huge: the port 99999999999999999999 is not between",
         "Host break: the host name evil\\x0d\\x0aQUIT cannot be used",
-        "No host: the site has no host name", "S3: the protocol 7 is not supported",
-        "f63: folders nested more than 64 deep"}) {
+        "No host: the site has no host name", "Long host: the host name is too long",
+        "S3: the protocol 7 is not supported", "f63: folders nested more than 64 deep"}) {
     EXPECT_TRUE(skipped.contains(QString::fromUtf8(line))) << line << "\n" << skipped.toStdString();
   }
   EXPECT_TRUE(sites["Kept"].UserName.isEmpty());
