@@ -282,6 +282,69 @@ Fingerabdruck: %5</translation>
         </message>
     </context>
     <context>
+        <name>FileZillaSites</name>
+        <message>
+            <source>The file is not a FileZilla site list.</source>
+            <translation>Die Datei ist keine Serverliste von FileZilla.</translation>
+        </message>
+        <message>
+            <source>The file is not valid XML: %1 (line %2, column %3).</source>
+            <translation>Die Datei ist kein gültiges XML: %1 (Zeile %2, Spalte %3).</translation>
+        </message>
+        <message>
+            <source>: folders nested more than %1 deep</source>
+            <translation>: Ordner, die tiefer als %1 Ebenen verschachtelt sind</translation>
+        </message>
+        <message>
+            <source>Unnamed folder</source>
+            <translation>Unbenannter Ordner</translation>
+        </message>
+        <message>
+            <source>%1: renamed: %2</source>
+            <translation>%1: umbenannt: %2</translation>
+        </message>
+        <message>
+            <source>%1: renamed to %2: the name was taken</source>
+            <translation>%1: umbenannt in %2: der Name war schon vergeben</translation>
+        </message>
+        <message>
+            <source>Unnamed site</source>
+            <translation>Unbenannter Server</translation>
+        </message>
+        <message>
+            <source>%1: the protocol %2 is not known</source>
+            <translation>%1: das Protokoll %2 ist unbekannt</translation>
+        </message>
+        <message>
+            <source>%1: SFTP is not supported yet</source>
+            <translation>%1: SFTP wird noch nicht unterstützt</translation>
+        </message>
+        <message>
+            <source>%1: the protocol %2 is not supported</source>
+            <translation>%1: das Protokoll %2 wird nicht unterstützt</translation>
+        </message>
+        <message>
+            <source>%1: the port %2 is not between 1 and 65535</source>
+            <translation>%1: der Port %2 liegt nicht zwischen 1 und 65535</translation>
+        </message>
+        <message>
+            <source>%1: the remote folder could not be read</source>
+            <translation>%1: der Ordner auf dem Server konnte nicht gelesen werden</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>%1: the stored password could not be read</source>
+            <translation>%1: das gespeicherte Passwort konnte nicht gelesen werden</translation>
+        </message>
+        <message>
+            <source>%1: the password is protected by FileZilla's master password and was left out</source>
+            <translation>%1: das Passwort ist durch das Master-Passwort von FileZilla geschützt und wurde nicht übernommen</translation>
+        </message>
+    </context>
+    <context>
         <name>Highlighters</name>
         <message>
             <source>&amp;ASP</source>
@@ -362,6 +425,69 @@ Fingerabdruck: %5</translation>
         <message>
             <source>&amp;Nothing</source>
             <translation>&amp;Keine</translation>
+        </message>
+    </context>
+    <context>
+        <name>ImportedSites</name>
+        <message>
+            <source>The file %1 does not exist.</source>
+            <translation>Die Datei %1 existiert nicht.</translation>
+        </message>
+        <message>
+            <source>%1 is not a regular file.</source>
+            <translation>%1 ist keine normale Datei.</translation>
+        </message>
+        <message>
+            <source>The file %1 is too large for a site list (more than %2 MB).</source>
+            <translation>Die Datei %1 ist zu groß für eine Serverliste (mehr als %2 MB).</translation>
+        </message>
+        <message>
+            <source>Cannot read %1: %2</source>
+            <translation>%1 kann nicht gelesen werden: %2</translation>
+        </message>
+        <message>
+            <source>the name contains a backslash</source>
+            <translation>der Name enthält einen Rückstrich</translation>
+        </message>
+        <message>
+            <source>the name contains a control character</source>
+            <translation>der Name enthält ein Steuerzeichen</translation>
+        </message>
+        <message>
+            <source>the name is blank</source>
+            <translation>der Name ist leer</translation>
+        </message>
+        <message>
+            <source>the site has no host name</source>
+            <translation>der Server hat keinen Hostnamen</translation>
+        </message>
+        <message>
+            <source>the host name %1 cannot be used</source>
+            <translation>der Hostname %1 kann nicht verwendet werden</translation>
+        </message>
+        <message>
+            <source>the port %1 is not between 1 and 65535</source>
+            <translation>der Port %1 liegt nicht zwischen 1 und 65535</translation>
+        </message>
+        <message>
+            <source>%1: the user name was left out: %2</source>
+            <translation>%1: der Benutzername wurde nicht übernommen: %2</translation>
+        </message>
+        <message>
+            <source>%1: the password was left out: %2</source>
+            <translation>%1: das Passwort wurde nicht übernommen: %2</translation>
+        </message>
+        <message>
+            <source>%1: the remote folder was left out: %2</source>
+            <translation>%1: der Ordner auf dem Server wurde nicht übernommen: %2</translation>
+        </message>
+        <message>
+            <source>the name is too long</source>
+            <translation>der Name ist zu lang</translation>
+        </message>
+        <message>
+            <source>the host name is too long</source>
+            <translation>der Hostname ist zu lang</translation>
         </message>
     </context>
     <context>
@@ -446,6 +572,69 @@ Fingerabdruck: %5</translation>
         <message>
             <source>A name cannot contain a line break.</source>
             <translation>Ein Name darf keinen Zeilenumbruch enthalten.</translation>
+        </message>
+    </context>
+    <context>
+        <name>SiteBookTransfer</name>
+        <message>
+            <source>The file is not valid JSON: %1 (at byte %2).</source>
+            <translation>Die Datei ist kein gültiges JSON: %1 (bei Byte %2).</translation>
+        </message>
+        <message>
+            <source>The file is not a site list of Vornalo Explorer.</source>
+            <translation>Die Datei ist keine Serverliste von Vornalo Explorer.</translation>
+        </message>
+        <message>
+            <source>The file does not say which version of the site list it holds.</source>
+            <translation>Die Datei gibt nicht an, welche Version der Serverliste sie enthält.</translation>
+        </message>
+        <message>
+            <source>The file was written by a newer version of Vornalo Explorer (site list version %1); this version reads version %2.</source>
+            <translation>Die Datei wurde von einer neueren Version von Vornalo Explorer geschrieben (Serverliste Version %1); diese Version liest Version %2.</translation>
+        </message>
+        <message>
+            <source>Unnamed folder</source>
+            <translation>Unbenannter Ordner</translation>
+        </message>
+        <message>
+            <source>Unnamed site</source>
+            <translation>Unbenannter Server</translation>
+        </message>
+        <message>
+            <source>%1: folders nested more than %2 deep</source>
+            <translation>%1: Ordner, die tiefer als %2 Ebenen verschachtelt sind</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>%1: an entry of an unknown kind</source>
+            <translation>%1: ein Eintrag unbekannter Art</translation>
+        </message>
+        <message>
+            <source>%1: renamed: %2</source>
+            <translation>%1: umbenannt: %2</translation>
+        </message>
+        <message>
+            <source>%1: renamed to %2: the name was taken</source>
+            <translation>%1: umbenannt in %2: der Name war schon vergeben</translation>
+        </message>
+        <message>
+            <source>the port is not between 1 and 65535</source>
+            <translation>der Port liegt nicht zwischen 1 und 65535</translation>
+        </message>
+        <message>
+            <source>the encryption setting is not known</source>
+            <translation>die Verschlüsselungseinstellung ist unbekannt</translation>
+        </message>
+        <message>
+            <source>%1: the list option was left out: %2</source>
+            <translation>%1: die Auflistungsoption wurde nicht übernommen: %2</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: %2</source>
+            <translation>%1 kann nicht geschrieben werden: %2</translation>
         </message>
     </context>
     <context>
@@ -3797,6 +3986,90 @@ Datenverbindungen: nicht verschlüsselt</translation>
         <message>
             <source>New name [%1] already exists.</source>
             <translation>Der neue Name [%1] existiert bereits.</translation>
+        </message>
+        <message>
+            <source>Import from File&amp;Zilla...</source>
+            <translation>Aus File&amp;Zilla importieren...</translation>
+        </message>
+        <message>
+            <source>Import from FileZilla...|Import the sites of FileZilla's site manager into the selected folder...</source>
+            <translation>Aus FileZilla importieren...|Die Server aus dem Servermanager von FileZilla in den ausgewählten Ordner importieren...</translation>
+        </message>
+        <message>
+            <source>&amp;Import...</source>
+            <translation>&amp;Importieren...</translation>
+        </message>
+        <message>
+            <source>Import...|Import a site list into the selected folder...</source>
+            <translation>Importieren...|Eine Serverliste in den ausgewählten Ordner importieren...</translation>
+        </message>
+        <message>
+            <source>E&amp;xport...</source>
+            <translation>E&amp;xportieren...</translation>
+        </message>
+        <message>
+            <source>Export...|Save the selected folder's sites to a file, without passwords...</source>
+            <translation>Exportieren...|Die Server des ausgewählten Ordners ohne Passwörter in einer Datei speichern...</translation>
+        </message>
+        <message>
+            <source>Import from FileZilla</source>
+            <translation>Aus FileZilla importieren</translation>
+        </message>
+        <message>
+            <source>FileZilla site manager (sitemanager.xml);;XML files (*.xml);;All files (*)</source>
+            <translation>FileZilla-Servermanager (sitemanager.xml);;XML-Dateien (*.xml);;Alle Dateien (*)</translation>
+        </message>
+        <message>
+            <source>Import Site List</source>
+            <translation>Serverliste importieren</translation>
+        </message>
+        <message>
+            <source>Site lists (*.json);;All files (*)</source>
+            <translation>Serverlisten (*.json);;Alle Dateien (*)</translation>
+        </message>
+        <message>
+            <source>Export Site List</source>
+            <translation>Serverliste exportieren</translation>
+        </message>
+        <message>
+            <source>Site Book Export Error</source>
+            <translation>Serverliste: Fehler beim Exportieren</translation>
+        </message>
+        <message>
+            <source>Sites saved to %1 (without passwords).</source>
+            <translation>Server in %1 gespeichert (ohne Passwörter).</translation>
+        </message>
+        <message>
+            <source>Site Book Import</source>
+            <translation>Serverliste: Importieren</translation>
+        </message>
+        <message>
+            <source>Nothing was imported. %1</source>
+            <translation>Es wurde nichts importiert. %1</translation>
+        </message>
+        <message>
+            <source>Imported %1 in %2.</source>
+            <translation>%1 in %2 importiert.</translation>
+        </message>
+        <message>
+            <source>Imported %1 in %2; skipped %3:</source>
+            <translation>%1 in %2 importiert; %3 übersprungen:</translation>
+        </message>
+        <message>
+            <source>and %1 more (see the details)</source>
+            <translation>und %1 weitere (siehe Details)</translation>
+        </message>
+        <message>
+            <source>Some sites were changed on the way in; the details say how.</source>
+            <translation>Einige Server wurden beim Importieren geändert; die Details sagen, wie.</translation>
+        </message>
+        <message>
+            <source>Imported %1.</source>
+            <translation>%1 importiert.</translation>
+        </message>
+        <message>
+            <source>Imported %1; skipped %2:</source>
+            <translation>%1 importiert; %2 übersprungen:</translation>
         </message>
     </context>
     <context>

@@ -271,6 +271,69 @@ Fingerprint: %5</source>
         </message>
     </context>
     <context>
+        <name>FileZillaSites</name>
+        <message>
+            <source>The file is not a FileZilla site list.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The file is not valid XML: %1 (line %2, column %3).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>: folders nested more than %1 deep</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unnamed folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: renamed: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: renamed to %2: the name was taken</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unnamed site</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the protocol %2 is not known</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: SFTP is not supported yet</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the protocol %2 is not supported</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the port %2 is not between 1 and 65535</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the remote folder could not be read</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the stored password could not be read</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the password is protected by FileZilla's master password and was left out</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Highlighters</name>
         <message>
             <source>&amp;ASP</source>
@@ -350,6 +413,69 @@ Fingerprint: %5</source>
         </message>
         <message>
             <source>&amp;Nothing</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>ImportedSites</name>
+        <message>
+            <source>The file %1 does not exist.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 is not a regular file.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The file %1 is too large for a site list (more than %2 MB).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot read %1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the name contains a backslash</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the name contains a control character</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the name is blank</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the site has no host name</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the host name %1 cannot be used</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the port %1 is not between 1 and 65535</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the user name was left out: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the password was left out: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the remote folder was left out: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the name is too long</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the host name is too long</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -434,6 +560,69 @@ Fingerprint: %5</source>
         </message>
         <message>
             <source>A name cannot contain a line break.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>SiteBookTransfer</name>
+        <message>
+            <source>The file is not valid JSON: %1 (at byte %2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The file is not a site list of Vornalo Explorer.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The file does not say which version of the site list it holds.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The file was written by a newer version of Vornalo Explorer (site list version %1); this version reads version %2.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unnamed folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unnamed site</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: folders nested more than %2 deep</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: an entry of an unknown kind</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: renamed: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: renamed to %2: the name was taken</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the port is not between 1 and 65535</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the encryption setting is not known</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the list option was left out: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot write %1: %2</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -3776,6 +3965,90 @@ Data connections: not encrypted</source>
         </message>
         <message>
             <source>New name [%1] already exists.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Import from File&amp;Zilla...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Import from FileZilla...|Import the sites of FileZilla's site manager into the selected folder...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Import...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Import...|Import a site list into the selected folder...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>E&amp;xport...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Export...|Save the selected folder's sites to a file, without passwords...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Import from FileZilla</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>FileZilla site manager (sitemanager.xml);;XML files (*.xml);;All files (*)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Import Site List</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Site lists (*.json);;All files (*)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Export Site List</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Site Book Export Error</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Sites saved to %1 (without passwords).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Site Book Import</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Nothing was imported. %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Imported %1 in %2.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Imported %1 in %2; skipped %3:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>and %1 more (see the details)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Some sites were changed on the way in; the details say how.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Imported %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Imported %1; skipped %2:</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -143,6 +143,19 @@ void TSiteBookForm::CreateActions() {
       make("FilePropertiesAction", tr("P&roperties..."),
            tr("Properties...|View Selected Site Properties..."),
            ActionIcon(QStringLiteral("document-properties"), QStyle::SP_FileDialogDetailedView));
+  SiteImportFileZillaAction =
+      make("SiteImportFileZillaAction", tr("Import from File&Zilla..."),
+           tr("Import from FileZilla...|Import the sites of FileZilla's site manager into the "
+              "selected folder..."));
+  SiteImportAction =
+      make("SiteImportAction", tr("&Import..."),
+           tr("Import...|Import a site list into the selected folder..."),
+           ActionIcon(QStringLiteral("document-import"), QStyle::SP_DialogOpenButton));
+  SiteExportAction =
+      make("SiteExportAction", tr("E&xport..."),
+           tr("Export...|Save the selected folder's sites to a file, without "
+              "passwords..."),
+           ActionIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton));
   FileHideAction = make("FileHideAction", tr("&Hide"), tr("Hide|Hide Site Book"));
   ToolPingAction =
       make("ToolPingAction", tr("&Ping..."), tr("Ping...|Ping to Selected Site..."),
@@ -169,6 +182,13 @@ void TSiteBookForm::CreateActions() {
   Actions->Add(
       FilePropertiesAction, [this] { return TargetIsSite(); },
       [this] { FilePropertiesActionExecute(); });
+  Actions->Add(
+      SiteImportFileZillaAction, [this] { return TargetIsFolder(); },
+      [this] { SiteImportFileZillaActionExecute(); });
+  Actions->Add(
+      SiteImportAction, [this] { return TargetIsFolder(); }, [this] { SiteImportActionExecute(); });
+  Actions->Add(
+      SiteExportAction, [this] { return TargetIsFolder(); }, [this] { SiteExportActionExecute(); });
   Actions->Add(FileHideAction, {}, [this] { hide(); });
   Actions->Add(
       ToolPingAction, [this] { return TargetIsSite(); }, [this] { ToolPingActionExecute(); });
@@ -197,6 +217,8 @@ void TSiteBookForm::CreateLayout() {
   siteMenu->addActions({FileNewFolderAction, FileNewSiteAction});
   siteMenu->addSeparator();
   siteMenu->addActions({FileDeleteAction, FileRenameAction, FilePropertiesAction});
+  siteMenu->addSeparator();
+  siteMenu->addActions({SiteImportFileZillaAction, SiteImportAction, SiteExportAction});
   siteMenu->addSeparator();
   siteMenu->addAction(FileHideAction);
   QMenu* toolMenu = menuBar()->addMenu(tr("&Tools"));

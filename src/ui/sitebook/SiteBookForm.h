@@ -14,6 +14,7 @@ class TActionList;
 class TElidedLabel;
 class TSiteBookNode;
 class TSiteProperties;
+struct TSiteImport;
 
 // The book of saved sites: a tree of folders and sites kept under "SiteBook\Tree" in the
 // registry, and the place connections are opened from. Closing it only hides it.
@@ -42,6 +43,9 @@ class TSiteBookForm : public QMainWindow {
   QAction* FileDeleteAction = nullptr;
   QAction* FileRenameAction = nullptr;
   QAction* FilePropertiesAction = nullptr;
+  QAction* SiteImportFileZillaAction = nullptr;
+  QAction* SiteImportAction = nullptr;
+  QAction* SiteExportAction = nullptr;
   QAction* FileHideAction = nullptr;
   QAction* ToolPingAction = nullptr;
   QAction* ToolTelnetAction = nullptr;
@@ -85,6 +89,15 @@ class TSiteBookForm : public QMainWindow {
   void ToolPingActionExecute();
   void ToolTelnetActionExecute();
   void OpenRemoteExplorer(TSiteProperties* site);
+  // Import and export of site lists (SiteBookImport.cpp).
+  void SiteImportFileZillaActionExecute();
+  void SiteImportActionExecute();
+  void SiteExportActionExecute();
+  QString ChooseSiteListFile(const QString& caption, const QString& start, const QString& filter,
+                             bool save);
+  // Adds what `result` read under `target` (inside a new folder `newFolder` when given) and
+  // says what came in and what was left out; changes nothing when the file could not be read.
+  void AddImportedSites(TSiteBookNode* target, const TSiteImport& result, const QString& newFolder);
 
   RegistryStore& m_store;
   TSiteBookNode* m_highlighted = nullptr;
