@@ -181,6 +181,22 @@ void TestKeyring::Stop() {
   m_dir.reset();
 }
 
+bool TestKeyring::Lock(QString* error) {
+  const QString reply = RunBounded(
+      QStringLiteral("dbus-send"),
+      {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+       QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+       QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+       QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")},
+      10000, error);
+  if (reply.isNull()) return false;
+  if (!reply.contains(QStringLiteral("/org/freedesktop/secrets/collection/login"))) {
+    *error = QStringLiteral("the keyring did not lock: %1").arg(reply.simplified());
+    return false;
+  }
+  return true;
+}
+
 QString TestKeyring::SecretTool(const QStringList& arguments, QString* error) const {
   return RunBounded(QStringLiteral("secret-tool"), arguments, 10000, error);
 }

@@ -24,6 +24,10 @@ class TestKeyring {
   bool Start(QString* error);
   void Stop();
 
+  // Locks the login keyring. The test bus has no prompter, so unlocking it again fails as when
+  // the user cancels the desktop's unlock prompt.
+  bool Lock(QString* error);
+
   static QString Password() { return QStringLiteral("keyring-test-password"); }
   QString Home() const;
   QString BusAddress() const;

@@ -3,8 +3,11 @@
 #include <qt6keychain/keychain.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QMap>
 #include <QMetaObject>
 #include <QStringList>
 #include <memory>
@@ -162,13 +165,47 @@ void TSecretStore::Read(const QString& key, TCallback done) {
     Answer(done, Result(TOutcome::Failed, refusal));
     return;
   }
+  const auto answer = [this, key, done](const TSecretResult& result) {
+    if (result.outcome == TOutcome::NotFound) {
+      TellLockedFromMissing(key, result, done);
+    } else {
+      done(result);
+    }
+  };
   RunWhenAvailable<QKeychain::ReadPasswordJob>(
-      this, key, done, [](QKeychain::ReadPasswordJob&) {},
+      this, key, answer, [](QKeychain::ReadPasswordJob&) {},
       [](const QKeychain::ReadPasswordJob& job) {
         TSecretResult result = JobResult(job);
         if (result.outcome == TOutcome::Ok) result.secret = job.textData();
         return result;
       });
+}
+
+// A locked keyring whose unlocking the user cancelled reads as "not found" through
+// QtKeychain. The Secret Service lists locked matches without asking to unlock, so ask it; the
+// attributes are those QtKeychain's Secret Service backend files an entry under.
+void TSecretStore::TellLockedFromMissing(const QString& key, const TSecretResult& notFound,
+                                         const TCallback& done) {
+  qDBusRegisterMetaType<QMap<QString, QString>>();
+  QDBusMessage search = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+      QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+  const QMap<QString, QString> attributes{{QStringLiteral("user"), key},
+                                          {QStringLiteral("server"), ServiceName()}};
+  search << QVariant::fromValue(attributes);
+  auto* call = new QDBusPendingCallWatcher(
+      QDBusConnection::sessionBus().asyncCall(search, kBusAnswerMs), this);
+  connect(call, &QDBusPendingCallWatcher::finished, this,
+          [notFound, done](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> found = *call;
+            // No Secret Service (KWallet): QtKeychain's answer stands.
+            if (found.isError() || found.argumentAt<1>().isEmpty()) {
+              done(notFound);
+              return;
+            }
+            done(Result(TOutcome::Denied, tr("The keyring is locked.")));
+          });
 }
 
 void TSecretStore::Write(const QString& key, const QString& secret, TCallback done) {

@@ -44,4 +44,6 @@ class TSecretStore : public QObject {
 
  private:
   void Answer(const TCallback& done, TSecretResult result);
+  void TellLockedFromMissing(const QString& key, const TSecretResult& notFound,
+                             const TCallback& done);
 };

@@ -46,6 +46,6 @@ inline const char* OutcomeName(TSecretResult::TOutcome outcome) {
   return "?";
 }
 
-inline void PrintTo(const TSecretResult& result, std::ostream* out) {
-  *out << OutcomeName(result.outcome) << " \"" << result.errorText.toStdString() << "\"";
+inline void PrintTo(TSecretResult::TOutcome outcome, std::ostream* out) {
+  *out << OutcomeName(outcome);
 }
