@@ -3541,6 +3541,37 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
         </message>
     </context>
     <context>
+        <name>TSecretStore</name>
+        <message>
+            <source>No keyring is available: %1</source>
+            <translation>Kein Schlüsselbund verfügbar: %1</translation>
+        </message>
+        <message>
+            <source>The keyring entry has no name.</source>
+            <translation>Der Schlüsselbund-Eintrag hat keinen Namen.</translation>
+        </message>
+        <message>
+            <source>The keyring entry's name contains a NUL character.</source>
+            <translation>Der Name des Schlüsselbund-Eintrags enthält ein NUL-Zeichen.</translation>
+        </message>
+        <message>
+            <source>The secret contains a NUL character; the keyring cannot keep it.</source>
+            <translation>Das Geheimnis enthält ein NUL-Zeichen; der Schlüsselbund kann es nicht speichern.</translation>
+        </message>
+        <message>
+            <source>there is no session bus.</source>
+            <translation>es gibt keinen Sitzungsbus.</translation>
+        </message>
+        <message>
+            <source>nothing on the session bus keeps secrets.</source>
+            <translation>kein Dienst auf dem Sitzungsbus speichert Geheimnisse.</translation>
+        </message>
+        <message>
+            <source>The keyring is locked.</source>
+            <translation>Der Schlüsselbund ist gesperrt.</translation>
+        </message>
+    </context>
+    <context>
         <name>TSecurityIndicator</name>
         <message>
             <source>Not connected</source>

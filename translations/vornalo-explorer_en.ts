@@ -3523,6 +3523,37 @@ Do you want to update?</source>
         </message>
     </context>
     <context>
+        <name>TSecretStore</name>
+        <message>
+            <source>No keyring is available: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The keyring entry has no name.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The keyring entry's name contains a NUL character.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The secret contains a NUL character; the keyring cannot keep it.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>there is no session bus.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>nothing on the session bus keeps secrets.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The keyring is locked.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TSecurityIndicator</name>
         <message>
             <source>Not connected</source>
