@@ -449,6 +449,21 @@ Fingerabdruck: %5</translation>
         </message>
     </context>
     <context>
+        <name>SessionBusCheck</name>
+        <message>
+            <source>the session bus does not speak D-Bus.</source>
+            <translation>der Sitzungsbus spricht kein D-Bus.</translation>
+        </message>
+        <message>
+            <source>cannot reach the session bus: %1</source>
+            <translation>der Sitzungsbus ist nicht erreichbar: %1</translation>
+        </message>
+        <message>
+            <source>the session bus does not answer.</source>
+            <translation>der Sitzungsbus antwortet nicht.</translation>
+        </message>
+    </context>
+    <context>
         <name>TAboutForm</name>
         <message>
             <source>About %1</source>

@@ -438,6 +438,21 @@ Fingerprint: %5</source>
         </message>
     </context>
     <context>
+        <name>SessionBusCheck</name>
+        <message>
+            <source>the session bus does not speak D-Bus.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cannot reach the session bus: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the session bus does not answer.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TAboutForm</name>
         <message>
             <source>About %1</source>

@@ -1,5 +1,7 @@
 #include "core/settings/SecretStore.h"
 
+#include "core/settings/SessionBusCheck.h"
+
 #include <qt6keychain/keychain.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -95,7 +97,17 @@ void TSecretStore::Answer(const TCallback& done, TSecretResult result) {
 }
 
 void TSecretStore::Probe(TCallback done) {
-  // Connecting to a socket nobody listens on fails at once; the questions are bounded.
+  CheckSessionBusAnswers(this, kBusAnswerMs, [this, done](const QString& failure) {
+    if (failure.isEmpty()) {
+      AskBusForKeyring(done);
+    } else {
+      done(UnavailableResult(failure));
+    }
+  });
+}
+
+void TSecretStore::AskBusForKeyring(const TCallback& done) {
+  // The bus answered its greeting, so connecting does not hang; the questions are bounded.
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     const QString reason =

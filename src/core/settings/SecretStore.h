@@ -39,10 +39,12 @@ class TSecretStore : public QObject {
   void Write(const QString& key, const QString& secret, TCallback done);
   void Remove(const QString& key, TCallback done);
   // Ok when a keyring is reachable on the session bus, Unavailable otherwise. Bounded: a bus
-  // that does not answer counts as none after a few seconds.
+  // that does not answer (even one whose socket accepts and then stays silent) counts as none
+  // after a few seconds.
   void Probe(TCallback done);
 
  private:
+  void AskBusForKeyring(const TCallback& done);
   void Answer(const TCallback& done, TSecretResult result);
   void TellLockedFromMissing(const QString& key, const TSecretResult& notFound,
                              const TCallback& done);

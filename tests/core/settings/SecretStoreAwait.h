@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -14,14 +15,16 @@ inline TSecretResult Await(const std::function<void(TSecretStore::TCallback)>& r
                            int timeoutMs = 20000) {
   std::optional<TSecretResult> answer;
   bool returned = false;
+  QEventLoop loop;
   request([&](const TSecretResult& result) {
     EXPECT_TRUE(returned) << "answered from inside the request";
     answer = result;
+    loop.quit();
   });
   returned = true;
-  const QDeadlineTimer deadline(timeoutMs);
-  while (!answer && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  if (!answer) {
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
   }
   if (!answer) {
     ADD_FAILURE() << "the keyring request did not answer within " << timeoutMs << " ms";
