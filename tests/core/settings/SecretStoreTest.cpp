@@ -16,7 +16,9 @@ class SecretStoreTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     keyring = new testsupport::TestKeyring;
-    if (!keyring->Start(&startError)) startError = startError.isEmpty() ? "?" : startError;
+    if (!keyring->Start(&startError) && startError.isEmpty()) {
+      startError = QStringLiteral("the test keyring did not start");
+    }
   }
   static void TearDownTestSuite() {
     delete keyring;
