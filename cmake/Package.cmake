@@ -27,9 +27,10 @@ for scripts.")
 # The Qt, QScintilla and system libraries the programs link come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What is loaded at run time and no linker sees: the SQLite driver of the stored queue, the
-# icon theme's folders the icons go into. (The SVG plugins come with libqt6svg6, linked; the
-# X11 platform plugin with libqt6gui6; the sound back-ends with libqt6multimedia6.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, hicolor-icon-theme")
+# icon theme's folders the icons go into, and libsecret, which QtKeychain opens to reach the
+# desktop's keyring. (The SVG plugins come with libqt6svg6, linked; the X11 platform plugin
+# with libqt6gui6; the sound back-ends with libqt6multimedia6.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, hicolor-icon-theme, libsecret-1-0")
 # Qt's and QScintilla's own texts in the session's language (loaded beside ours), Wayland, the
 # icon theme the windows use when the desktop names none, opening files (xdg-open).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, libqscintilla2-qt6-l10n, \

@@ -575,6 +575,21 @@ Fingerabdruck: %5</translation>
         </message>
     </context>
     <context>
+        <name>SessionBusCheck</name>
+        <message>
+            <source>the session bus does not speak D-Bus.</source>
+            <translation>der Sitzungsbus spricht kein D-Bus.</translation>
+        </message>
+        <message>
+            <source>cannot reach the session bus: %1</source>
+            <translation>der Sitzungsbus ist nicht erreichbar: %1</translation>
+        </message>
+        <message>
+            <source>the session bus does not answer.</source>
+            <translation>der Sitzungsbus antwortet nicht.</translation>
+        </message>
+    </context>
+    <context>
         <name>SiteBookTransfer</name>
         <message>
             <source>The file is not valid JSON: %1 (at byte %2).</source>
@@ -3727,6 +3742,37 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
         <message>
             <source>Upload failed: %1</source>
             <translation>Hochladen fehlgeschlagen: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSecretStore</name>
+        <message>
+            <source>No keyring is available: %1</source>
+            <translation>Kein Schlüsselbund verfügbar: %1</translation>
+        </message>
+        <message>
+            <source>The keyring entry has no name.</source>
+            <translation>Der Schlüsselbund-Eintrag hat keinen Namen.</translation>
+        </message>
+        <message>
+            <source>The keyring entry's name contains a NUL character.</source>
+            <translation>Der Name des Schlüsselbund-Eintrags enthält ein NUL-Zeichen.</translation>
+        </message>
+        <message>
+            <source>The secret contains a NUL character; the keyring cannot keep it.</source>
+            <translation>Das Geheimnis enthält ein NUL-Zeichen; der Schlüsselbund kann es nicht speichern.</translation>
+        </message>
+        <message>
+            <source>there is no session bus.</source>
+            <translation>es gibt keinen Sitzungsbus.</translation>
+        </message>
+        <message>
+            <source>nothing on the session bus keeps secrets.</source>
+            <translation>kein Dienst auf dem Sitzungsbus speichert Geheimnisse.</translation>
+        </message>
+        <message>
+            <source>The keyring is locked.</source>
+            <translation>Der Schlüsselbund ist gesperrt.</translation>
         </message>
     </context>
     <context>

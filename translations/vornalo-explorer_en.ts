@@ -564,6 +564,21 @@ Fingerprint: %5</source>
         </message>
     </context>
     <context>
+        <name>SessionBusCheck</name>
+        <message>
+            <source>the session bus does not speak D-Bus.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cannot reach the session bus: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the session bus does not answer.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>SiteBookTransfer</name>
         <message>
             <source>The file is not valid JSON: %1 (at byte %2).</source>
@@ -3708,6 +3723,37 @@ Do you want to update?</source>
         </message>
         <message>
             <source>Upload failed: %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSecretStore</name>
+        <message>
+            <source>No keyring is available: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The keyring entry has no name.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The keyring entry's name contains a NUL character.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The secret contains a NUL character; the keyring cannot keep it.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>there is no session bus.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>nothing on the session bus keeps secrets.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The keyring is locked.</source>
             <translation type="unfinished" />
         </message>
     </context>

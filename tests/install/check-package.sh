@@ -30,7 +30,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 # Linked libraries (found by dpkg-shlibdeps) and plugins loaded at run time.
 for package in libqt6widgets6 libqt6network6 libqt6multimedia6 libqscintilla2-qt6 \
-    libqt6sql6-sqlite hicolor-icon-theme; do
+    libqt6sql6-sqlite hicolor-icon-theme libsecret-1-0; do
   [[ ", $depends," == *", $package"[\ ,-]* ]] || fail "Depends lacks $package: $depends"
 done
 # Each dependency is a real package: this machine, which runs the program, has all of them.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "core/settings/SecretStore.h"
+
+// Starts one keyring request and runs the event loop until it answers (bounded: a request
+// that never answers fails the test). The answer must come later, never from inside the call.
+inline TSecretResult Await(const std::function<void(TSecretStore::TCallback)>& request,
+                           int timeoutMs = 20000) {
+  std::optional<TSecretResult> answer;
+  bool returned = false;
+  QEventLoop loop;
+  request([&](const TSecretResult& result) {
+    EXPECT_TRUE(returned) << "answered from inside the request";
+    answer = result;
+    loop.quit();
+  });
+  returned = true;
+  if (!answer) {
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  if (!answer) {
+    ADD_FAILURE() << "the keyring request did not answer within " << timeoutMs << " ms";
+    return {};
+  }
+  return *answer;
+}
+
+inline const char* OutcomeName(TSecretResult::TOutcome outcome) {
+  switch (outcome) {
+    case TSecretResult::TOutcome::Ok:
+      return "Ok";
+    case TSecretResult::TOutcome::NotFound:
+      return "NotFound";
+    case TSecretResult::TOutcome::Unavailable:
+      return "Unavailable";
+    case TSecretResult::TOutcome::Denied:
+      return "Denied";
+    case TSecretResult::TOutcome::Failed:
+      return "Failed";
+  }
+  return "?";
+}
+
+inline void PrintTo(TSecretResult::TOutcome outcome, std::ostream* out) {
+  *out << OutcomeName(outcome);
+}
