@@ -283,14 +283,7 @@ TSiteImport TFileZillaSites::Parse(const QByteArray& xml) {
 }
 
 TSiteImport TFileZillaSites::ReadFile(const QString& path) {
-  QByteArray bytes;
-  QString error;
-  if (!ReadSiteListFile(path, bytes, error)) {
-    TSiteImport failed;
-    failed.Error = error;
-    return failed;
-  }
-  return Parse(bytes);
+  return ReadSiteList(path, &Parse);
 }
 
 QString TFileZillaSites::DefaultFilePath() {

@@ -43,6 +43,8 @@ int TSiteImport::FolderCount() const {
   return CountNodes(Nodes, TImportedNode::Kind::Folder);
 }
 
+namespace {
+
 bool ReadSiteListFile(const QString& path, QByteArray& bytes, QString& error) {
   const QFileInfo info(path);
   if (!info.exists()) {
@@ -81,6 +83,17 @@ bool ReadSiteListFile(const QString& path, QByteArray& bytes, QString& error) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+TSiteImport ReadSiteList(const QString& path, TSiteImport (*parse)(const QByteArray&)) {
+  QByteArray bytes;
+  QString error;
+  if (ReadSiteListFile(path, bytes, error)) return parse(bytes);
+  TSiteImport failed;
+  failed.Error = error;
+  return failed;
 }
 
 QString CleanImportedName(const QString& name, const QString& fallback, QString* reason) {

@@ -34,9 +34,9 @@ inline constexpr int kMaxImportedNameLength = 200;
 // Deeper folders are left out, so a hostile file cannot nest the book out of its key depth.
 inline constexpr int kMaxImportedFolderDepth = 64;
 
-// Reads `path` as a site list file: refuses what is not a regular file or is larger than
-// kMaxSiteListBytes (with `error` saying so).
-bool ReadSiteListFile(const QString& path, QByteArray& bytes, QString& error);
+// Reads `path` as a site list file and hands its bytes to `parse`. What is not a regular file
+// or is larger than kMaxSiteListBytes is refused: the import then holds only the reason.
+TSiteImport ReadSiteList(const QString& path, TSiteImport (*parse)(const QByteArray&));
 
 // Turns a name from a file into one the site book can keep as a key name: control characters
 // become blanks, a backslash a dash, a name longer than kMaxImportedNameLength is cut;

@@ -213,12 +213,5 @@ TSiteImport TSiteBookTransfer::Parse(const QByteArray& json) {
 }
 
 TSiteImport TSiteBookTransfer::ReadFile(const QString& path) {
-  QByteArray bytes;
-  QString error;
-  if (!ReadSiteListFile(path, bytes, error)) {
-    TSiteImport failed;
-    failed.Error = error;
-    return failed;
-  }
-  return Parse(bytes);
+  return ReadSiteList(path, &Parse);
 }
