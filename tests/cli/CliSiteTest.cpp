@@ -100,6 +100,7 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
   folderLf.InitialFolder = "/pub\r\nDELE x";
   book.AddSite({"Folder", "Lf folder"}, folderLf);
   book.AddSite({"Folder", "Tls"}, Site(host, port, "bob", "pw", 1));
+  book.AddSite({"Plain"}, Site(host, port, "bob", "pw", 3));
   const QString config = book.Save();
 
   const struct {
@@ -137,6 +138,14 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
   EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
   EXPECT_GE(server.ConnectionCount(), 1);
   EXPECT_TRUE(server.Received().contains("PASS pw")) << server.Received().join('|').toStdString();
+  // The site's encryption carries over: TLS when offered, and none for a plain site.
+  EXPECT_TRUE(server.Received().contains("AUTH TLS"));
+  const qsizetype before = server.Received().size();
+  const Result plain = RunCli({"--site", "Plain", "pwd"}, "", 30000, config);
+  EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+  const QStringList after = server.Received().mid(before);
+  EXPECT_TRUE(after.contains("PASS pw")) << after.join('|').toStdString();
+  EXPECT_FALSE(after.contains("AUTH TLS")) << after.join('|').toStdString();
 }
 
 class CliPyFtpdSite : public PyFtpdFixture {
