@@ -129,6 +129,11 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
       if (fingerprint.isEmpty())
         return fail(QStringLiteral("--trust-fingerprint needs SHA256: and 64 hex digits"));
       out.TrustFingerprints << fingerprint;
+    } else if (arg == QLatin1String("--site")) {
+      if (!value(arg, out.Site) || out.Site.isEmpty())
+        return fail(QStringLiteral("--site needs FOLDER/SITE as the site book shows it"));
+    } else if (arg == QLatin1String("--list-sites")) {
+      out.ListSites = true;
     } else if (arg == QLatin1String("--help")) {
       out.Help = true;
     } else if (arg == QLatin1String("--version")) {
@@ -192,11 +197,23 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   if (!out.FtpProxyHost.isEmpty() && out.Socks != ftpDirect) {
     return fail(QStringLiteral("use either an FTP proxy or a SOCKS server, not both"));
   }
-  if (i >= arguments.size()) return fail(QStringLiteral("no address given (see --help)"));
-  if (!TFtpUrl::Parse(arguments.at(i), out.Url, error)) return false;
-  if (out.NoTls && out.Url.Encryption != ftpEncryptionIfAvailable)
-    return fail(QStringLiteral("--no-tls goes with ftp:// addresses only"));
-  if (++i >= arguments.size()) return fail(QStringLiteral("no command given (see --help)"));
+  if (out.ListSites) {
+    if (i < arguments.size() || !out.Site.isEmpty())
+      return fail(QStringLiteral("--list-sites takes no site, address or command"));
+    return true;
+  }
+  if (!out.Site.isEmpty()) {
+    // Commands never hold "://": such an argument is an address given beside the site.
+    if (i < arguments.size() && arguments.at(i).contains(QLatin1String("://")))
+      return fail(QStringLiteral("give either an address or --site, not both"));
+  } else {
+    if (i >= arguments.size()) return fail(QStringLiteral("no address given (see --help)"));
+    if (!TFtpUrl::Parse(arguments.at(i), out.Url, error)) return false;
+    if (out.NoTls && out.Url.Encryption != ftpEncryptionIfAvailable)
+      return fail(QStringLiteral("--no-tls goes with ftp:// addresses only"));
+    ++i;
+  }
+  if (i >= arguments.size()) return fail(QStringLiteral("no command given (see --help)"));
   out.Command = arguments.at(i);
   out.Args = arguments.mid(i + 1);
   const auto shape = Commands().constFind(out.Command);
@@ -230,6 +247,8 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
 QString CliUsage() {
   return QStringLiteral(
       "Usage: vornalo-ftp [OPTIONS] ftp://[USER@]HOST[:PORT][/FOLDER] COMMAND [ARGS...]\n"
+      "       vornalo-ftp [OPTIONS] --site FOLDER/SITE COMMAND [ARGS...]\n"
+      "       vornalo-ftp --list-sites\n"
       "\n"
       "Addresses: ftp:// uses TLS when the server offers it and plain FTP otherwise (with a\n"
       "warning); ftpes:// requires explicit TLS (AUTH TLS) and sends nothing of the login\n"
@@ -286,11 +305,18 @@ QString CliUsage() {
       "                            fingerprint; certificates trusted always in the program\n"
       "                            are accepted too, any other untrusted one fails;\n"
       "                            once per server (copy: both), for every connection\n"
+      "  --site FOLDER/SITE        use a site of the site book instead of an address: its\n"
+      "                            host, port, user, encryption, passive mode, initial\n"
+      "                            folder and password; folders and the site's name are\n"
+      "                            joined by \"/\", a \"/\" inside a name is written \"\\/\"\n"
+      "  --list-sites              print every site of the site book as FOLDER/SITE, a tab\n"
+      "                            and its address (never its password), then exit\n"
       "  --help, --version\n"
       "\n"
       "Without a user the login is anonymous, with the options' e-mail address as password.\n"
       "With a user the password comes from VORNALO_PASSWORD or a prompt (echo off); the\n"
-      "destination of copy takes VORNALO_DEST_PASSWORD or a prompt.\n"
+      "destination of copy takes VORNALO_DEST_PASSWORD or a prompt. With --site the\n"
+      "site's saved password is used; VORNALO_PASSWORD, when set and not empty, wins.\n"
       "\n"
       "Asking: the answer is a key, o(verwrite) n(ewer) d(ifferent) r(esume) r(e)name\n"
       "s(kip) c(ancel), or the word; Enter skips. A capital letter, or the word followed by\n"

@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/ftp/FtpUrl.h"
 #include "core/common/FtpTransferType.h"
 #include "core/common/TargetExists.h"
 #include "core/ftp/FtpTypes.h"
+#include "core/ftp/FtpUrl.h"
 
 // What the command line asked for: vornalo-ftp [OPTIONS] ADDRESS COMMAND [ARGS...]
 struct TCliArguments {
@@ -31,6 +31,9 @@ struct TCliArguments {
   bool Verify = false;            // checksum check of binary transfers where the server offers one
   bool NoTls = false;             // plain FTP whatever the scheme says
   QStringList TrustFingerprints;  // "SHA256:..." accepted without having been stored
+  QString Site;                   // --site: a saved site instead of an address
+  QString SitePassword;           // the saved site's password, filled when the site is read
+  bool ListSites = false;         // --list-sites
   bool Help = false;
   bool Version = false;
 
@@ -40,8 +43,9 @@ struct TCliArguments {
   TFtpUrl DestUrl;  // copy: the last argument
 };
 
-// `arguments` without the program name. False with `error` set on bad input; --help and
-// --version succeed without an address.
+// `arguments` without the program name. False with `error` set on bad input; --help,
+// --version and --list-sites succeed without an address, and so does --site (the caller
+// reads the site into Url).
 bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString* error);
 QString CliUsage();
 // Why an argument of `command` cannot be sent (it holds CR, LF or NUL), naming the argument;

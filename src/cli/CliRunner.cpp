@@ -129,9 +129,15 @@ int TCliRunner::Run() {
     c.UserName = m_args.Url.User;
     c.Password = qEnvironmentVariable("VORNALO_PASSWORD");
   }
+  // The environment is an explicit override of a saved site's password.
+  const bool sitePassword =
+      !m_args.Url.User.isEmpty() && c.Password.isEmpty() && !m_args.SitePassword.isEmpty();
+  if (sitePassword) c.Password = m_args.SitePassword;
   // Nothing connects before every login text is known to fit on a command line.
   QString problem = m_args.Url.User.isEmpty()
                         ? SecretProblem(QStringLiteral("the options' e-mail address"), c.Password)
+                    : sitePassword
+                        ? SecretProblem(QStringLiteral("the site's password"), c.Password)
                         : SecretProblem(QStringLiteral("VORNALO_PASSWORD"), c.Password);
   if (problem.isEmpty() && m_args.Command == QLatin1String("copy") &&
       !m_args.DestUrl.User.isEmpty()) {

@@ -3,6 +3,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
+#include "cli/CliSiteBook.h"
 #include "cli/SignalWatch.h"
 #include "core/common/ControlChars.h"
 #include "core/common/Translations.h"
@@ -27,6 +28,16 @@ int main(int argc, char* argv[]) {
   if (args.Version) {
     QTextStream(stdout) << "vornalo-ftp " << QCoreApplication::applicationVersion() << '\n';
     return 0;
+  }
+  if (args.ListSites) {
+    QTextStream out(stdout);
+    for (const QString& line : CliSiteBook::ListLines(RegistryStore::Current()))
+      out << line << '\n';
+    return 0;
+  }
+  if (!args.Site.isEmpty() && !CliSiteBook::ApplySite(RegistryStore::Current(), args, &error)) {
+    QTextStream(stderr) << "vornalo-ftp: " << EscapedControls(error) << '\n';
+    return 1;
   }
   // Before the runner: its first step may be a password prompt that a signal must cut short.
   TSignalWatch signalWatch;
