@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 
 // What a keyboard and screen reader user meets in a window: the order Tab walks and the names
@@ -67,6 +68,18 @@ inline QStringList TabCycle(QWidget* window, int limit = 40) {
     names << FocusStopName(now);
   }
   return names;
+}
+
+// Object names written as a list of literals.
+inline QStringList Names(std::initializer_list<const char*> names) {
+  QStringList list;
+  for (const char* name : names) list << QLatin1String(name);
+  return list;
+}
+
+// The walk from the first stop back round to it.
+inline QStringList Round(const QStringList& stops) {
+  return stops + QStringList{stops.first()};
 }
 
 // `order` turned to start at `name`, so a cycle compares whatever had the focus first.

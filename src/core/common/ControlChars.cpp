@@ -30,28 +30,25 @@ QString Text(const char* source, bool translated) {
   return translated ? QCoreApplication::translate(kContext, source) : QLatin1String(source);
 }
 
-QString Kind(const QString& text, bool translated) {
+// `lineBreak` or `nulByte`, whichever `text` holds; empty when neither.
+QString Describe(const QString& text, const char* lineBreak, const char* nulByte, bool translated) {
   switch (BreakIn(text)) {
     case TBreak::LineBreak:
-      return Text(kLineBreak, translated);
+      return Text(lineBreak, translated);
     case TBreak::NulByte:
-      return Text(kNulByte, translated);
+      return Text(nulByte, translated);
     case TBreak::None:
       break;
   }
   return QString();
 }
 
+QString Kind(const QString& text, bool translated) {
+  return Describe(text, kLineBreak, kNulByte, translated);
+}
+
 QString Reason(const QString& text, bool translated) {
-  switch (BreakIn(text)) {
-    case TBreak::LineBreak:
-      return Text(kNameLineBreak, translated);
-    case TBreak::NulByte:
-      return Text(kNameNulByte, translated);
-    case TBreak::None:
-      break;
-  }
-  return QString();
+  return Describe(text, kNameLineBreak, kNameNulByte, translated);
 }
 
 }  // namespace

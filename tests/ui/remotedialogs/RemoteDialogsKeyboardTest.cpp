@@ -14,21 +14,6 @@
 #include "ui/remotedialogs/RemotePropertiesForm.h"
 #include "ui/remotedialogs/ServerInfoForm.h"
 
-namespace {
-
-QStringList Names(std::initializer_list<const char*> names) {
-  QStringList list;
-  for (const char* name : names) list << QLatin1String(name);
-  return list;
-}
-
-// The walk from the first stop back round to it.
-QStringList Round(const QStringList& stops) {
-  return stops + QStringList{stops.first()};
-}
-
-}  // namespace
-
 TEST(RemoteDialogsKeyboard, ChangePermissionTabsThroughTheGroupsThenTheButtons) {
   TChangePermForm form;
   ASSERT_TRUE(ShowActive(&form));

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "SiteBookNodes.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
@@ -50,19 +51,6 @@ QStringList ChildNames(const TSiteBookNode* node) {
   QStringList names;
   for (int i = 0; i < node->childCount(); ++i) names << node->ChildNode(i)->Name();
   return names;
-}
-
-TSiteBookNode* Find(TSiteBookNode* from, const QStringList& path) {
-  TSiteBookNode* node = from;
-  for (const QString& name : path) {
-    TSiteBookNode* next = nullptr;
-    for (int i = 0; i < node->childCount(); ++i) {
-      if (node->ChildNode(i)->Name() == name) next = node->ChildNode(i);
-    }
-    if (next == nullptr) return nullptr;
-    node = next;
-  }
-  return node;
 }
 
 // Stands in for a remote explorer window: records what the site book tells it.

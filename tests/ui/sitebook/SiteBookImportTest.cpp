@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "SiteBookNodes.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/UiTestHelpers.h"
@@ -19,19 +20,6 @@ namespace {
 
 const QString kTree = RegistryPaths::SiteBookTreeKey();
 const QString kSample = QStringLiteral(VORNALO_SITE_IMPORT_DATA "/sitemanager.xml");
-
-TSiteBookNode* Find(TSiteBookNode* from, const QStringList& path) {
-  TSiteBookNode* node = from;
-  for (const QString& name : path) {
-    TSiteBookNode* next = nullptr;
-    for (int i = 0; i < node->childCount(); ++i) {
-      if (node->ChildNode(i)->Name() == name) next = node->ChildNode(i);
-    }
-    if (next == nullptr) return nullptr;
-    node = next;
-  }
-  return node;
-}
 
 // Picks `path` in the next file dialog, then answers the message that follows with OK.
 void ChooseFileThenAnswer(const QString& path, TMessageBoxSpy& spy, QString* caption = nullptr) {

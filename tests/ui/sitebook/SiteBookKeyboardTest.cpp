@@ -21,16 +21,6 @@
 
 namespace {
 
-QStringList Names(std::initializer_list<const char*> names) {
-  QStringList list;
-  for (const char* name : names) list << QLatin1String(name);
-  return list;
-}
-
-QStringList Round(const QStringList& stops) {
-  return stops + QStringList{stops.first()};
-}
-
 const QStringList kButtons = Names({"ConnectButton", "OkButton", "CancelButton"});
 
 }  // namespace
