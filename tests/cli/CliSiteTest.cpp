@@ -21,7 +21,7 @@ class SiteBookFile {
       : m_dir(MakeTempDir("cli-sites")), m_store(QDir(m_dir->path()).filePath("registry.reg")) {}
 
   // `keys`: the folder names, then the site's; missing folders are made.
-  void AddSite(const QStringList& keys, const TSiteProperties& site) {
+  void AddSite(const QStringList& keys, TSiteProperties site) {
     QString path = RegistryPaths::SiteBookTreeKey();
     for (qsizetype i = 0; i < keys.size(); ++i) {
       path += '\\' + keys.at(i);
@@ -53,6 +53,8 @@ TSiteProperties Site(const QString& host, int port, const QString& user, const Q
   site.Port = port;
   site.UserName = user;
   site.Password = password;
+  // Where no keyring runs, the password stands in the settings file (the dialog's choice).
+  site.PasswordPlace = TPasswordPlace::SettingsFile;
   site.Encryption = encryption;
   return site;
 }

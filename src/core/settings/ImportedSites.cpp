@@ -26,7 +26,8 @@ void AddNode(RegistryStore& store, const QString& path, const TImportedNode& nod
     key.WriteString(QString(), folder ? QStringLiteral("Folder") : QStringLiteral("Site"));
   }
   if (!folder) {
-    WriteSiteProperties(node.Site, path, store);
+    TSiteProperties site = node.Site;
+    WriteSiteProperties(site, path, store);
     return;
   }
   for (const TImportedNode& child : node.Children)

@@ -61,6 +61,10 @@ bool RegistryKey::WriteInteger(const QString& name, qint32 value) {
   return m_open && m_store.WriteInteger(m_path, name, value);
 }
 
+bool RegistryKey::DeleteValue(const QString& name) {
+  return m_open && m_store.DeleteValue(m_path, name);
+}
+
 bool RegistryKey::WriteBool(const QString& name, bool value) {
   return WriteInteger(name, value ? 1 : 0);
 }

@@ -29,6 +29,7 @@ class RegistryKey {
   bool WriteString(const QString& name, const QString& value);
   bool WriteInteger(const QString& name, qint32 value);
   bool WriteBool(const QString& name, bool value);  // stored as 0 or 1
+  bool DeleteValue(const QString& name);
 
  private:
   RegistryStore& m_store;

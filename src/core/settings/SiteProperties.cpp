@@ -2,6 +2,32 @@
 
 #include "core/settings/RegistryKey.h"
 
+#include <QUuid>
+
+namespace {
+
+const QString kKeyring = QStringLiteral("keyring");
+const QString kSettingsFile = QStringLiteral("file");
+const QString kNowhere = QStringLiteral("none");
+
+QString PlaceWord(TPasswordPlace place) {
+  switch (place) {
+    case TPasswordPlace::SettingsFile:
+      return kSettingsFile;
+    case TPasswordPlace::Nowhere:
+      return kNowhere;
+    case TPasswordPlace::Keyring:
+      break;
+  }
+  return kKeyring;
+}
+
+}  // namespace
+
+QString NewSiteId() {
+  return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 void ReadSiteProperties(TSiteProperties& site, const QString& keyPath, RegistryStore& store) {
   RegistryKey key(store);
   if (!key.OpenKey(keyPath, false)) return;
@@ -10,7 +36,21 @@ void ReadSiteProperties(TSiteProperties& site, const QString& keyPath, RegistryS
   if (key.ReadString(QStringLiteral("HostName"), text) && !text.isEmpty()) site.HostName = text;
   key.ReadInteger(QStringLiteral("Port"), site.Port);
   key.ReadString(QStringLiteral("UserName"), site.UserName);
-  key.ReadString(QStringLiteral("Password"), site.Password);
+  // A password in the file stays usable whatever the place says (files of older versions, or
+  // one the keyring has not taken yet); without a place it was put there by an older version.
+  const bool passwordInFile = key.ReadString(QStringLiteral("Password"), site.Password);
+  if (key.ReadString(QStringLiteral("PasswordPlace"), text)) {
+    if (text == kSettingsFile) {
+      site.PasswordPlace = TPasswordPlace::SettingsFile;
+    } else if (text == kNowhere) {
+      site.PasswordPlace = TPasswordPlace::Nowhere;
+    } else {
+      site.PasswordPlace = TPasswordPlace::Keyring;
+    }
+  } else if (passwordInFile && !site.Password.isEmpty()) {
+    site.PasswordPlace = TPasswordPlace::SettingsFile;
+  }
+  key.ReadString(QStringLiteral("SiteId"), site.SiteId);
   key.ReadBool(QStringLiteral("RememberLastVisitFolder"), site.RememberLastVisitFolder);
   key.ReadString(QStringLiteral("InitialFolder"), site.InitialFolder);
   key.ReadInteger(QStringLiteral("LoginRetry"), site.LoginRetry);
@@ -29,14 +69,22 @@ void ReadSiteProperties(TSiteProperties& site, const QString& keyPath, RegistryS
   key.CloseKey();
 }
 
-void WriteSiteProperties(const TSiteProperties& site, const QString& keyPath,
-                         RegistryStore& store) {
+void WriteSiteProperties(TSiteProperties& site, const QString& keyPath, RegistryStore& store) {
+  if (site.SiteId.isEmpty()) site.SiteId = NewSiteId();
+  // The open key saves once, at its close: a password never stands in the file beside a
+  // place that says it is elsewhere.
   RegistryKey key(store);
   if (!key.OpenKey(keyPath, true)) return;
   key.WriteString(QStringLiteral("HostName"), site.HostName);
   key.WriteInteger(QStringLiteral("Port"), site.Port);
   key.WriteString(QStringLiteral("UserName"), site.UserName);
-  key.WriteString(QStringLiteral("Password"), site.Password);
+  if (site.PasswordPlace == TPasswordPlace::SettingsFile) {
+    key.WriteString(QStringLiteral("Password"), site.Password);
+  } else {
+    key.DeleteValue(QStringLiteral("Password"));
+  }
+  key.WriteString(QStringLiteral("PasswordPlace"), PlaceWord(site.PasswordPlace));
+  key.WriteString(QStringLiteral("SiteId"), site.SiteId);
   key.WriteBool(QStringLiteral("RememberLastVisitFolder"), site.RememberLastVisitFolder);
   key.WriteString(QStringLiteral("InitialFolder"), site.InitialFolder);
   key.WriteInteger(QStringLiteral("LoginRetry"), site.LoginRetry);

@@ -7,6 +7,13 @@
 
 class TSiteBookNode;  // defined by the site book
 
+// Where a site's password is kept between runs.
+enum class TPasswordPlace {
+  Keyring,       // the desktop's keyring, under the site's id; never in the settings file
+  SettingsFile,  // the settings file, as plain text (chosen where no keyring exists)
+  Nowhere,       // not kept: asked for at connect
+};
+
 // The connection settings of one saved site. The site's name is its registry key's name and
 // its tree node's caption, not a field here.
 class TSiteProperties {
@@ -14,7 +21,13 @@ class TSiteProperties {
   QString HostName;
   qint32 Port = 21;
   QString UserName;
-  QString Password;  // kept and stored as plain text
+  // Known in memory once given or read from the keyring; written to the settings file only
+  // where PasswordPlace says so.
+  QString Password;
+  TPasswordPlace PasswordPlace = TPasswordPlace::Keyring;
+  // Names the site's keyring entry; stays with the site through renames and moves, made when
+  // the site is first written.
+  QString SiteId;
   QString InitialFolder;
   qint32 LoginRetry = 10;
   qint32 ReloginDelay = 3;  // seconds
@@ -35,6 +48,10 @@ class TSiteProperties {
 // field as it was.
 void ReadSiteProperties(TSiteProperties& site, const QString& keyPath,
                         RegistryStore& store = RegistryStore::Current());
-// Store the thirteen stored fields under `keyPath`, creating the key when needed.
-void WriteSiteProperties(const TSiteProperties& site, const QString& keyPath,
+// Store the stored fields under `keyPath`, creating the key when needed, in one save. The
+// password goes into the file only when its place is the settings file; otherwise a password
+// value found there is removed. A site without an id gets one.
+void WriteSiteProperties(TSiteProperties& site, const QString& keyPath,
                          RegistryStore& store = RegistryStore::Current());
+// A new id for a site's keyring entry.
+QString NewSiteId();

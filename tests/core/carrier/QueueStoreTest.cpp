@@ -193,6 +193,7 @@ TEST_F(QueueStoreTest, NoPasswordIsWrittenAndSitesGiveTheirsBack) {
   site.HostName = QStringLiteral("ftp.example.org");
   site.UserName = QStringLiteral("alice");
   site.Password = QStringLiteral("site-Pw-4711");
+  site.PasswordPlace = TPasswordPlace::SettingsFile;
   WriteSiteProperties(site, siteKey, sites);
 
   const QString secret = QStringLiteral("Secr3t-\u00fcPw");

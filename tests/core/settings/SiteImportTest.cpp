@@ -221,7 +221,7 @@ namespace {
 
 const QString kTree = RegistryPaths::SiteBookTreeKey();
 
-void AddSite(RegistryStore& store, const QString& relative, const TSiteProperties& site) {
+void AddSite(RegistryStore& store, const QString& relative, TSiteProperties site) {
   const QString path = kTree + QLatin1Char('\\') + relative;
   store.CreateKey(path);
   store.WriteString(path, QString(), QStringLiteral("Site"));

@@ -96,6 +96,7 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
   written.Port = 990;
   written.UserName = "u";
   written.Password = "p w";
+  written.PasswordPlace = TPasswordPlace::SettingsFile;
   written.InitialFolder = "/pub/ü";
   written.LoginRetry = 0;
   written.ReloginDelay = 30;
@@ -109,8 +110,9 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
 
   EXPECT_EQ(store.ValueNames(kKey),
             QStringList({"LogPanelHeight", "HostName", "Port", "UserName", "Password",
-                         "RememberLastVisitFolder", "InitialFolder", "LoginRetry", "ReloginDelay",
-                         "ResumeTransfer", "TransferType", "PassiveMode", "Encryption", "ListOption"}));
+                         "PasswordPlace", "SiteId", "RememberLastVisitFolder", "InitialFolder",
+                         "LoginRetry", "ReloginDelay", "ResumeTransfer", "TransferType",
+                         "PassiveMode", "Encryption", "ListOption"}));
   EXPECT_EQ(store.ReadInteger(kKey, "RememberLastVisitFolder"), 0);
   EXPECT_EQ(store.ReadInteger(kKey, "ResumeTransfer"), 1);
   EXPECT_EQ(store.ReadInteger(kKey, "TransferType"), 0);
@@ -122,6 +124,9 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
   EXPECT_EQ(read.Port, 990);
   EXPECT_EQ(read.UserName, "u");
   EXPECT_EQ(read.Password, "p w");
+  EXPECT_EQ(read.PasswordPlace, TPasswordPlace::SettingsFile);
+  EXPECT_EQ(read.SiteId, written.SiteId);
+  EXPECT_FALSE(written.SiteId.isEmpty());
   EXPECT_EQ(read.InitialFolder, "/pub/ü");
   EXPECT_EQ(read.LoginRetry, 0);
   EXPECT_EQ(read.ReloginDelay, 30);
@@ -131,6 +136,67 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
   EXPECT_FALSE(read.PassiveMode);
   EXPECT_EQ(read.ListOption, "-la");
   EXPECT_FALSE(read.QuickConnect);  // never stored
+}
+
+// Where the password goes: into the file only for the settings-file place; any other place
+// removes a password an older version left there. A file of an older version (a password, no
+// place) keeps it in the file until it is moved.
+TEST(SiteProperties, ThePasswordStandsInTheFileOnlyWhereItsPlaceIsTheFile) {
+  const struct {
+    const char* name;
+    TPasswordPlace place;
+    bool inFile;
+    const char* word;
+  } cases[] = {
+      {"keyring", TPasswordPlace::Keyring, false, "keyring"},
+      {"settings file", TPasswordPlace::SettingsFile, true, "file"},
+      {"nowhere", TPasswordPlace::Nowhere, false, "none"},
+  };
+  for (const auto& c : cases) {
+    RegistryStore store;
+    store.CreateKey(kKey);
+    store.WriteString(kKey, "Password", "left by an older version");
+    TSiteProperties site;
+    site.Password = "S3cret-Pass!";
+    site.PasswordPlace = c.place;
+    WriteSiteProperties(site, kKey, store);
+    EXPECT_EQ(store.ValueExists(kKey, "Password"), c.inFile) << c.name;
+    EXPECT_EQ(store.ToText().contains("S3cret-Pass!"), c.inFile) << c.name;
+    EXPECT_EQ(store.ToText().contains("older version"), false) << c.name;
+    EXPECT_EQ(store.ReadString(kKey, "PasswordPlace"), QString(c.word)) << c.name;
+
+    TSiteProperties read;
+    ReadSiteProperties(read, kKey, store);
+    EXPECT_EQ(read.PasswordPlace, c.place) << c.name;
+    EXPECT_EQ(read.Password, c.inFile ? "S3cret-Pass!" : "") << c.name;
+    EXPECT_EQ(read.SiteId, site.SiteId) << c.name;
+  }
+
+  RegistryStore older;
+  older.CreateKey(kKey);
+  older.WriteString(kKey, "HostName", "h");
+  older.WriteString(kKey, "Password", "old");
+  TSiteProperties read;
+  ReadSiteProperties(read, kKey, older);
+  EXPECT_EQ(read.PasswordPlace, TPasswordPlace::SettingsFile);
+  EXPECT_EQ(read.Password, "old");
+  EXPECT_TRUE(read.SiteId.isEmpty());
+}
+
+// The id is made once and then kept: it names the keyring entry.
+TEST(SiteProperties, TheSiteIdIsMadeOnceAndKept) {
+  RegistryStore store;
+  TSiteProperties site;
+  WriteSiteProperties(site, kKey, store);
+  const QString id = site.SiteId;
+  EXPECT_FALSE(id.isEmpty());
+  site.HostName = "changed";
+  WriteSiteProperties(site, kKey, store);
+  EXPECT_EQ(site.SiteId, id);
+  EXPECT_EQ(store.ReadString(kKey, "SiteId"), id);
+  TSiteProperties other;
+  WriteSiteProperties(other, kKey + "2", store);
+  EXPECT_NE(other.SiteId, id);
 }
 
 }  // namespace

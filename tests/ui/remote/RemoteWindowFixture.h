@@ -109,6 +109,7 @@ inline QString AddBookSite(RegistryStore& store, quint16 port, const QString& us
   site.Port = port;
   site.UserName = user;
   site.Password = password;
+  site.PasswordPlace = TPasswordPlace::SettingsFile;  // no keyring in these tests
   site.LoginRetry = 1;
   site.ReloginDelay = 0;
   if (adjust) adjust(site);
