@@ -126,9 +126,9 @@ TEST_F(SitePasswordsTest, ASavedSiteKeepsItsPasswordInTheKeyringThroughRenameAnd
   moved.Password.clear();
   EXPECT_EQ(Keep(moved).outcome, TOutcome::Ok);
   EXPECT_EQ(Read(moved).outcome, TOutcome::NotFound);
-  EXPECT_EQ(Await([&](TSecretStore::TCallback done) { passwords.Forget(moved.SiteId, done); })
-                .outcome,
-            TOutcome::Ok);
+  EXPECT_EQ(
+      Await([&](TSecretStore::TCallback done) { passwords.Forget(moved.SiteId, done); }).outcome,
+      TOutcome::Ok);
   EXPECT_EQ(Read(other).secret, QStringLiteral("other"));
 }
 
