@@ -4099,6 +4099,17 @@ Data connections: not encrypted</source>
         </message>
     </context>
     <context>
+        <name>TSitePasswords</name>
+        <message>
+            <source>The site keeps no password in the keyring.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The site has no id yet.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TSitePropertiesForm</name>
         <message>
             <source>Site Properties</source>
