@@ -46,15 +46,7 @@ TEST(SecretStoreLockedTest, LockedKeyringReadsAsDeniedNotAsMissing) {
   ASSERT_TRUE(settings.WriteString(path, QStringLiteral("Password"), QStringLiteral("stays")));
   TSiteProperties site;
   ReadSiteProperties(site, path, settings);
-  TPasswordMigration migration(settings);
-  std::optional<TPasswordMigration::TResult> answer;
-  QEventLoop loop;
-  migration.Run({{&site, path}}, [&](const TPasswordMigration::TResult& result) {
-    answer = result;
-    loop.quit();
-  });
-  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-  if (!answer) loop.exec();
+  const auto answer = AwaitMigration(settings, {{&site, path}});
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->Moved, 0);
   EXPECT_EQ(answer->Left, 1);

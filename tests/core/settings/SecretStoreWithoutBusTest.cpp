@@ -93,16 +93,8 @@ TEST(SecretStoreWithoutBusTest, FilePasswordsStayInTheFileWhenThereIsNoKeyring) 
   ReadSiteProperties(site, path, store);
   const QString before = store.ToText();
 
-  TPasswordMigration migration(store);
-  std::optional<TPasswordMigration::TResult> answer;
-  QEventLoop loop;
-  migration.Run(TPasswordMigration::SitesToMove({{&site, path}}, store),
-                [&](const TPasswordMigration::TResult& result) {
-                  answer = result;
-                  loop.quit();
-                });
-  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-  if (!answer) loop.exec();
+  const auto answer =
+      AwaitMigration(store, TPasswordMigration::SitesToMove({{&site, path}}, store));
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->Moved, 0);
   EXPECT_EQ(answer->Left, 1);

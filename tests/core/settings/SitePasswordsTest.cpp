@@ -67,17 +67,7 @@ class SitePasswordsTest : public ::testing::Test {
     return Await([&](TSecretStore::TCallback done) { passwords.Keep(site, done); });
   }
   TPasswordMigration::TResult Migrate(std::vector<TPasswordMigration::TSiteAt> sites) {
-    TPasswordMigration migration(*store);
-    std::optional<TPasswordMigration::TResult> answer;
-    QEventLoop loop;
-    migration.Run(std::move(sites), [&](const TPasswordMigration::TResult& result) {
-      answer = result;
-      loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    if (!answer) loop.exec();
-    EXPECT_TRUE(answer.has_value()) << "the move did not answer";
-    return answer.value_or(TPasswordMigration::TResult());
+    return AwaitMigration(*store, std::move(sites)).value_or(TPasswordMigration::TResult());
   }
 
   static inline testsupport::TestKeyring* keyring = nullptr;
