@@ -4204,17 +4204,6 @@ In der Einstellungsdatei als Klartext speichern oder nicht speichern und beim Ve
         </message>
     </context>
     <context>
-        <name>TSitePasswords</name>
-        <message>
-            <source>The site keeps no password in the keyring.</source>
-            <translation>Der Server bewahrt kein Passwort im Schlüsselbund auf.</translation>
-        </message>
-        <message>
-            <source>The site has no id yet.</source>
-            <translation>Der Server hat noch keine Kennung.</translation>
-        </message>
-    </context>
-    <context>
         <name>TSitePropertiesForm</name>
         <message>
             <source>Site Properties</source>

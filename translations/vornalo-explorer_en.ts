@@ -4182,17 +4182,6 @@ Save it in the settings file, as plain text, or do not save it and type it when 
         </message>
     </context>
     <context>
-        <name>TSitePasswords</name>
-        <message>
-            <source>The site keeps no password in the keyring.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>The site has no id yet.</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
         <name>TSitePropertiesForm</name>
         <message>
             <source>Site Properties</source>
