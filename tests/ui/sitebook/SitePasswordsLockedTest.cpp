@@ -10,6 +10,7 @@
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "support/TestPaths.h"
+#include "ui/sitebook/SitePasswordKeeper.h"
 
 namespace {
 
@@ -75,6 +76,52 @@ TEST(SitePasswordsLocked, ARefusalAtOkAsksWhereThePasswordGoes) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Data.SiteRecord->Password, QString::fromUtf8(c.Password));
     EXPECT_EQ(node->Data.SiteRecord->PasswordPlace, c.Place);
+  }
+}
+
+// The answer comes later than the OK: the site may have been renamed or deleted meanwhile. It
+// is written under the key it has then, or not at all; an old key is never made again.
+TEST(SitePasswordsLocked, TheAnswerFindsTheSiteWhereItIsThen) {
+  ASSERT_TRUE(keyringError.isEmpty()) << keyringError.toStdString();
+  QString error;
+  ASSERT_TRUE(keyring->Lock(&error)) << error.toStdString();
+  QTemporaryDir dir;
+  RegistryStore store(dir.filePath(QStringLiteral("registry.reg")));
+  QWidget window;
+  const QString before = kTree + QStringLiteral("\\Before");
+  const QString after = kTree + QStringLiteral("\\After");
+
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "renamed");
+    TSiteProperties site;
+    site.HostName = QStringLiteral("ftp.example.com");
+    site.Password = QStringLiteral("Late-Pass");
+    QString keyNow = before;
+    TSitePasswordKeeper keeper(&window, store, [&](const QString& siteId) {
+      TSitePasswordKeeper::TSiteAt at;
+      if (!deleted && siteId == site.SiteId) at = {&site, keyNow, QStringLiteral("After")};
+      return at;
+    });
+    keeper.Save(site, before, QStringLiteral("Before"), true);
+    ASSERT_FALSE(site.SiteId.isEmpty());
+    WAIT_UNTIL(window.findChild<QMessageBox*>(QStringLiteral("KeyringRefusedQuestion")), 30000);
+    if (deleted) {
+      store.DeleteKey(before);
+    } else {
+      ASSERT_TRUE(store.MoveKey(before, after));
+      keyNow = after;
+    }
+    window.findChild<QMessageBox*>(QStringLiteral("KeyringRefusedQuestion"))
+        ->findChild<QPushButton*>(QStringLiteral("SaveInFileButton"))
+        ->click();
+    WAIT_UNTIL(!window.findChild<QMessageBox*>(QStringLiteral("KeyringRefusedQuestion")), 5000);
+    EXPECT_FALSE(store.KeyExists(before));
+    EXPECT_EQ(store.KeyExists(after), !deleted);
+    if (!deleted) {
+      EXPECT_EQ(store.ReadString(after, QStringLiteral("Password")), QStringLiteral("Late-Pass"));
+      EXPECT_EQ(store.ReadString(after, QStringLiteral("PasswordPlace")), QStringLiteral("file"));
+      store.DeleteKey(after);
+    }
   }
 }
 
