@@ -14,6 +14,7 @@
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "support/TestPaths.h"
+#include "ui/sitebook/SitePasswordKeeper.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TEST_F(SitePasswordsKeyring, ASitesPasswordLivesInTheKeyringFromNewSiteToDelete)
 }
 
 // Opening Properties and pressing OK before the keyring answered must not wipe the entry; what
-// the user types while the keyring is read wins over the answer; a password the user cleared
-// leaves the keyring.
+// the user typed wins over the keyring's answer; a password the user cleared leaves the
+// keyring.
 TEST_F(SitePasswordsKeyring, OnlyAPasswordTheUserChangedReachesTheKeyring) {
   const QString password = QStringLiteral("Kept-Pass");
   {
@@ -123,35 +124,42 @@ TEST_F(SitePasswordsKeyring, OnlyAPasswordTheUserChangedReachesTheKeyring) {
   TSiteBookForm form(*store);
   TSiteBookNode* site = Find(form.RootNode(), {QStringLiteral("Site")});
   ASSERT_NE(site, nullptr);
-  form.SiteBookTreeView->setCurrentItem(site);
-  TSitePropertiesForm::TKeyring atOk = TSitePropertiesForm::TKeyring::Present;
-  WhenModal<TSitePropertiesForm>([&](TSitePropertiesForm* dialog) {
-    atOk = dialog->KeyringState();
-    dialog->PortEdit->setText(QStringLiteral("2121"));
-    dialog->OkButton->click();
+  // OK before the keyring has answered: the field is still empty. Driven directly, so the
+  // moment is certain; saved as the book saves it.
+  TSiteProperties* record = site->Data.SiteRecord.get();
+  TSitePasswordKeeper keeper(&form, *store, [&](const QString&) {
+    return TSitePasswordKeeper::TSiteAt{record, TreeKey(QStringLiteral("Site")),
+                                        QStringLiteral("Site")};
   });
-  form.Actions->Execute(form.FilePropertiesAction);
-  EXPECT_EQ(atOk, TSitePropertiesForm::TKeyring::Unknown);
+  {
+    TSitePropertiesForm dialog(&form, record);
+    ASSERT_EQ(dialog.KeyringState(), TSitePropertiesForm::TKeyring::Unknown);
+    ASSERT_TRUE(dialog.PasswordEdit->text().isEmpty());
+    dialog.NameEdit->setText(QStringLiteral("Site"));
+    dialog.NameEdit->setEnabled(false);
+    dialog.PortEdit->setText(QStringLiteral("2121"));
+    dialog.OkButton->click();
+    ASSERT_EQ(dialog.result(), TSitePropertiesForm::mrOk);
+    EXPECT_FALSE(dialog.PasswordToKeep());
+    keeper.Save(*record, TreeKey(QStringLiteral("Site")), QStringLiteral("Site"),
+                dialog.PasswordToKeep());
+  }
   EXPECT_EQ(store->ReadInteger(TreeKey(QStringLiteral("Site")), QStringLiteral("Port")), 2121);
+  EXPECT_EQ(record->PasswordPlace, TPasswordPlace::Keyring);
+  form.SiteBookTreeView->setCurrentItem(site);
   // Still there: the next dialog reads it.
   EXPECT_EQ(PasswordShownByProperties(form, site), password);
   EXPECT_EQ(KeyringEntry(*keyring, id), password);
 
-  QString typedKept;
-  QString placeholderWhileReading;
-  WhenModal<TSitePropertiesForm>([&](TSitePropertiesForm* dialog) {
-    PumpUntil([dialog] { return !dialog->PasswordEdit->placeholderText().isEmpty(); }, 20000);
-    placeholderWhileReading = dialog->PasswordEdit->placeholderText();
-    dialog->PasswordEdit->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
-    PumpUntil([dialog] { return dialog->PasswordEdit->placeholderText().isEmpty(); }, 20000);
-    typedKept = dialog->PasswordEdit->text();
-    dialog->CancelButton->click();
-  });
-  form.Actions->Execute(form.FilePropertiesAction);
-  EXPECT_EQ(placeholderWhileReading, QStringLiteral("Reading the keyring..."));
-  EXPECT_EQ(typedKept, QStringLiteral("typed"));
-  EXPECT_EQ(KeyringEntry(*keyring, id), password);  // cancelled: nothing written
+  // Typed before the keyring answered: what was typed stays, the keyring is not read over it.
+  {
+    TSitePropertiesForm dialog(&form, record);
+    dialog.PasswordEdit->setText(QStringLiteral("typed"));
+    WAIT_UNTIL(dialog.KeyringState() == TSitePropertiesForm::TKeyring::Present, 20000);
+    EXPECT_TRUE(dialog.PasswordEdit->placeholderText().isEmpty());  // no read started
+    EXPECT_EQ(dialog.PasswordEdit->text(), QStringLiteral("typed"));
+  }
+  EXPECT_EQ(KeyringEntry(*keyring, id), password);  // not confirmed: nothing written
 
   WhenModal<TSitePropertiesForm>([&](TSitePropertiesForm* dialog) {
     PumpUntil([dialog] { return !dialog->PasswordEdit->text().isEmpty(); }, 20000);
@@ -185,10 +193,16 @@ TEST_F(SitePasswordsKeyring, PasswordsOfTheSettingsFileMoveIntoTheKeyringAtStart
   store->CreateKey(TreeKey(QStringLiteral("Bare")));
   store->WriteString(TreeKey(QStringLiteral("Bare")), QString(), QStringLiteral("Site"));
 
+  // An earlier start without a keyring told of the passwords left in the file.
+  store->WriteInteger(RegistryPaths::SiteBookKey(), TSiteBookForm::KeyringNoticeValue(), 1);
+
   TSiteBookForm form(*store);
   EXPECT_TRUE(form.MovingPasswords());
   WAIT_UNTIL(!form.MovingPasswords(), 30000);
   EXPECT_EQ(form.findChild<QMessageBox*>(QStringLiteral("KeyringNotice")), nullptr);
+  // Moved now: a later refusal is news again.
+  EXPECT_FALSE(
+      store->ValueExists(RegistryPaths::SiteBookKey(), TSiteBookForm::KeyringNoticeValue()));
   const QByteArray bytes = FileBytes();
   QStringList ids;
   for (const auto& site : sites) {
