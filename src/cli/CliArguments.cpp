@@ -1,5 +1,6 @@
 #include "cli/CliArguments.h"
 
+#include <QCommandLineParser>
 #include <QHash>
 
 #include "core/common/ControlChars.h"
@@ -56,10 +57,8 @@ QString ArgumentRole(const QString& command, const QStringList& args, qsizetype 
     return index == 0 ? QStringLiteral("the old name") : QStringLiteral("the new name");
   if (command == QLatin1String("mv"))
     return last ? QStringLiteral("the target folder name") : QStringLiteral("the name");
-  if (command == QLatin1String("chmod")) {
-    const qsizetype mode = !args.isEmpty() && args.first() == QLatin1String("-R") ? 1 : 0;
-    return index == mode ? QStringLiteral("the mode") : QStringLiteral("the name");
-  }
+  if (command == QLatin1String("chmod"))
+    return index == 0 ? QStringLiteral("the mode") : QStringLiteral("the name");
   if (command == QLatin1String("quote")) return QStringLiteral("the command");
   if (command == QLatin1String("copy"))
     return last ? QString() : QStringLiteral("the name");  // the address is checked as one
@@ -89,106 +88,213 @@ QString CommandArgumentProblem(const QString& command, const QStringList& args) 
   return QString();
 }
 
+namespace {
+
+// The options that take a value, with what the message says they need.
+struct ValueOption {
+  const char* name;
+  const char* needs;
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"if-exists",
+     "--if-exists needs ask, overwrite, newer, different, resume, rename, skip or fail"},
+    {"trust-fingerprint", "--trust-fingerprint needs SHA256: and 64 hex digits"},
+    {"site", "--site needs FOLDER/SITE as the site book shows it"},
+    {"type", "--type needs ascii, binary or auto"},
+    {"retries", "--retries needs a whole number"},
+    {"delay", "--delay needs a whole number"},
+    {"timeout", "--timeout needs a whole number of seconds from 0 to 86400"},
+    {"parallel", "--parallel needs a number from 1 to 16"},
+    {"ftp-proxy", "--ftp-proxy needs HOST[:PORT]"},
+    {"socks4", "--socks4 needs HOST:PORT"},
+    {"socks4a", "--socks4a needs HOST:PORT"},
+    {"socks5", "--socks5 needs HOST:PORT"},
+    {"socks-user", "--socks-user needs a name"},
+    {"socks-password", "--socks-password needs a password"},
+    {"color", "--color needs auto, always or never"},
+};
+
+QString Needs(const QString& name) {
+  for (const ValueOption& option : kValueOptions) {
+    if (name == QLatin1String(option.name)) return QString::fromLatin1(option.needs);
+  }
+  return QString();
+}
+
+void AddOptions(QCommandLineParser& parser) {
+  for (const ValueOption& option : kValueOptions) {
+    parser.addOption(
+        QCommandLineOption(QString::fromLatin1(option.name), QString(), QStringLiteral("value")));
+  }
+  const QStringList switches[] = {
+      {QStringLiteral("active")},
+      {QStringLiteral("resume")},
+      {QStringLiteral("verify")},
+      {QStringLiteral("no-tls")},
+      {QStringLiteral("list-sites")},
+      {QStringLiteral("h"), QStringLiteral("help")},
+      {QStringLiteral("V"), QStringLiteral("version")},
+      {QStringLiteral("q"), QStringLiteral("quiet")},
+      {QStringLiteral("v"), QStringLiteral("verbose")},
+      {QStringLiteral("R")},  // chmod's
+  };
+  for (const QStringList& names : switches) parser.addOption(QCommandLineOption(names));
+}
+
+// The arguments QCommandLineParser reads as options: those before "--".
+QStringList OptionPart(const QStringList& arguments) {
+  const qsizetype end = arguments.indexOf(QStringLiteral("--"));
+  return end < 0 ? arguments : arguments.first(end);
+}
+
+// Why the parser refused `arguments`, in this tool's words.
+QString ParseError(const QCommandLineParser& parser, const QStringList& arguments) {
+  const QStringList unknown = parser.unknownOptionNames();
+  const QStringList options = OptionPart(arguments);
+  if (!unknown.isEmpty()) {
+    // Quote the option as typed ("-x" may have come in "-qx").
+    for (const QString& arg : options) {
+      if (arg.startsWith(QLatin1String("--"))) {
+        if (unknown.contains(arg.mid(2).section(QLatin1Char('='), 0, 0)))
+          return QStringLiteral("unknown option %1 (see --help)")
+              .arg(arg.section(QLatin1Char('='), 0, 0));
+      } else if (arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
+        for (const QString& name : unknown) {
+          if (name.size() == 1 && arg.mid(1).contains(name))
+            return QStringLiteral("unknown option -%1 (see --help)").arg(name);
+        }
+      }
+    }
+    const QString& name = unknown.first();
+    return QStringLiteral("unknown option %1%2 (see --help)")
+        .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+  }
+  // A value option as the last word has no value.
+  if (!arguments.isEmpty() && arguments.last().startsWith(QLatin1String("--"))) {
+    const QString needs = Needs(arguments.last().mid(2));
+    if (!needs.isEmpty()) return needs;
+  }
+  for (const QString& arg : options) {
+    const qsizetype assign = arg.indexOf(QLatin1Char('='));
+    if (arg.startsWith(QLatin1String("--")) && assign > 2 &&
+        Needs(arg.mid(2, assign - 2)).isEmpty())
+      return QStringLiteral("%1 takes no value").arg(arg.left(assign));
+  }
+  return parser.errorText();
+}
+
+}  // namespace
+
 bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString* error) {
   const auto fail = [error](const QString& why) {
     if (error) *error = why;
     return false;
   };
-  qsizetype i = 0;
-  const auto value = [&](const QString& option, QString& into) {
-    if (i + 1 >= arguments.size()) return false;
-    into = arguments.at(++i);
-    Q_UNUSED(option);
-    return true;
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+  AddOptions(parser);
+  // The parser expects the program's name first.
+  if (!parser.parse(QStringList{QStringLiteral("vornalo-ftp")} + arguments))
+    return fail(ParseError(parser, arguments));
+  const auto isSet = [&parser](const char* name) {
+    return parser.isSet(QString::fromLatin1(name));
   };
-  for (; i < arguments.size(); ++i) {
-    const QString arg = arguments.at(i);
-    if (!arg.startsWith(QLatin1String("--"))) break;
-    QString text;
-    if (arg == QLatin1String("--active")) {
-      out.Active = true;
-    } else if (arg == QLatin1String("--resume")) {
-      out.Resume = true;
-    } else if (arg == QLatin1String("--if-exists")) {
-      const std::optional<TTargetExistsChoice> choice =
-          value(arg, text) ? TargetExistsChoiceFromWord(text) : std::nullopt;
-      if (!choice) {
-        return fail(QStringLiteral(
-            "--if-exists needs ask, overwrite, newer, different, resume, rename, skip or fail"));
-      }
-      out.IfExists = choice;
-    } else if (arg == QLatin1String("--quiet")) {
-      out.Quiet = true;
-    } else if (arg == QLatin1String("--verify")) {
-      out.Verify = true;
-    } else if (arg == QLatin1String("--no-tls")) {
-      out.NoTls = true;
-    } else if (arg == QLatin1String("--trust-fingerprint")) {
-      const QString fingerprint =
-          value(arg, text) ? TCertificateInfo::NormalizeFingerprint(text) : QString();
-      if (fingerprint.isEmpty())
-        return fail(QStringLiteral("--trust-fingerprint needs SHA256: and 64 hex digits"));
-      out.TrustFingerprints << fingerprint;
-    } else if (arg == QLatin1String("--site")) {
-      if (!value(arg, out.Site) || out.Site.isEmpty())
-        return fail(QStringLiteral("--site needs FOLDER/SITE as the site book shows it"));
-    } else if (arg == QLatin1String("--list-sites")) {
-      out.ListSites = true;
-    } else if (arg == QLatin1String("--help")) {
-      out.Help = true;
-    } else if (arg == QLatin1String("--version")) {
-      out.Version = true;
-    } else if (arg == QLatin1String("--type")) {
-      if (!value(arg, text)) return fail(QStringLiteral("--type needs ascii, binary or auto"));
-      if (text == QLatin1String("ascii"))
-        out.Type = ftpTypeASCII;
-      else if (text == QLatin1String("binary"))
-        out.Type = ftpTypeBinary;
-      else if (text == QLatin1String("auto"))
-        out.Type = ftpTypeAuto;
-      else
-        return fail(QStringLiteral("--type needs ascii, binary or auto, not \"%1\"").arg(text));
-    } else if (arg == QLatin1String("--retries") || arg == QLatin1String("--delay")) {
-      if (!value(arg, text) || !IsNumber(text) || text.size() > 6) {
-        return fail(QStringLiteral("%1 needs a whole number").arg(arg));
-      }
-      (arg == QLatin1String("--retries") ? out.Retries : out.Delay) = text.toInt();
-    } else if (arg == QLatin1String("--timeout")) {
-      if (!value(arg, text) || !IsNumber(text) || text.size() > 9 || text.toInt() > 86400) {
-        return fail(QStringLiteral("--timeout needs a whole number of seconds from 0 to 86400"));
-      }
-      out.Timeout = text.toInt();
-    } else if (arg == QLatin1String("--parallel")) {
-      if (!value(arg, text) || !IsNumber(text) || text.size() > 2 || text.toInt() < 1 ||
-          text.toInt() > 16) {
-        return fail(QStringLiteral("--parallel needs a number from 1 to 16"));
-      }
-      out.Parallel = text.toInt();
-    } else if (arg == QLatin1String("--ftp-proxy")) {
-      if (!value(arg, text) ||
-          !SplitHostPort(text, QStringLiteral("21"), out.FtpProxyHost, out.FtpProxyPort, error)) {
-        return fail(QStringLiteral("--ftp-proxy needs HOST[:PORT]"));
-      }
-    } else if (arg == QLatin1String("--socks4") || arg == QLatin1String("--socks4a") ||
-               arg == QLatin1String("--socks5")) {
-      if (!value(arg, text) || !text.contains(QLatin1Char(':')) ||
-          !SplitHostPort(text, QString(), out.SocksHost, out.SocksPort, error)) {
-        return fail(QStringLiteral("%1 needs HOST:PORT").arg(arg));
-      }
-      out.Socks = arg == QLatin1String("--socks4")    ? ftpSocks4
-                  : arg == QLatin1String("--socks4a") ? ftpSocks4A
-                                                      : ftpSocks5;
-    } else if (arg == QLatin1String("--socks-user")) {
-      if (!value(arg, out.SocksUser)) return fail(QStringLiteral("--socks-user needs a name"));
-    } else if (arg == QLatin1String("--socks-password")) {
-      if (!value(arg, out.SocksPassword)) {
-        return fail(QStringLiteral("--socks-password needs a password"));
-      }
-    } else {
-      return fail(QStringLiteral("unknown option %1 (see --help)").arg(arg));
-    }
-  }
+  const auto value = [&parser](const char* name) {
+    return parser.value(QString::fromLatin1(name));
+  };
+  out.Help = isSet("help");
+  out.Version = isSet("version");
   if (out.Help || out.Version) return true;
+
+  out.Active = isSet("active");
+  out.Resume = isSet("resume");
+  out.Verify = isSet("verify");
+  out.NoTls = isSet("no-tls");
+  out.ListSites = isSet("list-sites");
+  out.Recursive = isSet("R");
+  if (isSet("quiet") && isSet("verbose"))
+    return fail(QStringLiteral("use either --quiet or --verbose, not both"));
+  if (isSet("quiet")) out.Verbosity = TCliVerbosity::Quiet;
+  if (isSet("verbose")) out.Verbosity = TCliVerbosity::Verbose;
+  if (isSet("color")) {
+    const QString color = value("color");
+    if (color == QLatin1String("auto"))
+      out.Color = TCliColor::Auto;
+    else if (color == QLatin1String("always"))
+      out.Color = TCliColor::Always;
+    else if (color == QLatin1String("never"))
+      out.Color = TCliColor::Never;
+    else
+      return fail(QStringLiteral("--color needs auto, always or never, not \"%1\"").arg(color));
+  }
+  if (isSet("if-exists")) {
+    out.IfExists = TargetExistsChoiceFromWord(value("if-exists"));
+    if (!out.IfExists) return fail(Needs(QStringLiteral("if-exists")));
+  }
+  for (const QString& text : parser.values(QStringLiteral("trust-fingerprint"))) {
+    const QString fingerprint = TCertificateInfo::NormalizeFingerprint(text);
+    if (fingerprint.isEmpty()) return fail(Needs(QStringLiteral("trust-fingerprint")));
+    out.TrustFingerprints << fingerprint;
+  }
+  if (isSet("site")) {
+    out.Site = value("site");
+    if (out.Site.isEmpty()) return fail(Needs(QStringLiteral("site")));
+  }
+  if (isSet("type")) {
+    const QString text = value("type");
+    if (text == QLatin1String("ascii"))
+      out.Type = ftpTypeASCII;
+    else if (text == QLatin1String("binary"))
+      out.Type = ftpTypeBinary;
+    else if (text == QLatin1String("auto"))
+      out.Type = ftpTypeAuto;
+    else
+      return fail(QStringLiteral("--type needs ascii, binary or auto, not \"%1\"").arg(text));
+  }
+  for (const char* name : {"retries", "delay"}) {
+    if (!isSet(name)) continue;
+    const QString text = value(name);
+    if (!IsNumber(text) || text.size() > 6) return fail(Needs(QString::fromLatin1(name)));
+    (qstrcmp(name, "retries") == 0 ? out.Retries : out.Delay) = text.toInt();
+  }
+  if (isSet("timeout")) {
+    const QString text = value("timeout");
+    if (!IsNumber(text) || text.size() > 9 || text.toInt() > 86400)
+      return fail(Needs(QStringLiteral("timeout")));
+    out.Timeout = text.toInt();
+  }
+  if (isSet("parallel")) {
+    const QString text = value("parallel");
+    if (!IsNumber(text) || text.size() > 2 || text.toInt() < 1 || text.toInt() > 16)
+      return fail(Needs(QStringLiteral("parallel")));
+    out.Parallel = text.toInt();
+  }
+  if (isSet("ftp-proxy") && !SplitHostPort(value("ftp-proxy"), QStringLiteral("21"),
+                                           out.FtpProxyHost, out.FtpProxyPort, error)) {
+    return fail(Needs(QStringLiteral("ftp-proxy")));
+  }
+  // The last SOCKS option given counts.
+  const QStringList found = parser.optionNames();
+  for (auto it = found.crbegin(); it != found.crend(); ++it) {
+    const QString& name = *it;
+    if (name != QLatin1String("socks4") && name != QLatin1String("socks4a") &&
+        name != QLatin1String("socks5")) {
+      continue;
+    }
+    const QString text = parser.value(name);
+    if (!text.contains(QLatin1Char(':')) ||
+        !SplitHostPort(text, QString(), out.SocksHost, out.SocksPort, error)) {
+      return fail(Needs(name));
+    }
+    out.Socks = name == QLatin1String("socks4")    ? ftpSocks4
+                : name == QLatin1String("socks4a") ? ftpSocks4A
+                                                   : ftpSocks5;
+    break;
+  }
+  out.SocksUser = value("socks-user");
+  out.SocksPassword = value("socks-password");
+
   if (out.Resume && out.IfExists && *out.IfExists != TTargetExistsChoice::Resume) {
     return fail(QStringLiteral("--resume is --if-exists resume; it contradicts --if-exists %1")
                     .arg(TargetExistsChoiceWord(*out.IfExists)));
@@ -197,34 +303,34 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   if (!out.FtpProxyHost.isEmpty() && out.Socks != ftpDirect) {
     return fail(QStringLiteral("use either an FTP proxy or a SOCKS server, not both"));
   }
+  const QStringList positional = parser.positionalArguments();
+  qsizetype i = 0;
   if (out.ListSites) {
-    if (i < arguments.size() || !out.Site.isEmpty())
+    if (!positional.isEmpty() || !out.Site.isEmpty())
       return fail(QStringLiteral("--list-sites takes no site, address or command"));
     return true;
   }
   if (!out.Site.isEmpty()) {
     // Commands never hold "://": such an argument is an address given beside the site.
-    if (i < arguments.size() && arguments.at(i).contains(QLatin1String("://")))
+    if (!positional.isEmpty() && positional.first().contains(QLatin1String("://")))
       return fail(QStringLiteral("give either an address or --site, not both"));
   } else {
-    if (i >= arguments.size()) return fail(QStringLiteral("no address given (see --help)"));
-    if (!TFtpUrl::Parse(arguments.at(i), out.Url, error)) return false;
+    if (positional.isEmpty()) return fail(QStringLiteral("no address given (see --help)"));
+    if (!TFtpUrl::Parse(positional.first(), out.Url, error)) return false;
     if (out.NoTls && out.Url.Encryption != ftpEncryptionIfAvailable)
       return fail(QStringLiteral("--no-tls goes with ftp:// addresses only"));
     ++i;
   }
-  if (i >= arguments.size()) return fail(QStringLiteral("no command given (see --help)"));
-  out.Command = arguments.at(i);
-  out.Args = arguments.mid(i + 1);
+  if (i >= positional.size()) return fail(QStringLiteral("no command given (see --help)"));
+  out.Command = positional.at(i);
+  out.Args = positional.mid(i + 1);
   const auto shape = Commands().constFind(out.Command);
   if (shape == Commands().constEnd()) {
     return fail(QStringLiteral("unknown command \"%1\" (see --help)").arg(out.Command));
   }
-  int count = static_cast<int>(out.Args.size());
-  if (out.Command == QLatin1String("chmod") && !out.Args.isEmpty() &&
-      out.Args.first() == QLatin1String("-R")) {
-    --count;
-  }
+  if (out.Recursive && out.Command != QLatin1String("chmod"))
+    return fail(QStringLiteral("-R works with chmod only"));
+  const auto count = out.Args.size();
   if (count < shape->min || (shape->max >= 0 && count > shape->max)) {
     return fail(QStringLiteral("wrong number of arguments for %1 (see --help)").arg(out.Command));
   }
@@ -249,6 +355,7 @@ QString CliUsage() {
       "Usage: vornalo-ftp [OPTIONS] ftp://[USER@]HOST[:PORT][/FOLDER] COMMAND [ARGS...]\n"
       "       vornalo-ftp [OPTIONS] --site FOLDER/SITE COMMAND [ARGS...]\n"
       "       vornalo-ftp --list-sites\n"
+      "       vornalo-ftp -h | -V\n"
       "\n"
       "Addresses: ftp:// uses TLS when the server offers it and plain FTP otherwise (with a\n"
       "warning); ftpes:// requires explicit TLS (AUTH TLS) and sends nothing of the login\n"
@@ -265,12 +372,16 @@ QString CliUsage() {
       "  chmod [-R] MODE NAME...   change permissions (SITE CHMOD), -R into folders\n"
       "  upper NAME...             upper-case the ASCII letters of names\n"
       "  lower NAME...             lower-case the ASCII letters of names\n"
-      "  quote \"LINE\"              send one raw command\n"
+      "  quote \"LINE\"              send one raw command; the reply goes to standard\n"
+      "                            output\n"
       "  pwd                       print the server's current folder\n"
       "  copy NAME... DEST-ADDRESS copy files or folders from this server to another one,\n"
       "                            server to server, through the transfer queue\n"
       "\n"
-      "Options (before the address):\n"
+      "Options go before or after the address and the command; \"--\" ends them, so a\n"
+      "name starting with \"-\" can follow it: vornalo-ftp URL rm -- -old.txt\n"
+      "\n"
+      "Options:\n"
       "  --active                  active data connections (PORT) instead of passive\n"
       "  --verify                  check each binary transfer by checksum where the server\n"
       "                            offers one (HASH, XSHA256, XMD5); a mismatch fails it\n"
@@ -298,7 +409,12 @@ QString CliUsage() {
       "  --socks-password PASS     SOCKS 5 password\n"
       "  --parallel N              get, put and copy through the transfer queue with N\n"
       "                            connections at a time (1 to 16), one login per item\n"
-      "  --quiet                   no log lines, no progress bar\n"
+      "  -q, --quiet               only results (standard output) and errors\n"
+      "  -v, --verbose             also the whole server dialogue on standard error\n"
+      "                            (default: on a terminal the progress bar and short\n"
+      "                            messages besides errors, otherwise only errors)\n"
+      "  --color WHEN              colour the lines on standard error: auto (on a terminal,\n"
+      "                            unless NO_COLOR is set and not empty), always or never\n"
       "  --no-tls                  plain FTP for ftp:// addresses, nothing encrypted\n"
       "  --trust-fingerprint SHA256:HEX   accept a server certificate the system does not\n"
       "                            trust (self-signed, other name, expired) if it has this\n"
@@ -311,7 +427,8 @@ QString CliUsage() {
       "                            joined by \"/\", a \"/\" inside a name is written \"\\/\"\n"
       "  --list-sites              print every site of the site book as FOLDER/SITE, a tab\n"
       "                            and its address (never its password), then exit\n"
-      "  --help, --version\n"
+      "  -h, --help                print this help and exit\n"
+      "  -V, --version             print the version and exit\n"
       "\n"
       "Without a user the login is anonymous, with the options' e-mail address as password.\n"
       "With a user the password comes from VORNALO_PASSWORD or a prompt (echo off); the\n"
@@ -336,7 +453,25 @@ QString CliUsage() {
       "transferring), says what is incomplete and exits with 2 (not 130 or 143); a partial\n"
       "download stays as NAME.part beside its target. A second signal ends at once.\n"
       "\n"
-      "Exit status: 0 success, 1 failure, 2 interrupted or canceled.\n");
+      "Exit status:\n"
+      "  0   success\n"
+      "  1   a failure of the work (login, transfer, a command the server refused)\n"
+      "  2   interrupted or canceled\n"
+      "  64  a usage error: an unknown option or command, a missing or bad option value,\n"
+      "      a wrong number of arguments, options that contradict each other, a name or\n"
+      "      address that cannot be used\n");
+}
+
+bool UseColor(TCliColor choice, bool terminal, const QString& noColor) {
+  switch (choice) {
+    case TCliColor::Always:
+      return true;
+    case TCliColor::Never:
+      return false;
+    case TCliColor::Auto:
+      break;
+  }
+  return terminal && noColor.isEmpty();
 }
 
 TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAsk) {

@@ -9,7 +9,17 @@
 #include "core/ftp/FtpTypes.h"
 #include "core/ftp/FtpUrl.h"
 
-// What the command line asked for: vornalo-ftp [OPTIONS] ADDRESS COMMAND [ARGS...]
+// How much goes to standard error besides errors: quiet nothing, normal the engine's error
+// lines (and on a terminal its short messages and the progress bar), verbose the whole
+// server dialogue.
+enum class TCliVerbosity { Quiet, Normal, Verbose };
+enum class TCliColor { Auto, Always, Never };
+
+// The exit status of a command line that could not be understood (sysexits' EX_USAGE).
+constexpr int kCliUsageError = 64;
+
+// What the command line asked for: vornalo-ftp [OPTIONS] ADDRESS COMMAND [ARGS...], the
+// options anywhere before "--".
 struct TCliArguments {
   bool Active = false;
   TFTPTransferType Type = ftpTypeBinary;
@@ -27,7 +37,8 @@ struct TCliArguments {
   QString SocksPassword;
   int Timeout = 30;  // seconds without a byte from a server; 0 waits without limit
   int Parallel = 0;  // get/put/copy through the queue with this many carriers; 0: one connection
-  bool Quiet = false;
+  TCliVerbosity Verbosity = TCliVerbosity::Normal;
+  TCliColor Color = TCliColor::Auto;
   bool Verify = false;            // checksum check of binary transfers where the server offers one
   bool NoTls = false;             // plain FTP whatever the scheme says
   QStringList TrustFingerprints;  // "SHA256:..." accepted without having been stored
@@ -40,17 +51,21 @@ struct TCliArguments {
   TFtpUrl Url;
   QString Command;
   QStringList Args;
-  TFtpUrl DestUrl;  // copy: the last argument
+  bool Recursive = false;  // chmod -R
+  TFtpUrl DestUrl;         // copy: the last argument
 };
 
-// `arguments` without the program name. False with `error` set on bad input; --help,
-// --version and --list-sites succeed without an address, and so does --site (the caller
-// reads the site into Url).
+// `arguments` without the program name. False with `error` set on bad input (a usage error);
+// --help, --version and --list-sites succeed without an address, and so does --site (the
+// caller reads the site into Url).
 bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString* error);
 QString CliUsage();
 // Why an argument of `command` cannot be sent (it holds CR, LF or NUL), naming the argument;
 // empty when all can.
 QString CommandArgumentProblem(const QString& command, const QStringList& args);
+// Whether colour codes go to standard error: --color always or never decides; auto colours a
+// terminal unless NO_COLOR holds anything.
+bool UseColor(TCliColor choice, bool terminal, const QString& noColor);
 // The target-exists choice in force: the option's, or Ask when someone can be asked at a
 // terminal and Fail when not.
 TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAsk);

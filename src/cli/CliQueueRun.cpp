@@ -40,9 +40,9 @@ constexpr int kStopWaitMs = 600;
 
 }  // namespace
 
-TCliQueueRun::TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out,
+TCliQueueRun::TCliQueueRun(int carriers, int timeout, TTerminalOutput& out,
                            TTargetExistsPrompt& prompt)
-    : m_carriers(carriers), m_timeout(timeout), m_quiet(quiet), m_out(out), m_prompt(prompt) {}
+    : m_carriers(carriers), m_timeout(timeout), m_out(out), m_prompt(prompt) {}
 
 void TCliQueueRun::Interrupt() {
   m_stopRequested = true;
@@ -131,7 +131,6 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   };
   queue.OnListsChanged = report;
   queue.OnRunningRowChanged = [&](const TFTPCarryItem* item) {
-    if (m_quiet) return;
     for (const auto& row : queue.Running()) {
       if (row.Item.get() != item) continue;
       if (!row.Response.isEmpty() && lastLine.value(item) != row.Response) {

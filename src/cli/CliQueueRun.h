@@ -19,8 +19,7 @@ class TTargetExistsPrompt;
 // succeeded, 1 otherwise, 2 when interrupted or canceled.
 class TCliQueueRun {
  public:
-  TCliQueueRun(int carriers, int timeout, bool quiet, TTerminalOutput& out,
-               TTargetExistsPrompt& prompt);
+  TCliQueueRun(int carriers, int timeout, TTerminalOutput& out, TTargetExistsPrompt& prompt);
   int Run(std::vector<std::unique_ptr<TFTPCarryItem>> items);
   // Checksum check of binary transfers, whatever the stored options say.
   bool VerifyHashes = false;
@@ -36,7 +35,6 @@ class TCliQueueRun {
  private:
   int m_carriers;
   int m_timeout;
-  bool m_quiet;
   TTerminalOutput& m_out;
   TTargetExistsPrompt& m_prompt;
   bool m_stopRequested = false;

@@ -41,6 +41,7 @@ QString SecretProblem(const QString& source, const QString& secret) {
 TCliRunner::TCliRunner(TCliArguments arguments, int interruptFd)
     : m_args(std::move(arguments)),
       m_interruptFd(interruptFd),
+      m_out(m_args.Verbosity, m_args.Color),
       m_client(std::make_unique<TThreadedFTPClient>()) {
   m_deadline.setSingleShot(true);
   QObject::connect(&m_deadline, &QTimer::timeout, [this] {
@@ -184,9 +185,7 @@ int TCliRunner::Run() {
                          info.Subject, info.Issuer, info.ValidFrom.toString(Qt::ISODate),
                          info.ValidTo.toString(Qt::ISODate), info.Fingerprint));
   };
-  c.OnDisplay = [this](TThreadedFTPClient*, const QString& line) {
-    if (!m_args.Quiet && !line.startsWith(QLatin1Char('%'))) m_out.LogLine(line);
-  };
+  c.OnDisplay = [this](TThreadedFTPClient*, const QString& line) { m_out.LogLine(line); };
   c.OnTransferStatus = [this](TThreadedFTPClient* client, qint64 position, qint64 transfered,
                               double elapsed) {
     // Inside the hand-over: the worker waits, its engine may be read.
@@ -194,9 +193,7 @@ int TCliRunner::Run() {
       m_currentRemote = engine->HostFileName;
       m_currentLocal = engine->LocalFileName();
     }
-    if (!m_args.Quiet) {
-      m_out.Progress(m_currentRemote, position, transfered, elapsed, client->FileSize);
-    }
+    m_out.Progress(m_currentRemote, position, transfered, elapsed, client->FileSize);
   };
   c.OnAuthenticate = [this](TThreadedFTPClient* client, TFTPAuthenticate kind, QString& need,
                             bool& cancel) {
@@ -471,15 +468,26 @@ int TCliRunner::Remove() {
   return status;
 }
 
+int TCliRunner::Failed(quint8 result, const QString& what) {
+  if (result == ftpResultFailed) {
+    const QString why = m_client->LastError.trimmed();
+    m_out.Error(why.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, why));
+  }
+  return result;
+}
+
 int TCliRunner::MakeFolder() {
   m_client->HostFileName = Remote(m_args.Args.first());
-  return Call(&TThreadedFTPClient::MakeFolder);
+  return Failed(Call(&TThreadedFTPClient::MakeFolder),
+                QStringLiteral("cannot make the folder %1").arg(m_client->HostFileName));
 }
 
 int TCliRunner::RenameOne() {
   m_client->HostFileName = Remote(m_args.Args.at(0));
   m_client->LocalFileName = Remote(m_args.Args.at(1));
-  return Call(&TThreadedFTPClient::Rename);
+  return Failed(Call(&TThreadedFTPClient::Rename),
+                QStringLiteral("cannot rename %1 to %2")
+                    .arg(m_client->HostFileName, m_client->LocalFileName));
 }
 
 int TCliRunner::Move() {
@@ -492,7 +500,8 @@ int TCliRunner::Move() {
     c.HostFileNames.Clear();
     c.HostFileNames.Add(RemoteBaseName(path));
     c.LocalDirName = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
-    const quint8 result = Call(&TThreadedFTPClient::Move);
+    const quint8 result = Failed(Call(&TThreadedFTPClient::Move),
+                                 QStringLiteral("cannot move %1 to %2").arg(path, target));
     if (result == ftpResultAborted) return 2;
     if (result != ftpResultOk) status = 1;
   }
@@ -502,8 +511,7 @@ int TCliRunner::Move() {
 int TCliRunner::Chmod() {
   TThreadedFTPClient& c = *m_client;
   QStringList args = m_args.Args;
-  const bool recursive = args.first() == QLatin1String("-R");
-  if (recursive) args.removeFirst();
+  const bool recursive = m_args.Recursive;
   const QString mode = args.takeFirst();
   int status = 0;
   for (const QString& name : args) {
@@ -515,8 +523,9 @@ int TCliRunner::Chmod() {
     c.HostFileNames.Add(RemoteBaseName(path),
                         *folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
     c.LocalFileName = mode;
-    const quint8 result = Call(recursive ? &TThreadedFTPClient::ChangePermsRecursive
-                                         : &TThreadedFTPClient::ChangePerms);
+    const quint8 result = Failed(Call(recursive ? &TThreadedFTPClient::ChangePermsRecursive
+                                                : &TThreadedFTPClient::ChangePerms),
+                                 QStringLiteral("cannot change the permissions of %1").arg(path));
     if (result == ftpResultAborted) return 2;
     if (result != ftpResultOk) status = 1;
   }
@@ -540,7 +549,8 @@ int TCliRunner::ChangeCase(bool upper) {
     c.HostFileNames.Clear();
     c.HostFileNames.Add(RemoteBaseName(path));
     const quint8 result =
-        Call(upper ? &TThreadedFTPClient::Uppercase : &TThreadedFTPClient::Lowercase);
+        Failed(Call(upper ? &TThreadedFTPClient::Uppercase : &TThreadedFTPClient::Lowercase),
+               QStringLiteral("cannot rename %1").arg(path));
     if (result == ftpResultAborted) return 2;
     if (result != ftpResultOk) status = 1;
   }
@@ -549,13 +559,21 @@ int TCliRunner::ChangeCase(bool upper) {
 
 int TCliRunner::QuoteLine() {
   m_client->LocalFileName = m_args.Args.first();
-  return Call(&TThreadedFTPClient::Quote);
+  // The reply is the command's result: standard output, whatever the verbosity.
+  QStringList reply;
+  const quint8 result = Call(&TThreadedFTPClient::Quote, [&] {
+    if (const TFtpClientEx* engine = m_client->Engine()) reply = engine->ReplyLines;
+  });
+  if (result != ftpResultAborted) {
+    for (const QString& line : reply) Out() << EscapedControls(line) << '\n';
+  }
+  return Failed(result, QStringLiteral("the server refused %1").arg(m_args.Args.first()));
 }
 
 int TCliRunner::PrintFolder() {
   const quint8 result = Call(&TThreadedFTPClient::GetFolder);
   if (result == ftpResultOk) Out() << EscapedControls(m_client->ServerFolder()) << '\n';
-  return result;
+  return Failed(result, QStringLiteral("cannot read the server's current folder"));
 }
 
 std::unique_ptr<TFTPCarryItem> TCliRunner::SourceItem(const QString& remotePath,
@@ -582,7 +600,7 @@ std::unique_ptr<TFTPCarryItem> TCliRunner::SourceItem(const QString& remotePath,
 int TCliRunner::RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
   // The probing connection is not needed while the carriers work.
   Call(&TThreadedFTPClient::Quit);
-  TCliQueueRun run(std::max(1, m_args.Parallel), m_args.Timeout, m_args.Quiet, m_out, *m_prompt);
+  TCliQueueRun run(std::max(1, m_args.Parallel), m_args.Timeout, m_out, *m_prompt);
   run.VerifyHashes = m_args.Verify;
   run.TrustedFingerprints = m_args.TrustFingerprints;
   m_queueRun = &run;

@@ -43,6 +43,8 @@ class TCliRunner {
   void ReportInterrupted();
   QString Remote(const QString& name) const;
   int Finish(int status);
+  // Says why a request failed (`what` and the client's last error); returns `result`.
+  int Failed(quint8 result, const QString& what);
 
   int List();
   int Get();

@@ -31,13 +31,31 @@ const char* ColorOf(const QString& line) {
 
 }  // namespace
 
-TTerminalOutput::TTerminalOutput() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
+TTerminalOutput::TTerminalOutput(TCliVerbosity verbosity, TCliColor color)
+    : m_terminal(::isatty(STDERR_FILENO) == 1),
+      m_verbosity(verbosity),
+      m_color(UseColor(color, m_terminal, qEnvironmentVariable("NO_COLOR"))) {}
+
+bool TTerminalOutput::Shows(TCliVerbosity verbosity, bool terminal, const QString& line) {
+  const TLogLineKind kind = LogLineKindOf(line);
+  if (kind == TLogLineKind::State) return false;
+  switch (verbosity) {
+    case TCliVerbosity::Quiet:
+      return false;
+    case TCliVerbosity::Normal:
+      return kind == TLogLineKind::Error || (terminal && kind == TLogLineKind::Progress);
+    case TCliVerbosity::Verbose:
+      return true;
+  }
+  return true;
+}
 
 void TTerminalOutput::LogLine(const QString& line) {
+  if (!Shows(m_verbosity, m_terminal, line)) return;
   EndProgress();
   // Server text: an escape sequence in a reply must not act on the terminal.
   const QByteArray text = EscapedControls(line).toUtf8();
-  if (m_terminal) {
+  if (m_color) {
     std::fprintf(stderr, "%s%s\033[0m\n", ColorOf(line), text.constData());
   } else {
     std::fprintf(stderr, "%s\n", text.constData());
@@ -59,7 +77,7 @@ QString RateText(double bytesPerSecond) {
 
 void TTerminalOutput::Progress(const QString& name, qint64 position, qint64 transfered,
                                double elapsed, qint64 fileSize) {
-  if (!m_terminal) return;
+  if (!m_terminal || m_verbosity == TCliVerbosity::Quiet) return;
   const double rate = elapsed > 0 ? double(transfered) / elapsed : 0.0;
   QString bar;
   if (fileSize > 0) {

@@ -3,15 +3,23 @@
 #include <QString>
 #include <QtGlobal>
 
-// Standard error as the front end uses it: log lines coloured by kind on a terminal, and a
-// one-line progress bar that later lines overwrite. Control characters in what it prints
-// (server text) come out escaped as "\x1b", terminal or not.
+#include "cli/CliArguments.h"
+
+// Standard error as the front end uses it: the log lines the verbosity lets through, coloured
+// by kind where colour is wanted, and on a terminal a one-line progress bar that later lines
+// overwrite. Errors always show. Control characters in what it prints (server text) come out
+// escaped as "\x1b", terminal or not.
 class TTerminalOutput {
  public:
-  TTerminalOutput();
+  explicit TTerminalOutput(TCliVerbosity verbosity = TCliVerbosity::Normal,
+                           TCliColor color = TCliColor::Auto);
 
   bool IsTerminal() const { return m_terminal; }
+  // An engine log line ("! ", "~ ", "> ", "< "...), shown or not by the verbosity.
   void LogLine(const QString& line);
+  // Whether `verbosity` shows `line`: verbose the whole dialogue, normal the error lines and on
+  // a terminal the short messages ("~ "), quiet none; connection states ("% ") never.
+  static bool Shows(TCliVerbosity verbosity, bool terminal, const QString& line);
   void Progress(const QString& name, qint64 position, qint64 transfered, double elapsed,
                 qint64 fileSize);
   void EndProgress();
@@ -29,6 +37,8 @@ class TTerminalOutput {
 
  private:
   bool m_terminal;
+  TCliVerbosity m_verbosity;
+  bool m_color;
   bool m_progressShown = false;
 };
 

@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   if (!ParseCliArguments(QCoreApplication::arguments().mid(1), args, &error)) {
     // The message may quote an argument a script took from a server.
     QTextStream(stderr) << "vornalo-ftp: " << EscapedControls(error) << '\n';
-    return 1;
+    return kCliUsageError;
   }
   if (args.Help) {
     QTextStream(stdout) << CliUsage();

@@ -75,9 +75,10 @@ TEST(CliArguments, OptionsCommandsAndErrors) {
   EXPECT_EQ(args.SocksHost, "127.0.0.1");
   EXPECT_EQ(args.SocksPort, "1080");
   EXPECT_EQ(args.SocksUser, "u");
-  EXPECT_TRUE(args.Quiet);
+  EXPECT_EQ(args.Verbosity, TCliVerbosity::Quiet);
   EXPECT_EQ(args.Command, "chmod");
-  EXPECT_EQ(args.Args, QStringList({"-R", "644", "a", "b"}));
+  EXPECT_TRUE(args.Recursive);
+  EXPECT_EQ(args.Args, QStringList({"644", "a", "b"}));
 
   const QStringList bad[] = {
       {},
@@ -109,6 +110,105 @@ TEST(CliArguments, OptionsCommandsAndErrors) {
   ASSERT_TRUE(
       ParseCliArguments({"--ftp-proxy", "proxy.example.com", "ftp://h", "pwd"}, proxy, &error));
   EXPECT_EQ(proxy.FtpProxyPort, "21");
+}
+
+// Options anywhere before "--", names after it; every refusal says what is wrong.
+TEST(CliArguments, OptionsGoAnywhereAndDoubleDashEndsThem) {
+  using V = TCliVerbosity;
+  const struct {
+    QStringList line;
+    const char* error;  // nullptr: accepted
+    QString command;
+    QStringList args;
+    V verbosity;
+  } cases[] = {
+      {{"ftp://h", "ls", "--quiet"}, nullptr, "ls", {}, V::Quiet},
+      {{"ftp://h", "--verbose", "ls", "/pub"}, nullptr, "ls", {"/pub"}, V::Verbose},
+      {{"ftp://h", "get", "a", "-v", "."}, nullptr, "get", {"a", "."}, V::Verbose},
+      {{"ftp://h", "rm", "--", "-old.txt", "--quiet"},
+       nullptr,
+       "rm",
+       {"-old.txt", "--quiet"},
+       V::Normal},
+      {{"-q", "ftp://h", "rm", "--", "--", "-x"}, nullptr, "rm", {"--", "-x"}, V::Quiet},
+      {{"ftp://h", "put", "-", "up"}, nullptr, "put", {"-", "up"}, V::Normal},
+      {{"ftp://h", "chmod", "644", "a", "-R"}, nullptr, "chmod", {"644", "a"}, V::Normal},
+      {{"ftp://h", "ls", "-x"}, "unknown option -x (see --help)", "", {}, V::Normal},
+      {{"-qx", "ftp://h", "ls"}, "unknown option -x (see --help)", "", {}, V::Normal},
+      {{"ftp://h", "ls", "--colour=never"},
+       "unknown option --colour (see --help)",
+       "",
+       {},
+       V::Normal},
+      {{"ftp://h", "ls", "--timeout"}, "--timeout needs a whole number", "", {}, V::Normal},
+      {{"ftp://h", "ls", "--active=yes"}, "--active takes no value", "", {}, V::Normal},
+      {{"-q", "ftp://h", "ls", "-v"},
+       "use either --quiet or --verbose, not both",
+       "",
+       {},
+       V::Normal},
+      {{"--color", "sometimes", "ftp://h", "ls"},
+       "--color needs auto, always or never",
+       "",
+       {},
+       V::Normal},
+      {{"ftp://h", "ls", "-R"}, "-R works with chmod only", "", {}, V::Normal},
+      {{"ftp://h", "ls", "a", "b"}, "wrong number of arguments for ls", "", {}, V::Normal},
+      {{"ftp://h", "rm", "--", "-R"}, nullptr, "rm", {"-R"}, V::Normal},
+      {{"ftp://h", "--", "ls", "-q"}, nullptr, "ls", {"-q"}, V::Normal},
+      {{"ftp://h", "--", "-q", "ls"}, "unknown command \"-q\"", "", {}, V::Normal},
+      {{"--", "-h"}, "", "", {}, V::Normal},  // an address that is none: its own message
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.join(' ').toStdString());
+    TCliArguments args;
+    QString error;
+    const bool ok = ParseCliArguments(c.line, args, &error);
+    ASSERT_EQ(ok, c.error == nullptr) << error.toStdString();
+    if (!ok) {
+      EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
+      EXPECT_FALSE(error.isEmpty());
+      continue;
+    }
+    EXPECT_FALSE(args.Help);
+    EXPECT_EQ(args.Command, c.command);
+    EXPECT_EQ(args.Args, c.args);
+    EXPECT_EQ(args.Verbosity, c.verbosity);
+  }
+  // Help and version win wherever they stand, even beside what is incomplete.
+  for (const QStringList& line :
+       {QStringList{"-h"}, {"ftp://h", "ls", "--help"}, {"ftp://h", "-V"}, {"--version"}}) {
+    TCliArguments args;
+    QString error;
+    ASSERT_TRUE(ParseCliArguments(line, args, &error)) << error.toStdString();
+    EXPECT_TRUE(args.Help || args.Version);
+  }
+  // The last SOCKS server given counts, as it did when options came in order.
+  TCliArguments socks;
+  QString error;
+  ASSERT_TRUE(ParseCliArguments(
+      {"--socks5", "a:1", "ftp://h", "pwd", "--socks4", "b:2", "--color=never"}, socks, &error))
+      << error.toStdString();
+  EXPECT_EQ(socks.Socks, ftpSocks4);
+  EXPECT_EQ(socks.SocksHost, "b");
+  EXPECT_EQ(socks.Color, TCliColor::Never);
+}
+
+TEST(CliArguments, ColourOnlyWhereWantedAndNoColorIsHonouredUnlessForced) {
+  const struct {
+    TCliColor choice;
+    bool terminal;
+    const char* noColor;
+    bool expected;
+  } cases[] = {
+      {TCliColor::Auto, true, "", true},   {TCliColor::Auto, true, "1", false},
+      {TCliColor::Auto, false, "", false}, {TCliColor::Always, false, "1", true},
+      {TCliColor::Never, true, "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UseColor(c.choice, c.terminal, QString::fromUtf8(c.noColor)), c.expected)
+        << int(c.choice) << c.terminal << c.noColor;
+  }
 }
 
 TEST(CliArguments, TimeoutIsAWholeNumberOfSecondsUpToADay) {

@@ -136,7 +136,10 @@ TEST(CliInjection, UnsafeInputIsRefusedBeforeAnythingConnects) {
     env.insert("VORNALO_DEST_PASSWORD", c.destPassword);
     const int connections = server.ConnectionCount();
     const Result r = RunCli(c.args, c.password, 60000, QString(), env);
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    // A name, address or option that cannot be used is a usage error (64); a password from
+    // the environment is none of the command line's.
+    const bool password = c.password.contains('\n') || c.destPassword.contains('\n');
+    EXPECT_EQ(r.exitCode, password ? 1 : 64) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("DELE keep\n")) << "a password was printed";
     EXPECT_FALSE(r.err.contains('\r')) << r.err.toStdString();
@@ -240,7 +243,7 @@ TEST_F(CliInjectionPyFtpd, AFileThatMustSurviveSurvivesEveryAttempt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Result r = RunCli(c.args, c.password);
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, c.password == PyFtpdServer::Password() ? 64 : 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("cannot be used")) << r.err.toStdString();
     EXPECT_EQ(ReadFile(victim), QByteArray("precious"));
   }
@@ -272,7 +275,7 @@ TEST(CliEscaping, ServerTextReachesTheTerminalEscaped) {
                             .Send("226 Done.\r\n"));
   server.Always("MKD", "550 No \x1b[31mway\x1b[0m.\r\n");
 
-  Result r = RunCli({Address(server.Port(), ""), "ls"}, "pw");
+  Result r = RunCli({Address(server.Port(), ""), "ls", "--verbose"}, "pw");
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(" x\\x1b]0;owned\\x07title.txt\n")) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("csi\\x9b31m.txt\n")) << r.out.toStdString();

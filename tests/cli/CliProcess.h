@@ -21,6 +21,8 @@ inline Result RunCli(const QStringList& arguments, const QString& password, int 
   env.insert("VORNALO_PASSWORD", password);
   auto config = testsupport::MakeTempDir("cli-config");
   env.insert("VORNALO_CONFIG_HOME", configHome.isEmpty() ? config->path() : configHome);
+  // Colour is each test's own choice, whatever the session running the tests prefers.
+  env.remove("NO_COLOR");
   for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
   process.setProcessEnvironment(env);
   process.start(VORNALO_FTP_EXE, QStringList{"--delay", "0", "--retries", "1"} + arguments);

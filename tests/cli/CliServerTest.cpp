@@ -29,7 +29,7 @@ class CliPyFtpd : public PyFtpdFixture {
 
 TEST_F(CliPyFtpd, FolderCommandsWorkEndToEnd) {
   ASSERT_TRUE(QDir().mkpath(server.RootPath() + "/pub"));
-  Result r = Run({Address("/pub"), "pwd"});
+  Result r = Run({Address("/pub"), "pwd", "-v"});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "/pub\n");
   EXPECT_TRUE(r.err.contains("> PASS [Objq dlk kto vzpvjet nz?]"));
@@ -131,7 +131,7 @@ TEST(CliCopy, CopiesFilesAndFoldersBetweenServersThroughTheQueue) {
 
 TEST(CliTimeout, BadValueIsAUsageErrorAndHelpListsIt) {
   Result r = RunCli({"--timeout", "86401", "ftp://127.0.0.1:1/", "pwd"}, "");
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.exitCode, 64);
   EXPECT_TRUE(r.err.contains("--timeout")) << r.err.toStdString();
   r = RunCli({"--help"}, "");
   EXPECT_EQ(r.exitCode, 0);

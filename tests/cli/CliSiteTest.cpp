@@ -61,9 +61,12 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
   book.AddSite({"Plain"}, Site(host, port, "bob", "pw", 3));
   const QString config = book.Save();
 
+  // What the command line gets wrong is a usage error (64); what the site book holds or lacks
+  // fails the work (1).
   const struct {
     QStringList args;
     QString error;
+    int exitCode = 1;
   } cases[] = {
       {{"--site", "Folder/Nobody", "pwd"}, "No site \"Folder/Nobody\" in the site book"},
       {{"--site", "Nowhere/Good", "pwd"}, "No site \"Nowhere/Good\" in the site book"},
@@ -71,10 +74,11 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
       {{"--site", "Folder", "pwd"}, "\"Folder\" is a folder of the site book, not a site"},
       {{"--site", "Folder/Good/More", "pwd"}, "No site \"Folder/Good/More\""},
       {{"--site", "Folder/Good", QString("ftp://bob@%1:%2/").arg(host).arg(port), "pwd"},
-       "give either an address or --site, not both"},
-      {{"--site", "Folder/Good"}, "no command given"},
-      {{"--site", "Folder/Good", "--list-sites"}, "--list-sites takes no site"},
-      {{"--list-sites", "--site", "Folder/Good", "pwd"}, "--list-sites takes no site"},
+       "give either an address or --site, not both",
+       64},
+      {{"--site", "Folder/Good"}, "no command given", 64},
+      {{"--site", "Folder/Good", "--list-sites"}, "--list-sites takes no site", 64},
+      {{"--list-sites", "--site", "Folder/Good", "pwd"}, "--list-sites takes no site", 64},
       {{"--site", "Folder/Cr user", "pwd"},
        "its user name cannot be used: the name contains a line break"},
       {{"--site", "Folder/Lf password", "pwd"}, "its password cannot be used"},
@@ -86,7 +90,7 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
   for (const auto& c : cases) {
     const Result r = RunCli(c.args, "", 30000, config);
     const std::string label = c.args.join(' ').toStdString();
-    EXPECT_EQ(r.exitCode, 1) << label << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, c.exitCode) << label << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.error)) << label << ": " << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("DELE x")) << label << ": shown raw";
   }

@@ -19,8 +19,10 @@
 // and types the answers. Standard output stays a pipe.
 class CliOnTerminal {
  public:
-  // `password` empty leaves VORNALO_PASSWORD unset, so the program prompts for it.
-  CliOnTerminal(const QStringList& arguments, const QString& password) {
+  // `password` empty leaves VORNALO_PASSWORD unset, so the program prompts for it. `extra`
+  // adds variables; NO_COLOR is unset unless it holds it.
+  CliOnTerminal(const QStringList& arguments, const QString& password,
+                const QProcessEnvironment& extra = QProcessEnvironment()) {
     int slave = -1;
     if (::openpty(&m_master, &slave, nullptr, nullptr, nullptr) != 0) return;
     ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
@@ -30,6 +32,8 @@ class CliOnTerminal {
     if (!password.isEmpty()) env.insert("VORNALO_PASSWORD", password);
     m_config = testsupport::MakeTempDir("cli-config");
     env.insert("VORNALO_CONFIG_HOME", m_config->path());
+    env.remove("NO_COLOR");
+    for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
     m_process.setProcessEnvironment(env);
     m_process.setChildProcessModifier([slave] {
       ::setsid();

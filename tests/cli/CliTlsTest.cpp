@@ -51,7 +51,7 @@ TEST_P(CliTls, DownloadsOnlyWithTheTrustedFingerprint) {
 
   r = RunCli(
       {"--trust-fingerprint", server.CertificateFingerprint().toUpper().replace("SHA256", "sha256"),
-       Address(), "get", "notes.txt", target->path()},
+       Address(), "get", "notes.txt", target->path(), "--verbose"},
       VsftpdServer::Password());
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
   EXPECT_EQ(ReadFile(QDir(target->path()).filePath("notes.txt")), QByteArray("encrypted notes\n"));
@@ -162,10 +162,10 @@ TEST(CliTlsArguments, SchemesAndOptions) {
   for (const char* text : {"ftpes://", "ftps://", "--no-tls", "--trust-fingerprint"})
     EXPECT_TRUE(r.out.contains(text)) << text;
   r = RunCli({"--trust-fingerprint", "SHA256:12", "ftp://h/", "pwd"}, QString());
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.exitCode, 64);
   EXPECT_TRUE(r.err.contains("--trust-fingerprint needs")) << r.err.toStdString();
   r = RunCli({"--no-tls", "ftps://h/", "pwd"}, QString());
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.exitCode, 64);
   EXPECT_TRUE(r.err.contains("--no-tls goes with ftp://")) << r.err.toStdString();
 }
 
