@@ -118,6 +118,33 @@ TEST_F(RemoteExpKeyringTest, AWindowClosedWhileReadingNeverConnects) {
   EXPECT_EQ(prompts.Count, 0);
 }
 
+// The first read found nothing and the prompt answered; the password is in the keyring by
+// the time of a Reconnect, which reads it again and logs in without asking. While it reads,
+// the browsed window's commands leave the client alone.
+TEST_F(RemoteExpKeyringTest, AReconnectReadsTheKeyringAgainAfterAReadThatGaveNone) {
+  QPointer<TRemoteExpForm> form = OpenFromBook();
+  ASSERT_FALSE(form.isNull());
+  WAIT_UNTIL(form.isNull() || Listed(form), kWait);
+  ASSERT_FALSE(form.isNull());
+  ASSERT_EQ(prompts.Count, 1);
+  ASSERT_TRUE(BookRecord()->Password.isEmpty());
+  KeepInKeyring();
+
+  ASSERT_TRUE(form->Actions->IsEnabled(form->Commands->ViewRefreshAction));
+  ASSERT_TRUE(Run(form, form->Commands->ToolReconnectAction));
+  EXPECT_FALSE(form->Client()->Busy);
+  for (QAction* action : {form->Commands->ViewRefreshAction, form->Commands->ToolReconnectAction,
+                          form->Commands->FileUpOneLevelAction}) {
+    EXPECT_FALSE(form->Actions->IsEnabled(action)) << action->objectName().toStdString();
+  }
+  WAIT_UNTIL(form.isNull() || (LogLines(form, kReading).size() == 2 && Listed(form) &&
+                               BookRecord()->Password == PyFtpdServer::Password()),
+             kWait);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(prompts.Count, 1);
+  EXPECT_TRUE(form->MessageBar->isHidden()) << form->MessageBar->Text().toStdString();
+}
+
 // No entry, or a keyring locked whose unlocking is cancelled: the window logs in all the same
 // through the login prompt, which comes after the window said it was reading the keyring. A
 // locked keyring is told in the log; the password the user typed is never kept in the record.
