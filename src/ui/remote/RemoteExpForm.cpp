@@ -342,6 +342,7 @@ void TRemoteExpForm::CreatePanes() {
   navigation.Tree = FolderTree;
   navigation.Files = Files;
   navigation.ErrorSound = [this] { ErrorSound(); };
+  navigation.Idle = [this] { return Idle(); };
   PathNavigator = new TRemotePathNavigator(navigation, this);
   connect(PathNavigator, &TRemotePathNavigator::Arrived, this, &TRemoteExpForm::PathArrived);
   connect(PathNavigator, &TRemotePathNavigator::Failed, this, &TRemoteExpForm::PathFailed);
@@ -494,6 +495,7 @@ void TRemoteExpForm::CreateTransfers() {
   window.Refresh = [this] { Refresh(); };
   window.Log = [this](const QString& line) { ShowLine(line); };
   window.DownloadtoFolderPath = &m_layout.DownloadtoFolderPath;
+  window.Idle = [this] { return Idle(); };
   Transfers = new TRemoteTransfers(window, this);
   TRemoteTransfers* t = Transfers;
   TRemoteExpActions* c = Commands;
@@ -527,6 +529,7 @@ void TRemoteExpForm::CreateDragDrop() {
   };
   window.FolderTreeActive = [this] { return m_folderTreeActive; };
   window.FileListActive = [this] { return m_fileListActive; };
+  window.Idle = [this] { return Idle(); };
   DragDrop = new TRemoteDragDrop(window, this);
 }
 
@@ -615,6 +618,7 @@ void TRemoteExpForm::StartLogin() {
     return;
   }
   m_readingPassword = true;
+  m_connectionBeforeRead = m_client->Security().Connection;
   ShowLine(QStringLiteral("~ ") + tr("Reading the password of the site from the keyring..."));
   if (m_passwords == nullptr) m_passwords = new TSitePasswords(this);
   m_passwords->Read(*m_site, [this](const TSecretResult& result) { PasswordRead(result); });
@@ -656,8 +660,8 @@ void TRemoteExpForm::PasswordRead(const TSecretResult& result) {
                    .arg(EscapedControls(result.errorText)));
       break;
   }
-  const TFtpClientEx* engine = m_client->Engine();
-  if (engine != nullptr && engine->Connected) {
+  const TConnectionSecurity now = m_client->Security();
+  if (now.Connected && now.Connection != m_connectionBeforeRead) {
     Actions->UpdateActions();  // a request logged in meanwhile
     return;
   }

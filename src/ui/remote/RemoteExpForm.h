@@ -178,5 +178,6 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   bool m_closeRequested = false;
   TSitePasswords* m_passwords = nullptr;  // made at the first keyring read; drops late answers
   bool m_readingPassword = false;
+  quint64 m_connectionBeforeRead = 0;   // a new one after the read: a request logged in meanwhile
   quint64 m_plainNoticeConnection = 0;  // the connection whose fallback was told
 };

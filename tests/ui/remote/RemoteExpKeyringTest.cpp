@@ -10,6 +10,7 @@
 #include "support/ScriptedFtpServer.h"
 #include "support/TestKeyring.h"
 #include "ui/remote/RemoteExpActions.h"
+#include "ui/remote/RemotePathNavigator.h"
 #include "ui/widgets/MessageBar.h"
 
 namespace remotewindow {
@@ -137,10 +138,14 @@ TEST_F(RemoteExpKeyringTest, AReconnectReadsTheKeyringAgainAfterAReadThatGaveNon
                           form->Commands->FileUpOneLevelAction}) {
     EXPECT_FALSE(form->Actions->IsEnabled(action)) << action->objectName().toStdString();
   }
-  WAIT_UNTIL(form.isNull() || (LogLines(form, kReading).size() == 2 && Listed(form) &&
-                               BookRecord()->Password == PyFtpdServer::Password()),
+  EXPECT_FALSE(form->PathNavigator->Go(QStringLiteral("/pub")));
+  // The login starts with the answer, and the client is busy until it has listed again.
+  WAIT_UNTIL(form.isNull() || (BookRecord()->Password == PyFtpdServer::Password() &&
+                               !form->Client()->Busy && Listed(form)),
              kWait);
   ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(LogLines(form, kReading).size(), 2);
+  EXPECT_EQ(LogLines(form, QStringLiteral("~ Reconnecting")).size(), 1);
   EXPECT_EQ(prompts.Count, 1);
   EXPECT_TRUE(form->MessageBar->isHidden()) << form->MessageBar->Text().toStdString();
 }
