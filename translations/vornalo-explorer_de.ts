@@ -4133,6 +4133,80 @@ Datenverbindungen: nicht verschlüsselt</translation>
             <source>Imported %1; skipped %2:</source>
             <translation>%1 importiert; %2 übersprungen:</translation>
         </message>
+        <message numerus="yes">
+            <source>%Ln site passwords stay in the settings file as plain text: no keyring is available.</source>
+            <translation>
+                <numerusform>%Ln Server-Passwort bleibt als Klartext in der Einstellungsdatei: Kein Schlüsselbund verfügbar.</numerusform>
+                <numerusform>%Ln Server-Passwörter bleiben als Klartext in der Einstellungsdatei: Kein Schlüsselbund verfügbar.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln site passwords stay in the settings file as plain text: the keyring did not take them (%1).</source>
+            <translation>
+                <numerusform>%Ln Server-Passwort bleibt als Klartext in der Einstellungsdatei: Der Schlüsselbund hat es nicht angenommen (%1).</numerusform>
+                <numerusform>%Ln Server-Passwörter bleiben als Klartext in der Einstellungsdatei: Der Schlüsselbund hat sie nicht angenommen (%1).</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Site Passwords</source>
+            <translation>Server-Passwörter</translation>
+        </message>
+        <message>
+            <source>They move into the keyring at a later start when one is there. This notice is not shown again.</source>
+            <translation>Bei einem späteren Start werden sie in den Schlüsselbund verschoben, sobald einer verfügbar ist. Dieser Hinweis wird nicht noch einmal angezeigt.</translation>
+        </message>
+        <message>
+            <source>Putting the imported passwords into the keyring...</source>
+            <translation>Die importierten Passwörter werden in den Schlüsselbund übernommen ...</translation>
+        </message>
+        <message>
+            <source>Nothing was imported: the folder %1 is gone.</source>
+            <translation>Nichts wurde importiert: Der Ordner %1 existiert nicht mehr.</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln passwords were put in the keyring.</source>
+            <translation>
+                <numerusform>%Ln Passwort wurde in den Schlüsselbund übernommen.</numerusform>
+                <numerusform>%Ln Passwörter wurden in den Schlüsselbund übernommen.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln passwords were kept in the settings file: no keyring is available.</source>
+            <translation>
+                <numerusform>%Ln Passwort wurde in der Einstellungsdatei behalten: Kein Schlüsselbund verfügbar.</numerusform>
+                <numerusform>%Ln Passwörter wurden in der Einstellungsdatei behalten: Kein Schlüsselbund verfügbar.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln passwords were kept in the settings file: the keyring did not take them (%1).</source>
+            <translation>
+                <numerusform>%Ln Passwort wurde in der Einstellungsdatei behalten: Der Schlüsselbund hat es nicht angenommen (%1).</numerusform>
+                <numerusform>%Ln Passwörter wurden in der Einstellungsdatei behalten: Der Schlüsselbund hat sie nicht angenommen (%1).</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>TSitePasswordKeeper</name>
+        <message>
+            <source>Site Password</source>
+            <translation>Server-Passwort</translation>
+        </message>
+        <message>
+            <source>The keyring did not keep the password of [%1]: %2
+
+Save it in the settings file, as plain text, or do not save it and type it when connecting? Until the program ends it stays in memory either way.</source>
+            <translation>Der Schlüsselbund hat das Passwort von [%1] nicht aufbewahrt: %2
+
+In der Einstellungsdatei als Klartext speichern oder nicht speichern und beim Verbinden eingeben? Bis zum Programmende bleibt es in beiden Fällen im Speicher.</translation>
+        </message>
+        <message>
+            <source>&amp;Save in the Settings File</source>
+            <translation>In der Einstellungsdatei &amp;speichern</translation>
+        </message>
+        <message>
+            <source>Do &amp;Not Save</source>
+            <translation>&amp;Nicht speichern</translation>
+        </message>
     </context>
     <context>
         <name>TSitePasswords</name>
@@ -4314,6 +4388,30 @@ Datenverbindungen: nicht verschlüsselt</translation>
         <message>
             <source>The LIST option cannot be used: it contains %1.</source>
             <translation>Die LIST-Option kann nicht verwendet werden: Sie enthält %1.</translation>
+        </message>
+        <message>
+            <source>Do &amp;not save the password (ask when connecting)</source>
+            <translation>Pass&amp;wort nicht speichern (beim Verbinden fragen)</translation>
+        </message>
+        <message>
+            <source>&amp;Save in the settings file (as plain text)</source>
+            <translation>In der Einstellungsdatei &amp;speichern (als Klartext)</translation>
+        </message>
+        <message>
+            <source>Reading the keyring...</source>
+            <translation>Schlüsselbund wird gelesen ...</translation>
+        </message>
+        <message>
+            <source>Looking for the desktop's keyring...</source>
+            <translation>Schlüsselbund der Arbeitsumgebung wird gesucht ...</translation>
+        </message>
+        <message>
+            <source>The password is kept in the desktop's keyring.</source>
+            <translation>Das Passwort wird im Schlüsselbund der Arbeitsumgebung aufbewahrt.</translation>
+        </message>
+        <message>
+            <source>Passwords cannot be kept safely: no keyring is available.</source>
+            <translation>Passwörter können nicht sicher aufbewahrt werden: Kein Schlüsselbund verfügbar.</translation>
         </message>
     </context>
     <context>

@@ -4113,6 +4113,78 @@ Data connections: not encrypted</source>
             <source>Imported %1; skipped %2:</source>
             <translation type="unfinished" />
         </message>
+        <message numerus="yes">
+            <source>%Ln site passwords stay in the settings file as plain text: no keyring is available.</source>
+            <translation>
+                <numerusform>%Ln site password stays in the settings file as plain text: no keyring is available.</numerusform>
+                <numerusform>%Ln site passwords stay in the settings file as plain text: no keyring is available.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln site passwords stay in the settings file as plain text: the keyring did not take them (%1).</source>
+            <translation>
+                <numerusform>%Ln site password stays in the settings file as plain text: the keyring did not take it (%1).</numerusform>
+                <numerusform>%Ln site passwords stay in the settings file as plain text: the keyring did not take them (%1).</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Site Passwords</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>They move into the keyring at a later start when one is there. This notice is not shown again.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Putting the imported passwords into the keyring...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Nothing was imported: the folder %1 is gone.</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>%Ln passwords were put in the keyring.</source>
+            <translation>
+                <numerusform>%Ln password was put in the keyring.</numerusform>
+                <numerusform>%Ln passwords were put in the keyring.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln passwords were kept in the settings file: no keyring is available.</source>
+            <translation>
+                <numerusform>%Ln password was kept in the settings file: no keyring is available.</numerusform>
+                <numerusform>%Ln passwords were kept in the settings file: no keyring is available.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln passwords were kept in the settings file: the keyring did not take them (%1).</source>
+            <translation>
+                <numerusform>%Ln password was kept in the settings file: the keyring did not take it (%1).</numerusform>
+                <numerusform>%Ln passwords were kept in the settings file: the keyring did not take them (%1).</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>TSitePasswordKeeper</name>
+        <message>
+            <source>Site Password</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The keyring did not keep the password of [%1]: %2
+
+Save it in the settings file, as plain text, or do not save it and type it when connecting? Until the program ends it stays in memory either way.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Save in the Settings File</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Do &amp;Not Save</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TSitePasswords</name>
@@ -4293,6 +4365,30 @@ Data connections: not encrypted</source>
         </message>
         <message>
             <source>The LIST option cannot be used: it contains %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Do &amp;not save the password (ask when connecting)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Save in the settings file (as plain text)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Reading the keyring...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Looking for the desktop's keyring...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The password is kept in the desktop's keyring.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Passwords cannot be kept safely: no keyring is available.</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -1,13 +1,21 @@
 #include "cli/CliSiteBook.h"
 
 #include <QCollator>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "core/common/ControlChars.h"
 #include "core/ftp/FtpUrl.h"
 #include "core/settings/RegistryPaths.h"
+#include "core/settings/SitePasswords.h"
 
 namespace CliSiteBook {
+
+namespace {
+constexpr int kKeyringWaitMs = 120000;
+}  // namespace
 namespace {
 
 enum class Kind { None, Folder, Site };
@@ -120,7 +128,7 @@ bool FindSite(RegistryStore& store, const QString& path, TSiteProperties& site, 
     QString text;
   } fields[] = {{"host", site.HostName},
                 {"user name", site.UserName},
-                {"password", StoredPassword(site)},
+                {"password", site.Password},
                 {"initial folder", site.InitialFolder}};
   for (const auto& field : fields) {
     const QString reason = LineBreakReason(field.text);
@@ -137,17 +145,41 @@ bool FindSite(RegistryStore& store, const QString& path, TSiteProperties& site, 
   return true;
 }
 
-QString StoredPassword(const TSiteProperties& site) {
-  return site.Password;
+QString StoredPassword(const TSiteProperties& site, QString* note) {
+  if (!site.Password.isEmpty() || site.PasswordPlace != TPasswordPlace::Keyring ||
+      site.SiteId.isEmpty())
+    return site.Password;
+  TSitePasswords keyring;
+  std::optional<TSecretResult> answer;
+  QEventLoop loop;
+  keyring.Read(site, [&](const TSecretResult& result) {
+    answer = result;
+    loop.quit();
+  });
+  // Long enough for the desktop's unlock prompt; the keyring's own checks are bounded.
+  QTimer::singleShot(kKeyringWaitMs, &loop, &QEventLoop::quit);
+  if (!answer) loop.exec();
+  if (answer && answer->outcome == TSecretResult::TOutcome::Ok) return answer->secret;
+  if (note) {
+    if (!answer) {
+      *note = QStringLiteral("the keyring did not answer");
+    } else if (answer->outcome == TSecretResult::TOutcome::NotFound) {
+      *note = QStringLiteral("the keyring keeps no password for this site");
+    } else {
+      *note = QStringLiteral("the keyring gave no password: ") + answer->errorText;
+    }
+  }
+  return QString();
 }
 
-bool ApplySite(RegistryStore& store, TCliArguments& args, QString* error) {
+bool ApplySite(RegistryStore& store, TCliArguments& args, QString* error, QString* note) {
   TSiteProperties site;
   if (!FindSite(store, args.Site, site, error)) return false;
   args.Url = TFtpUrl();
   args.Url.Host = site.HostName;
   args.Url.Port = QString::number(site.Port);
-  const QString password = StoredPassword(site);
+  const QString password =
+      qEnvironmentVariableIsEmpty("VORNALO_PASSWORD") ? StoredPassword(site, note) : site.Password;
   // An anonymous site without a password logs in as the address form does: with the e-mail.
   args.Url.User =
       site.UserName == QLatin1String("anonymous") && password.isEmpty() ? QString() : site.UserName;

@@ -20,11 +20,14 @@ QStringList ListLines(RegistryStore& store);
 // site, names a folder, or the site holds a line break or NUL in what reaches the server.
 bool FindSite(RegistryStore& store, const QString& path, TSiteProperties& site, QString* error);
 
-// The password stored for a site; the one place that reads it.
-QString StoredPassword(const TSiteProperties& site);
+// The password stored for a site: from the settings file, or read from the keyring (waits for
+// the keyring, which may ask the user to unlock it; bounded). Empty when none is kept, with
+// `note` saying why when the keyring gave none.
+QString StoredPassword(const TSiteProperties& site, QString* note);
 
 // Puts the saved site's address, encryption, passive mode, initial folder and password into
-// `args`. An explicit --active or --no-tls still wins.
-bool ApplySite(RegistryStore& store, TCliArguments& args, QString* error);
+// `args`. An explicit --active or --no-tls still wins. The keyring is not asked when
+// VORNALO_PASSWORD gives the password. `note`: why the keyring gave none, if it was asked.
+bool ApplySite(RegistryStore& store, TCliArguments& args, QString* error, QString* note);
 
 }  // namespace CliSiteBook

@@ -35,9 +35,14 @@ int main(int argc, char* argv[]) {
       out << line << '\n';
     return 0;
   }
-  if (!args.Site.isEmpty() && !CliSiteBook::ApplySite(RegistryStore::Current(), args, &error)) {
-    QTextStream(stderr) << "vornalo-ftp: " << EscapedControls(error) << '\n';
-    return 1;
+  if (!args.Site.isEmpty()) {
+    QString note;
+    if (!CliSiteBook::ApplySite(RegistryStore::Current(), args, &error, &note)) {
+      QTextStream(stderr) << "vornalo-ftp: " << EscapedControls(error) << '\n';
+      return 1;
+    }
+    // The login then asks on the terminal, or fails without one.
+    if (!note.isEmpty()) QTextStream(stderr) << "vornalo-ftp: " << EscapedControls(note) << '\n';
   }
   // Before the runner: its first step may be a password prompt that a signal must cut short.
   TSignalWatch signalWatch;

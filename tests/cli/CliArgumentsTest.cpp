@@ -6,8 +6,8 @@
 
 #include "cli/CliArguments.h"
 #include "cli/FailedFiles.h"
-#include "core/ftp/FtpUrl.h"
 #include "cli/TargetExistsPrompt.h"
+#include "core/ftp/FtpUrl.h"
 #include "support/TestPaths.h"
 
 namespace {

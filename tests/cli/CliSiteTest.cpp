@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "CliProcess.h"
+#include "CliSiteBookFile.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SiteProperties.h"
@@ -13,51 +14,6 @@
 using namespace testsupport;
 
 namespace {
-
-// A settings folder with a site book, written the way the Site Book window stores it.
-class SiteBookFile {
- public:
-  SiteBookFile()
-      : m_dir(MakeTempDir("cli-sites")), m_store(QDir(m_dir->path()).filePath("registry.reg")) {}
-
-  // `keys`: the folder names, then the site's; missing folders are made.
-  void AddSite(const QStringList& keys, TSiteProperties site) {
-    QString path = RegistryPaths::SiteBookTreeKey();
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-      path += '\\' + keys.at(i);
-      const bool last = i == keys.size() - 1;
-      ASSERT_TRUE(m_store.CreateKey(path));
-      ASSERT_TRUE(m_store.WriteString(path, "", last ? "Site" : "Folder"));
-    }
-    WriteSiteProperties(site, path, m_store);
-  }
-  void AddFolder(const QString& name) {
-    const QString path = RegistryPaths::SiteBookTreeKey() + '\\' + name;
-    ASSERT_TRUE(m_store.CreateKey(path));
-    ASSERT_TRUE(m_store.WriteString(path, "", "Folder"));
-  }
-  QString Save() {
-    EXPECT_TRUE(m_store.Save());
-    return m_dir->path();
-  }
-
- private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  RegistryStore m_store;
-};
-
-TSiteProperties Site(const QString& host, int port, const QString& user, const QString& password,
-                     int encryption = 0) {
-  TSiteProperties site;
-  site.HostName = host;
-  site.Port = port;
-  site.UserName = user;
-  site.Password = password;
-  // Where no keyring runs, the password stands in the settings file (the dialog's choice).
-  site.PasswordPlace = TPasswordPlace::SettingsFile;
-  site.Encryption = encryption;
-  return site;
-}
 
 TEST(CliSites, ListSitesPrintsEveryFolderFirstAndNoPassword) {
   SiteBookFile book;

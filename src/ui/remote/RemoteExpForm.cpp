@@ -51,6 +51,7 @@
 #include "ui/remote/SecurityIndicator.h"
 #include "ui/remote/TypedNames.h"
 #include "ui/sitebook/SiteBookNode.h"
+#include "ui/sitebook/SitePasswordKeeper.h"
 #include "ui/sitebook/SitePropertiesForm.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/CertificateQuestion.h"
@@ -811,7 +812,16 @@ void TRemoteExpForm::EditSiteProperties() {
   if (result != TSitePropertiesForm::mrOk && result != TSitePropertiesForm::mrYes) return;
   // The window may have lost its site while the dialog was open.
   if (m_site == nullptr) return;
-  if (!m_siteKey.isEmpty()) WriteSiteProperties(*m_site, m_siteKey, m_store);
+  // Found through the node: the site may have been renamed since this window opened.
+  const auto siteAt = [this](const QString& siteId) -> TSitePasswordKeeper::TSiteAt {
+    if (m_site == nullptr || m_site->SiteId != siteId) return {};
+    if (m_site->SiteNode == nullptr) return {m_site, m_siteKey, QString()};
+    return {m_site, SiteKeyPath(m_site->SiteNode), m_site->SiteNode->Name()};
+  };
+  auto* keeper = findChild<TSitePasswordKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+  if (keeper == nullptr) keeper = new TSitePasswordKeeper(this, m_store, siteAt);
+  const TSitePasswordKeeper::TSiteAt at = siteAt(m_site->SiteId);
+  if (!at.KeyPath.isEmpty()) keeper->Save(*m_site, at.KeyPath, at.Name, form.PasswordToKeep());
   if (result == TSitePropertiesForm::mrYes) Reconnect();
 }
 

@@ -23,6 +23,7 @@
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "core/settings/SitePasswords.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/sitebook/SitePropertiesForm.h"
@@ -99,13 +100,19 @@ TSiteBookForm::TSiteBookForm(RegistryStore& store, QWidget* parent)
   setProperty("HelpContext", 1001);
   ApplyOptionsFont(this);
   resize(240, 350);
+  m_keeper = new TSitePasswordKeeper(this, m_store,
+                                     [this](const QString& siteId) { return FindSite(siteId); });
+  m_passwords = new TSitePasswords(this);
   CreateActions();
   CreateLayout();
   LoadTree();
   Actions->UpdateActions();
+  MovePasswordsIntoKeyring();
 }
 
 TSiteBookForm::~TSiteBookForm() {
+  // It holds the records about to go.
+  m_migration.reset();
   SaveWindowPosition(this, RegistryPaths::SiteBookKey(), m_store);
   // Removing the nodes makes every open remote explorer forget their records first.
   SiteBookTreeView->clear();
@@ -174,10 +181,10 @@ void TSiteBookForm::CreateActions() {
       FileNewSiteAction, [this] { return TargetIsFolder(); },
       [this] { FileNewSiteActionExecute(); });
   Actions->Add(
-      FileDeleteAction, [this] { return TargetIsNotRoot(); },
+      FileDeleteAction, [this] { return TargetIsNotRoot() && !MovingPasswords(); },
       [this] { FileDeleteActionExecute(); });
   Actions->Add(
-      FileRenameAction, [this] { return TargetIsNotRoot(); },
+      FileRenameAction, [this] { return TargetIsNotRoot() && !MovingPasswords(); },
       [this] { FileRenameActionExecute(); });
   Actions->Add(
       FilePropertiesAction, [this] { return TargetIsSite(); },
@@ -315,6 +322,111 @@ void TSiteBookForm::LoadKey(TSiteBookNode* parent, const QString& parentPath, co
     for (const QString& child : m_store.SubKeyNames(path)) LoadKey(node, path, child);
     SortChildNodes(node);
   }
+}
+
+std::vector<TSiteBookNode*> TSiteBookForm::SiteNodes(TSiteBookNode* top) const {
+  std::vector<TSiteBookNode*> sites;
+  QList<TSiteBookNode*> pending{top};
+  while (!pending.isEmpty()) {
+    TSiteBookNode* node = pending.takeFirst();
+    if (node == nullptr) continue;
+    if (node->IsSite()) sites.push_back(node);
+    for (int i = 0; i < node->childCount(); ++i) pending << node->ChildNode(i);
+  }
+  return sites;
+}
+
+TSitePasswordKeeper::TSiteAt TSiteBookForm::FindSite(const QString& siteId) const {
+  if (siteId.isEmpty()) return {};
+  for (TSiteBookNode* node : SiteNodes(RootNode())) {
+    if (node->Data.SiteRecord->SiteId == siteId)
+      return {node->Data.SiteRecord.get(), SiteKeyPath(node), node->Name()};
+  }
+  return {};
+}
+
+TSiteBookNode* TSiteBookForm::NodeAtKeyPath(const QString& path) const {
+  TSiteBookNode* node = RootNode();
+  const QString rootPath = SiteKeyPath(node);
+  if (path.compare(rootPath, Qt::CaseInsensitive) == 0) return node;
+  if (!path.startsWith(rootPath + QLatin1Char('\\'), Qt::CaseInsensitive)) return nullptr;
+  for (const QString& name : path.mid(rootPath.size() + 1).split(QLatin1Char('\\'))) {
+    TSiteBookNode* next = nullptr;
+    for (int i = 0; i < node->childCount() && next == nullptr; ++i) {
+      if (node->ChildNode(i)->Name().compare(name, Qt::CaseInsensitive) == 0)
+        next = node->ChildNode(i);
+    }
+    if (next == nullptr) return nullptr;
+    node = next;
+  }
+  return node;
+}
+
+QString TSiteBookForm::KeyringNoticeValue() {
+  return QStringLiteral("KeyringNoticeShown");
+}
+
+void TSiteBookForm::MovePasswordsIntoKeyring() {
+  std::vector<TPasswordMigration::TSiteAt> sites;
+  for (TSiteBookNode* node : SiteNodes(RootNode()))
+    sites.push_back({node->Data.SiteRecord.get(), SiteKeyPath(node)});
+  sites = TPasswordMigration::SitesToMove(sites, m_store);
+  if (sites.empty()) return;
+  m_migration = std::make_unique<TPasswordMigration>(m_store);
+  m_migration->Run(std::move(sites),
+                   [this](const TPasswordMigration::TResult& result) { PasswordsMoved(result); });
+  Actions->UpdateActions();
+}
+
+void TSiteBookForm::PasswordsMoved(const TPasswordMigration::TResult& result) {
+  // Called from inside the move, which ends once this returns.
+  m_migration.release()->deleteLater();
+  Actions->UpdateActions();
+  const QString key = RegistryPaths::SiteBookKey();
+  if (result.Left == 0) {
+    // A later refusal is news again.
+    if (result.Moved > 0) m_store.DeleteValue(key, KeyringNoticeValue());
+    return;
+  }
+  if (m_store.ReadInteger(key, KeyringNoticeValue()).value_or(0) != 0) return;
+  m_store.WriteInteger(key, KeyringNoticeValue(), 1);
+  const QString text =
+      result.KeyringMissing
+          ? tr("%Ln site passwords stay in the settings file as plain text: no keyring is "
+               "available.",
+               nullptr, result.Left)
+          : tr("%Ln site passwords stay in the settings file as plain text: the keyring did not "
+               "take them (%1).",
+               nullptr, result.Left)
+                .arg(result.Problem);
+  StatusLabel->setText(text);
+  // Beside the windows, not in their way: start goes on.
+  auto* box = new QMessageBox(QMessageBox::Information, tr("Site Passwords"),
+                              text + QStringLiteral("\n\n") +
+                                  tr("They move into the keyring at a later start when one is "
+                                     "there. This notice is not shown again."),
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("KeyringNotice"));
+  box->setTextFormat(Qt::PlainText);
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setAttribute(Qt::WA_ShowWithoutActivating);
+  box->show();
+}
+
+void TSiteBookForm::ForgetPasswords(QStringList siteIds) {
+  if (siteIds.isEmpty()) return;
+  const QString siteId = siteIds.takeFirst();
+  m_passwords->Forget(siteId, [this, siteIds](const TSecretResult& result) {
+    if (result.outcome != TSecretResult::TOutcome::Ok) {
+      // The site is gone all the same; its entry stays behind in the keyring, unread.
+      qWarning("site book: the keyring entry of a deleted site stays: %s",
+               qPrintable(result.errorText));
+      // Without a keyring, or with one that refuses, the others would only fail the same way.
+      if (result.outcome != TSecretResult::TOutcome::Failed) return;
+    }
+    ForgetPasswords(siteIds);
+  });
 }
 
 void TSiteBookForm::UpdateNodeIcons() {
@@ -534,7 +646,7 @@ void TSiteBookForm::FileNewSiteActionExecute() {
   node->SetSiteRecord(std::move(site));
   target->addChild(node);
   target->setExpanded(true);
-  WriteSiteProperties(*node->Data.SiteRecord, SiteKeyPath(node), m_store);
+  m_keeper->Save(*node->Data.SiteRecord, SiteKeyPath(node), name, form.PasswordToKeep());
   SiteBookTreeView->setCurrentItem(node);
   RemoveHighlight();
   UpdateNodeIcons();
@@ -552,6 +664,15 @@ void TSiteBookForm::FileDeleteActionExecute() {
           contents.isEmpty() ? QMessageBox::Yes : QMessageBox::No) != QMessageBox::Yes) {
     return;
   }
+  // The ids name the keyring entries; read before the keys go.
+  QStringList siteIds;
+  for (const TSiteBookNode* site : SiteNodes(target)) {
+    const QString stored =
+        m_store.ReadString(SiteKeyPath(site), QStringLiteral("SiteId")).value_or(QString());
+    for (const QString& id : {stored, site->Data.SiteRecord->SiteId}) {
+      if (!id.isEmpty() && !siteIds.contains(id)) siteIds << id;
+    }
+  }
   // The highlight or the selection may have moved while the question was open.
   if (!m_store.DeleteKey(SiteKeyPath(target))) {
     QMessageBox::critical(this, tr("Site Book Delete Error"),
@@ -562,6 +683,7 @@ void TSiteBookForm::FileDeleteActionExecute() {
   delete target;
   UpdateNodeIcons();
   Actions->UpdateActions();
+  ForgetPasswords(siteIds);
 }
 
 void TSiteBookForm::FileRenameActionExecute() {
@@ -611,7 +733,7 @@ void TSiteBookForm::FilePropertiesActionExecute() {
   form.HostNameEdit->setFocus();
   const int result = form.exec();
   if (result != TSitePropertiesForm::mrOk && result != TSitePropertiesForm::mrYes) return;
-  WriteSiteProperties(*site, SiteKeyPath(target), m_store);
+  m_keeper->Save(*site, SiteKeyPath(target), target->Name(), form.PasswordToKeep());
   SelectionChanged();
   if (result == TSitePropertiesForm::mrYes) Actions->Execute(FileConnectAction);
 }

@@ -2,8 +2,11 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
+#include "core/settings/PasswordMigration.h"
 #include "core/settings/RegistryStore.h"
+#include "ui/sitebook/SitePasswordKeeper.h"
 #include "ui/widgets/WindowPlacement.h"
 
 class QAction;
@@ -13,6 +16,7 @@ class QTreeWidgetItem;
 class TActionList;
 class TElidedLabel;
 class TSiteBookNode;
+class TSitePasswords;
 class TSiteProperties;
 struct TSiteImport;
 
@@ -59,6 +63,11 @@ class TSiteBookForm : public QMainWindow {
   void RemoveHighlight();
   // The end of an in-place edit with a new text (tests and the editor both come here).
   bool RenameNode(TSiteBookNode* node, const QString& newName);
+  // While the passwords of the settings file move into the keyring (at start): sites are not
+  // renamed or deleted meanwhile, the move holds their records and keys.
+  bool MovingPasswords() const { return m_migration != nullptr; }
+  // The registry value that remembers the notice about passwords the keyring did not take.
+  static QString KeyringNoticeValue();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -69,6 +78,12 @@ class TSiteBookForm : public QMainWindow {
   void CreateLayout();
   void LoadTree();
   void LoadKey(TSiteBookNode* parent, const QString& parentPath, const QString& name);
+  std::vector<TSiteBookNode*> SiteNodes(TSiteBookNode* top) const;
+  TSitePasswordKeeper::TSiteAt FindSite(const QString& siteId) const;
+  TSiteBookNode* NodeAtKeyPath(const QString& path) const;
+  void MovePasswordsIntoKeyring();
+  void PasswordsMoved(const TPasswordMigration::TResult& result);
+  void ForgetPasswords(QStringList siteIds);
   void UpdateNodeIcons();
   void SelectionChanged();
   void ShowPopupMenu(const QPoint& pos);
@@ -98,7 +113,13 @@ class TSiteBookForm : public QMainWindow {
   // Adds what `result` read under `target` (inside a new folder `newFolder` when given) and
   // says what came in and what was left out; changes nothing when the file could not be read.
   void AddImportedSites(TSiteBookNode* target, const TSiteImport& result, const QString& newFolder);
+  // The second half, once the keyring has taken the imported passwords it would take.
+  void FinishImport(const QString& parentPath, const TSiteImport& result, const QString& newFolder,
+                    const TPasswordMigration::TResult& moved, int passwords);
 
   RegistryStore& m_store;
   TSiteBookNode* m_highlighted = nullptr;
+  TSitePasswordKeeper* m_keeper = nullptr;
+  TSitePasswords* m_passwords = nullptr;
+  std::unique_ptr<TPasswordMigration> m_migration;
 };

@@ -6,10 +6,12 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTreeWidget>
+#include <memory>
 
 #include "core/common/ControlChars.h"
 #include "core/settings/FileZillaSites.h"
 #include "core/settings/ImportedSites.h"
+#include "core/settings/PasswordMigration.h"
 #include "core/settings/SiteBookTransfer.h"
 #include "ui/sitebook/SiteBookForm.h"
 #include "ui/sitebook/SiteBookNode.h"
@@ -21,6 +23,20 @@ namespace {
 
 // More lines than this go to the message's details only, so the box still fits the screen.
 constexpr int kSkippedLinesShown = 15;
+
+// The imported sites that bring a password, each given the id of its keyring entry now (the
+// book copies the record with it).
+void CollectPasswords(std::vector<TImportedNode>& nodes,
+                      std::vector<TPasswordMigration::TSiteAt>& found) {
+  for (TImportedNode& node : nodes) {
+    if (node.NodeKind == TImportedNode::Kind::Folder) {
+      CollectPasswords(node.Children, found);
+    } else if (!node.Site.Password.isEmpty()) {
+      node.Site.SiteId = NewSiteId();
+      found.push_back({&node.Site, QString()});
+    }
+  }
+}
 
 }  // namespace
 
@@ -93,6 +109,48 @@ void TSiteBookForm::AddImportedSites(TSiteBookNode* target, const TSiteImport& r
     show(QMessageBox::Critical, tr("Cannot open key for [%1].").arg(target->Name()), QString());
     return;
   }
+  // The passwords go into the keyring before the sites are written, so the settings file
+  // never holds one the keyring would have taken. Ids are made in this copy.
+  auto imported = std::make_shared<TSiteImport>(result);
+  auto sites = std::make_shared<std::vector<TPasswordMigration::TSiteAt>>();
+  CollectPasswords(imported->Nodes, *sites);
+  if (sites->empty()) {
+    FinishImport(parentPath, *imported, newFolder, {}, 0);
+    return;
+  }
+  StatusLabel->setText(tr("Putting the imported passwords into the keyring..."));
+  auto* migration = new TPasswordMigration(m_store, this);
+  migration->Run(*sites, [this, migration, imported, sites, parentPath,
+                          newFolder](const TPasswordMigration::TResult& moved) {
+    migration->deleteLater();
+    // What the keyring did not take is kept in the settings file, as before: nothing is lost.
+    for (size_t i = size_t(moved.Moved); i < sites->size(); ++i)
+      (*sites)[i].Site->PasswordPlace = TPasswordPlace::SettingsFile;
+    StatusLabel->clear();
+    FinishImport(parentPath, *imported, newFolder, moved, int(sites->size()));
+  });
+}
+
+void TSiteBookForm::FinishImport(const QString& parentPath, const TSiteImport& result,
+                                 const QString& newFolder, const TPasswordMigration::TResult& moved,
+                                 int passwords) {
+  const QString caption = tr("Site Book Import");
+  const auto show = [this, &caption](QMessageBox::Icon icon, const QString& text,
+                                     const QString& details) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ImportSummary"));
+    box.setTextFormat(Qt::PlainText);  // names from the file are not markup
+    if (!details.isEmpty()) box.setDetailedText(details);
+    box.exec();
+  };
+  // The folder may have gone while the keyring was asked.
+  TSiteBookNode* target = NodeAtKeyPath(parentPath);
+  if (target == nullptr || !target->IsFolder() || !m_store.KeyExists(parentPath)) {
+    show(QMessageBox::Critical,
+         tr("Nothing was imported: the folder %1 is gone.").arg(parentPath.section('\\', -1)),
+         QString());
+    return;
+  }
   QStringList added;
   if (!result.Nodes.empty()) {
     if (newFolder.isEmpty()) {
@@ -145,6 +203,22 @@ void TSiteBookForm::AddImportedSites(TSiteBookNode* target, const TSiteImport& r
               tr("and %1 more (see the details)")
                   .arg(QLocale().toString(result.Skipped.size() - kSkippedLinesShown));
     }
+  }
+  if (passwords > 0) {
+    QStringList where;
+    if (moved.Moved > 0)
+      where << tr("%Ln passwords were put in the keyring.", nullptr, moved.Moved);
+    const int left = passwords - moved.Moved;
+    if (left > 0) {
+      where << (moved.KeyringMissing
+                    ? tr("%Ln passwords were kept in the settings file: no keyring is available.",
+                         nullptr, left)
+                    : tr("%Ln passwords were kept in the settings file: the keyring did not take "
+                         "them (%1).",
+                         nullptr, left)
+                          .arg(moved.Problem));
+    }
+    text += QStringLiteral("\n\n") + where.join(QLatin1Char(' '));
   }
   if (!result.Notes.isEmpty()) {
     text +=

@@ -21,6 +21,7 @@
 #include "core/common/StringHelpers.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryStore.h"
+#include "core/settings/SitePasswords.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DialogFrame.h"
@@ -56,7 +57,7 @@ bool IsValidPortText(const QString& text) {
 }
 
 TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
-    : QDialog(owner), m_site(site) {
+    : QDialog(owner), m_site(site), m_placeBefore(site->PasswordPlace) {
   UseDialogFrame(this);
   setObjectName(QStringLiteral("SitePropertiesForm"));
   setWindowTitle(tr("Site Properties"));
@@ -128,6 +129,31 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     auth->addRow(tr("User Name:"), UserNameEdit);
     auth->addRow(tr("Password:"), PasswordEdit);
     layout->addLayout(auth);
+    PasswordPlaceBox = new QWidget(LoginSheet);
+    PasswordPlaceBox->setObjectName(QStringLiteral("PasswordPlaceBox"));
+    auto* place = new QVBoxLayout(PasswordPlaceBox);
+    place->setContentsMargins(0, 0, 0, 0);
+    PasswordPlaceLabel = new QLabel(PasswordPlaceBox);
+    PasswordPlaceLabel->setObjectName(QStringLiteral("PasswordPlaceLabel"));
+    PasswordPlaceLabel->setWordWrap(true);
+    PasswordPlaceLabel->setTextFormat(Qt::PlainText);
+    place->addWidget(PasswordPlaceLabel);
+    DoNotSavePasswordRadioButton =
+        new QRadioButton(tr("Do &not save the password (ask when connecting)"), PasswordPlaceBox);
+    DoNotSavePasswordRadioButton->setObjectName(QStringLiteral("DoNotSavePasswordRadioButton"));
+    SavePasswordInFileRadioButton =
+        new QRadioButton(tr("&Save in the settings file (as plain text)"), PasswordPlaceBox);
+    SavePasswordInFileRadioButton->setObjectName(QStringLiteral("SavePasswordInFileRadioButton"));
+    for (QRadioButton* radio : {DoNotSavePasswordRadioButton, SavePasswordInFileRadioButton}) {
+      place->addWidget(radio);
+      radio->setFocusPolicy(Qt::ClickFocus);
+      connect(radio, &QRadioButton::clicked, this, [this] { m_placeChosen = true; });
+      // Tab enters the pair at the checked one, the arrows move between them.
+      connect(radio, &QRadioButton::toggled, radio, [radio](bool checked) {
+        radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+      });
+    }
+    layout->addWidget(PasswordPlaceBox);
     layout->addStretch();
   }
   PageControl->addTab(LoginSheet, tr("&Login"));
@@ -200,6 +226,9 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
   connect(HostNameEdit, &QLineEdit::textChanged, this, &TSitePropertiesForm::UpdateButtons);
   connect(PortEdit, &QLineEdit::textChanged, this, &TSitePropertiesForm::UpdateButtons);
   connect(UserNameEdit, &QLineEdit::textChanged, this, &TSitePropertiesForm::UserNameEditChange);
+  connect(PasswordEdit, &QLineEdit::textChanged, this, [this] {
+    if (!m_fillingPassword) m_passwordEdited = true;
+  });
   connect(AnonymousLoginCheckBox, &QCheckBox::toggled, this,
           &TSitePropertiesForm::AnonymousLoginCheckBoxClick);
   connect(OkButton, &QPushButton::clicked, this, [this] { CloseWith(mrOk); });
@@ -209,11 +238,74 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
   FillFromSite();
   UpdateButtons();
   NameEdit->setFocus();
+  // Sized with the longest form of the password's row, so no later answer of the keyring
+  // needs a bigger window.
+  m_keyring = TKeyring::Missing;
+  ShowPasswordPlace();
   setFixedSize(sizeHint().expandedTo(QSize(380, 360)));
+  m_keyring = TKeyring::Unknown;
+  ShowPasswordPlace();
+  if (m_site->QuickConnect) {
+    PasswordPlaceBox->hide();
+  } else {
+    StartKeyringQuestions();
+  }
   TWindowPlacement::CentreOnScreen(this);
 }
 
+void TSitePropertiesForm::StartKeyringQuestions() {
+  m_passwords = new TSitePasswords(this);
+  m_passwords->Probe([this](const TSecretResult& probe) {
+    m_keyring =
+        probe.outcome == TSecretResult::TOutcome::Ok ? TKeyring::Present : TKeyring::Missing;
+    ShowPasswordPlace();
+    if (m_keyring != TKeyring::Present || m_passwordEdited ||
+        m_site->PasswordPlace != TPasswordPlace::Keyring || !m_site->Password.isEmpty() ||
+        m_site->SiteId.isEmpty()) {
+      return;
+    }
+    PasswordEdit->setPlaceholderText(tr("Reading the keyring..."));
+    m_passwords->Read(*m_site, [this](const TSecretResult& read) {
+      PasswordEdit->setPlaceholderText(QString());
+      // What the user typed meanwhile wins.
+      if (read.outcome == TSecretResult::TOutcome::Ok && !m_passwordEdited)
+        SetPasswordText(read.secret);
+    });
+  });
+}
+
+void TSitePropertiesForm::ShowPasswordPlace() {
+  const bool choose = m_keyring == TKeyring::Missing;
+  switch (m_keyring) {
+    case TKeyring::Unknown:
+      PasswordPlaceLabel->setText(tr("Looking for the desktop's keyring..."));
+      break;
+    case TKeyring::Present:
+      PasswordPlaceLabel->setText(tr("The password is kept in the desktop's keyring."));
+      break;
+    case TKeyring::Missing:
+      PasswordPlaceLabel->setText(tr("Passwords cannot be kept safely: no keyring is available."));
+      break;
+  }
+  DoNotSavePasswordRadioButton->setVisible(choose);
+  SavePasswordInFileRadioButton->setVisible(choose);
+  for (QRadioButton* radio : {DoNotSavePasswordRadioButton, SavePasswordInFileRadioButton})
+    radio->setAccessibleDescription(PasswordPlaceLabel->text());
+}
+
+void TSitePropertiesForm::SetPasswordText(const QString& text) {
+  m_fillingPassword = true;
+  PasswordEdit->setText(text);
+  m_fillingPassword = false;
+}
+
+bool TSitePropertiesForm::PasswordToKeep() const {
+  return !m_site->QuickConnect && m_site->PasswordPlace == TPasswordPlace::Keyring &&
+         (m_passwordEdited || m_placeBefore != TPasswordPlace::Keyring);
+}
+
 void TSitePropertiesForm::FillFromSite() {
+  m_fillingPassword = true;
   NetworkImage->setPixmap(ShellImages().LargeImage(ShellIcons().NetworkIcon()));
   // The order matters: the user name's coupling fills the password, the stored one wins.
   HostNameEdit->setText(m_site->HostName);
@@ -234,6 +326,12 @@ void TSitePropertiesForm::FillFromSite() {
   for (QAbstractButton* type : TransferTypeButtons->buttons())
     type->setFocusPolicy(type->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
   ListOptionEdit->setText(m_site->ListOption);
+  m_fillingPassword = false;
+  // A new site saves nothing by default where no keyring exists: plain passwords leak through
+  // backups.
+  (m_site->PasswordPlace == TPasswordPlace::SettingsFile ? SavePasswordInFileRadioButton
+                                                         : DoNotSavePasswordRadioButton)
+      ->setChecked(true);
 }
 
 void TSitePropertiesForm::UpdateButtons() {
@@ -325,4 +423,15 @@ void TSitePropertiesForm::StoreToSite() {
   m_site->TransferType =
       static_cast<TFTPTransferType>(std::max(0, TransferTypeButtons->checkedId()));
   m_site->ListOption = ListOptionEdit->text();
+  if (m_site->QuickConnect) return;
+  if (m_keyring != TKeyring::Missing) {
+    // Also while the keyring has not answered yet: the keyring is always tried first.
+    m_site->PasswordPlace = TPasswordPlace::Keyring;
+  } else if (m_passwordEdited || m_placeChosen || m_placeBefore != TPasswordPlace::Keyring) {
+    m_site->PasswordPlace = SavePasswordInFileRadioButton->isChecked()
+                                ? TPasswordPlace::SettingsFile
+                                : TPasswordPlace::Nowhere;
+  }
+  // Otherwise a site whose password is in the keyring stays so: changing its port where no
+  // keyring answers (a remote login) must not cut it off from its entry.
 }

@@ -1,28 +1,34 @@
 #pragma once
 
 #include <QDialog>
-
-class QComboBox;
 #include <functional>
 
+#include "core/settings/SiteProperties.h"
+
+class QComboBox;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class TSiteProperties;
+class TSitePasswords;
 
 // Edits one site record in place, and only when closed with OK or Connect. Used as "New Site",
-// "Site Properties" (name fixed) and "Quick Connect" (nothing stored).
+// "Site Properties" (name fixed) and "Quick Connect" (nothing stored). A saved site's password
+// is read from the keyring while the dialog is open; where no keyring exists, the user chooses
+// whether the settings file keeps it.
 class TSitePropertiesForm : public QDialog {
   Q_OBJECT
 
  public:
   // Results of exec(): Cancel (Rejected), OK (Accepted) or Connect.
   enum TResult { mrCancel = QDialog::Rejected, mrOk = QDialog::Accepted, mrYes = 2 };
+  // What the dialog knows of the desktop's keyring.
+  enum class TKeyring { Unknown, Present, Missing };
 
   TSitePropertiesForm(QWidget* owner, TSiteProperties* site);
 
@@ -39,6 +45,12 @@ class TSitePropertiesForm : public QDialog {
   QCheckBox* AnonymousLoginCheckBox;
   QLineEdit* UserNameEdit;
   QLineEdit* PasswordEdit;
+  // Where the password is kept: a note, and without a keyring the choice of the two buttons.
+  // Not shown for Quick Connect, which keeps nothing.
+  QWidget* PasswordPlaceBox;
+  QLabel* PasswordPlaceLabel;
+  QRadioButton* DoNotSavePasswordRadioButton;
+  QRadioButton* SavePasswordInFileRadioButton;
   QSpinBox* LoginRetryUpDown;
   QSpinBox* ReloginDelayUpDown;
   QCheckBox* RememberLastVisitFolderCheckBox;
@@ -61,14 +73,31 @@ class TSitePropertiesForm : public QDialog {
   // with everything typed, and the record untouched (the caller has told the user why).
   std::function<bool()> OnCloseQuery;
 
+  TKeyring KeyringState() const { return m_keyring; }
+  // Whether the user changed the password field (typing, or the anonymous login's address).
+  bool PasswordEdited() const { return m_passwordEdited; }
+  // After OK: the password is to go into the keyring (its place is the keyring and it was
+  // changed, or it was kept elsewhere until now). An untouched password already there is not
+  // written again, so nothing can wipe the entry.
+  bool PasswordToKeep() const;
+
  private:
   void FillFromSite();
+  void StartKeyringQuestions();
+  void ShowPasswordPlace();
+  void SetPasswordText(const QString& text);
   void UpdateButtons();
   void UserNameEditChange();
   void AnonymousLoginCheckBoxClick(bool checked);
   void CloseWith(int result);
 
   TSiteProperties* m_site;
+  TSitePasswords* m_passwords = nullptr;
+  TKeyring m_keyring = TKeyring::Unknown;
+  TPasswordPlace m_placeBefore;
+  bool m_passwordEdited = false;
+  bool m_placeChosen = false;
+  bool m_fillingPassword = false;
 };
 
 // A port field the dialog accepts: digits only, 1 to 65535.

@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "core/settings/PasswordMigration.h"
 #include "core/settings/SecretStore.h"
 
 // Starts one keyring request and runs the event loop until it answers (bounded: a request
@@ -31,6 +33,24 @@ inline TSecretResult Await(const std::function<void(TSecretStore::TCallback)>& r
     return {};
   }
   return *answer;
+}
+
+// Moves the passwords of `sites` into the keyring and runs the event loop until the move
+// answers (bounded).
+inline std::optional<TPasswordMigration::TResult> AwaitMigration(
+    RegistryStore& store, std::vector<TPasswordMigration::TSiteAt> sites, int timeoutMs = 30000) {
+  TPasswordMigration migration(store);
+  std::optional<TPasswordMigration::TResult> answer;
+  QEventLoop loop;
+  migration.Run(std::move(sites), [&](const TPasswordMigration::TResult& result) {
+    answer = result;
+    loop.quit();
+  });
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  if (!answer) loop.exec();
+  if (!answer)
+    ADD_FAILURE() << "the move of the passwords did not answer within " << timeoutMs << " ms";
+  return answer;
 }
 
 inline const char* OutcomeName(TSecretResult::TOutcome outcome) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SecretStoreAwait.h"
+#include "core/settings/PasswordMigration.h"
 #include "core/settings/SecretStore.h"
 #include "support/TestKeyring.h"
 
@@ -37,6 +38,21 @@ TEST(SecretStoreLockedTest, LockedKeyringReadsAsDeniedNotAsMissing) {
   const TSecretResult written = Await(
       [&](TSecretStore::TCallback done) { store.Write(key, QStringLiteral("replacement"), done); });
   EXPECT_EQ(written.outcome, TOutcome::Denied) << written.errorText.toStdString();
+
+  // Moving a file password into the locked keyring fails, and the password stays in the file.
+  RegistryStore settings;
+  const QString path = QStringLiteral("\\Software\\Vornalo Explorer\\SiteBook\\Tree\\Old");
+  ASSERT_TRUE(settings.CreateKey(path));
+  ASSERT_TRUE(settings.WriteString(path, QStringLiteral("Password"), QStringLiteral("stays")));
+  TSiteProperties site;
+  ReadSiteProperties(site, path, settings);
+  const auto answer = AwaitMigration(settings, {{&site, path}});
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->Moved, 0);
+  EXPECT_EQ(answer->Left, 1);
+  EXPECT_FALSE(answer->KeyringMissing);
+  EXPECT_EQ(settings.ReadString(path, QStringLiteral("Password")), QStringLiteral("stays"));
+  EXPECT_FALSE(settings.ValueExists(path, QStringLiteral("SiteId")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SecretStoreAwait.h"
+#include "core/settings/PasswordMigration.h"
 #include "core/settings/SecretStore.h"
 #include "support/TestKeyring.h"
 #include "support/TestPaths.h"
@@ -77,6 +78,31 @@ TEST(SecretStoreWithoutBusTest, EveryRequestAnswersUnavailableAndNothingIsWritte
     }
     EXPECT_EQ(FilesUnder(folder->path()), before);
   }
+}
+
+// Without a keyring the passwords of the settings file stay where they are, untouched, and the
+// move says why; nothing is lost.
+TEST(SecretStoreWithoutBusTest, FilePasswordsStayInTheFileWhenThereIsNoKeyring) {
+  const auto folder = testsupport::MakeTempDir(QStringLiteral("nobus-move"));
+  testsupport::UseDeadSessionBus(folder->path());
+  RegistryStore store(folder->path() + QStringLiteral("/registry.reg"));
+  const QString path = QStringLiteral("\\Software\\Vornalo Explorer\\SiteBook\\Tree\\Old");
+  ASSERT_TRUE(store.CreateKey(path));
+  ASSERT_TRUE(store.WriteString(path, QStringLiteral("Password"), QStringLiteral("stays")));
+  TSiteProperties site;
+  ReadSiteProperties(site, path, store);
+  const QString before = store.ToText();
+
+  const auto answer =
+      AwaitMigration(store, TPasswordMigration::SitesToMove({{&site, path}}, store));
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->Moved, 0);
+  EXPECT_EQ(answer->Left, 1);
+  EXPECT_TRUE(answer->KeyringMissing);
+  EXPECT_FALSE(answer->Problem.isEmpty());
+  EXPECT_EQ(store.ToText(), before);
+  EXPECT_EQ(site.PasswordPlace, TPasswordPlace::SettingsFile);
+  EXPECT_EQ(site.Password, QStringLiteral("stays"));
 }
 
 }  // namespace

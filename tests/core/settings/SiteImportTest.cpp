@@ -302,7 +302,10 @@ TEST(SiteBookTransferTest, ExportThenImportGivesTheSameSitesWithoutPasswords) {
   EXPECT_EQ(readA.Encryption, 2);
   EXPECT_EQ(target.ReadString(kTree + "\\Into\\Work\\Empty", QString()), "Folder");
   EXPECT_EQ(target.ReadString(kTree + "\\Into\\Beta (2)", "HostName"), "b.example.com");
-  EXPECT_EQ(target.ReadString(kTree + "\\Into\\Beta (2)", "Password"), "");
+  EXPECT_FALSE(target.ValueExists(kTree + "\\Into\\Beta (2)", "Password"));
+  // The copy is a site of its own: its keyring entry is not the original's.
+  EXPECT_FALSE(readA.SiteId.isEmpty());
+  EXPECT_NE(readA.SiteId, source.ReadString(kTree + "\\Work\\Alpha", "SiteId"));
   EXPECT_FALSE(target.ValueExists(kTree + "\\Into\\Work\\Alpha", "Left"));
 }
 

@@ -230,6 +230,9 @@ TEST_F(SiteBookFormTest, QuickConnectHandsOverARecordOnlyWhenConnecting) {
     EXPECT_FALSE(dialog->NameEdit->isEnabled());
     EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->LoginSheet);
     EXPECT_TRUE(dialog->ConnectButton->isDefault());
+    // It keeps nothing: no word on where a password would be kept, no keyring asked.
+    EXPECT_TRUE(dialog->PasswordPlaceBox->isHidden());
+    EXPECT_EQ(dialog->KeyringState(), TSitePropertiesForm::TKeyring::Unknown);
     dialog->HostNameEdit->setText(QStringLiteral("ftp.example.com"));
     dialog->CancelButton->click();
   });

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -60,7 +61,8 @@ TEST_F(SiteBookImportTest, FileZillaSitesGoIntoANewFolderSavedWithASummary) {
   ChooseFileThenAnswer(kSample, spy, &caption);
   form.Actions->Execute(form.SiteImportFileZillaAction);
   EXPECT_EQ(caption, "Import from FileZilla");
-  ASSERT_EQ(spy.Count, 1);
+  // The keyring is asked first (none in this program), then the summary comes.
+  WAIT_UNTIL(spy.Count == 1, 10000);
   EXPECT_EQ(spy.Caption, "Site Book Import");
   EXPECT_EQ(spy.Icon, QMessageBox::Warning);
   EXPECT_TRUE(
@@ -82,7 +84,12 @@ TEST_F(SiteBookImportTest, FileZillaSitesGoIntoANewFolderSavedWithASummary) {
   ReadSiteProperties(site, kTree + "\\FileZilla (2)\\Top site", reloaded);
   EXPECT_EQ(site.HostName, "top.example.com");
   EXPECT_EQ(site.Port, 2121);
+  // Without a keyring the file keeps what it was given, and the summary says so.
   EXPECT_EQ(site.Password, QString::fromUtf8("Säcret pass"));
+  EXPECT_EQ(site.PasswordPlace, TPasswordPlace::SettingsFile);
+  EXPECT_TRUE(
+      spy.Text.contains("2 passwords were kept in the settings file: no keyring is available."))
+      << spy.Text.toStdString();
   EXPECT_EQ(reloaded.ReadString(kTree + "\\FileZilla (2)\\Home", QString()), "Folder");
   EXPECT_EQ(reloaded.SubKeyNames(kTree + "\\FileZilla").size(), 0);
 }
@@ -135,6 +142,11 @@ TEST_F(SiteBookImportTest, ExportedFolderComesBackIntoAnotherFolderWithoutPasswo
   const QByteArray bytes = file.readAll();
   EXPECT_TRUE(bytes.contains("alpha.example.com"));
   EXPECT_FALSE(bytes.contains("Secret-1"));
+  // The id names a keyring entry of this book only; a copy sharing it would share the password.
+  ASSERT_FALSE(alpha.SiteId.isEmpty());
+  EXPECT_FALSE(bytes.contains(alpha.SiteId.toUtf8()));
+  EXPECT_FALSE(bytes.contains("SiteId"));
+  EXPECT_FALSE(bytes.contains("PasswordPlace"));
 
   TSiteBookNode* into = Find(form.RootNode(), {"Into"});
   for (int round = 0; round < 2; ++round) {
@@ -142,7 +154,7 @@ TEST_F(SiteBookImportTest, ExportedFolderComesBackIntoAnotherFolderWithoutPasswo
     ChooseFileThenAnswer(exported, spy);
     form.SiteBookTreeView->setCurrentItem(into);
     form.Actions->Execute(form.SiteImportAction);
-    ASSERT_EQ(spy.Count, 1);
+    WAIT_UNTIL(spy.Count == 1, 10000);
     EXPECT_EQ(spy.Text, "Imported 1 site.");
   }
   // The second import finds the name taken.
@@ -153,6 +165,11 @@ TEST_F(SiteBookImportTest, ExportedFolderComesBackIntoAnotherFolderWithoutPasswo
   EXPECT_EQ(copy->Data.SiteRecord->Port, 2100);
   EXPECT_EQ(copy->Data.SiteRecord->UserName, "alice");
   EXPECT_TRUE(copy->Data.SiteRecord->Password.isEmpty());
+  // Each import makes new ids, in the file as in memory.
+  const QStringList ids{alpha.SiteId, Find(into, {"Alpha"})->Data.SiteRecord->SiteId,
+                        copy->Data.SiteRecord->SiteId};
+  EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 3) << ids.join(' ').toStdString();
+  EXPECT_EQ(store->ReadString(kTree + "\\Into\\Alpha (2)", "SiteId"), ids[2]);
   EXPECT_EQ(store->ReadString(kTree + "\\Into\\Alpha (2)", QString()), "Site");
   // The imported site is selected.
   EXPECT_EQ(form.SiteBookTreeView->currentItem(), copy);

@@ -51,6 +51,9 @@ TEST(SiteBookKeyboard, SitePropertiesPagesTabTopToBottomThenTheButtons) {
   TSitePropertiesForm form(nullptr, &site);
   form.NameEdit->setText(QStringLiteral("Example"));
   ASSERT_TRUE(ShowActive(&form));
+  // No keyring in this program: the password's place is a choice, entered at the checked one.
+  WAIT_UNTIL(form.KeyringState() != TSitePropertiesForm::TKeyring::Unknown, 10000);
+  ASSERT_EQ(form.KeyringState(), TSitePropertiesForm::TKeyring::Missing);
   QWidget* tabs = form.PageControl->tabBar();
   const QString checkedType = form.TransferTypeButtons->checkedButton()->objectName();
   ASSERT_FALSE(checkedType.isEmpty());
@@ -59,8 +62,9 @@ TEST(SiteBookKeyboard, SitePropertiesPagesTabTopToBottomThenTheButtons) {
     QStringList Fields;
   } pages[] = {
       {form.GeneralSheet, Names({"NameEdit"})},  // the location is shown, not edited
-      {form.LoginSheet, Names({"HostNameEdit", "PortEdit", "EncryptionComboBox",
-                               "AnonymousLoginCheckBox", "UserNameEdit", "PasswordEdit"})},
+      {form.LoginSheet,
+       Names({"HostNameEdit", "PortEdit", "EncryptionComboBox", "AnonymousLoginCheckBox",
+              "UserNameEdit", "PasswordEdit", "DoNotSavePasswordRadioButton"})},
       {form.AdvancedSheet,
        Names({"LoginRetryUpDown", "ReloginDelayUpDown", "RememberLastVisitFolderCheckBox",
               "ResumeTransferCheckBox", "PassiveModeCheckBox"}) +
