@@ -3562,6 +3562,22 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
             <source>The command cannot be sent: %1</source>
             <translation>Der Befehl kann nicht gesendet werden: %1</translation>
         </message>
+        <message>
+            <source>Reading the password of the site from the keyring...</source>
+            <translation>Passwort des Servers wird aus dem Schlüsselbund gelesen ...</translation>
+        </message>
+        <message>
+            <source>The keyring is locked or refused to give the password; it is asked for instead.</source>
+            <translation>Der Schlüsselbund ist gesperrt oder hat das Passwort verweigert; es wird stattdessen abgefragt.</translation>
+        </message>
+        <message>
+            <source>No keyring is available to read the password from; it is asked for instead.</source>
+            <translation>Kein Schlüsselbund verfügbar, aus dem das Passwort gelesen werden kann; es wird stattdessen abgefragt.</translation>
+        </message>
+        <message>
+            <source>The password cannot be read from the keyring (%1); it is asked for instead.</source>
+            <translation>Das Passwort kann nicht aus dem Schlüsselbund gelesen werden (%1); es wird stattdessen abgefragt.</translation>
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>

@@ -3544,6 +3544,22 @@ Do you want to update?</source>
             <source>The command cannot be sent: %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Reading the password of the site from the keyring...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The keyring is locked or refused to give the password; it is asked for instead.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>No keyring is available to read the password from; it is asked for instead.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The password cannot be read from the keyring (%1); it is asked for instead.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>

@@ -27,6 +27,8 @@
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryKey.h"
 #include "core/settings/RegistryPaths.h"
+#include "core/settings/SiteBookLookup.h"
+#include "core/settings/SitePasswords.h"
 #include "ui/carrier/CarrierProgressDelegate.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/widgets/ActionIcons.h"
@@ -121,6 +123,9 @@ TCarrierForm::~TCarrierForm() {
   m_queue->OnStoreProblem = nullptr;
   m_queue->OnItemLanded = nullptr;
   m_queue->OnPasswordNeeded = nullptr;
+  // A keyring answer must not reach the queue while it goes.
+  delete m_passwords;
+  m_passwords = nullptr;
   // The views go with the window; the queue (and any carrier still running) before them.
   for (QTreeView* view :
        {QueueListView, StatusListView, SuccessListView, FailListView, WaitingListView}) {
@@ -553,6 +558,41 @@ void TCarrierForm::UpdateViews() {
 
 void TCarrierForm::AskPassword(const QString& host, const QString& port, const QString& user,
                                TCarrierQueue::PasswordAnswer answer) {
+  std::vector<TSiteProperties> sites;
+  for (TBookSite& found : SitesWithLogin(m_store, host, port, user)) {
+    if (found.Site.PasswordPlace == TPasswordPlace::Keyring && !found.Site.SiteId.isEmpty())
+      sites.push_back(std::move(found.Site));
+  }
+  ReadSitePassword(std::move(sites), 0, host, port, user, std::move(answer));
+}
+
+void TCarrierForm::ReadSitePassword(std::vector<TSiteProperties> sites, size_t index,
+                                    const QString& host, const QString& port, const QString& user,
+                                    TCarrierQueue::PasswordAnswer answer) {
+  if (index >= sites.size()) {
+    AskPasswordInDialog(host, port, user, std::move(answer));
+    return;
+  }
+  if (m_passwords == nullptr) m_passwords = new TSitePasswords(this);
+  const TSiteProperties site = sites[index];
+  m_passwords->Read(site, [this, sites = std::move(sites), index, host, port, user,
+                           answer](const TSecretResult& result) mutable {
+    using TOutcome = TSecretResult::TOutcome;
+    if (result.outcome == TOutcome::Ok && !result.secret.isEmpty()) {
+      answer(result.secret);
+    } else if (result.outcome == TOutcome::NotFound || result.outcome == TOutcome::Ok ||
+               result.outcome == TOutcome::Failed) {
+      // Another site of the same login may have one.
+      ReadSitePassword(std::move(sites), index + 1, host, port, user, std::move(answer));
+    } else {
+      // Locked or no keyring: the other entries would answer the same.
+      AskPasswordInDialog(host, port, user, std::move(answer));
+    }
+  });
+}
+
+void TCarrierForm::AskPasswordInDialog(const QString& host, const QString& port,
+                                       const QString& user, TCarrierQueue::PasswordAnswer answer) {
   MakeVisible();
   auto* dialog = new QInputDialog(this);
   dialog->setObjectName(QStringLiteral("QueuePasswordDialog"));

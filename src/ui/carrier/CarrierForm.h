@@ -8,6 +8,7 @@
 #include "core/carrier/CarrierQueue.h"
 #include "core/carrier/QueueStore.h"
 #include "core/settings/RegistryStore.h"
+#include "core/settings/SiteProperties.h"
 #include "ui/carrier/CarrierListModel.h"
 #include "ui/carrier/CarrierTotals.h"
 #include "ui/carrier/LandedFolders.h"
@@ -22,6 +23,7 @@ class QTimer;
 class QTreeView;
 class TActionList;
 class TElidedLabel;
+class TSitePasswords;
 
 // The transfer queue's window: five lists (queued, running, succeeded, failed, and the items
 // waiting for an answer because their target exists) over the queue it owns, with the
@@ -82,8 +84,16 @@ class TCarrierForm : public QMainWindow {
   void SyncLists();
   void UpdateTotals();
   // Asks, without blocking, the password a server wants for queued items that have none.
+  // A site of the book with that login may keep the password in the keyring: it is read
+  // from there first, and the user is asked only when none of them gives it.
   void AskPassword(const QString& host, const QString& port, const QString& user,
                    TCarrierQueue::PasswordAnswer answer);
+  // Reads the keyring entries of `sites` from `index` on; the dialog when none answers.
+  void ReadSitePassword(std::vector<TSiteProperties> sites, size_t index, const QString& host,
+                        const QString& port, const QString& user,
+                        TCarrierQueue::PasswordAnswer answer);
+  void AskPasswordInDialog(const QString& host, const QString& port, const QString& user,
+                           TCarrierQueue::PasswordAnswer answer);
   // The line above the lists about the stored queue: items it gave back, or a problem with it.
   void ShowStoreNotice(const QString& problem = QString());
   std::vector<const TFTPCarryItem*> SelectedItems(QTreeView* view, TCarrierListModel* model);
@@ -99,6 +109,7 @@ class TCarrierForm : public QMainWindow {
 
   RegistryStore& m_store;
   std::unique_ptr<TCarrierQueue> m_queue;
+  TSitePasswords* m_passwords = nullptr;  // made at the first keyring read
   bool m_placed = false;
   bool m_resumeChoice = true;  // what the user last chose with Resume and Suspend
   // The views follow the queue at most this often: a run of small files changes the lists

@@ -228,6 +228,10 @@ TRemoteDragDrop::TDropped TRemoteDragDrop::ReadDropped(const QMimeData* data) {
 
 // ---- Carrying out
 
+bool TRemoteDragDrop::ClientIdle() const {
+  return m_window.Idle ? m_window.Idle() : !m_window.Client->Busy.load();
+}
+
 bool TRemoteDragDrop::SameServer(const TFTPFileDataObject& payload) const {
   // The host name alone would take two servers on one machine (or two accounts with their own
   // roots) for one, and a move would rename on the wrong one.
@@ -241,7 +245,7 @@ void TRemoteDragDrop::CarryOut(Qt::DropAction effect, const TDropped& dropped,
   if (target.isEmpty()) return;
   TThreadedFTPClient& client = *m_window.Client;
   if (effect == Qt::MoveAction) {
-    if (client.Busy) {
+    if (!ClientIdle()) {
       QMessageBox box(QMessageBox::Warning, tr("Remote Explorer"),
                       tr("FTP client is busy on other processing."), QMessageBox::Ok,
                       m_window.Owner);
@@ -250,7 +254,7 @@ void TRemoteDragDrop::CarryOut(Qt::DropAction effect, const TDropped& dropped,
     }
     if (dropped.Payload == nullptr || dropped.Payload->Names.empty()) return;
     const TFTPFileDataObject& payload = *dropped.Payload;
-    if (!CheckMoveTarget(payload, target) || client.Busy) return;
+    if (!CheckMoveTarget(payload, target) || !ClientIdle()) return;
     client.HostDirName = payload.SourceFolder;
     client.LocalDirName = target;
     client.HostFileNames.Clear();

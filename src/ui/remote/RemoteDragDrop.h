@@ -42,6 +42,9 @@ class TRemoteDragDrop : public QObject {
     std::function<void(TFolderTreeNode*)> SetHighlightedNode;
     std::function<bool()> FolderTreeActive;
     std::function<bool()> FileListActive;
+    // Whether the client may take a request (the window may hold it back while it is not
+    // logged in yet); none: whenever it is not busy.
+    std::function<bool()> Idle;
   };
 
   // What arrived, read from the data while it lives (the drag's data goes with the drag).
@@ -102,6 +105,7 @@ class TRemoteDragDrop : public QObject {
   QString FolderTreeTarget() const;
   void CarryOut(Qt::DropAction effect, const TDropped& dropped, const QString& target);
   bool SameServer(const TFTPFileDataObject& payload) const;
+  bool ClientIdle() const;  // the window's Idle, else the client not busy
   // A payload with the client's connection data; `listing` keeps its listing option.
   std::shared_ptr<TFTPFileDataObject> NewPayload(bool listing) const;
   void AddNodeName(TFTPFileDataObject& payload, const TFolderTreeNode* node) const;

@@ -30,6 +30,8 @@
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
 #include "core/settings/GlobalOptions.h"
+#include "core/settings/SecretStore.h"
+#include "core/settings/SitePasswords.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
@@ -128,7 +130,7 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
       m_siteKey, m_store);
   LoadLayout();
   Actions->UpdateActions();
-  m_client->Connect();
+  StartLogin();
 }
 
 void TRemoteExpForm::showEvent(QShowEvent* event) {
@@ -207,7 +209,7 @@ void TRemoteExpForm::CreatePanes() {
   FolderTreeView->setObjectName(QStringLiteral("FolderTreeView"));
   FolderTreeView->setModel(FolderTree);
   FolderTreeView->setSelectionModel(new TGuardedSelectionModel(
-      FolderTree, [this] { return m_client->Busy.load() || (Browser && Browser->DeletingNode); },
+      FolderTree, [this] { return !Idle() || (Browser && Browser->DeletingNode); },
       FolderTreeView));
   FolderTreeView->setHeaderHidden(true);
   FolderTreeView->setIndentation(19);
@@ -341,6 +343,7 @@ void TRemoteExpForm::CreatePanes() {
   navigation.Tree = FolderTree;
   navigation.Files = Files;
   navigation.ErrorSound = [this] { ErrorSound(); };
+  navigation.Idle = [this] { return Idle(); };
   PathNavigator = new TRemotePathNavigator(navigation, this);
   connect(PathNavigator, &TRemotePathNavigator::Arrived, this, &TRemoteExpForm::PathArrived);
   connect(PathNavigator, &TRemotePathNavigator::Failed, this, &TRemoteExpForm::PathFailed);
@@ -402,10 +405,11 @@ void TRemoteExpForm::CreateCommands() {
   window.CopyItems = [this] { DragDrop->Copy(); };
   window.CanPasteItems = [this] { return DragDrop->CanPaste(); };
   window.PasteItems = [this] { DragDrop->Paste(); };
+  window.Idle = [this] { return Idle(); };
   FileCommands = new TRemoteFileCommands(window, this);
   FileCommands->InstallActions(*Actions, *Commands);
   CreateDragDrop();
-  const auto idle = [this] { return !m_client->Busy; };
+  const auto idle = [this] { return Idle(); };
   const auto always = TActionList::TRule();
   // Tree commands work on the highlighted node, else the selected one.
   [[maybe_unused]] const auto targetNotRoot = [this] { return FileCommands->TargetNotRoot(); };
@@ -447,10 +451,10 @@ void TRemoteExpForm::CreateCommands() {
   Actions->Add(
       c->ToolAbortAction, [this] { return m_client->Busy.load(); }, [this] { m_client->Abort(); });
   Actions->Add(
-      c->ToolReconnectAction, [this] { return !m_client->Busy.load() && !m_closeRequested; },
+      c->ToolReconnectAction, [this] { return Idle() && !m_closeRequested; },
       [this] { Reconnect(); });
   Actions->Add(
-      c->ToolSitePropertiesAction, [this] { return m_site != nullptr && !m_client->Busy.load(); },
+      c->ToolSitePropertiesAction, [this] { return m_site != nullptr && Idle(); },
       [this] { EditSiteProperties(); });
   Actions->Add(
       c->ToolResumingTransferAction, always,
@@ -492,6 +496,7 @@ void TRemoteExpForm::CreateTransfers() {
   window.Refresh = [this] { Refresh(); };
   window.Log = [this](const QString& line) { ShowLine(line); };
   window.DownloadtoFolderPath = &m_layout.DownloadtoFolderPath;
+  window.Idle = [this] { return Idle(); };
   Transfers = new TRemoteTransfers(window, this);
   TRemoteTransfers* t = Transfers;
   TRemoteExpActions* c = Commands;
@@ -525,6 +530,7 @@ void TRemoteExpForm::CreateDragDrop() {
   };
   window.FolderTreeActive = [this] { return m_folderTreeActive; };
   window.FileListActive = [this] { return m_fileListActive; };
+  window.Idle = [this] { return Idle(); };
   DragDrop = new TRemoteDragDrop(window, this);
 }
 
@@ -602,6 +608,70 @@ void TRemoteExpForm::ApplySite(const TSiteProperties& site) {
       client.InitialFolder = site.InitialFolder;
     }
   }
+}
+
+void TRemoteExpForm::StartLogin() {
+  const bool inKeyring = m_site != nullptr && m_site->Password.isEmpty() &&
+                         m_site->PasswordPlace == TPasswordPlace::Keyring &&
+                         !m_site->SiteId.isEmpty();
+  if (!inKeyring) {
+    m_client->Connect();
+    return;
+  }
+  m_readingPassword = true;
+  m_connectionBeforeRead = m_client->Security().Connection;
+  ShowLine(QStringLiteral("~ ") + tr("Reading the password of the site from the keyring..."));
+  if (m_passwords == nullptr) m_passwords = new TSitePasswords(this);
+  m_passwords->Read(*m_site, [this](const TSecretResult& result) { PasswordRead(result); });
+  Actions->UpdateActions();
+}
+
+void TRemoteExpForm::PasswordRead(const TSecretResult& result) {
+  if (m_closeRequested) return;
+  if (m_client->Busy) {
+    // A keep-alive, or a request that logs in by itself: the login follows once it is done.
+    QTimer::singleShot(kChangedFolderRetryMs, this, [this, result] { PasswordRead(result); });
+    return;
+  }
+  m_readingPassword = false;
+  using TOutcome = TSecretResult::TOutcome;
+  switch (result.outcome) {
+    case TOutcome::Ok:
+      if (!result.secret.isEmpty()) {
+        // Kept in memory for later logins and the queue; the settings file never gets it.
+        if (m_site != nullptr && m_site->Password.isEmpty()) m_site->Password = result.secret;
+        m_client->Password = m_site != nullptr ? m_site->Password : result.secret;
+      }
+      break;
+    case TOutcome::NotFound:
+      break;  // the login asks for it
+    case TOutcome::Denied:
+      ShowLine(QStringLiteral("~ ") +
+               tr("The keyring is locked or refused to give the password; it is asked for "
+                  "instead."));
+      break;
+    case TOutcome::Unavailable:
+      ShowLine(QStringLiteral("~ ") +
+               tr("No keyring is available to read the password from; it is asked for "
+                  "instead."));
+      break;
+    case TOutcome::Failed:
+      ShowLine(QStringLiteral("~ ") +
+               tr("The password cannot be read from the keyring (%1); it is asked for instead.")
+                   .arg(EscapedControls(result.errorText)));
+      break;
+  }
+  const TConnectionSecurity now = m_client->Security();
+  if (now.Connected && now.Connection != m_connectionBeforeRead) {
+    Actions->UpdateActions();  // a request logged in meanwhile
+    return;
+  }
+  m_client->Connect();
+  Actions->UpdateActions();
+}
+
+bool TRemoteExpForm::Idle() const {
+  return !m_client->Busy && !m_readingPassword;
 }
 
 void TRemoteExpForm::ShowLine(const QString& line) {
@@ -718,14 +788,14 @@ void TRemoteExpForm::RequestFailed() {
 }
 
 void TRemoteExpForm::Reconnect() {
-  if (m_client->Busy || m_closeRequested) return;
+  if (!Idle() || m_closeRequested) return;
   MessageBar->Clear();
   // Values changed in the site's properties since the last login count now; a password the
   // server rejected is never sent again unasked.
   if (const TSiteProperties* site = m_site != nullptr ? m_site : m_quickSite.get())
     ApplySite(*site);
   ShowLine(QStringLiteral("~ ") + tr("Reconnecting..."));
-  m_client->Connect();
+  StartLogin();
 }
 
 void TRemoteExpForm::EditSiteProperties() {
@@ -974,7 +1044,7 @@ void TRemoteExpForm::RefreshChangedFolder() {
     m_changedFolder.clear();
     return;
   }
-  if (m_client->Busy) {
+  if (!Idle()) {
     QTimer::singleShot(kChangedFolderRetryMs, this, [this] { RefreshChangedFolder(); });
     return;
   }
@@ -1076,7 +1146,7 @@ void TRemoteExpForm::QuoteCommand(const QString& text) {
     ErrorSound();
     return;
   }
-  if (m_client->Busy) return;
+  if (!Idle()) return;
   m_client->LocalFileName = text;
   m_client->Quote();
 }

@@ -28,7 +28,9 @@ class TRemoteFolderBrowser;
 class TRemotePathNavigator;
 class TRemoteStatusBar;
 class TRemoteTransfers;
+class TSitePasswords;
 class TSiteProperties;
+struct TSecretResult;
 class TThreadedFTPClient;
 
 // The window in which the user browses and manages one FTP server: one background client,
@@ -110,6 +112,12 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void ConnectClient(const TSiteProperties& site);
   // The site's values a login uses (host, user, retries, TLS...), also before a Reconnect.
   void ApplySite(const TSiteProperties& site);
+  // Logs in: at once, or, for a saved site whose password is in the keyring and not yet known,
+  // once the keyring answered (the window stays usable meanwhile).
+  void StartLogin();
+  void PasswordRead(const TSecretResult& result);
+  // The client is free and no login waits for the keyring: commands may use the client.
+  bool Idle() const;
   // Why the login failed, in the message bar with Reconnect and Site Properties.
   void ShowFailure(const QString& text);
   // A request of the browser failed: the error sound, and the bar when the server has gone.
@@ -168,5 +176,8 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   bool m_folderTreeActive = false;
   bool m_fileListActive = false;
   bool m_closeRequested = false;
+  TSitePasswords* m_passwords = nullptr;  // made at the first keyring read; drops late answers
+  bool m_readingPassword = false;
+  quint64 m_connectionBeforeRead = 0;   // a new one after the read: a request logged in meanwhile
   quint64 m_plainNoticeConnection = 0;  // the connection whose fallback was told
 };

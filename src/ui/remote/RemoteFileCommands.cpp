@@ -208,7 +208,7 @@ bool TRemoteFileCommands::ListCommand() const {
 }
 
 bool TRemoteFileCommands::Idle() const {
-  return !m_window.Client->Busy;
+  return m_window.Idle ? m_window.Idle() : !m_window.Client->Busy.load();
 }
 
 TFolderTreeNode* TRemoteFileCommands::SelectedNode() const {

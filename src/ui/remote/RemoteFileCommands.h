@@ -59,6 +59,9 @@ class TRemoteFileCommands : public QObject {
     std::function<void()> CopyItems;
     std::function<bool()> CanPasteItems;
     std::function<void()> PasteItems;
+    // Whether the client may take a request (the window may hold it back while it is not
+    // logged in yet); none: whenever it is not busy.
+    std::function<bool()> Idle;
   };
 
   explicit TRemoteFileCommands(const TWindow& window, QObject* parent = nullptr);

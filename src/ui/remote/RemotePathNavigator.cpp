@@ -41,6 +41,10 @@ bool TRemotePathNavigator::Refuse(const QString& typed, const QString& message) 
   return false;
 }
 
+bool TRemotePathNavigator::ClientIdle() const {
+  return m_window.Idle ? m_window.Idle() : !m_window.Client->Busy.load();
+}
+
 bool TRemotePathNavigator::Go(const QString& typed) {
   if (const QString reason = TypedPathReason(typed); !reason.isEmpty())
     return Refuse(typed, tr("The path cannot be used: %1").arg(reason));
@@ -52,8 +56,7 @@ bool TRemotePathNavigator::Go(const QString& typed) {
   }
   const QString busy = tr("Cannot go to \"%1\" now: the window is busy with another request.")
                            .arg(EscapedControls(typed));
-  if (m_window.Client->Busy || m_window.Browser->DeletingNode || Going())
-    return Refuse(typed, busy);
+  if (!ClientIdle() || m_window.Browser->DeletingNode || Going()) return Refuse(typed, busy);
 
   m_added.clear();
   TFolderTreeNode* node = m_window.Tree->Root();

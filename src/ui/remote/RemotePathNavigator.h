@@ -27,6 +27,9 @@ class TRemotePathNavigator : public QObject {
     TFolderTreeModel* Tree = nullptr;
     TFileListModel* Files = nullptr;
     std::function<void()> ErrorSound;
+    // Whether the client may take a request (the window may hold it back while it is not
+    // logged in yet); none: whenever it is not busy.
+    std::function<bool()> Idle;
   };
 
   TRemotePathNavigator(const TWindow& window, QObject* parent = nullptr);
@@ -51,6 +54,7 @@ class TRemotePathNavigator : public QObject {
   void Failed(const QString& typed, const QString& message);
 
  private:
+  bool ClientIdle() const;  // the window's Idle, else the client not busy
   TFolderTreeNode* AddTypedFolder(TFolderTreeNode* parent, const QString& name);
   void Listed(TFolderTreeNode* node);
   void ListingFailed(const QString& path);

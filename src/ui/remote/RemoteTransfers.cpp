@@ -72,8 +72,12 @@ bool TRemoteTransfers::HasTargets() const {
   return false;
 }
 
+bool TRemoteTransfers::ClientIdle() const {
+  return m_window.Idle ? m_window.Idle() : !m_window.Client->Busy.load();
+}
+
 bool TRemoteTransfers::CanDownload() const {
-  return !m_window.Client->Busy && IsExistingFolder(LocalDownloadFolder()) && HasTargets();
+  return ClientIdle() && IsExistingFolder(LocalDownloadFolder()) && HasTargets();
 }
 
 bool TRemoteTransfers::CanDownloadto() const {
@@ -85,13 +89,12 @@ bool TRemoteTransfers::CanDownloadinQueue() const {
 }
 
 bool TRemoteTransfers::CanOpen() const {
-  return !m_window.Client->Busy && !m_window.FolderTreeActive() && m_window.FileListActive() &&
+  return ClientIdle() && !m_window.FolderTreeActive() && m_window.FileListActive() &&
          m_window.FileList->SelectedCount() == 1;
 }
 
 bool TRemoteTransfers::CanOnlineEdit() const {
-  if (m_window.Client->Busy || !m_window.FileListActive() ||
-      m_window.FileList->SelectedCount() != 1) {
+  if (!ClientIdle() || !m_window.FileListActive() || m_window.FileList->SelectedCount() != 1) {
     return false;
   }
   const TFTPListItem* entry = SelectedEntry();
@@ -147,7 +150,7 @@ void TRemoteTransfers::Downloadto() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString folder = dialog.selectedFiles().first();
   if (m_window.DownloadtoFolderPath) *m_window.DownloadtoFolderPath = folder;
-  if (!m_window.Client->Busy) {
+  if (ClientIdle()) {
     DownloadInto(folder, targets);
     return;
   }
@@ -179,7 +182,7 @@ bool TRemoteTransfers::CheckTargetFolder(const QString& folder) {
 }
 
 void TRemoteTransfers::DownloadInto(const QString& folder, const std::vector<TTarget>& targets) {
-  if (m_window.Client->Busy || targets.empty() || !CheckTargetFolder(folder)) return;
+  if (!ClientIdle() || targets.empty() || !CheckTargetFolder(folder)) return;
   TThreadedFTPClient& client = *m_window.Client;
   client.HostFileNames.Clear();
   client.LocalFileNames.Clear();
@@ -281,7 +284,7 @@ void TRemoteTransfers::OnlineEdit() {
 void TRemoteTransfers::DownloadSelectedFile(TAfterDownload after) {
   TThreadedFTPClient& client = *m_window.Client;
   const TFTPListItem* entry = SelectedEntry();
-  if (client.Busy || entry == nullptr || !entry->IsFile) return;
+  if (!ClientIdle() || entry == nullptr || !entry->IsFile) return;
   // The name becomes a local file here and the editor's document name there.
   if (!IsSafeLocalName(entry->Name)) {
     Refuse(QStringLiteral("! ") + UnsafeNameText(entry->Name));

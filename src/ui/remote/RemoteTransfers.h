@@ -43,6 +43,9 @@ class TRemoteTransfers : public QObject {
     std::function<void(const QString& line)> Log;  // a line for the window's log
     // The Download to dialog's folder, kept in the window's layout.
     QString* DownloadtoFolderPath = nullptr;
+    // Whether the client may take a request (the window may hold it back while it is not
+    // logged in yet); none: whenever it is not busy.
+    std::function<bool()> Idle;
   };
 
   explicit TRemoteTransfers(const TWindow& window, QObject* parent = nullptr);
@@ -96,6 +99,7 @@ class TRemoteTransfers : public QObject {
   };
 
   bool HasTargets() const;
+  bool ClientIdle() const;  // the window's Idle, else the client not busy
   // The tree's target node, or the selected list items in list order.
   std::vector<TTarget> Targets() const;
   TFTPListItem* SelectedEntry() const;
