@@ -1,24 +1,16 @@
-#include <gtest/gtest.h>
-#include <QApplication>
-#include <QTemporaryDir>
+#include <memory>
 
-#include "core/common/Translations.h"
-#include "support/TestEnvironment.h"
+#include "support/TestKeyring.h"
+#include "support/TestMainGuiRun.h"
+#include "support/TestPaths.h"
 
-// Widget tests: run with QT_QPA_PLATFORM=offscreen (set by the test registration). Whatever a
-// test saves without choosing a settings folder (trusted certificates, window places) goes to
-// a folder of this run, never into the user's settings or another test's.
+// Widget tests run on a dead session bus: a window that saves a site password must never put a
+// test's password into the keyring of the user running the tests. Programs that test against a
+// keyring start their own (TestKeyring::Start points the process at it before any bus use).
 int main(int argc, char** argv) {
-  SetTestEnvironment();
-  QTemporaryDir config;
-  if (qEnvironmentVariableIsEmpty("VORNALO_CONFIG_HOME")) {
-    qputenv("VORNALO_CONFIG_HOME", config.path().toLocal8Bit());
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // The tests read the English texts and numbers, whatever the machine's language.
-  InstallTranslations(QLocale(QLocale::English));
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  std::unique_ptr<QTemporaryDir> folder;
+  return RunGuiTests(argc, argv, [&folder] {
+    folder = testsupport::MakeTempDir(QStringLiteral("nobus"));
+    testsupport::UseDeadSessionBus(folder->path());
+  });
 }

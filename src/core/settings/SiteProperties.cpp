@@ -47,8 +47,10 @@ void ReadSiteProperties(TSiteProperties& site, const QString& keyPath, RegistryS
     } else {
       site.PasswordPlace = TPasswordPlace::Keyring;
     }
-  } else if (passwordInFile && !site.Password.isEmpty()) {
-    site.PasswordPlace = TPasswordPlace::SettingsFile;
+  } else {
+    // Older versions kept a password in the file or none at all.
+    site.PasswordPlace = passwordInFile && !site.Password.isEmpty() ? TPasswordPlace::SettingsFile
+                                                                    : TPasswordPlace::Nowhere;
   }
   key.ReadString(QStringLiteral("SiteId"), site.SiteId);
   key.ReadBool(QStringLiteral("RememberLastVisitFolder"), site.RememberLastVisitFolder);

@@ -163,6 +163,7 @@ bool TRemoteExpForm::PlaceTaken(const QPoint& place) const {
 }
 
 TRemoteExpForm::~TRemoteExpForm() {
+  FollowSiteKey();
   SaveLayout();
   if (m_site != nullptr && FolderTree->Root() != nullptr && !m_siteKey.isEmpty()) {
     m_site->ResumeTransfer = m_client->ResumeTransfer;
@@ -983,7 +984,16 @@ void TRemoteExpForm::LoadLayout() {
   Commands->ShowSortColumn(Files->SortColumn());
 }
 
+void TRemoteExpForm::FollowSiteKey() {
+  // The site may have been renamed or moved in the book since this window opened; writing
+  // under the old key would make a second key with the same id (and keyring entry).
+  if (m_site == nullptr || m_site->SiteNode == nullptr) return;
+  m_siteKey = SiteKeyPath(m_site->SiteNode);
+  m_client->SiteKey = m_siteKey;
+}
+
 void TRemoteExpForm::SaveLayout() {
+  FollowSiteKey();
   if (m_siteKey.isEmpty()) return;
   const bool normal = !isMaximized() && !isMinimized();
   if (normal) SaveWindowPosition(this, m_siteKey, m_store);

@@ -68,6 +68,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   TFolderTreeNode* SelectedNode() const;
 
   void LoadLayout();
+  void FollowSiteKey();
   void SaveLayout();
   void SetSortColumn(int sortColumn);
   void ArrangeBy(int column);

@@ -13,6 +13,14 @@ void TSitePasswordKeeper::Save(TSiteProperties& site, const QString& keyPath, co
     WriteSiteProperties(site, keyPath, m_store);
     return;
   }
+  if (site.Password.isEmpty()) {
+    // Nothing kept: the login asks, without a keyring read (and its unlock prompt) first. An
+    // old entry that cannot be removed is never read again.
+    site.PasswordPlace = TPasswordPlace::Nowhere;
+    WriteSiteProperties(site, keyPath, m_store);
+    m_passwords.Forget(site.SiteId, [](const TSecretResult&) {});
+    return;
+  }
   // A password the file holds stays there until the keyring has taken the new one: quitting
   // meanwhile must not lose it.
   const bool fileHoldsOne =
@@ -21,22 +29,15 @@ void TSitePasswordKeeper::Save(TSiteProperties& site, const QString& keyPath, co
   site.PasswordPlace = fileHoldsOne ? TPasswordPlace::SettingsFile : TPasswordPlace::Keyring;
   WriteSiteProperties(site, keyPath, m_store);
   const QString siteId = site.SiteId;
-  const bool removing = site.Password.isEmpty();
   TSiteProperties entry = site;
   entry.PasswordPlace = TPasswordPlace::Keyring;
-  m_passwords.Keep(entry,
-                   [this, siteId, name, removing, fileHoldsOne](const TSecretResult& result) {
-                     if (result.outcome == TSecretResult::TOutcome::Ok) {
-                       if (fileHoldsOne) Settle(siteId, TPasswordPlace::Keyring);
-                       return;
-                     }
-                     // An old entry that could not be removed is never read again: nothing is kept.
-                     if (removing) {
-                       Settle(siteId, TPasswordPlace::Nowhere);
-                       return;
-                     }
-                     AskWhere(siteId, name, result.errorText);
-                   });
+  m_passwords.Keep(entry, [this, siteId, name, fileHoldsOne](const TSecretResult& result) {
+    if (result.outcome == TSecretResult::TOutcome::Ok) {
+      if (fileHoldsOne) Settle(siteId, TPasswordPlace::Keyring);
+      return;
+    }
+    AskWhere(siteId, name, result.errorText);
+  });
 }
 
 void TSitePasswordKeeper::AskWhere(const QString& siteId, const QString& name,

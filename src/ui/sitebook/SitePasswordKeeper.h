@@ -29,7 +29,8 @@ class TSitePasswordKeeper : public QObject {
 
   TSitePasswordKeeper(QWidget* window, RegistryStore& store, TFinder find);
 
-  // Writes `site` under `keyPath`; with `toKeyring`, its password goes into the keyring too.
+  // Writes `site` under `keyPath`; with `toKeyring`, its password goes into the keyring too. An
+  // empty password keeps nothing: the place becomes "none" and the old entry is removed.
   void Save(TSiteProperties& site, const QString& keyPath, const QString& name, bool toKeyring);
 
  private:

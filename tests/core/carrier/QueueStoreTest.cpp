@@ -376,13 +376,15 @@ TEST_F(QueueStoreTest, AnAnswerGivenToAWaitingItemOutlivesARestart) {
     chosen->IfExists = quint8(TTargetExistsChoice::Skip);
     queue->SetResumeService(false);
     queue->AddItem(std::move(asking));
-    queue->AddItem(std::move(chosen));
     queue->SetMaxCarrier(1);
     queue->SetResumeService(true);
     ASSERT_TRUE(WaitFor([&] { return queue->Waiting().size() == 1; }));
     queue->SetResumeService(false);
     queue->AnswerItems({queue->Waiting().front().Item.get()},
                        TTargetExistsAnswer{TTargetExistsChoice::Rename, false});
+    // Added once the service stopped: a carrier freed by the waiting item must not carry it
+    // away before the restart.
+    queue->AddItem(std::move(chosen));
     ASSERT_TRUE(queue->SaveNow());
   }
   auto queue = Open();

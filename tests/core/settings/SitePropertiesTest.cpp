@@ -181,6 +181,11 @@ TEST(SiteProperties, ThePasswordStandsInTheFileOnlyWhereItsPlaceIsTheFile) {
   EXPECT_EQ(read.PasswordPlace, TPasswordPlace::SettingsFile);
   EXPECT_EQ(read.Password, "old");
   EXPECT_TRUE(read.SiteId.isEmpty());
+  // Without a password an older site kept none: nothing to look up in the keyring.
+  older.DeleteValue(kKey, "Password");
+  TSiteProperties none;
+  ReadSiteProperties(none, kKey, older);
+  EXPECT_EQ(none.PasswordPlace, TPasswordPlace::Nowhere);
 }
 
 // The id is made once and then kept: it names the keyring entry.

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "SiteBookTestMain.h"
 #include "SiteKeyringSteps.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
+#include "support/TestMainGuiRun.h"
 #include "support/TestPaths.h"
 #include "ui/sitebook/SitePasswordKeeper.h"
 
@@ -126,7 +126,7 @@ TEST(SitePasswordsLocked, TheAnswerFindsTheSiteWhereItIsThen) {
 }
 
 int main(int argc, char** argv) {
-  const int result = RunSiteBookTests(argc, argv, [] {
+  const int result = RunGuiTests(argc, argv, [] {
     keyring = new testsupport::TestKeyring;
     if (!keyring->Start(&keyringError) && keyringError.isEmpty())
       keyringError = QStringLiteral("the test keyring did not start");

@@ -5,12 +5,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "SiteBookTestMain.h"
 #include "SiteKeyringSteps.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "support/LoopbackPorts.h"
+#include "support/TestMainGuiRun.h"
 #include "support/TestPaths.h"
 #include "ui/remote/RemoteExpActions.h"
 #include "ui/remote/RemoteExpForm.h"
@@ -25,7 +25,7 @@ const QString kTree = RegistryPaths::SiteBookTreeKey();
 }  // namespace
 
 // A remote explorer's Site Properties keeps the password the same way, under the key the site
-// has now: it was renamed in the book after the window opened.
+// has now: it was renamed in the book after the window opened. So does the window's close.
 TEST(SitePasswordsRemote, SitePropertiesOfAnExplorerKeepThePasswordUnderTheSitesKeyNow) {
   ASSERT_TRUE(keyringError.isEmpty()) << keyringError.toStdString();
   QTemporaryDir dir;
@@ -73,12 +73,16 @@ TEST(SitePasswordsRemote, SitePropertiesOfAnExplorerKeepThePasswordUnderTheSites
   EXPECT_FALSE(testsupport::ReadFile(path).contains(password.toUtf8()));
   EXPECT_EQ(record->Password, password);
 
+  // Closing writes the window's layout and the site's last folder under the key the site has
+  // now, never under the one it had when the window opened.
   form->close();
   WAIT_UNTIL(form.isNull(), 20000);
+  EXPECT_FALSE(store.KeyExists(kTree + QStringLiteral("\\Local")));
+  EXPECT_EQ(store.ReadString(key, QStringLiteral("SiteId")), id);
 }
 
 int main(int argc, char** argv) {
-  const int result = RunSiteBookTests(argc, argv, [] {
+  const int result = RunGuiTests(argc, argv, [] {
     keyring = new testsupport::TestKeyring;
     if (!keyring->Start(&keyringError) && keyringError.isEmpty())
       keyringError = QStringLiteral("the test keyring did not start");
