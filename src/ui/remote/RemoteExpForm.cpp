@@ -328,6 +328,7 @@ void TRemoteExpForm::CreatePanes() {
   panes.FileTitle = FileTitle;
   panes.FileStatusPanel1 = FileStatusPanel1;
   panes.FileStatusPanel2 = FileStatusPanel2;
+  panes.Idle = [this] { return Idle(); };
   Browser = new TRemoteFolderBrowser(panes, this);
   Browser->OnFailure = [this] { RequestFailed(); };
   // The label is the caption here and on the main bar's tab: the server's names escaped.

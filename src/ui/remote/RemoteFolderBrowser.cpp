@@ -40,10 +40,14 @@ TRemoteFolderBrowser::TRemoteFolderBrowser(const TPanes& panes, QObject* parent)
   connect(&m_waitTimer, &QTimer::timeout, this, [this] {
     // Free on two looks in a row: a command that goes on in steps through the event loop
     // (rename in place, a drop) has taken its next step by then, and is never cut into.
-    const bool idle = !m_panes.Client->Busy;
+    const bool idle = ClientIdle();
     if (!std::exchange(m_idleOnLastLook, idle) || !idle) return;
     ListNextOpened();
   });
+}
+
+bool TRemoteFolderBrowser::ClientIdle() const {
+  return m_panes.Idle ? m_panes.Idle() : !m_panes.Client->Busy.load();
 }
 
 void TRemoteFolderBrowser::BuildFromLoginFolder(const QString& serverFolder) {
@@ -198,7 +202,7 @@ void TRemoteFolderBrowser::ListNextOpened() {
     m_waitTimer.stop();
     return;
   }
-  if (client->Busy || m_openListing != nullptr || DeletingNode) {
+  if (!ClientIdle() || m_openListing != nullptr || DeletingNode) {
     if (!m_waitTimer.isActive()) {
       m_idleOnLastLook = false;
       m_waitTimer.start();
@@ -274,7 +278,7 @@ void TRemoteFolderBrowser::FillFileList(TFolderTreeNode* node) {
 }
 
 void TRemoteFolderBrowser::HistoryPicked(int index) {
-  if (m_panes.Client->Busy || DeletingNode) {
+  if (!ClientIdle() || DeletingNode) {
     m_panes.History->ShowIndex(HistoryIndex);
     return;
   }

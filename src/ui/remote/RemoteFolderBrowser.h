@@ -39,6 +39,9 @@ class TRemoteFolderBrowser : public QObject {
     TPaneTitleBar* FileTitle = nullptr;
     QLabel* FileStatusPanel1 = nullptr;
     QLabel* FileStatusPanel2 = nullptr;
+    // Whether the client may take a request (the window may hold it back while it is not
+    // logged in yet); none: whenever it is not busy.
+    std::function<bool()> Idle;
   };
 
   TRemoteFolderBrowser(const TPanes& panes, QObject* parent = nullptr);
@@ -73,6 +76,7 @@ class TRemoteFolderBrowser : public QObject {
   void FolderListingFailed(const QString& path);
 
  private:
+  bool ClientIdle() const;
   void SelectionChanged();
   void ShowFolder(TFolderTreeNode* node);
   void ListFolder(TFolderTreeNode* node);
