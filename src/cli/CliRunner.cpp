@@ -620,7 +620,7 @@ int TCliRunner::Remove() {
   int status = 0;
   if (m_args.DryRun) {
     for (const auto& [path, folder] : targets) {
-      const int printed = folder ? PrintTree(path, 0) : (Out() << EscapedControls(path) << '\n', 0);
+      const int printed = folder ? PrintTree(path, 0) : PrintFile(path);
       if (printed == 2) return 2;
       status = std::max(status, printed);
     }
@@ -638,6 +638,30 @@ int TCliRunner::Remove() {
     }
   }
   return status;
+}
+
+int TCliRunner::PrintFile(const QString& path) {
+  // A name that is no file would fail rm -r too: the dry run says so instead of listing it.
+  TThreadedFTPClient& c = *m_client;
+  TFTPListItems items;
+  c.ListItems = &items;
+  c.HostDirName = RemoteParent(path);
+  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
+  c.ListItems = nullptr;
+  if (result == ftpResultAborted) return 2;
+  if (result != ftpResultOk) {
+    m_out.Error(QStringLiteral("cannot list %1: %2").arg(c.HostDirName, c.LastError));
+    return 1;
+  }
+  const QString name = RemoteBaseName(path);
+  for (int i = 0; i < items.Count(); ++i) {
+    if (items.Items(i)->Name == name && items.Items(i)->IsFile) {
+      Out() << EscapedControls(path) << '\n';
+      return 0;
+    }
+  }
+  m_out.Error(QStringLiteral("cannot remove %1: no such file").arg(path));
+  return 1;
 }
 
 int TCliRunner::PrintTree(const QString& folder, int depth) {

@@ -65,6 +65,8 @@ class TCliRunner {
   int Remove();
   // Prints what rm -r would remove below `folder`, deepest first, then `folder` itself.
   int PrintTree(const QString& folder, int depth);
+  // Prints `path` when the listing of its folder shows it as a file.
+  int PrintFile(const QString& path);
   int ChangeRemoteFolder();
   int ChangeLocalFolder();
   int MakeFolder();

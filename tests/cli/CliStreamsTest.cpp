@@ -66,6 +66,12 @@ TEST_F(CliRemoveAndStreams, DryRunListsEverythingDeepestFirstAndDeletesNothing) 
     }
   }
   EXPECT_TRUE(TreeIntact());
+
+  // What rm -r would fail on fails the dry run too.
+  const Result missing = Run({Address(), "rm", "-r", "--dry-run", "f.txt", "nothing.txt"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.out, "/f.txt\n");
+  EXPECT_TRUE(missing.err.contains("/nothing.txt: no such file")) << missing.err.toStdString();
 }
 
 TEST_F(CliRemoveAndStreams, GetToStandardOutputGivesTheBytesAndNothingElse) {
