@@ -397,7 +397,8 @@ std::optional<bool> TCliRunner::IsRemoteFolder(const QString& path) {
   return result == ftpResultOk;
 }
 
-int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& what) {
+int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& what,
+                         const QHash<QString, QString>& shownAs) {
   TThreadedFTPClient& c = *m_client;
   m_uploading = request == &TThreadedFTPClient::Uploads;
   QStringList left;  // the sources that failed: remote names for downloads, local for uploads
@@ -412,12 +413,14 @@ int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& w
   // left are what it stopped, not failures: the report of the interruption tells.
   if (result == ftpResultAborted) left.clear();
   QStringList lines;
-  for (const TFailedTransfer& file : failed) lines << FailedFileLine(what, file.Path, file.Reason);
+  const auto shown = [&shownAs](const QString& path) { return shownAs.value(path, path); };
+  for (const TFailedTransfer& file : failed)
+    lines << FailedFileLine(what, shown(file.Path), file.Reason);
   for (const QString& name : left) {
     const bool explained = std::any_of(failed.cbegin(), failed.cend(), [&](const auto& file) {
       return file.Path == name || file.Path.startsWith(name + QLatin1Char('/'));
     });
-    if (!explained) lines << QStringLiteral("%1 failed: %2").arg(what, name);
+    if (!explained) lines << QStringLiteral("%1 failed: %2").arg(what, shown(name));
   }
   if (lines.size() > 1) m_out.Error(QStringLiteral("%1 files failed:").arg(lines.size()));
   for (const QString& line : lines) m_out.Error(line);
@@ -595,7 +598,8 @@ int TCliRunner::PutFromStandardInput(const QString& name) {
   }
   c.LocalFileNames.Add(local, TFTPNameList::kFile);
   c.HostFileNames.Add(Remote(name));
-  return RunBatch(&TThreadedFTPClient::Uploads, QStringLiteral("upload"));
+  return RunBatch(&TThreadedFTPClient::Uploads, QStringLiteral("upload"),
+                  {{local, QStringLiteral("standard input to %1").arg(Remote(name))}});
 }
 
 int TCliRunner::Remove() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -82,7 +83,10 @@ class TCliRunner {
   // Items for the queue, carrying this connection's login as source or destination.
   std::unique_ptr<TFTPCarryItem> SourceItem(const QString& remotePath, bool folder) const;
   int RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items);
-  int RunBatch(void (TThreadedFTPClient::*request)(), const QString& what);
+  // `shownAs` names files in the failure lines instead of their paths (a temporary copy of
+  // standard input).
+  int RunBatch(void (TThreadedFTPClient::*request)(), const QString& what,
+               const QHash<QString, QString>& shownAs = {});
 
   TCliArguments m_args;
   int m_interruptFd;

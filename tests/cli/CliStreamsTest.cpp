@@ -130,6 +130,12 @@ TEST_F(CliRemoveAndStreams, PutFromStandardInputStoresItAndFollowsIfExists) {
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(ReadFile(Root("/t/in.dat")), QByteArray("other"));
 
+  // A failure names the target, not where standard input was kept meanwhile.
+  r = Run({Address(), "put", "-", "no-folder/x.dat"}, QByteArray("x"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("/no-folder/x.dat")) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QDir::tempPath())) << r.err.toStdString();
+
   r = Run({Address(), "put", "-", "empty.dat"}, QByteArray());
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(QFileInfo(Root("/empty.dat")).isFile());
