@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include "CliProcess.h"
 #include "CliTerminal.h"
 #include "support/FtpFixtures.h"
+#include "support/ScriptedFtpServer.h"
 #include "support/TestPaths.h"
 
 using namespace testsupport;
@@ -152,6 +155,86 @@ TEST_F(CliRemoveAndStreams, PutFromATerminalIsRefusedBeforeConnecting) {
       << cli.Shown().toStdString();
   EXPECT_FALSE(cli.Shown().contains("USER")) << "it connected";
   EXPECT_FALSE(QFileInfo::exists(Root("/typed.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+void ScriptFolders(ScriptedFtpServer& server) {
+  server.AnswerLogins();
+  server.Always("PWD", "257 \"/\"\r\n");
+  server.Always("CWD /big.bin", "550 Not a folder.\r\n");
+  server.Always("CWD /short.bin", "550 Not a folder.\r\n");
+  server.Always("CWD", "250 Changed.\r\n");
+  server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Always("MDTM", "550 No time.\r\n");
+  server.Always("QUIT", "221 Bye.\r\n");
+}
+
+// Standard input left open and silent, or a download that takes long: Ctrl+C ends the run
+// with 2 and says where it was.
+TEST(CliStreamsInterrupted, AnEndlessStandardInputOrABatchLineStopsOnSigint) {
+  auto local = MakeTempDir("cli-streams-signal");
+  const QString batch = local->filePath("b.txt");
+  ASSERT_TRUE(WriteFile(batch, "pwd\nget big.bin " + local->path().toUtf8() + "\nmkdir after\n"));
+  const struct {
+    QStringList command;
+    const char* awaited;
+    const char* interrupted;
+  } cases[] = {
+      {{"put", "-", "x.dat"}, "CWD /", "interrupted during put"},
+      {{"-b", batch}, "RETR", "interrupted during line 2 (get big.bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.awaited);
+    ScriptedFtpServer server;
+    ScriptFolders(server);
+    server.Always("SIZE", "213 1000000\r\n");
+    server.Always("RETR", ScriptedReply("150 Sending (1000000 bytes).\r\n")
+                              .DataSendSplit(QByteArray(1000000, 'z'), 2000, 100)
+                              .Send("226 Sent.\r\n"));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORNALO_PASSWORD", "secret");
+    auto config = MakeTempDir("cli-config");
+    env.insert("VORNALO_CONFIG_HOME", config->path());
+    process.setProcessEnvironment(env);
+    // Standard input is a pipe nobody writes to or closes.
+    process.start(
+        VORNALO_FTP_EXE,
+        QStringList{"--quiet", QString("ftp://u@127.0.0.1:%1/").arg(server.Port())} + c.command);
+    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(
+        server.WaitUntil([&] { return server.Received().join(';').contains(c.awaited); }, 20000))
+        << server.Received().join(';').toStdString();
+    ::kill(pid_t(process.processId()), SIGINT);
+    const bool ended = process.waitForFinished(5000);
+    if (!ended) {
+      process.kill();
+      process.waitForFinished();
+    }
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    ASSERT_TRUE(ended) << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(c.interrupted)) << err.toStdString();
+    EXPECT_FALSE(server.Received().join(';').contains("STOR")) << "a part was stored";
+    EXPECT_FALSE(server.Received().join(';').contains("MKD")) << "the batch went on";
+  }
+}
+
+// The bytes reach standard output only once the file is known to be whole: a server that
+// ends the transfer early with 226 leaves standard output empty.
+TEST(CliStreamsHostile, AShortDownloadWritesNothingToStandardOutput) {
+  ScriptedFtpServer server;
+  ScriptFolders(server);
+  server.Always("SIZE", "213 5\r\n");
+  server.Always("RETR", ScriptedReply("150 Sending.\r\n").DataSend("hel").Send("226 Sent.\r\n"));
+  const Result r = RunCli(
+      {QString("ftp://u@127.0.0.1:%1/").arg(server.Port()), "get", "short.bin", "-"}, "secret");
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.outBytes.isEmpty()) << r.outBytes.toStdString();
+  EXPECT_TRUE(r.err.contains("short.bin")) << r.err.toStdString();
 }
 
 }  // namespace
