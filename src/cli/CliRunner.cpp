@@ -118,9 +118,15 @@ bool TCliRunner::ChooseLogin() {
     }
   }
   // Nothing connects before every login text is known to fit on a command line.
+  const auto copiesWithUser = [](const TCliCommand& command) {
+    return command.Command == QLatin1String("copy") && !command.DestUrl.User.isEmpty();
+  };
+  const bool destPassword = copiesWithUser(m_args) ||
+                            std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const auto& line) {
+                              return copiesWithUser(line.Command);
+                            });
   QString problem = SecretProblem(source, c.Password);
-  if (problem.isEmpty() && m_args.Command == QLatin1String("copy") &&
-      !m_args.DestUrl.User.isEmpty()) {
+  if (problem.isEmpty() && destPassword) {
     problem = SecretProblem(QStringLiteral("VORNALO_DEST_PASSWORD"),
                             qEnvironmentVariable("VORNALO_DEST_PASSWORD"));
   }

@@ -198,6 +198,14 @@ TEST_F(CliBatch, AProblemInAnyLineIsAUsageErrorBeforeTheLogin) {
   r = Run({"-b", m_scratch->filePath("no-such-batch.txt"), Address()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.err.contains("no-such-batch.txt")) << r.err.toStdString();
+  // A copy line's destination password is checked before the login too.
+  QProcessEnvironment destination;
+  destination.insert("VORNALO_DEST_PASSWORD", "pw\nDELE x");
+  r = RunCli({"-b", BatchFile("mkdir early\ncopy a ftp://bob@127.0.0.1:1/\n"), Address()},
+             PyFtpdServer::Password(), 60000, QString(), destination);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("VORNALO_DEST_PASSWORD cannot be used")) << r.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Root("/early"))) << "a line ran";
   r = Run({"-b", "-", Address()}, QByteArray("put - x\n"));
   EXPECT_EQ(r.exitCode, 64);
   EXPECT_TRUE(r.err.contains("which -b - reads already")) << r.err.toStdString();
