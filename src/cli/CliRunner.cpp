@@ -614,7 +614,12 @@ int TCliRunner::Remove() {
   QList<QPair<QString, bool>> targets;
   for (const QString& name : m_args.Args) {
     const QString path = Remote(name);
-    const std::optional<bool> folder = IsRemoteFolder(path);
+    std::optional<bool> folder = IsRemoteFolder(path);
+    // A link to a folder lets CWD in too; removing it as a tree would empty its target.
+    if (folder && *folder) {
+      const std::optional<bool> link = IsLinkInListing(path);
+      folder = link ? std::optional<bool>(!*link) : std::nullopt;
+    }
     if (!folder) return 2;
     targets.append({path, *folder});
   }
@@ -650,8 +655,26 @@ int TCliRunner::Remove() {
   return status;
 }
 
+std::optional<bool> TCliRunner::IsLinkInListing(const QString& path) {
+  TThreadedFTPClient& c = *m_client;
+  const QString name = RemoteBaseName(path);
+  if (name.isEmpty()) return false;
+  TFTPListItems items;
+  c.ListItems = &items;
+  c.HostDirName = RemoteParent(path);
+  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
+  c.ListItems = nullptr;
+  if (result == ftpResultAborted) return std::nullopt;
+  // A parent that cannot be listed: the name is taken for what CWD said it is.
+  for (int i = 0; result == ftpResultOk && i < items.Count(); ++i) {
+    if (items.Items(i)->Name == name) return items.Items(i)->IsLink;
+  }
+  return false;
+}
+
 int TCliRunner::PrintFile(const QString& path) {
-  // A name that is no file would fail rm -r too: the dry run says so instead of listing it.
+  // A name that is no file (or link) would fail rm -r too: the dry run says so instead of
+  // listing it.
   TThreadedFTPClient& c = *m_client;
   TFTPListItems items;
   c.ListItems = &items;
@@ -665,7 +688,7 @@ int TCliRunner::PrintFile(const QString& path) {
   }
   const QString name = RemoteBaseName(path);
   for (int i = 0; i < items.Count(); ++i) {
-    if (items.Items(i)->Name == name && items.Items(i)->IsFile) {
+    if (items.Items(i)->Name == name && (items.Items(i)->IsFile || items.Items(i)->IsLink)) {
       Out() << EscapedControls(path) << '\n';
       return 0;
     }

@@ -66,6 +66,8 @@ class TCliRunner {
   int Remove();
   // Prints what rm -r would remove below `folder`, deepest first, then `folder` itself.
   int PrintTree(const QString& folder, int depth);
+  // Whether the listing of `path`'s folder shows it as a link; nullopt when interrupted.
+  std::optional<bool> IsLinkInListing(const QString& path);
   // Prints `path` when the listing of its folder shows it as a file.
   int PrintFile(const QString& path);
   int ChangeRemoteFolder();

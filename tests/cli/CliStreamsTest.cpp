@@ -53,6 +53,18 @@ TEST_F(CliRemoveAndStreams, RmRefusesAFolderWithoutDashRAndDeletesNothing) {
   EXPECT_FALSE(QFileInfo::exists(Root("/f.txt")));
 }
 
+// A link to a folder is removed as the link: rm -r of it must not empty the folder it names.
+TEST_F(CliRemoveAndStreams, RmOfALinkToAFolderRemovesTheLinkOnly) {
+  ASSERT_TRUE(QFile::link(Root("/t"), Root("/lnk")));
+  Result r = Run({Address(), "rm", "-r", "--dry-run", "lnk"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out.toStdString(), "/lnk\n");
+  r = Run({Address(), "rm", "-r", "lnk"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_FALSE(QFileInfo(Root("/lnk")).isSymLink());
+  EXPECT_TRUE(TreeIntact()) << "the link's target was emptied";
+}
+
 TEST_F(CliRemoveAndStreams, DryRunListsEverythingDeepestFirstAndDeletesNothing) {
   const Result r = Run({Address(), "rm", "-r", "--dry-run", "t", "f.txt"});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -73,7 +85,7 @@ TEST_F(CliRemoveAndStreams, DryRunListsEverythingDeepestFirstAndDeletesNothing) 
   // What rm -r would fail on fails the dry run too.
   const Result missing = Run({Address(), "rm", "-r", "--dry-run", "f.txt", "nothing.txt"});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.out, "/f.txt\n");
+  EXPECT_EQ(missing.out.toStdString(), "/f.txt\n");
   EXPECT_TRUE(missing.err.contains("/nothing.txt: no such file")) << missing.err.toStdString();
 }
 
