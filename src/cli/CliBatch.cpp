@@ -124,8 +124,10 @@ bool ParseBatch(const QByteArray& text, const QString& name, QList<TCliBatchLine
   };
   if (text.size() > kMaxBatchBytes)
     return fail(QStringLiteral("%1 is larger than 1 MiB").arg(name));
-  QList<QByteArray> raw = text.split('\n');
-  if (text.endsWith('\n')) raw.removeLast();  // the last line's end, not one more line
+  // Editors on some systems start UTF-8 files with a byte order mark.
+  const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+  QList<QByteArray> raw = body.split('\n');
+  if (body.endsWith('\n')) raw.removeLast();  // the last line's end, not one more line
   if (raw.size() > kMaxBatchLines)
     return fail(QStringLiteral("%1 has more than %2 lines").arg(name).arg(kMaxBatchLines));
   lines.clear();

@@ -71,6 +71,8 @@ TEST(CliBatchFile, ParsesLinesAndFindsEveryProblemBeforeAnythingRuns) {
 
   ASSERT_TRUE(ParseBatch("# nothing to do\n", "b.txt", lines, &error));
   EXPECT_TRUE(lines.isEmpty());
+  ASSERT_TRUE(ParseBatch("\xEF\xBB\xBFpwd\n", "b.txt", lines, &error)) << error.toStdString();
+  EXPECT_EQ(lines.value(0).Command.Command, "pwd");
 
   const struct {
     QByteArray text;
