@@ -162,13 +162,17 @@ TEST_F(CliBatch, RunsEveryLineOverOneLoginKeepingTheFoldersOfCdAndLcd) {
 }
 
 TEST_F(CliBatch, TheFirstFailingLineStopsTheRunUnlessItStartsWithADash) {
-  const QString batch =
-      BatchFile("mkdir one\n-rm missing.txt\nmkdir two\nget missing-too.txt .\nmkdir three\n");
+  const QString batch = BatchFile(
+      "mkdir one\n-rm missing.txt\n- lcd /no/such/local/folder\nmkdir two\n"
+      "get missing-too.txt .\nmkdir three\n");
   const Result r = Run({"-b", batch, Address()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.err.contains(batch + ", line 2 failed, going on: -rm missing.txt"))
       << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains(batch + ", line 4 failed, stopping: get missing-too.txt ."))
+  EXPECT_TRUE(r.err.contains("cannot change to the local folder /no/such/local/folder"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(batch + ", line 3 failed, going on")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(batch + ", line 5 failed, stopping: get missing-too.txt ."))
       << r.err.toStdString();
   EXPECT_TRUE(QFileInfo(Root("/one")).isDir());
   EXPECT_TRUE(QFileInfo(Root("/two")).isDir());
