@@ -591,7 +591,14 @@ int TCliRunner::PutFromStandardInput(const QString& name) {
         QStringLiteral("cannot make a temporary folder: %1").arg(folderForIt.errorString()));
     return 1;
   }
-  const QString local = folderForIt.filePath(RemoteBaseName(Remote(name)));
+  const QString target = Remote(name);
+  if (RemoteBaseName(target).isEmpty()) {
+    m_out.Error(
+        QStringLiteral("put - needs a file name to store standard input as, not %1").arg(target));
+    return 1;
+  }
+  // The name keeps its extension for --type auto.
+  const QString local = folderForIt.filePath(RemoteBaseName(target));
   QString error;
   const TStreamCopy read = CopyStandardInputToFile(local, m_interruptFd, &error);
   if (read == TStreamCopy::Interrupted) {
@@ -603,9 +610,9 @@ int TCliRunner::PutFromStandardInput(const QString& name) {
     return 1;
   }
   c.LocalFileNames.Add(local, TFTPNameList::kFile);
-  c.HostFileNames.Add(Remote(name));
+  c.HostFileNames.Add(target);
   return RunBatch(&TThreadedFTPClient::Uploads, QStringLiteral("upload"),
-                  {{local, QStringLiteral("standard input to %1").arg(Remote(name))}});
+                  {{local, QStringLiteral("standard input to %1").arg(target)}});
 }
 
 int TCliRunner::Remove() {

@@ -151,6 +151,10 @@ TEST_F(CliRemoveAndStreams, PutFromStandardInputStoresItAndFollowsIfExists) {
   EXPECT_TRUE(r.err.contains("/no-folder/x.dat")) << r.err.toStdString();
   EXPECT_FALSE(r.err.contains(QDir::tempPath())) << r.err.toStdString();
 
+  r = Run({Address(), "put", "-", "/"}, QByteArray("x"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("needs a file name")) << r.err.toStdString();
+
   r = Run({Address(), "put", "-", "empty.dat"}, QByteArray());
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(QFileInfo(Root("/empty.dat")).isFile());
