@@ -23,7 +23,8 @@ const QHash<QString, CommandShape>& Commands() {
       {QStringLiteral("mv"), {2, -1}},    {QStringLiteral("chmod"), {2, -1}},
       {QStringLiteral("upper"), {1, -1}}, {QStringLiteral("lower"), {1, -1}},
       {QStringLiteral("quote"), {1, 1}},  {QStringLiteral("pwd"), {0, 0}},
-      {QStringLiteral("copy"), {2, -1}},
+      {QStringLiteral("copy"), {2, -1}},  {QStringLiteral("cd"), {1, 1}},
+      {QStringLiteral("lcd"), {1, 1}},
   };
   return commands;
 }
@@ -48,9 +49,13 @@ bool SplitHostPort(const QString& text, const QString& defaultPort, QString& hos
 // that never reaches a server (get's local folder).
 QString ArgumentRole(const QString& command, const QStringList& args, qsizetype index) {
   const bool last = index == args.size() - 1;
-  if (command == QLatin1String("ls") || command == QLatin1String("mkdir"))
+  if (command == QLatin1String("ls") || command == QLatin1String("mkdir") ||
+      command == QLatin1String("cd"))
     return QStringLiteral("the folder name");
+  if (command == QLatin1String("lcd")) return QString();
   if (command == QLatin1String("get")) return last ? QString() : QStringLiteral("the remote name");
+  if (command == QLatin1String("put") && IsStandardStream(args.first()))
+    return last ? QStringLiteral("the remote name") : QString();
   if (command == QLatin1String("put"))
     return last ? QStringLiteral("the remote folder name") : QStringLiteral("the local name");
   if (command == QLatin1String("rename"))
@@ -113,6 +118,8 @@ constexpr ValueOption kValueOptions[] = {
     {"socks-user", "--socks-user needs a name"},
     {"socks-password", "--socks-password needs a password"},
     {"color", "--color needs auto, always or never"},
+    {"batch", "-b needs a FILE of commands, or - for standard input"},
+    {"netrc-file", "--netrc-file needs a FILE"},
 };
 
 QString Needs(const QString& name) {
@@ -124,8 +131,9 @@ QString Needs(const QString& name) {
 
 void AddOptions(QCommandLineParser& parser) {
   for (const ValueOption& option : kValueOptions) {
-    parser.addOption(
-        QCommandLineOption(QString::fromLatin1(option.name), QString(), QStringLiteral("value")));
+    QStringList names{QString::fromLatin1(option.name)};
+    if (names.first() == QLatin1String("batch")) names.prepend(QStringLiteral("b"));
+    parser.addOption(QCommandLineOption(names, QString(), QStringLiteral("value")));
   }
   const QStringList switches[] = {
       {QStringLiteral("active")},
@@ -138,6 +146,8 @@ void AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("q"), QStringLiteral("quiet")},
       {QStringLiteral("v"), QStringLiteral("verbose")},
       {QStringLiteral("R")},  // chmod's
+      {QStringLiteral("r")},  // rm's
+      {QStringLiteral("dry-run")},
   };
   for (const QStringList& names : switches) parser.addOption(QCommandLineOption(names));
 }
@@ -175,6 +185,8 @@ QString ParseError(const QCommandLineParser& parser, const QStringList& argument
     const QString needs = Needs(arguments.last().mid(2));
     if (!needs.isEmpty()) return needs;
   }
+  if (!arguments.isEmpty() && arguments.last() == QLatin1String("-b"))
+    return Needs(QStringLiteral("batch"));
   for (const QString& arg : options) {
     const qsizetype assign = arg.indexOf(QLatin1Char('='));
     if (arg.startsWith(QLatin1String("--")) && assign > 2 &&
@@ -213,6 +225,14 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   out.NoTls = isSet("no-tls");
   out.ListSites = isSet("list-sites");
   out.Recursive = isSet("R");
+  out.RemoveRecursive = isSet("r");
+  out.DryRun = isSet("dry-run");
+  for (const char* name : {"batch", "netrc-file"}) {
+    if (!isSet(name)) continue;
+    const QString file = value(name);
+    if (file.isEmpty()) return fail(Needs(QString::fromLatin1(name)));
+    (qstrcmp(name, "batch") == 0 ? out.BatchFile : out.NetrcFile) = file;
+  }
   if (isSet("quiet") && isSet("verbose"))
     return fail(QStringLiteral("use either --quiet or --verbose, not both"));
   if (isSet("quiet")) out.Verbosity = TCliVerbosity::Quiet;
@@ -321,31 +341,67 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
       return fail(QStringLiteral("--no-tls goes with ftp:// addresses only"));
     ++i;
   }
+  if (!out.BatchFile.isEmpty()) {
+    if (i < positional.size()) {
+      return fail(QStringLiteral("-b reads the commands from %1; give no command beside it")
+                      .arg(out.BatchFile));
+    }
+    if (out.Recursive || out.RemoveRecursive || out.DryRun)
+      return fail(QStringLiteral("-R, -r and --dry-run go on the lines of the batch file"));
+    // The queue's carriers log in on their own: no session state to carry from line to line.
+    if (out.Parallel > 0) return fail(QStringLiteral("--parallel does not work with -b"));
+    return true;
+  }
   if (i >= positional.size()) return fail(QStringLiteral("no command given (see --help)"));
   out.Command = positional.at(i);
   out.Args = positional.mid(i + 1);
+  if (!CheckCliCommand(out, false, error)) return false;
+  if (out.Parallel > 0 && out.Command != QLatin1String("get") &&
+      out.Command != QLatin1String("put") && out.Command != QLatin1String("copy")) {
+    return fail(QStringLiteral("--parallel works with get, put and copy only"));
+  }
+  if (out.Parallel > 0 && (out.Args.contains(QStringLiteral("-")))) {
+    return fail(QStringLiteral("--parallel does not work with standard input or output"));
+  }
+  return true;
+}
+
+bool CheckCliCommand(TCliCommand& out, bool inBatch, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
   const auto shape = Commands().constFind(out.Command);
   if (shape == Commands().constEnd()) {
     return fail(QStringLiteral("unknown command \"%1\" (see --help)").arg(out.Command));
   }
-  if (out.Recursive && out.Command != QLatin1String("chmod"))
-    return fail(QStringLiteral("-R works with chmod only"));
+  const auto is = [&out](const char* name) { return out.Command == QLatin1String(name); };
+  if (!inBatch && (is("cd") || is("lcd")))
+    return fail(QStringLiteral("%1 works in batch files only (see -b)").arg(out.Command));
+  if (out.Recursive && !is("chmod")) return fail(QStringLiteral("-R works with chmod only"));
+  if (out.RemoveRecursive && !is("rm"))
+    return fail(QStringLiteral("-r works with rm only (chmod takes -R)"));
+  if (out.DryRun && !(is("rm") && out.RemoveRecursive))
+    return fail(QStringLiteral("--dry-run works with rm -r only"));
   const auto count = out.Args.size();
   if (count < shape->min || (shape->max >= 0 && count > shape->max)) {
     return fail(QStringLiteral("wrong number of arguments for %1 (see --help)").arg(out.Command));
+  }
+  // "-" is standard output as get's target and standard input as put's source; a remote file
+  // really named "-" is "./-".
+  if (is("get") && IsStandardStream(out.Args.last()) && count != 2)
+    return fail(QStringLiteral("get to standard output takes one file: get NAME -"));
+  if (is("put") && out.Args.mid(0, count - 1).contains(QStringLiteral("-")) &&
+      (count != 2 || !IsStandardStream(out.Args.first()))) {
+    return fail(QStringLiteral("put from standard input takes one remote name: put - NAME"));
   }
   // Checked before anything connects: a line break in a name would reach the server as a
   // command of its own.
   const QString problem = CommandArgumentProblem(out.Command, out.Args);
   if (!problem.isEmpty()) return fail(problem);
-  if (out.Command == QLatin1String("copy") &&
-      !TFtpUrl::Parse(out.Args.last(), out.DestUrl, error)) {
+  if (is("copy") && !TFtpUrl::Parse(out.Args.last(), out.DestUrl, error)) {
     if (error) *error = QStringLiteral("destination: ") + *error;
     return false;
-  }
-  if (out.Parallel > 0 && out.Command != QLatin1String("get") &&
-      out.Command != QLatin1String("put") && out.Command != QLatin1String("copy")) {
-    return fail(QStringLiteral("--parallel works with get, put and copy only"));
   }
   return true;
 }
@@ -354,6 +410,7 @@ QString CliUsage() {
   return QStringLiteral(
       "Usage: vornalo-ftp [OPTIONS] ftp://[USER@]HOST[:PORT][/FOLDER] COMMAND [ARGS...]\n"
       "       vornalo-ftp [OPTIONS] --site FOLDER/SITE COMMAND [ARGS...]\n"
+      "       vornalo-ftp [OPTIONS] ADDRESS|--site FOLDER/SITE -b FILE\n"
       "       vornalo-ftp --list-sites\n"
       "       vornalo-ftp -h | -V\n"
       "\n"
@@ -364,8 +421,13 @@ QString CliUsage() {
       "Commands (remote names are relative to FOLDER unless they start with \"/\"):\n"
       "  ls [PATH]                 list: kind, size, date, permissions, name\n"
       "  get REMOTE... LOCALDIR    download files or folders (folders recursively)\n"
+      "  get REMOTE -              write one file to standard output, nothing else\n"
       "  put LOCAL... REMOTEDIR    upload files or folders (folders recursively)\n"
-      "  rm NAME...                remove files or folders (folders with their contents)\n"
+      "  put - REMOTE              store standard input (not a terminal) as REMOTE\n"
+      "  rm NAME...                remove files; a folder is refused without -r\n"
+      "  rm -r [--dry-run] NAME... remove files and folders with their contents;\n"
+      "                            --dry-run prints what would go, deepest first,\n"
+      "                            and removes nothing\n"
       "  mkdir PATH                make a folder\n"
       "  rename OLD NEW            rename or move one file or folder\n"
       "  mv NAME... TARGETDIR      move names into a folder\n"
@@ -377,6 +439,18 @@ QString CliUsage() {
       "  pwd                       print the server's current folder\n"
       "  copy NAME... DEST-ADDRESS copy files or folders from this server to another one,\n"
       "                            server to server, through the transfer queue\n"
+      "\n"
+      "Batch files (-b FILE, -b - for standard input): one command per line, run in order\n"
+      "over one login. Two more commands work there: cd PATH changes the remote folder and\n"
+      "lcd PATH the local one for the lines after them. Words are split as a shell splits\n"
+      "them: '...' and \"...\" quote, a backslash escapes the next character; no\n"
+      "variables, no patterns. Empty lines and lines starting with # are skipped. The\n"
+      "first line that fails stops the run (exit status 1, the line's number and text on\n"
+      "standard error), unless it starts with \"-\" (\"-rm old.txt\"): then its failure is\n"
+      "reported and the run goes on. Every line is checked before logging in: a usage\n"
+      "error in any of them, a CR or NUL byte, text that is not UTF-8, more than 10000\n"
+      "lines or 1 MiB exit with 64 and nothing runs. Options of the run go on the command\n"
+      "line; a line takes only its command's own (-r, --dry-run, -R) and \"--\".\n"
       "\n"
       "Options go before or after the address and the command; \"--\" ends them, so a\n"
       "name starting with \"-\" can follow it: vornalo-ftp URL rm -- -old.txt\n"
@@ -425,19 +499,29 @@ QString CliUsage() {
       "                            host, port, user, encryption, passive mode, initial\n"
       "                            folder and password; folders and the site's name are\n"
       "                            joined by \"/\", a \"/\" inside a name is written \"\\/\"\n"
+      "  -b, --batch FILE          run the commands of FILE (- for standard input), one a\n"
+      "                            line, over one login (see \"Batch files\")\n"
+      "  --netrc-file FILE         read logins from FILE instead of ~/.netrc; the file\n"
+      "                            must exist\n"
       "  --list-sites              print every site of the site book as FOLDER/SITE, a tab\n"
       "                            and its address (never its password), then exit\n"
       "  -h, --help                print this help and exit\n"
       "  -V, --version             print the version and exit\n"
       "\n"
-      "Without a user the login is anonymous, with the options' e-mail address as password.\n"
-      "With a user the password comes from VORNALO_PASSWORD or a prompt (echo off); the\n"
-      "destination of copy takes VORNALO_DEST_PASSWORD or a prompt. With --site the\n"
-      "site's saved password is used; VORNALO_PASSWORD, when set and not empty, wins.\n"
+      "Without a user the login is the one ~/.netrc gives for the host, else anonymous with\n"
+      "the options' e-mail address as password. With a user the password comes from\n"
+      "VORNALO_PASSWORD, else the saved site's (--site), else ~/.netrc's entry for the host\n"
+      "and user (or its default entry), else a prompt (echo off); the destination of copy\n"
+      "takes VORNALO_DEST_PASSWORD, ~/.netrc or a prompt. A netrc file that group or\n"
+      "others may read or write is not used (a message names it); a missing ~/.netrc is\n"
+      "no error.\n"
       "\n"
       "Asking: the answer is a key, o(verwrite) n(ewer) d(ifferent) r(esume) r(e)name\n"
       "s(kip) c(ancel), or the word; Enter skips. A capital letter, or the word followed by\n"
       "\"all\", answers for every later file of the run too.\n"
+      "\n"
+      "get REMOTE - downloads the whole file and checks it before the first byte goes to\n"
+      "standard output; if the reader goes away the run ends with exit status 1.\n"
       "\n"
       "Folders are carried as far as they go: a file that fails does not stop the others,\n"
       "and every failed file is listed with its reason at the end.\n"
@@ -459,7 +543,7 @@ QString CliUsage() {
       "  2   interrupted or canceled\n"
       "  64  a usage error: an unknown option or command, a missing or bad option value,\n"
       "      a wrong number of arguments, options that contradict each other, a name or\n"
-      "      address that cannot be used\n");
+      "      address that cannot be used, a batch file that cannot be run\n");
 }
 
 bool UseColor(TCliColor choice, bool terminal, const QString& noColor) {

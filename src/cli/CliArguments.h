@@ -18,9 +18,24 @@ enum class TCliColor { Auto, Always, Never };
 // The exit status of a command line that could not be understood (sysexits' EX_USAGE).
 constexpr int kCliUsageError = 64;
 
+// One command to run on the server: the command line's, or a line of a batch file.
+struct TCliCommand {
+  QString Command;
+  QStringList Args;
+  bool Recursive = false;        // chmod -R
+  bool RemoveRecursive = false;  // rm -r
+  bool DryRun = false;           // rm -r --dry-run
+  TFtpUrl DestUrl;               // copy: the last argument
+};
+
+// The name that stands for standard input or output in get and put.
+inline bool IsStandardStream(const QString& name) {
+  return name == QLatin1String("-");
+}
+
 // What the command line asked for: vornalo-ftp [OPTIONS] ADDRESS COMMAND [ARGS...], the
 // options anywhere before "--".
-struct TCliArguments {
+struct TCliArguments : TCliCommand {
   bool Active = false;
   TFTPTransferType Type = ftpTypeBinary;
   bool Resume = false;  // the same as --if-exists resume
@@ -47,12 +62,10 @@ struct TCliArguments {
   bool ListSites = false;         // --list-sites
   bool Help = false;
   bool Version = false;
+  QString BatchFile;  // -b: the commands come from this file, "-" for standard input
+  QString NetrcFile;  // --netrc-file: instead of ~/.netrc, which must then exist
 
   TFtpUrl Url;
-  QString Command;
-  QStringList Args;
-  bool Recursive = false;  // chmod -R
-  TFtpUrl DestUrl;         // copy: the last argument
 };
 
 // `arguments` without the program name. False with `error` set on bad input (a usage error);
@@ -60,6 +73,10 @@ struct TCliArguments {
 // caller reads the site into Url).
 bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString* error);
 QString CliUsage();
+// Checks a command and its arguments as ParseCliArguments does for the command line's own:
+// known, the right number of arguments, options that fit it, names that can be sent. `inBatch`
+// allows cd and lcd, which only make sense with a session that goes on.
+bool CheckCliCommand(TCliCommand& command, bool inBatch, QString* error);
 // Why an argument of `command` cannot be sent (it holds CR, LF or NUL), naming the argument;
 // empty when all can.
 QString CommandArgumentProblem(const QString& command, const QStringList& args);

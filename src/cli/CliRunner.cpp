@@ -7,11 +7,13 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 
 #include "cli/FailedFiles.h"
+#include "cli/StandardStreams.h"
 
 #include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
@@ -41,6 +43,7 @@ QString SecretProblem(const QString& source, const QString& secret) {
 TCliRunner::TCliRunner(TCliArguments arguments, int interruptFd)
     : m_args(std::move(arguments)),
       m_interruptFd(interruptFd),
+      m_netrc(m_args.NetrcFile),
       m_out(m_args.Verbosity, m_args.Color),
       m_client(std::make_unique<TThreadedFTPClient>()) {
   m_deadline.setSingleShot(true);
@@ -56,6 +59,83 @@ TCliRunner::TCliRunner(TCliArguments arguments, int interruptFd)
 }
 
 TCliRunner::~TCliRunner() = default;
+
+void TCliRunner::SetBatch(QList<TCliBatchLine> lines, const QString& name) {
+  m_lines = std::move(lines);
+  m_batch = true;
+  m_batchName = name;
+}
+
+bool TCliRunner::ChooseLogin() {
+  TThreadedFTPClient& c = *m_client;
+  const auto netrc = [this](const QString& host, const QString& user,
+                            std::optional<TNetrcEntry>& entry) {
+    QString error;
+    QString warning;
+    const bool ok = m_netrc.Find(host, user, entry, &error, &warning);
+    if (!warning.isEmpty()) m_out.Error(warning);
+    if (!ok) m_out.Error(error);
+    return ok;
+  };
+  const QString fromNetrc = QStringLiteral("the password from %1").arg(m_netrc.Path());
+  QString source;
+  c.UserName = m_args.Url.User;
+  if (c.UserName.isEmpty()) {
+    // As curl -n: an address without a user takes netrc's login for the host.
+    std::optional<TNetrcEntry> entry;
+    if (!netrc(c.HostName, QString(), entry)) return false;
+    if (entry && !entry->Login.isEmpty()) {
+      const QString kind = LineBreakKind(entry->Login);
+      if (!kind.isEmpty()) {
+        m_out.Error(QStringLiteral("the login from %1 cannot be used: it contains %2")
+                        .arg(m_netrc.Path(), kind));
+        return false;
+      }
+      c.UserName = entry->Login;
+      c.Password = entry->Password;
+      source = fromNetrc;
+    } else {
+      c.UserName = QStringLiteral("anonymous");
+      c.Password = GlobalOptions().Email;
+      m_anonymous = true;
+      source = QStringLiteral("the options' e-mail address");
+    }
+  } else {
+    // The environment is an explicit override of a saved site's password, and both of netrc.
+    c.Password = qEnvironmentVariable("VORNALO_PASSWORD");
+    source = QStringLiteral("VORNALO_PASSWORD");
+    if (c.Password.isEmpty() && !m_args.SitePassword.isEmpty()) {
+      c.Password = m_args.SitePassword;
+      source = QStringLiteral("the site's password");
+    }
+    if (c.Password.isEmpty()) {
+      std::optional<TNetrcEntry> entry;
+      if (!netrc(c.HostName, c.UserName, entry)) return false;
+      if (entry) {
+        c.Password = entry->Password;
+        source = fromNetrc;
+      }
+    }
+  }
+  // Nothing connects before every login text is known to fit on a command line.
+  const auto copiesWithUser = [](const TCliCommand& command) {
+    return command.Command == QLatin1String("copy") && !command.DestUrl.User.isEmpty();
+  };
+  const bool destPassword = copiesWithUser(m_args) ||
+                            std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const auto& line) {
+                              return copiesWithUser(line.Command);
+                            });
+  QString problem = SecretProblem(source, c.Password);
+  if (problem.isEmpty() && destPassword) {
+    problem = SecretProblem(QStringLiteral("VORNALO_DEST_PASSWORD"),
+                            qEnvironmentVariable("VORNALO_DEST_PASSWORD"));
+  }
+  if (!problem.isEmpty()) {
+    m_out.Error(problem);
+    return false;
+  }
+  return true;
+}
 
 void TCliRunner::Interrupt() {
   if (m_interrupted) return;
@@ -123,32 +203,7 @@ int TCliRunner::Run() {
   TThreadedFTPClient& c = *m_client;
   c.HostName = m_args.Url.Host;
   c.Port = m_args.Url.Port;
-  if (m_args.Url.User.isEmpty()) {
-    c.UserName = QStringLiteral("anonymous");
-    c.Password = GlobalOptions().Email;
-  } else {
-    c.UserName = m_args.Url.User;
-    c.Password = qEnvironmentVariable("VORNALO_PASSWORD");
-  }
-  // The environment is an explicit override of a saved site's password.
-  const bool sitePassword =
-      !m_args.Url.User.isEmpty() && c.Password.isEmpty() && !m_args.SitePassword.isEmpty();
-  if (sitePassword) c.Password = m_args.SitePassword;
-  // Nothing connects before every login text is known to fit on a command line.
-  QString problem = m_args.Url.User.isEmpty()
-                        ? SecretProblem(QStringLiteral("the options' e-mail address"), c.Password)
-                    : sitePassword
-                        ? SecretProblem(QStringLiteral("the site's password"), c.Password)
-                        : SecretProblem(QStringLiteral("VORNALO_PASSWORD"), c.Password);
-  if (problem.isEmpty() && m_args.Command == QLatin1String("copy") &&
-      !m_args.DestUrl.User.isEmpty()) {
-    problem = SecretProblem(QStringLiteral("VORNALO_DEST_PASSWORD"),
-                            qEnvironmentVariable("VORNALO_DEST_PASSWORD"));
-  }
-  if (!problem.isEmpty()) {
-    m_out.Error(problem);
-    return 1;
-  }
+  if (!ChooseLogin()) return 1;
   c.InitialFolder = m_args.Url.Folder;
   c.PassiveMode = !m_args.Active;
   c.TransferType = m_args.Type;
@@ -217,10 +272,10 @@ int TCliRunner::Run() {
   };
   c.OnEndThread = [this](TThreadedFTPClient*) { m_ended = true; };
   // Carriers never prompt: ask once, before any of them logs in.
-  if (m_args.Parallel > 0 && !m_args.Url.User.isEmpty() && c.Password.isEmpty()) {
+  if (m_args.Parallel > 0 && !m_anonymous && c.Password.isEmpty()) {
     c.Password = TTerminalOutput::ReadSecret(
         QStringLiteral("Password for %1@%2: ").arg(c.UserName, c.HostName), m_interruptFd);
-    problem = SecretProblem(QStringLiteral("the prompt"), c.Password);
+    const QString problem = SecretProblem(QStringLiteral("the prompt"), c.Password);
     if (!problem.isEmpty()) {
       m_out.Error(problem);
       return 1;
@@ -257,6 +312,21 @@ int TCliRunner::Run() {
     if (m_base.isEmpty()) m_base = QStringLiteral("/");
   }
 
+  int status = m_batch ? RunLines() : 0;
+  if (!m_batch) {
+    m_activity = m_args.Command;
+    status = Execute();
+    if (m_prompt->Canceled() && !m_interrupted) {
+      m_out.Error(QStringLiteral("canceled"));
+      status = 2;
+    }
+  }
+  // No polite QUIT after an interruption: the server may be the reason it was needed.
+  if (!InterruptPending()) Call(&TThreadedFTPClient::Quit);
+  return Finish(status);
+}
+
+int TCliRunner::Execute() {
   static const QHash<QString, int (TCliRunner::*)()> commands{
       {QStringLiteral("ls"), &TCliRunner::List},
       {QStringLiteral("get"), &TCliRunner::Get},
@@ -271,17 +341,42 @@ int TCliRunner::Run() {
       {QStringLiteral("quote"), &TCliRunner::QuoteLine},
       {QStringLiteral("pwd"), &TCliRunner::PrintFolder},
       {QStringLiteral("copy"), &TCliRunner::Copy},
+      {QStringLiteral("cd"), &TCliRunner::ChangeRemoteFolder},
+      {QStringLiteral("lcd"), &TCliRunner::ChangeLocalFolder},
   };
   const auto command = commands.value(m_args.Command);
-  m_activity = m_args.Command;
-  int status = command != nullptr ? (this->*command)() : 1;
-  if (m_prompt->Canceled() && !m_interrupted) {
-    m_out.Error(QStringLiteral("canceled"));
-    status = 2;
+  return command != nullptr ? (this->*command)() : 1;
+}
+
+int TCliRunner::RunLines() {
+  for (const TCliBatchLine& line : m_lines) {
+    if (InterruptPending()) return 2;
+    static_cast<TCliCommand&>(m_args) = line.Command;
+    m_activity = QStringLiteral("line %1 (%2)").arg(line.Number).arg(line.Text);
+    // As sftp echoes its batch: on a terminal, and in the verbose dialogue.
+    m_out.LogLine(
+        QStringLiteral("~ %1, line %2: %3").arg(m_batchName).arg(line.Number).arg(line.Text));
+    int status = Execute();
+    if (m_prompt->Canceled() && !m_interrupted) {
+      m_out.Error(QStringLiteral("canceled at line %1: %2").arg(line.Number).arg(line.Text));
+      return 2;
+    }
+    if (status == 0) continue;
+    if (status == 2 || m_interrupted) return 2;
+    if (line.KeepGoing) {
+      m_out.Error(QStringLiteral("%1, line %2 failed, going on: %3")
+                      .arg(m_batchName)
+                      .arg(line.Number)
+                      .arg(line.Text));
+      continue;
+    }
+    m_out.Error(QStringLiteral("%1, line %2 failed, stopping: %3")
+                    .arg(m_batchName)
+                    .arg(line.Number)
+                    .arg(line.Text));
+    return status;
   }
-  // No polite QUIT after an interruption: the server may be the reason it was needed.
-  if (!InterruptPending()) Call(&TThreadedFTPClient::Quit);
-  return Finish(status);
+  return 0;
 }
 
 int TCliRunner::Finish(int status) {
@@ -308,7 +403,8 @@ std::optional<bool> TCliRunner::IsRemoteFolder(const QString& path) {
   return result == ftpResultOk;
 }
 
-int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& what) {
+int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& what,
+                         const QHash<QString, QString>& shownAs) {
   TThreadedFTPClient& c = *m_client;
   m_uploading = request == &TThreadedFTPClient::Uploads;
   QStringList left;  // the sources that failed: remote names for downloads, local for uploads
@@ -323,12 +419,14 @@ int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& w
   // left are what it stopped, not failures: the report of the interruption tells.
   if (result == ftpResultAborted) left.clear();
   QStringList lines;
-  for (const TFailedTransfer& file : failed) lines << FailedFileLine(what, file.Path, file.Reason);
+  const auto shown = [&shownAs](const QString& path) { return shownAs.value(path, path); };
+  for (const TFailedTransfer& file : failed)
+    lines << FailedFileLine(what, shown(file.Path), file.Reason);
   for (const QString& name : left) {
     const bool explained = std::any_of(failed.cbegin(), failed.cend(), [&](const auto& file) {
       return file.Path == name || file.Path.startsWith(name + QLatin1Char('/'));
     });
-    if (!explained) lines << QStringLiteral("%1 failed: %2").arg(what, name);
+    if (!explained) lines << QStringLiteral("%1 failed: %2").arg(what, shown(name));
   }
   if (lines.size() > 1) m_out.Error(QStringLiteral("%1 files failed:").arg(lines.size()));
   for (const QString& line : lines) m_out.Error(line);
@@ -367,6 +465,7 @@ int TCliRunner::List() {
 
 int TCliRunner::Get() {
   TThreadedFTPClient& c = *m_client;
+  if (IsStandardStream(m_args.Args.last())) return GetToStandardOutput(m_args.Args.first());
   const QStringList remotes = m_args.Args.mid(0, m_args.Args.size() - 1);
   const QString localDir = QDir(m_args.Args.last()).absolutePath();
   if (!QFileInfo(localDir).isDir() && !QDir().mkpath(localDir)) {
@@ -408,6 +507,7 @@ int TCliRunner::Get() {
 
 int TCliRunner::Put() {
   TThreadedFTPClient& c = *m_client;
+  if (IsStandardStream(m_args.Args.first())) return PutFromStandardInput(m_args.Args.last());
   const QStringList locals = m_args.Args.mid(0, m_args.Args.size() - 1);
   const QString remoteDir = Remote(m_args.Args.last());
   std::vector<std::unique_ptr<TFTPCarryItem>> items;
@@ -447,17 +547,111 @@ int TCliRunner::Put() {
   return RunBatch(&TThreadedFTPClient::Uploads, QStringLiteral("upload"));
 }
 
+int TCliRunner::GetToStandardOutput(const QString& name) {
+  TThreadedFTPClient& c = *m_client;
+  const QString path = Remote(name);
+  const std::optional<bool> folder = IsRemoteFolder(path);
+  if (!folder) return 2;
+  if (*folder) {
+    m_out.Error(QStringLiteral("%1 is a folder; only a file goes to standard output").arg(path));
+    return 1;
+  }
+  // The file arrives whole and checked (size, checksum) before its first byte is written:
+  // a reader never gets a part that looks like the whole.
+  QTemporaryDir folderForIt;
+  if (!folderForIt.isValid()) {
+    m_out.Error(
+        QStringLiteral("cannot make a temporary folder: %1").arg(folderForIt.errorString()));
+    return 1;
+  }
+  const QString local = folderForIt.filePath(QStringLiteral("download"));
+  c.HostFileNames.Add(path, TFTPNameList::kFile);
+  c.LocalFileNames.Add(local);
+  const int status = RunBatch(&TThreadedFTPClient::Downloads, QStringLiteral("download"));
+  if (status != 0) return status;
+  QString error;
+  // Nothing else goes to standard output in between.
+  Out().flush();
+  std::fflush(stdout);
+  const TStreamCopy copied = CopyFileToStandardOutput(
+      local, [this] { return InterruptPending(); }, &error);
+  if (copied == TStreamCopy::Interrupted) return 2;
+  // A reader that went away (head, a closed pipe) wanted no more: quietly a failure.
+  if (copied == TStreamCopy::Failed) m_out.Error(error);
+  return copied == TStreamCopy::Done ? 0 : 1;
+}
+
+int TCliRunner::PutFromStandardInput(const QString& name) {
+  TThreadedFTPClient& c = *m_client;
+  // Read to its end first: an upload of a stream that breaks off must not replace the
+  // server's file with its beginning, and --if-exists needs the size.
+  QTemporaryDir folderForIt;
+  if (!folderForIt.isValid()) {
+    m_out.Error(
+        QStringLiteral("cannot make a temporary folder: %1").arg(folderForIt.errorString()));
+    return 1;
+  }
+  const QString target = Remote(name);
+  if (RemoteBaseName(target).isEmpty()) {
+    m_out.Error(
+        QStringLiteral("put - needs a file name to store standard input as, not %1").arg(target));
+    return 1;
+  }
+  // The name keeps its extension for --type auto.
+  const QString local = folderForIt.filePath(RemoteBaseName(target));
+  QString error;
+  const TStreamCopy read = CopyStandardInputToFile(local, m_interruptFd, &error);
+  if (read == TStreamCopy::Interrupted) {
+    Interrupt();
+    return 2;
+  }
+  if (read != TStreamCopy::Done) {
+    m_out.Error(error);
+    return 1;
+  }
+  c.LocalFileNames.Add(local, TFTPNameList::kFile);
+  c.HostFileNames.Add(target);
+  return RunBatch(&TThreadedFTPClient::Uploads, QStringLiteral("upload"),
+                  {{local, QStringLiteral("standard input to %1").arg(target)}});
+}
+
 int TCliRunner::Remove() {
   TThreadedFTPClient& c = *m_client;
-  int status = 0;
+  // Every name is looked at before anything goes: a folder without -r refuses the command.
+  QList<QPair<QString, bool>> targets;
   for (const QString& name : m_args.Args) {
     const QString path = Remote(name);
-    const std::optional<bool> folder = IsRemoteFolder(path);
+    std::optional<bool> folder = IsRemoteFolder(path);
+    // A link to a folder lets CWD in too; removing it as a tree would empty its target.
+    if (folder && *folder) {
+      const std::optional<bool> link = IsLinkInListing(path);
+      folder = link ? std::optional<bool>(!*link) : std::nullopt;
+    }
     if (!folder) return 2;
+    targets.append({path, *folder});
+  }
+  if (!m_args.RemoveRecursive) {
+    bool refused = false;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+      if (!targets.at(i).second) continue;
+      m_out.Error(QStringLiteral("%1 is a folder; use rm -r").arg(m_args.Args.at(i)));
+      refused = true;
+    }
+    if (refused) return 1;
+  }
+  int status = 0;
+  if (m_args.DryRun) {
+    for (const auto& [path, folder] : targets) {
+      const int printed = folder ? PrintTree(path, 0) : PrintFile(path);
+      if (printed == 2) return 2;
+      status = std::max(status, printed);
+    }
+    return status;
+  }
+  for (const auto& [path, folder] : targets) {
     c.HostDirName = RemoteParent(path);
     c.HostFileNames.Clear();
-    c.HostFileNames.Add(RemoteBaseName(path),
-                        *folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
+    c.HostFileNames.Add(RemoteBaseName(path), folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
     const quint8 result = Call(&TThreadedFTPClient::Remove);
     if (result == ftpResultAborted) return 2;
     if (result != ftpResultOk) {
@@ -466,6 +660,116 @@ int TCliRunner::Remove() {
     }
   }
   return status;
+}
+
+std::optional<bool> TCliRunner::IsLinkInListing(const QString& path) {
+  TThreadedFTPClient& c = *m_client;
+  const QString name = RemoteBaseName(path);
+  if (name.isEmpty()) return false;
+  TFTPListItems items;
+  c.ListItems = &items;
+  c.HostDirName = RemoteParent(path);
+  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
+  c.ListItems = nullptr;
+  if (result == ftpResultAborted) return std::nullopt;
+  // A parent that cannot be listed: the name is taken for what CWD said it is.
+  for (int i = 0; result == ftpResultOk && i < items.Count(); ++i) {
+    if (items.Items(i)->Name == name) return items.Items(i)->IsLink;
+  }
+  return false;
+}
+
+int TCliRunner::PrintFile(const QString& path) {
+  // A name that is no file (or link) would fail rm -r too: the dry run says so instead of
+  // listing it.
+  TThreadedFTPClient& c = *m_client;
+  TFTPListItems items;
+  c.ListItems = &items;
+  c.HostDirName = RemoteParent(path);
+  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
+  c.ListItems = nullptr;
+  if (result == ftpResultAborted) return 2;
+  if (result != ftpResultOk) {
+    m_out.Error(QStringLiteral("cannot list %1: %2").arg(c.HostDirName, c.LastError));
+    return 1;
+  }
+  const QString name = RemoteBaseName(path);
+  for (int i = 0; i < items.Count(); ++i) {
+    if (items.Items(i)->Name == name && (items.Items(i)->IsFile || items.Items(i)->IsLink)) {
+      Out() << EscapedControls(path) << '\n';
+      return 0;
+    }
+  }
+  m_out.Error(QStringLiteral("cannot remove %1: no such file").arg(path));
+  return 1;
+}
+
+int TCliRunner::PrintTree(const QString& folder, int depth) {
+  // Deeper than any real tree: a server that lists a folder inside itself without end.
+  constexpr int kMaxDepth = 100;
+  if (depth > kMaxDepth) {
+    m_out.Error(QStringLiteral("cannot list %1: the tree is deeper than %2 folders")
+                    .arg(folder)
+                    .arg(kMaxDepth));
+    return 1;
+  }
+  TThreadedFTPClient& c = *m_client;
+  TFTPListItems items;
+  c.ListItems = &items;
+  c.HostDirName = folder;
+  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
+  c.ListItems = nullptr;
+  if (result == ftpResultAborted) return 2;
+  if (result != ftpResultOk) {
+    m_out.Error(QStringLiteral("cannot list %1: %2").arg(folder, c.LastError));
+    return 1;
+  }
+  // The order rm -r takes: the files, each subfolder's tree, the folder. Folder links are
+  // neither followed nor removed.
+  QStringList files;
+  QStringList folders;
+  for (int i = 0; i < items.Count(); ++i) {
+    const TFTPListItem* e = items.Items(i);
+    if (e->Name.isEmpty() || e->Name == QLatin1String(".") || e->Name == QLatin1String("..") ||
+        e->Name.contains(QLatin1Char('/'))) {
+      continue;
+    }
+    const QString path =
+        (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + e->Name;
+    if (e->IsFile)
+      files << path;
+    else if (!e->IsLink)
+      folders << path;
+  }
+  for (const QString& path : files) Out() << EscapedControls(path) << '\n';
+  int status = 0;
+  for (const QString& path : folders) {
+    const int below = PrintTree(path, depth + 1);
+    if (below == 2) return 2;
+    status = std::max(status, below);
+  }
+  Out() << EscapedControls(folder) << '\n';
+  return status;
+}
+
+int TCliRunner::ChangeRemoteFolder() {
+  TThreadedFTPClient& c = *m_client;
+  const QString path = Remote(m_args.Args.first());
+  c.HostDirName = path;
+  const quint8 result = Call(&TThreadedFTPClient::ChangeFolder);
+  if (result != ftpResultOk)
+    return Failed(result, QStringLiteral("cannot change to the folder %1").arg(path));
+  m_base = path;
+  return 0;
+}
+
+int TCliRunner::ChangeLocalFolder() {
+  const QString path = m_args.Args.first();
+  if (!QDir::setCurrent(path)) {
+    m_out.Error(QStringLiteral("cannot change to the local folder %1").arg(path));
+    return 1;
+  }
+  return 0;
 }
 
 int TCliRunner::Failed(quint8 result, const QString& what) {
@@ -571,6 +875,11 @@ int TCliRunner::QuoteLine() {
 }
 
 int TCliRunner::PrintFolder() {
+  // A batch's folder is the one cd went to; the server's own moves with every command.
+  if (m_batch) {
+    Out() << EscapedControls(m_base) << '\n';
+    return 0;
+  }
   const quint8 result = Call(&TThreadedFTPClient::GetFolder);
   if (result == ftpResultOk) Out() << EscapedControls(m_client->ServerFolder()) << '\n';
   return Failed(result, QStringLiteral("cannot read the server's current folder"));
@@ -618,6 +927,26 @@ int TCliRunner::Copy() {
   QString destUser = dest.User.isEmpty() ? QStringLiteral("anonymous") : dest.User;
   QString destPassword =
       dest.User.isEmpty() ? GlobalOptions().Email : qEnvironmentVariable("VORNALO_DEST_PASSWORD");
+  if (!dest.User.isEmpty() && destPassword.isEmpty()) {
+    std::optional<TNetrcEntry> entry;
+    QString error;
+    QString warning;
+    const bool ok = m_netrc.Find(dest.Host, destUser, entry, &error, &warning);
+    if (!warning.isEmpty()) m_out.Error(warning);
+    if (!ok) {
+      m_out.Error(error);
+      return 1;
+    }
+    if (entry) {
+      destPassword = entry->Password;
+      const QString problem =
+          SecretProblem(QStringLiteral("the password from %1").arg(m_netrc.Path()), destPassword);
+      if (!problem.isEmpty()) {
+        m_out.Error(problem);
+        return 1;
+      }
+    }
+  }
   if (!dest.User.isEmpty() && destPassword.isEmpty()) {
     destPassword = TTerminalOutput::ReadSecret(
         QStringLiteral("Password for %1@%2: ").arg(destUser, dest.Host), m_interruptFd);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,12 +12,15 @@
 #include <optional>
 
 #include "cli/CliArguments.h"
+#include "cli/CliBatch.h"
+#include "cli/CliNetrc.h"
 #include "cli/CliQueueRun.h"
 #include "cli/TargetExistsPrompt.h"
 #include "cli/TerminalOutput.h"
 #include "core/client/ThreadedFTPClient.h"
 
-// Carries out one command line on a background client: connect, the command, quit. The
+// Carries out one command line on a background client: connect, the command (or the lines of
+// a batch file, one after the other on the same login), quit. The
 // calling thread plays the user-interface thread and runs an event loop while it waits.
 // `interruptFd` turns readable on Ctrl+C: terminal questions give up then.
 class TCliRunner {
@@ -24,6 +28,8 @@ class TCliRunner {
   TCliRunner(TCliArguments arguments, int interruptFd);
   ~TCliRunner();
 
+  // Runs `lines` instead of the arguments' command; `name` names their file in messages.
+  void SetBatch(QList<TCliBatchLine> lines, const QString& name);
   // The exit status: 0 success, 1 failure, 2 interrupted or canceled.
   int Run();
   // Stops whatever runs (Ctrl+C): the request in progress is aborted, nothing new starts,
@@ -43,13 +49,29 @@ class TCliRunner {
   void ReportInterrupted();
   QString Remote(const QString& name) const;
   int Finish(int status);
+  // The user and password of the login: the address's, the environment's, the site's,
+  // netrc's. False (with the message given) when one cannot be used.
+  bool ChooseLogin();
+  // The current command (m_args' TCliCommand part).
+  int Execute();
+  int RunLines();
   // Says why a request failed (`what` and the client's last error); returns `result`.
   int Failed(quint8 result, const QString& what);
 
   int List();
   int Get();
+  int GetToStandardOutput(const QString& name);
   int Put();
+  int PutFromStandardInput(const QString& name);
   int Remove();
+  // Prints what rm -r would remove below `folder`, deepest first, then `folder` itself.
+  int PrintTree(const QString& folder, int depth);
+  // Whether the listing of `path`'s folder shows it as a link; nullopt when interrupted.
+  std::optional<bool> IsLinkInListing(const QString& path);
+  // Prints `path` when the listing of its folder shows it as a file.
+  int PrintFile(const QString& path);
+  int ChangeRemoteFolder();
+  int ChangeLocalFolder();
   int MakeFolder();
   int RenameOne();
   int Move();
@@ -63,10 +85,18 @@ class TCliRunner {
   // Items for the queue, carrying this connection's login as source or destination.
   std::unique_ptr<TFTPCarryItem> SourceItem(const QString& remotePath, bool folder) const;
   int RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items);
-  int RunBatch(void (TThreadedFTPClient::*request)(), const QString& what);
+  // `shownAs` names files in the failure lines instead of their paths (a temporary copy of
+  // standard input).
+  int RunBatch(void (TThreadedFTPClient::*request)(), const QString& what,
+               const QHash<QString, QString>& shownAs = {});
 
   TCliArguments m_args;
   int m_interruptFd;
+  QList<TCliBatchLine> m_lines;
+  bool m_batch = false;
+  QString m_batchName;
+  bool m_anonymous = false;  // the login uses the options' e-mail address as its password
+  TCliNetrc m_netrc;
   TTerminalOutput m_out;
   std::unique_ptr<TTargetExistsPrompt> m_prompt;
   QString m_activity;       // "logging in to HOST", "get", ... for the interruption report
