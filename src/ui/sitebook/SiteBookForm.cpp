@@ -400,7 +400,8 @@ void TSiteBookForm::PasswordsMoved(const TPasswordMigration::TResult& result) {
                nullptr, result.Left)
                 .arg(result.Problem);
   StatusLabel->setText(text);
-  // Beside the windows, not in their way: start goes on.
+  // Not modal, so start goes on, but on top: a notice shown once must not open behind the
+  // windows (a window shown without activation stays under them with some window managers).
   auto* box = new QMessageBox(QMessageBox::Information, tr("Site Passwords"),
                               text + QStringLiteral("\n\n") +
                                   tr("They move into the keyring at a later start when one is "
@@ -410,8 +411,9 @@ void TSiteBookForm::PasswordsMoved(const TPasswordMigration::TResult& result) {
   box->setTextFormat(Qt::PlainText);
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setAttribute(Qt::WA_ShowWithoutActivating);
   box->show();
+  box->raise();
+  box->activateWindow();
 }
 
 void TSiteBookForm::ForgetPasswords(QStringList siteIds) {
