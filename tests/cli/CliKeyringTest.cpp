@@ -8,7 +8,7 @@
 #include "CliSiteBookFile.h"
 #include "core/settings/SitePasswords.h"
 #include "support/FtpFixtures.h"
-#include "support/TestKeyring.h"
+#include "support/TestKeyringSuite.h"
 
 using namespace testsupport;
 
@@ -16,22 +16,8 @@ namespace {
 
 // Saved sites whose password is in the keyring, used from the command line against pyftpdlib.
 // One keyring for the program (Qt keeps the first bus); the tool runs on the same bus.
-class CliKeyringSite : public PyFtpdFixture {
+class CliKeyringSite : public WithTestKeyring<PyFtpdFixture> {
  protected:
-  static void SetUpTestSuite() {
-    keyring = new TestKeyring;
-    if (!keyring->Start(&startError) && startError.isEmpty())
-      startError = QStringLiteral("the test keyring did not start");
-  }
-  static void TearDownTestSuite() {
-    delete keyring;
-    keyring = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(startError.isEmpty()) << startError.toStdString();
-    PyFtpdFixture::SetUp();
-  }
-
   // The site "Work/py" for the server, its password in the keyring when `inKeyring`.
   TSiteProperties AddKeyringSite(bool inKeyring) {
     TSiteProperties site =
@@ -61,8 +47,6 @@ class CliKeyringSite : public PyFtpdFixture {
     return file.readAll();
   }
 
-  static inline TestKeyring* keyring = nullptr;
-  static inline QString startError;
   SiteBookFile book;
   QString config;
 };

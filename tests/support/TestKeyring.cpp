@@ -168,6 +168,12 @@ bool TestKeyring::Start(QString* error) {
   return false;
 }
 
+QString TestKeyring::StartOrSayWhyNot() {
+  QString error;
+  if (!Start(&error) && error.isEmpty()) error = QStringLiteral("the test keyring did not start");
+  return error;
+}
+
 void TestKeyring::Stop() {
   if (m_keyring) {
     m_keyring->terminate();

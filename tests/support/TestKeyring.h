@@ -22,6 +22,8 @@ class TestKeyring {
 
   // False with `error` set when a program is missing or the keyring does not come up in time.
   bool Start(QString* error);
+  // Start's answer as one text: empty when the keyring runs, else why not.
+  QString StartOrSayWhyNot();
   void Stop();
 
   // Locks the login keyring. The test bus has no prompter, so unlocking it again fails as when

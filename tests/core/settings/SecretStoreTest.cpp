@@ -5,27 +5,15 @@
 
 #include "SecretStoreAwait.h"
 #include "core/settings/SecretStore.h"
-#include "support/TestKeyring.h"
+#include "support/TestKeyringSuite.h"
 
 namespace {
 
 using TOutcome = TSecretResult::TOutcome;
 
 // One keyring for the whole program: Qt and libsecret keep the first session bus they reach.
-class SecretStoreTest : public ::testing::Test {
+class SecretStoreTest : public testsupport::WithTestKeyring<> {
  protected:
-  static void SetUpTestSuite() {
-    keyring = new testsupport::TestKeyring;
-    if (!keyring->Start(&startError) && startError.isEmpty()) {
-      startError = QStringLiteral("the test keyring did not start");
-    }
-  }
-  static void TearDownTestSuite() {
-    delete keyring;
-    keyring = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(startError.isEmpty()) << startError.toStdString(); }
-
   TSecretResult Write(const QString& key, const QString& secret) {
     return Await([&](TSecretStore::TCallback done) { store.Write(key, secret, done); });
   }
@@ -43,8 +31,6 @@ class SecretStoreTest : public ::testing::Test {
                                error);
   }
 
-  static inline testsupport::TestKeyring* keyring = nullptr;
-  static inline QString startError;
   TSecretStore store;
 };
 

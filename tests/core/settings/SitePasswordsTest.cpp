@@ -11,7 +11,7 @@
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SitePasswords.h"
 #include "core/settings/SiteProperties.h"
-#include "support/TestKeyring.h"
+#include "support/TestKeyringSuite.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -21,19 +21,10 @@ using TOutcome = TSecretResult::TOutcome;
 const QString kTree = RegistryPaths::SiteBookTreeKey();
 
 // One keyring for the whole program: Qt and libsecret keep the first session bus they reach.
-class SitePasswordsTest : public ::testing::Test {
+class SitePasswordsTest : public testsupport::WithTestKeyring<> {
  protected:
-  static void SetUpTestSuite() {
-    keyring = new testsupport::TestKeyring;
-    if (!keyring->Start(&startError) && startError.isEmpty())
-      startError = QStringLiteral("the test keyring did not start");
-  }
-  static void TearDownTestSuite() {
-    delete keyring;
-    keyring = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(startError.isEmpty()) << startError.toStdString();
+    WithTestKeyring::SetUp();
     dir = testsupport::MakeTempDir(QStringLiteral("site-passwords"));
     store = std::make_unique<RegistryStore>(QDir(dir->path()).filePath("registry.reg"));
   }
@@ -70,8 +61,6 @@ class SitePasswordsTest : public ::testing::Test {
     return AwaitMigration(*store, std::move(sites)).value_or(TPasswordMigration::TResult());
   }
 
-  static inline testsupport::TestKeyring* keyring = nullptr;
-  static inline QString startError;
   std::unique_ptr<QTemporaryDir> dir;
   std::unique_ptr<RegistryStore> store;
   TSitePasswords passwords;

@@ -9,26 +9,17 @@
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SecretStoreAwait.h"
 #include "core/settings/SitePasswords.h"
-#include "support/TestKeyring.h"
+#include "support/TestKeyringSuite.h"
 
 namespace {
 
 using TOutcome = TSecretResult::TOutcome;
 
 // One keyring for the program; the test that locks it comes last.
-class CarrierKeyringTest : public ::testing::Test {
+class CarrierKeyringTest : public testsupport::WithTestKeyring<> {
  protected:
-  static void SetUpTestSuite() {
-    keyring = new testsupport::TestKeyring;
-    if (!keyring->Start(&startError) && startError.isEmpty())
-      startError = QStringLiteral("the test keyring did not start");
-  }
-  static void TearDownTestSuite() {
-    delete keyring;
-    keyring = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(startError.isEmpty()) << startError.toStdString();
+    WithTestKeyring::SetUp();
     // Every password question of the window is recorded and answered with `typed`.
     QObject::connect(&watch, &QTimer::timeout, [this] {
       for (QInputDialog* dialog :
@@ -75,8 +66,6 @@ class CarrierKeyringTest : public ::testing::Test {
     return board.Find(name)->AskPassword();
   }
 
-  static inline testsupport::TestKeyring* keyring = nullptr;
-  static inline QString startError;
   RegistryStore sites;
   HandCarrier::Board board;
   TCarrierForm form{sites, nullptr, [this] { return std::make_unique<HandCarrier>(board); }};

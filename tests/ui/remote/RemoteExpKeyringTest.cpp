@@ -8,7 +8,7 @@
 #include "core/settings/SecretStoreAwait.h"
 #include "core/settings/SitePasswords.h"
 #include "support/ScriptedFtpServer.h"
-#include "support/TestKeyring.h"
+#include "support/TestKeyringSuite.h"
 #include "ui/remote/RemoteExpActions.h"
 #include "ui/remote/RemotePathNavigator.h"
 #include "ui/widgets/MessageBar.h"
@@ -24,31 +24,14 @@ const QString kReading = QStringLiteral("~ Reading the password of the site from
 
 // One keyring for the program, started before anything reaches a session bus (Qt keeps the
 // first it reaches). The test that locks it comes last.
-class RemoteExpKeyringTest : public RemoteKeyringTest {
+class RemoteExpKeyringTest : public testsupport::WithTestKeyring<RemoteKeyringTest> {
  protected:
-  static void SetUpTestSuite() {
-    keyring = new testsupport::TestKeyring;
-    if (!keyring->Start(&startError) && startError.isEmpty())
-      startError = QStringLiteral("the test keyring did not start");
-  }
-  static void TearDownTestSuite() {
-    delete keyring;
-    keyring = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(startError.isEmpty()) << startError.toStdString();
-    RemoteKeyringTest::SetUp();
-  }
-
   void KeepInKeyring() {
     TSitePasswords passwords;
     const TSecretResult kept =
         Await([&](TSecretStore::TCallback done) { passwords.Keep(written, done); });
     ASSERT_EQ(kept.outcome, TOutcome::Ok) << kept.errorText.toStdString();
   }
-
-  static inline testsupport::TestKeyring* keyring = nullptr;
-  static inline QString startError;
 };
 
 // The password is only in the keyring: the window reads it, logs in without asking, and keeps

@@ -84,8 +84,7 @@ TEST(SitePasswordsRemote, SitePropertiesOfAnExplorerKeepThePasswordUnderTheSites
 int main(int argc, char** argv) {
   const int result = RunGuiTests(argc, argv, [] {
     keyring = new testsupport::TestKeyring;
-    if (!keyring->Start(&keyringError) && keyringError.isEmpty())
-      keyringError = QStringLiteral("the test keyring did not start");
+    keyringError = keyring->StartOrSayWhyNot();
   });
   delete keyring;
   return result;
