@@ -1,9 +1,11 @@
 #include "ScreenshotTour.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -77,6 +79,11 @@ void ShootDesktopAndSiteBook(const TScreenshotContext& c, std::function<void()> 
     properties.NameEdit->setEnabled(false);
     properties.LocationEdit->setText(SiteLocation(node));
     properties.PageControl->setCurrentWidget(properties.LoginSheet);
+    // The password row as it settles once the keyring has answered (or is known to be missing).
+    const QString looking = properties.PasswordPlaceLabel->text();
+    const QDeadlineTimer bound(10000);
+    while (properties.PasswordPlaceLabel->text() == looking && !bound.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     c.Save(properties.grab(), QStringLiteral("site-properties.png"));
   }
   {

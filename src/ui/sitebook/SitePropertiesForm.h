@@ -27,9 +27,6 @@ class TSitePropertiesForm : public QDialog {
  public:
   // Results of exec(): Cancel (Rejected), OK (Accepted) or Connect.
   enum TResult { mrCancel = QDialog::Rejected, mrOk = QDialog::Accepted, mrYes = 2 };
-  // What the dialog knows of the desktop's keyring.
-  enum class TKeyring { Unknown, Present, Missing };
-
   TSitePropertiesForm(QWidget* owner, TSiteProperties* site);
 
   QTabWidget* PageControl;
@@ -73,7 +70,6 @@ class TSitePropertiesForm : public QDialog {
   // with everything typed, and the record untouched (the caller has told the user why).
   std::function<bool()> OnCloseQuery;
 
-  TKeyring KeyringState() const { return m_keyring; }
   // Whether the user changed the password field (typing, or the anonymous login's address).
   bool PasswordEdited() const { return m_passwordEdited; }
   // After OK: the password is to go into the keyring (its place is the keyring and it was
@@ -82,6 +78,9 @@ class TSitePropertiesForm : public QDialog {
   bool PasswordToKeep() const;
 
  private:
+  // What the dialog knows of the desktop's keyring.
+  enum class TKeyring { Unknown, Present, Missing };
+
   void FillFromSite();
   void StartKeyringQuestions();
   void ShowPasswordPlace();

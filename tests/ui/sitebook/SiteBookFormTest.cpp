@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "SiteBookNodes.h"
+#include "SiteDialogKeyring.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
@@ -232,7 +233,7 @@ TEST_F(SiteBookFormTest, QuickConnectHandsOverARecordOnlyWhenConnecting) {
     EXPECT_TRUE(dialog->ConnectButton->isDefault());
     // It keeps nothing: no word on where a password would be kept, no keyring asked.
     EXPECT_TRUE(dialog->PasswordPlaceBox->isHidden());
-    EXPECT_EQ(dialog->KeyringState(), TSitePropertiesForm::TKeyring::Unknown);
+    EXPECT_EQ(ShownKeyring(dialog), TShownKeyring::Unknown);
     dialog->HostNameEdit->setText(QStringLiteral("ftp.example.com"));
     dialog->CancelButton->click();
   });

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "SiteDialogKeyring.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/AccessibleNames.h"
@@ -52,8 +53,8 @@ TEST(SiteBookKeyboard, SitePropertiesPagesTabTopToBottomThenTheButtons) {
   form.NameEdit->setText(QStringLiteral("Example"));
   ASSERT_TRUE(ShowActive(&form));
   // No keyring in this program: the password's place is a choice, entered at the checked one.
-  WAIT_UNTIL(form.KeyringState() != TSitePropertiesForm::TKeyring::Unknown, 10000);
-  ASSERT_EQ(form.KeyringState(), TSitePropertiesForm::TKeyring::Missing);
+  WAIT_UNTIL(ShownKeyring(&form) != TShownKeyring::Unknown, 10000);
+  ASSERT_EQ(ShownKeyring(&form), TShownKeyring::Missing);
   QWidget* tabs = form.PageControl->tabBar();
   const QString checkedType = form.TransferTypeButtons->checkedButton()->objectName();
   ASSERT_FALSE(checkedType.isEmpty());

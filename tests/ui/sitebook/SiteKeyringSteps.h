@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "SiteBookNodes.h"
+#include "SiteDialogKeyring.h"
 #include "core/settings/SecretStore.h"
 #include "core/settings/SitePasswords.h"
 #include "support/TestKeyring.h"
@@ -28,17 +29,16 @@ inline QString KeyringEntry(const testsupport::TestKeyring& keyring, const QStri
 }
 
 inline bool KeyringAnswered(const TSitePropertiesForm* dialog) {
-  return PumpUntil(
-      [dialog] { return dialog->KeyringState() != TSitePropertiesForm::TKeyring::Unknown; }, 20000);
+  return PumpUntil([dialog] { return ShownKeyring(dialog) != TShownKeyring::Unknown; }, 20000);
 }
 
 // New Site in `folder` with a password, closed with OK once the keyring is known.
 inline void NewSiteThroughDialog(TSiteBookForm& form, TSiteBookNode* folder, const QString& name,
                                  const QString& password) {
-  TSitePropertiesForm::TKeyring state = TSitePropertiesForm::TKeyring::Unknown;
+  TShownKeyring state = TShownKeyring::Unknown;
   WhenModal<TSitePropertiesForm>([&](TSitePropertiesForm* dialog) {
     KeyringAnswered(dialog);
-    state = dialog->KeyringState();
+    state = ShownKeyring(dialog);
     dialog->NameEdit->setText(name);
     dialog->HostNameEdit->setText(QStringLiteral("ftp.example.com"));
     dialog->UserNameEdit->setText(QStringLiteral("bob"));
@@ -47,7 +47,7 @@ inline void NewSiteThroughDialog(TSiteBookForm& form, TSiteBookNode* folder, con
   });
   form.SiteBookTreeView->setCurrentItem(folder);
   form.Actions->Execute(form.FileNewSiteAction);
-  EXPECT_EQ(state, TSitePropertiesForm::TKeyring::Present);
+  EXPECT_EQ(state, TShownKeyring::Present);
 }
 
 // The password the Properties dialog of `site` shows once the keyring has answered (empty when
@@ -57,7 +57,7 @@ inline QString PasswordShownByProperties(TSiteBookForm& form, TSiteBookNode* sit
   WhenModal<TSitePropertiesForm>([&](TSitePropertiesForm* dialog) {
     PumpUntil(
         [dialog] {
-          return dialog->KeyringState() != TSitePropertiesForm::TKeyring::Unknown &&
+          return ShownKeyring(dialog) != TShownKeyring::Unknown &&
                  dialog->PasswordEdit->placeholderText().isEmpty() &&
                  !dialog->PasswordEdit->text().isEmpty();
         },

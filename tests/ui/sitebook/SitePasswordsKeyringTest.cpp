@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "SiteDialogKeyring.h"
 #include "SiteKeyringSteps.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
@@ -133,7 +134,7 @@ TEST_F(SitePasswordsKeyring, OnlyAPasswordTheUserChangedReachesTheKeyring) {
   });
   {
     TSitePropertiesForm dialog(&form, record);
-    ASSERT_EQ(dialog.KeyringState(), TSitePropertiesForm::TKeyring::Unknown);
+    ASSERT_EQ(ShownKeyring(&dialog), TShownKeyring::Unknown);
     ASSERT_TRUE(dialog.PasswordEdit->text().isEmpty());
     dialog.NameEdit->setText(QStringLiteral("Site"));
     dialog.NameEdit->setEnabled(false);
@@ -155,7 +156,7 @@ TEST_F(SitePasswordsKeyring, OnlyAPasswordTheUserChangedReachesTheKeyring) {
   {
     TSitePropertiesForm dialog(&form, record);
     dialog.PasswordEdit->setText(QStringLiteral("typed"));
-    WAIT_UNTIL(dialog.KeyringState() == TSitePropertiesForm::TKeyring::Present, 20000);
+    WAIT_UNTIL(ShownKeyring(&dialog) == TShownKeyring::Present, 20000);
     EXPECT_TRUE(dialog.PasswordEdit->placeholderText().isEmpty());  // no read started
     EXPECT_EQ(dialog.PasswordEdit->text(), QStringLiteral("typed"));
   }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "SiteDialogKeyring.h"
 #include "SiteKeyringSteps.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/settings/RegistryPaths.h"
@@ -54,15 +55,15 @@ TEST(SitePasswordsRemote, SitePropertiesOfAnExplorerKeepThePasswordUnderTheSites
       20000);
 
   const QString password = QStringLiteral("Remote-Pass");
-  TSitePropertiesForm::TKeyring state = TSitePropertiesForm::TKeyring::Unknown;
+  TShownKeyring state = TShownKeyring::Unknown;
   WhenModal<TSitePropertiesForm>([&](TSitePropertiesForm* dialog) {
     KeyringAnswered(dialog);
-    state = dialog->KeyringState();
+    state = ShownKeyring(dialog);
     dialog->PasswordEdit->setText(password);
     dialog->OkButton->click();
   });
   form->Actions->Execute(form->Commands->ToolSitePropertiesAction);
-  EXPECT_EQ(state, TSitePropertiesForm::TKeyring::Present);
+  EXPECT_EQ(state, TShownKeyring::Present);
   const QString key = kTree + QStringLiteral("\\Renamed");
   const QString id = store.ReadString(key, QStringLiteral("SiteId")).value_or(QString());
   ASSERT_FALSE(id.isEmpty());

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "SiteBookNodes.h"
+#include "SiteDialogKeyring.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteProperties.h"
 #include "support/TestPaths.h"
@@ -38,9 +39,8 @@ class SitePasswordsWithoutKeyring : public ::testing::Test {
                QRadioButton* TSitePropertiesForm::*choose) {
     bool seen = false;
     WhenModal<TSitePropertiesForm>([&](TSitePropertiesForm* dialog) {
-      seen = PumpUntil(
-          [dialog] { return dialog->KeyringState() != TSitePropertiesForm::TKeyring::Unknown; });
-      EXPECT_EQ(dialog->KeyringState(), TSitePropertiesForm::TKeyring::Missing);
+      seen = PumpUntil([dialog] { return ShownKeyring(dialog) != TShownKeyring::Unknown; });
+      EXPECT_EQ(ShownKeyring(dialog), TShownKeyring::Missing);
       EXPECT_EQ(dialog->PasswordPlaceLabel->text(),
                 QStringLiteral("Passwords cannot be kept safely: no keyring is available."));
       EXPECT_FALSE(dialog->DoNotSavePasswordRadioButton->isHidden());
@@ -106,8 +106,7 @@ TEST_F(SitePasswordsWithoutKeyring, TheDialogOffersTheChoiceAndTheFileGetsOnlyWh
     form.SiteBookTreeView->setCurrentItem(Find(form.RootNode(), {QString::fromUtf8(c.Name)}));
     bool checked = false;
     WhenModal<TSitePropertiesForm>([&](TSitePropertiesForm* dialog) {
-      PumpUntil(
-          [dialog] { return dialog->KeyringState() != TSitePropertiesForm::TKeyring::Unknown; });
+      PumpUntil([dialog] { return ShownKeyring(dialog) != TShownKeyring::Unknown; });
       checked = (dialog->*c.Checked)->isChecked();
       dialog->PortEdit->setText(QStringLiteral("2121"));
       dialog->OkButton->click();
