@@ -3578,6 +3578,10 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
             <source>The password cannot be read from the keyring (%1); it is asked for instead.</source>
             <translation>Das Passwort kann nicht aus dem Schlüsselbund gelesen werden (%1); es wird stattdessen abgefragt.</translation>
         </message>
+        <message>
+            <source>Reading the password from the keyring was aborted; Reconnect logs in.</source>
+            <translation>Das Lesen des Passworts aus dem Schlüsselbund wurde abgebrochen; „Neu verbinden“ meldet an.</translation>
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>

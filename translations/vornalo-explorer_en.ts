@@ -3560,6 +3560,10 @@ Do you want to update?</source>
             <source>The password cannot be read from the keyring (%1); it is asked for instead.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Reading the password from the keyring was aborted; Reconnect logs in.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>

@@ -451,7 +451,8 @@ void TRemoteExpForm::CreateCommands() {
   }
   Actions->Add(c->ViewArrangeIconsToolbarButtonAction, always, [] {});
   Actions->Add(
-      c->ToolAbortAction, [this] { return m_client->Busy.load(); }, [this] { m_client->Abort(); });
+      c->ToolAbortAction, [this] { return m_client->Busy.load() || m_readingPassword; },
+      [this] { Abort(); });
   Actions->Add(
       c->ToolReconnectAction, [this] { return Idle() && !m_closeRequested; },
       [this] { Reconnect(); });
@@ -669,6 +670,20 @@ void TRemoteExpForm::PasswordRead(const TSecretResult& result) {
     return;
   }
   m_client->Connect();
+  Actions->UpdateActions();
+}
+
+void TRemoteExpForm::Abort() {
+  if (!m_readingPassword) {
+    m_client->Abort();
+    return;
+  }
+  // An unlock prompt the user ignores, or a keyring that does not answer: the login stops here
+  // and Reconnect starts it again. The keyring's late answer goes with its reader.
+  delete std::exchange(m_passwords, nullptr);
+  m_readingPassword = false;
+  ShowLine(QStringLiteral("! ") + tr("Reading the password from the keyring was aborted; "
+                                     "Reconnect logs in."));
   Actions->UpdateActions();
 }
 

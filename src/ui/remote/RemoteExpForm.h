@@ -117,6 +117,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   // once the keyring answered (the window stays usable meanwhile).
   void StartLogin();
   void PasswordRead(const TSecretResult& result);
+  void Abort();  // the running request, or the keyring read before the login
   // The client is free and no login waits for the keyring: commands may use the client.
   bool Idle() const;
   // Why the login failed, in the message bar with Reconnect and Site Properties.
