@@ -148,6 +148,9 @@ void AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("R")},  // chmod's
       {QStringLiteral("r")},  // rm's
       {QStringLiteral("dry-run")},
+      {QStringLiteral("l")},  // ls's
+      {QStringLiteral("1")},
+      {QStringLiteral("json")},
   };
   for (const QStringList& names : switches) parser.addOption(QCommandLineOption(names));
 }
@@ -227,6 +230,11 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   out.Recursive = isSet("R");
   out.RemoveRecursive = isSet("r");
   out.DryRun = isSet("dry-run");
+  if (int(isSet("l")) + int(isSet("1")) + int(isSet("json")) > 1)
+    return fail(QStringLiteral("use one of -l, -1 and --json"));
+  if (isSet("1")) out.ListForm = TCliListForm::Names;
+  if (isSet("json")) out.ListForm = TCliListForm::Json;
+  const bool listLong = isSet("l");
   for (const char* name : {"batch", "netrc-file"}) {
     if (!isSet(name)) continue;
     const QString file = value(name);
@@ -346,8 +354,11 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
       return fail(QStringLiteral("-b reads the commands from %1; give no command beside it")
                       .arg(out.BatchFile));
     }
-    if (out.Recursive || out.RemoveRecursive || out.DryRun)
-      return fail(QStringLiteral("-R, -r and --dry-run go on the lines of the batch file"));
+    if (out.Recursive || out.RemoveRecursive || out.DryRun || listLong ||
+        out.ListForm != TCliListForm::Long) {
+      return fail(
+          QStringLiteral("-R, -r, --dry-run, -l, -1 and --json go on the lines of the batch file"));
+    }
     // The queue's carriers log in on their own: no session state to carry from line to line.
     if (out.Parallel > 0) return fail(QStringLiteral("--parallel does not work with -b"));
     return true;
@@ -355,6 +366,8 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   if (i >= positional.size()) return fail(QStringLiteral("no command given (see --help)"));
   out.Command = positional.at(i);
   out.Args = positional.mid(i + 1);
+  if (listLong && out.Command != QLatin1String("ls"))
+    return fail(QStringLiteral("-l, -1 and --json work with ls only"));
   if (!CheckCliCommand(out, false, error)) return false;
   if (out.Parallel > 0 && out.Command != QLatin1String("get") &&
       out.Command != QLatin1String("put") && out.Command != QLatin1String("copy")) {
@@ -383,6 +396,8 @@ bool CheckCliCommand(TCliCommand& out, bool inBatch, QString* error) {
     return fail(QStringLiteral("-r works with rm only (chmod takes -R)"));
   if (out.DryRun && !(is("rm") && out.RemoveRecursive))
     return fail(QStringLiteral("--dry-run works with rm -r only"));
+  if (out.ListForm != TCliListForm::Long && !is("ls"))
+    return fail(QStringLiteral("-l, -1 and --json work with ls only"));
   const auto count = out.Args.size();
   if (count < shape->min || (shape->max >= 0 && count > shape->max)) {
     return fail(QStringLiteral("wrong number of arguments for %1 (see --help)").arg(out.Command));

@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -37,6 +39,46 @@ QString SecretProblem(const QString& source, const QString& secret) {
   const QString kind = LineBreakKind(secret);
   if (kind.isEmpty()) return QString();
   return QStringLiteral("the password from %1 cannot be used: it contains %2").arg(source, kind);
+}
+
+// Names are escaped whether or not a terminal reads them: a script gets the same line a person
+// sees, and a name with a control character is no name a script could pass on.
+QString LongListLine(const TFTPListItem& e) {
+  const QString kind = e.IsLink   ? QStringLiteral("link")
+                       : e.IsFile ? QStringLiteral("file")
+                                  : QStringLiteral("dir");
+  const QString date = e.Year > 0 ? QString::asprintf("%04d-%02d-%02d %02d:%02d", e.Year, e.Month,
+                                                      e.Day, e.Hour, e.Minute)
+                                  : QStringLiteral("-");
+  QString line = kind.leftJustified(4) + QLatin1Char(' ') +
+                 QString::number(e.Size).rightJustified(12) + QLatin1Char(' ') + date +
+                 QLatin1Char(' ') + EscapedControls(e.Permissions) + QLatin1Char(' ') +
+                 EscapedControls(e.Name);
+  if (e.IsLink && !e.LinkTarget.isEmpty())
+    line += QStringLiteral(" -> ") + EscapedControls(e.LinkTarget);
+  return line;
+}
+
+// One entry for ls --json. JSON escapes what it must, so names go as they are. Listed times are
+// local time (MLSD's UTC converted, LIST's taken as the windows take it); JSON gets them in UTC.
+QJsonObject ListEntryJson(const TFTPListItem& e) {
+  QJsonObject entry;
+  entry.insert(QStringLiteral("name"), e.Name);
+  entry.insert(QStringLiteral("type"), e.IsLink   ? QStringLiteral("link")
+                                       : e.IsFile ? QStringLiteral("file")
+                                                  : QStringLiteral("folder"));
+  entry.insert(QStringLiteral("size"),
+               e.IsFile && e.Size >= 0 ? QJsonValue(double(e.Size)) : QJsonValue(QJsonValue::Null));
+  const QDateTime modified(QDate(e.Year, e.Month, e.Day), QTime(e.Hour, e.Minute), Qt::LocalTime);
+  entry.insert(QStringLiteral("modified"), e.Year > 0 && modified.isValid()
+                                               ? QJsonValue(modified.toUTC().toString(Qt::ISODate))
+                                               : QJsonValue(QJsonValue::Null));
+  entry.insert(QStringLiteral("permissions"),
+               e.Permissions.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(e.Permissions));
+  entry.insert(QStringLiteral("target"), e.IsLink && !e.LinkTarget.isEmpty()
+                                             ? QJsonValue(e.LinkTarget)
+                                             : QJsonValue(QJsonValue::Null));
+  return entry;
 }
 
 }  // namespace
@@ -548,20 +590,19 @@ int TCliRunner::List() {
     m_out.Error(QStringLiteral("cannot list %1: %2").arg(c.HostDirName, c.LastError));
     return result;
   }
-  // Names are escaped whether or not a terminal reads them: a script gets the same line a
-  // person sees, and a name with a control character is no name a script could pass on.
   for (int i = 0; i < items.Count(); ++i) {
     const TFTPListItem* e = items.Items(i);
-    const QString kind = e->IsLink   ? QStringLiteral("link")
-                         : e->IsFile ? QStringLiteral("file")
-                                     : QStringLiteral("dir");
-    const QString date = e->Year > 0 ? QString::asprintf("%04d-%02d-%02d %02d:%02d", e->Year,
-                                                         e->Month, e->Day, e->Hour, e->Minute)
-                                     : QStringLiteral("-");
-    Out() << kind.leftJustified(4) << ' ' << QString::number(e->Size).rightJustified(12) << ' '
-          << date << ' ' << EscapedControls(e->Permissions) << ' ' << EscapedControls(e->Name);
-    if (e->IsLink && !e->LinkTarget.isEmpty()) Out() << " -> " << EscapedControls(e->LinkTarget);
-    Out() << '\n';
+    switch (m_args.ListForm) {
+      case TCliListForm::Long:
+        Out() << LongListLine(*e) << '\n';
+        break;
+      case TCliListForm::Names:
+        Out() << EscapedControls(e->Name) << '\n';
+        break;
+      case TCliListForm::Json:
+        Out() << QJsonDocument(ListEntryJson(*e)).toJson(QJsonDocument::Compact) << '\n';
+        break;
+    }
   }
   return 0;
 }
