@@ -96,6 +96,18 @@ TEST_F(CliList, NamesOnlyAndTheFormsRefusedElsewhere) {
                                                 QRegularExpression::MultilineOption)))
       << r.out.toStdString();
 
+  // A batch line takes the forms too; a second one on the same line is a usage error.
+  r = RunCli({"-b", "-", Address()}, PyFtpdServer::Password(), 60000, QString(),
+             QProcessEnvironment(), QByteArray("cd d\nls -1\n"));
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  names = r.out.split('\n', Qt::SkipEmptyParts);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"a b.txt", "sub"}));
+  r = RunCli({"-b", "-", Address()}, PyFtpdServer::Password(), 60000, QString(),
+             QProcessEnvironment(), QByteArray("ls -1 --json\n"));
+  EXPECT_EQ(r.exitCode, 64);
+  EXPECT_TRUE(r.err.contains("use one of -l, -1 and --json")) << r.err.toStdString();
+
   const struct {
     QStringList args;
     const char* message;
@@ -103,6 +115,7 @@ TEST_F(CliList, NamesOnlyAndTheFormsRefusedElsewhere) {
       {{"ls", "-1", "--json"}, "use one of -l, -1 and --json"},
       {{"get", "-1", "a", "."}, "-l, -1 and --json work with ls only"},
       {{"rm", "--json", "a"}, "-l, -1 and --json work with ls only"},
+      {{"-b", "x.batch", "-1"}, "go on the lines of the batch file"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
