@@ -462,6 +462,7 @@ int TCliRunner::MatchRemote(const QString& pattern, QStringList& paths) {
   // The pattern's own ".." and "." are resolved first; a matched name is never one of them.
   const QStringList parts = Remote(pattern).split(QLatin1Char('/'), Qt::SkipEmptyParts);
   QStringList found{QStringLiteral("/")};
+  bool matchedBefore = false;  // whether `found` holds names a wildcard matched
   for (qsizetype i = 0; i < parts.size() && !found.isEmpty(); ++i) {
     const QString& part = parts.at(i);
     const bool last = i == parts.size() - 1;
@@ -469,7 +470,8 @@ int TCliRunner::MatchRemote(const QString& pattern, QStringList& paths) {
       return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + name;
     };
     QStringList next;
-    if (!TNameGlob::HasWildcards(part)) {
+    // After a wildcard every part is looked up, so that only names that exist come out.
+    if (!TNameGlob::HasWildcards(part) && !matchedBefore) {
       for (const QString& folder : found) next << joined(folder, TNameGlob::Unescaped(part));
       found = next;
       continue;
@@ -482,6 +484,12 @@ int TCliRunner::MatchRemote(const QString& pattern, QStringList& paths) {
       const quint8 result = Call(&TThreadedFTPClient::GetListItems);
       c.ListItems = nullptr;
       if (result == ftpResultAborted) return 2;
+      // A name an earlier wildcard matched may be a link to a file: nothing below it, as a
+      // shell skips it. A folder named literally must be there.
+      if (result != ftpResultOk && matchedBefore) {
+        m_out.LogLine(QStringLiteral("cannot list %1: %2").arg(folder, c.LastError.trimmed()));
+        continue;
+      }
       if (result != ftpResultOk) {
         m_out.Error(QStringLiteral("no match for %1: cannot list %2: %3")
                         .arg(EscapedControls(pattern), folder, c.LastError.trimmed()));
@@ -504,6 +512,7 @@ int TCliRunner::MatchRemote(const QString& pattern, QStringList& paths) {
       for (const QString& name : names) next << joined(folder, name);
     }
     found = next;
+    matchedBefore = true;
   }
   if (found.isEmpty()) {
     m_out.Error(QStringLiteral("no match for %1").arg(EscapedControls(pattern)));

@@ -151,4 +151,30 @@ TEST(CliGlobHostile, ListedNamesWithSlashesOrDotsAreNeverMatched) {
   EXPECT_EQ(dele, (QStringList{"DELE ok.tmp"})) << server.Received().join("|").toStdString();
 }
 
+// A wildcard that matches a link to a file in a folder position finds nothing below it, as
+// a shell does; the other matches go on.
+TEST(CliGlobHostile, AMatchedNameThatCannotBeListedIsPassedOver) {
+  ScriptedFtpServer server;
+  server.AnswerLogins();
+  server.Always("PWD", "257 \"/\"\r\n");
+  server.Always("CWD /d1/a.txt", "550 Not a folder.\r\n");
+  server.Always("CWD /lnk", "550 Not a folder.\r\n");
+  server.Always("CWD", "250 Ok.\r\n");
+  server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Expect("LIST", ScriptedReply("150 Listing.\r\n")
+                            .DataSend("drwxr-xr-x   1 u g   5 Jan 01  2024 d1\r\n"
+                                      "lrwxrwxrwx   1 u g   5 Jan 01  2024 lnk -> f.txt\r\n")
+                            .Send("226 Done.\r\n"));
+  server.Expect("LIST", ScriptedReply("150 Listing.\r\n")
+                            .DataSend("-rw-r--r--   1 u g   5 Jan 01  2024 a.txt\r\n")
+                            .Send("226 Done.\r\n"));
+  server.Always("DELE", "250 Deleted.\r\n");
+  server.Always("QUIT", "221 Bye.\r\n");
+  const Result r = RunCli(
+      {QStringLiteral("ftp://bob@127.0.0.1:%1/").arg(server.Port()), "rm", "*/a.txt"}, "secret");
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << server.Received().join("|").toStdString();
+  EXPECT_EQ(server.Received().filter("DELE"), (QStringList{"DELE a.txt"}))
+      << server.Received().join("|").toStdString();
+}
+
 }  // namespace
