@@ -592,7 +592,8 @@ int TCliRunner::List() {
   TThreadedFTPClient& c = *m_client;
   TFTPListItems items;
   c.ListItems = &items;
-  c.HostDirName = m_args.Args.isEmpty() ? m_base : Remote(m_args.Args.first());
+  c.HostDirName =
+      m_args.Args.isEmpty() ? m_base : Remote(TNameGlob::Unescaped(m_args.Args.first()));
   const quint8 result = Call(&TThreadedFTPClient::GetListItems);
   c.ListItems = nullptr;
   if (result != ftpResultOk) {
@@ -922,7 +923,7 @@ int TCliRunner::PrintTree(const QString& folder, int depth) {
 
 int TCliRunner::ChangeRemoteFolder() {
   TThreadedFTPClient& c = *m_client;
-  const QString path = Remote(m_args.Args.first());
+  const QString path = Remote(TNameGlob::Unescaped(m_args.Args.first()));
   c.HostDirName = path;
   const quint8 result = Call(&TThreadedFTPClient::ChangeFolder);
   if (result != ftpResultOk)
@@ -949,14 +950,14 @@ int TCliRunner::Failed(quint8 result, const QString& what) {
 }
 
 int TCliRunner::MakeFolder() {
-  m_client->HostFileName = Remote(m_args.Args.first());
+  m_client->HostFileName = Remote(TNameGlob::Unescaped(m_args.Args.first()));
   return Failed(Call(&TThreadedFTPClient::MakeFolder),
                 QStringLiteral("cannot make the folder %1").arg(m_client->HostFileName));
 }
 
 int TCliRunner::RenameOne() {
-  m_client->HostFileName = Remote(m_args.Args.at(0));
-  m_client->LocalFileName = Remote(m_args.Args.at(1));
+  m_client->HostFileName = Remote(TNameGlob::Unescaped(m_args.Args.at(0)));
+  m_client->LocalFileName = Remote(TNameGlob::Unescaped(m_args.Args.at(1)));
   return Failed(Call(&TThreadedFTPClient::Rename),
                 QStringLiteral("cannot rename %1 to %2")
                     .arg(m_client->HostFileName, m_client->LocalFileName));

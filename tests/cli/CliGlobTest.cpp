@@ -108,6 +108,19 @@ TEST_F(CliGlob, RmMvAndChmodTakePatterns) {
   EXPECT_NE(QFileInfo(Root("/d2/c.txt")).permissions() & QFile::ReadOwner, 0);
 }
 
+// Commands that take no patterns read the same escapes, so one name is written one way.
+TEST_F(CliGlob, EscapesMeanTheSameWhereNoPatternIsMatched) {
+  Result r = Run({Address(), "rename", "lit/star\\*.txt", "lit/new\\[1].txt"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(Names(Root("/lit")), (QStringList{"new[1].txt", "starX.txt"}));
+
+  r = Run({Address(), "mkdir", "odd*"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(QFileInfo(Root("/odd*")).isDir());
+  r = Run({Address(), "ls", "-1", "odd\\*"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
 TEST_F(CliGlob, PutExpandsAQuotedLocalPatternAndSendsNothingWithoutAMatch) {
   for (const char* name : {"a.txt", "b.txt", "c.log", ".hidden.txt", "lit*.txt"}) {
     ASSERT_TRUE(WriteFile(Local(name), name));
