@@ -148,6 +148,9 @@ void AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("R")},  // chmod's
       {QStringLiteral("r")},  // rm's
       {QStringLiteral("dry-run")},
+      {QStringLiteral("l")},  // ls's
+      {QStringLiteral("1")},
+      {QStringLiteral("json")},
   };
   for (const QStringList& names : switches) parser.addOption(QCommandLineOption(names));
 }
@@ -227,6 +230,11 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   out.Recursive = isSet("R");
   out.RemoveRecursive = isSet("r");
   out.DryRun = isSet("dry-run");
+  if (int(isSet("l")) + int(isSet("1")) + int(isSet("json")) > 1)
+    return fail(QStringLiteral("use one of -l, -1 and --json"));
+  if (isSet("1")) out.ListForm = TCliListForm::Names;
+  if (isSet("json")) out.ListForm = TCliListForm::Json;
+  const bool listLong = isSet("l");
   for (const char* name : {"batch", "netrc-file"}) {
     if (!isSet(name)) continue;
     const QString file = value(name);
@@ -346,8 +354,11 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
       return fail(QStringLiteral("-b reads the commands from %1; give no command beside it")
                       .arg(out.BatchFile));
     }
-    if (out.Recursive || out.RemoveRecursive || out.DryRun)
-      return fail(QStringLiteral("-R, -r and --dry-run go on the lines of the batch file"));
+    if (out.Recursive || out.RemoveRecursive || out.DryRun || listLong ||
+        out.ListForm != TCliListForm::Long) {
+      return fail(
+          QStringLiteral("-R, -r, --dry-run, -l, -1 and --json go on the lines of the batch file"));
+    }
     // The queue's carriers log in on their own: no session state to carry from line to line.
     if (out.Parallel > 0) return fail(QStringLiteral("--parallel does not work with -b"));
     return true;
@@ -355,6 +366,8 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   if (i >= positional.size()) return fail(QStringLiteral("no command given (see --help)"));
   out.Command = positional.at(i);
   out.Args = positional.mid(i + 1);
+  if (listLong && out.Command != QLatin1String("ls"))
+    return fail(QStringLiteral("-l, -1 and --json work with ls only"));
   if (!CheckCliCommand(out, false, error)) return false;
   if (out.Parallel > 0 && out.Command != QLatin1String("get") &&
       out.Command != QLatin1String("put") && out.Command != QLatin1String("copy")) {
@@ -383,6 +396,8 @@ bool CheckCliCommand(TCliCommand& out, bool inBatch, QString* error) {
     return fail(QStringLiteral("-r works with rm only (chmod takes -R)"));
   if (out.DryRun && !(is("rm") && out.RemoveRecursive))
     return fail(QStringLiteral("--dry-run works with rm -r only"));
+  if (out.ListForm != TCliListForm::Long && !is("ls"))
+    return fail(QStringLiteral("-l, -1 and --json work with ls only"));
   const auto count = out.Args.size();
   if (count < shape->min || (shape->max >= 0 && count > shape->max)) {
     return fail(QStringLiteral("wrong number of arguments for %1 (see --help)").arg(out.Command));
@@ -419,7 +434,11 @@ QString CliUsage() {
       "without it; ftps:// is implicit TLS, port 990 unless given.\n"
       "\n"
       "Commands (remote names are relative to FOLDER unless they start with \"/\"):\n"
-      "  ls [PATH]                 list: kind, size, date, permissions, name\n"
+      "  ls [-l|-1|--json] [PATH]  list: -l (default) kind, size, date, permissions,\n"
+      "                            name; -1 names only, one a line; --json one JSON\n"
+      "                            object a line: name, type (file, folder, link),\n"
+      "                            size, modified (ISO 8601 UTC), permissions, target\n"
+      "                            (null when not known)\n"
       "  get REMOTE... LOCALDIR    download files or folders (folders recursively)\n"
       "  get REMOTE -              write one file to standard output, nothing else\n"
       "  put LOCAL... REMOTEDIR    upload files or folders (folders recursively)\n"
@@ -444,13 +463,24 @@ QString CliUsage() {
       "over one login. Two more commands work there: cd PATH changes the remote folder and\n"
       "lcd PATH the local one for the lines after them. Words are split as a shell splits\n"
       "them: '...' and \"...\" quote, a backslash escapes the next character; no\n"
-      "variables, no patterns. Empty lines and lines starting with # are skipped. The\n"
-      "first line that fails stops the run (exit status 1, the line's number and text on\n"
-      "standard error), unless it starts with \"-\" (\"-rm old.txt\"): then its failure is\n"
-      "reported and the run goes on. Every line is checked before logging in: a usage\n"
-      "error in any of them, a CR or NUL byte, text that is not UTF-8, more than 10000\n"
-      "lines or 1 MiB exit with 64 and nothing runs. Options of the run go on the command\n"
-      "line; a line takes only its command's own (-r, --dry-run, -R) and \"--\".\n"
+      "variables; patterns are the commands' own (see \"Patterns\"). Empty lines and\n"
+      "lines starting with # are skipped. The first line that fails stops the run (exit\n"
+      "status 1, the line's number and text on standard error), unless it starts with\n"
+      "\"-\" (\"-rm old.txt\"): then its failure is reported and the run goes on. Every\n"
+      "line is checked before logging in: a usage error in any of them, a CR or NUL byte,\n"
+      "text that is not UTF-8, more than 10000 lines or 1 MiB exit with 64 and nothing\n"
+      "runs. Options of the run go on the command line; a line takes only its command's\n"
+      "own (-r, --dry-run, -R, -l, -1, --json) and \"--\".\n"
+      "\n"
+      "Patterns: remote names (get, rm, mv's and copy's sources, chmod, upper, lower) may\n"
+      "hold * (any run), ? (one character) and [a-z] or [!a-z] (one of, none of), in any\n"
+      "of their folders too (logs/*/err-??.gz); they are matched, case-sensitively,\n"
+      "against the server's listings. Quote them for the shell. put expands a quoted\n"
+      "pattern in the last part of a local name. * and ? match no leading \".\" unless the\n"
+      "pattern starts with one. A backslash makes the next *, ?, [, ] or \\ a plain\n"
+      "character in any remote name, also of commands without patterns (rm\n"
+      "'star\\*.txt', mkdir 'a\\[1]'). A pattern that matches nothing fails the command\n"
+      "with exit status 1 before anything is made, sent or removed.\n"
       "\n"
       "Options go before or after the address and the command; \"--\" ends them, so a\n"
       "name starting with \"-\" can follow it: vornalo-ftp URL rm -- -old.txt\n"

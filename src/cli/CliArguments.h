@@ -18,14 +18,18 @@ enum class TCliColor { Auto, Always, Never };
 // The exit status of a command line that could not be understood (sysexits' EX_USAGE).
 constexpr int kCliUsageError = 64;
 
+// How ls writes its entries: the long columns, names only, or one JSON object per line.
+enum class TCliListForm { Long, Names, Json };
+
 // One command to run on the server: the command line's, or a line of a batch file.
 struct TCliCommand {
   QString Command;
   QStringList Args;
-  bool Recursive = false;        // chmod -R
-  bool RemoveRecursive = false;  // rm -r
-  bool DryRun = false;           // rm -r --dry-run
-  TFtpUrl DestUrl;               // copy: the last argument
+  bool Recursive = false;                      // chmod -R
+  bool RemoveRecursive = false;                // rm -r
+  bool DryRun = false;                         // rm -r --dry-run
+  TCliListForm ListForm = TCliListForm::Long;  // ls -l, -1, --json
+  TFtpUrl DestUrl;                             // copy: the last argument
 };
 
 // The name that stands for standard input or output in get and put.

@@ -92,6 +92,7 @@ namespace {
 bool ParseLineCommand(const QStringList& words, TCliCommand& command, QString* error) {
   command.Command = words.first();
   bool options = true;
+  int listForms = 0;
   for (const QString& word : words.mid(1)) {
     if (options && word == QLatin1String("--")) {
       options = false;
@@ -101,6 +102,16 @@ bool ParseLineCommand(const QStringList& words, TCliCommand& command, QString* e
       command.Recursive = true;
     } else if (options && word == QLatin1String("--dry-run")) {
       command.DryRun = true;
+    } else if (options && command.Command == QLatin1String("ls") &&
+               (word == QLatin1String("-l") || word == QLatin1String("-1") ||
+                word == QLatin1String("--json"))) {
+      if (++listForms > 1) {
+        if (error) *error = QStringLiteral("use one of -l, -1 and --json");
+        return false;
+      }
+      command.ListForm = word == QLatin1String("-1")       ? TCliListForm::Names
+                         : word == QLatin1String("--json") ? TCliListForm::Json
+                                                           : TCliListForm::Long;
     } else if (options && word.size() > 1 && word.startsWith(QLatin1Char('-'))) {
       if (error) {
         *error = QStringLiteral("unknown option %1 (options of the run go on the command line)")

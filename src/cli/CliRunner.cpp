@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "cli/StandardStreams.h"
 
 #include "core/common/ControlChars.h"
+#include "core/common/NameGlob.h"
 #include "core/common/SafeLocalName.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
@@ -36,6 +39,46 @@ QString SecretProblem(const QString& source, const QString& secret) {
   const QString kind = LineBreakKind(secret);
   if (kind.isEmpty()) return QString();
   return QStringLiteral("the password from %1 cannot be used: it contains %2").arg(source, kind);
+}
+
+// Names are escaped whether or not a terminal reads them: a script gets the same line a person
+// sees, and a name with a control character is no name a script could pass on.
+QString LongListLine(const TFTPListItem& e) {
+  const QString kind = e.IsLink   ? QStringLiteral("link")
+                       : e.IsFile ? QStringLiteral("file")
+                                  : QStringLiteral("dir");
+  const QString date = e.Year > 0 ? QString::asprintf("%04d-%02d-%02d %02d:%02d", e.Year, e.Month,
+                                                      e.Day, e.Hour, e.Minute)
+                                  : QStringLiteral("-");
+  QString line = kind.leftJustified(4) + QLatin1Char(' ') +
+                 QString::number(e.Size).rightJustified(12) + QLatin1Char(' ') + date +
+                 QLatin1Char(' ') + EscapedControls(e.Permissions) + QLatin1Char(' ') +
+                 EscapedControls(e.Name);
+  if (e.IsLink && !e.LinkTarget.isEmpty())
+    line += QStringLiteral(" -> ") + EscapedControls(e.LinkTarget);
+  return line;
+}
+
+// One entry for ls --json. JSON escapes what it must, so names go as they are. Listed times are
+// local time (MLSD's UTC converted, LIST's taken as the windows take it); JSON gets them in UTC.
+QJsonObject ListEntryJson(const TFTPListItem& e) {
+  QJsonObject entry;
+  entry.insert(QStringLiteral("name"), e.Name);
+  entry.insert(QStringLiteral("type"), e.IsLink   ? QStringLiteral("link")
+                                       : e.IsFile ? QStringLiteral("file")
+                                                  : QStringLiteral("folder"));
+  entry.insert(QStringLiteral("size"),
+               e.IsFile && e.Size >= 0 ? QJsonValue(double(e.Size)) : QJsonValue(QJsonValue::Null));
+  const QDateTime modified(QDate(e.Year, e.Month, e.Day), QTime(e.Hour, e.Minute), Qt::LocalTime);
+  entry.insert(QStringLiteral("modified"), e.Year > 0 && modified.isValid()
+                                               ? QJsonValue(modified.toUTC().toString(Qt::ISODate))
+                                               : QJsonValue(QJsonValue::Null));
+  entry.insert(QStringLiteral("permissions"),
+               e.Permissions.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(e.Permissions));
+  entry.insert(QStringLiteral("target"), e.IsLink && !e.LinkTarget.isEmpty()
+                                             ? QJsonValue(e.LinkTarget)
+                                             : QJsonValue(QJsonValue::Null));
+  return entry;
 }
 
 }  // namespace
@@ -396,6 +439,117 @@ QString TCliRunner::Remote(const QString& name) const {
   return ResolveRemotePath(m_base, name);
 }
 
+int TCliRunner::ExpandRemote(const QStringList& names, QStringList& paths) {
+  paths.clear();
+  int status = 0;
+  for (const QString& name : names) {
+    if (!TNameGlob::HasWildcards(name)) {
+      paths << Remote(TNameGlob::Unescaped(name));
+      continue;
+    }
+    const int matched = MatchRemote(name, paths);
+    if (matched == 2) return 2;
+    // Every pattern is tried, so that one run names all that matched nothing.
+    status = std::max(status, matched);
+  }
+  // Two patterns that match the same name do not send it twice.
+  paths.removeDuplicates();
+  return status;
+}
+
+int TCliRunner::MatchRemote(const QString& pattern, QStringList& paths) {
+  TThreadedFTPClient& c = *m_client;
+  // The pattern's own ".." and "." are resolved first; a matched name is never one of them.
+  const QStringList parts = Remote(pattern).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QStringList found{QStringLiteral("/")};
+  bool matchedBefore = false;  // whether `found` holds names a wildcard matched
+  for (qsizetype i = 0; i < parts.size() && !found.isEmpty(); ++i) {
+    const QString& part = parts.at(i);
+    const bool last = i == parts.size() - 1;
+    const auto joined = [](const QString& folder, const QString& name) {
+      return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + name;
+    };
+    QStringList next;
+    // After a wildcard every part is looked up, so that only names that exist come out.
+    if (!TNameGlob::HasWildcards(part) && !matchedBefore) {
+      for (const QString& folder : found) next << joined(folder, TNameGlob::Unescaped(part));
+      found = next;
+      continue;
+    }
+    const TNameGlob glob(part);
+    for (const QString& folder : found) {
+      TFTPListItems items;
+      c.ListItems = &items;
+      c.HostDirName = folder;
+      const quint8 result = Call(&TThreadedFTPClient::GetListItems);
+      c.ListItems = nullptr;
+      if (result == ftpResultAborted) return 2;
+      // A name an earlier wildcard matched may be a link to a file: nothing below it, as a
+      // shell skips it. A folder named literally must be there.
+      if (result != ftpResultOk && matchedBefore) {
+        m_out.LogLine(QStringLiteral("cannot list %1: %2").arg(folder, c.LastError.trimmed()));
+        continue;
+      }
+      if (result != ftpResultOk) {
+        m_out.Error(QStringLiteral("no match for %1: cannot list %2: %3")
+                        .arg(EscapedControls(pattern), folder, c.LastError.trimmed()));
+        return 1;
+      }
+      QStringList names;
+      for (int k = 0; k < items.Count(); ++k) {
+        const TFTPListItem* e = items.Items(k);
+        // What a hostile listing may name: no way up, no way into another folder.
+        if (e->Name.isEmpty() || e->Name == QLatin1String(".") || e->Name == QLatin1String("..") ||
+            e->Name.contains(QLatin1Char('/'))) {
+          continue;
+        }
+        // Only folders (or links to them) lead on to a further component.
+        if (!last && e->IsFile && !e->IsLink) continue;
+        if (glob.Matches(e->Name)) names << e->Name;
+      }
+      names.sort();
+      names.removeDuplicates();
+      for (const QString& name : names) next << joined(folder, name);
+    }
+    found = next;
+    matchedBefore = true;
+  }
+  if (found.isEmpty()) {
+    m_out.Error(QStringLiteral("no match for %1").arg(EscapedControls(pattern)));
+    return 1;
+  }
+  paths << found;
+  return 0;
+}
+
+bool TCliRunner::ExpandLocal(const QStringList& names, QStringList& paths) {
+  paths.clear();
+  bool ok = true;
+  for (const QString& name : names) {
+    const QFileInfo given(name);
+    const QString base = given.fileName();
+    // The shell has expanded what it could; a pattern left here was quoted on purpose.
+    if (!TNameGlob::HasWildcards(base)) {
+      paths << name.left(name.size() - base.size()) + TNameGlob::Unescaped(base);
+      continue;
+    }
+    QDir folder(given.path());
+    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
+    if (base.startsWith(QLatin1Char('.'))) filters |= QDir::Hidden;
+    const TNameGlob glob(base);
+    QStringList matched;
+    for (const QString& entry : folder.entryList(filters, QDir::Name)) {
+      if (glob.Matches(entry)) matched << folder.filePath(entry);
+    }
+    if (matched.isEmpty()) {
+      m_out.Error(QStringLiteral("no match for %1").arg(EscapedControls(name)));
+      ok = false;
+    }
+    paths << matched;
+  }
+  return ok;
+}
+
 std::optional<bool> TCliRunner::IsRemoteFolder(const QString& path) {
   m_client->HostDirName = path;
   const quint8 result = Call(&TThreadedFTPClient::ChangeFolder);
@@ -438,27 +592,27 @@ int TCliRunner::List() {
   TThreadedFTPClient& c = *m_client;
   TFTPListItems items;
   c.ListItems = &items;
-  c.HostDirName = m_args.Args.isEmpty() ? m_base : Remote(m_args.Args.first());
+  c.HostDirName =
+      m_args.Args.isEmpty() ? m_base : Remote(TNameGlob::Unescaped(m_args.Args.first()));
   const quint8 result = Call(&TThreadedFTPClient::GetListItems);
   c.ListItems = nullptr;
   if (result != ftpResultOk) {
     m_out.Error(QStringLiteral("cannot list %1: %2").arg(c.HostDirName, c.LastError));
     return result;
   }
-  // Names are escaped whether or not a terminal reads them: a script gets the same line a
-  // person sees, and a name with a control character is no name a script could pass on.
   for (int i = 0; i < items.Count(); ++i) {
     const TFTPListItem* e = items.Items(i);
-    const QString kind = e->IsLink   ? QStringLiteral("link")
-                         : e->IsFile ? QStringLiteral("file")
-                                     : QStringLiteral("dir");
-    const QString date = e->Year > 0 ? QString::asprintf("%04d-%02d-%02d %02d:%02d", e->Year,
-                                                         e->Month, e->Day, e->Hour, e->Minute)
-                                     : QStringLiteral("-");
-    Out() << kind.leftJustified(4) << ' ' << QString::number(e->Size).rightJustified(12) << ' '
-          << date << ' ' << EscapedControls(e->Permissions) << ' ' << EscapedControls(e->Name);
-    if (e->IsLink && !e->LinkTarget.isEmpty()) Out() << " -> " << EscapedControls(e->LinkTarget);
-    Out() << '\n';
+    switch (m_args.ListForm) {
+      case TCliListForm::Long:
+        Out() << LongListLine(*e) << '\n';
+        break;
+      case TCliListForm::Names:
+        Out() << EscapedControls(e->Name) << '\n';
+        break;
+      case TCliListForm::Json:
+        Out() << QJsonDocument(ListEntryJson(*e)).toJson(QJsonDocument::Compact) << '\n';
+        break;
+    }
   }
   return 0;
 }
@@ -466,7 +620,10 @@ int TCliRunner::List() {
 int TCliRunner::Get() {
   TThreadedFTPClient& c = *m_client;
   if (IsStandardStream(m_args.Args.last())) return GetToStandardOutput(m_args.Args.first());
-  const QStringList remotes = m_args.Args.mid(0, m_args.Args.size() - 1);
+  // Patterns are matched before the local folder is made: no match creates nothing.
+  QStringList remotes;
+  if (const int expanded = ExpandRemote(m_args.Args.mid(0, m_args.Args.size() - 1), remotes))
+    return expanded;
   const QString localDir = QDir(m_args.Args.last()).absolutePath();
   if (!QFileInfo(localDir).isDir() && !QDir().mkpath(localDir)) {
     m_out.Error(QStringLiteral("cannot create the local folder %1").arg(localDir));
@@ -476,8 +633,8 @@ int TCliRunner::Get() {
   bool unsafe = false;
   // The queue reports its own; this connection's downloads land here.
   if (m_args.Parallel == 0) m_downloadFolders.append({localDir, false});
-  for (const QString& name : remotes) {
-    const QString path = Remote(name);
+  for (const QString& path : remotes) {
+    const QString name = path;
     // "..", "/" and the like name no file to write into the folder.
     const QString local = SafeLocalPath(localDir, RemoteBaseName(path));
     if (local.isEmpty()) {
@@ -508,15 +665,18 @@ int TCliRunner::Get() {
 int TCliRunner::Put() {
   TThreadedFTPClient& c = *m_client;
   if (IsStandardStream(m_args.Args.first())) return PutFromStandardInput(m_args.Args.last());
-  const QStringList locals = m_args.Args.mid(0, m_args.Args.size() - 1);
-  const QString remoteDir = Remote(m_args.Args.last());
+  QStringList locals;
+  if (!ExpandLocal(m_args.Args.mid(0, m_args.Args.size() - 1), locals)) return 1;
+  const QString remoteDir = Remote(TNameGlob::Unescaped(m_args.Args.last()));
   std::vector<std::unique_ptr<TFTPCarryItem>> items;
   for (const QString& name : locals) {
-    const QFileInfo info(name);
-    if (!info.exists()) {
+    if (!QFileInfo::exists(name)) {
       m_out.Error(QStringLiteral("%1 does not exist").arg(name));
       return 1;
     }
+  }
+  for (const QString& name : locals) {
+    const QFileInfo info(name);
     if (m_args.Parallel > 0) {
       auto item = std::make_unique<TFTPCarryItem>();
       item->Direction = carryUpload;
@@ -549,7 +709,15 @@ int TCliRunner::Put() {
 
 int TCliRunner::GetToStandardOutput(const QString& name) {
   TThreadedFTPClient& c = *m_client;
-  const QString path = Remote(name);
+  QStringList paths;
+  if (const int expanded = ExpandRemote({name}, paths)) return expanded;
+  if (paths.size() != 1) {
+    m_out.Error(QStringLiteral("%1 matches %2 names; only one file goes to standard output")
+                    .arg(EscapedControls(name))
+                    .arg(paths.size()));
+    return 1;
+  }
+  const QString path = paths.first();
   const std::optional<bool> folder = IsRemoteFolder(path);
   if (!folder) return 2;
   if (*folder) {
@@ -591,7 +759,7 @@ int TCliRunner::PutFromStandardInput(const QString& name) {
         QStringLiteral("cannot make a temporary folder: %1").arg(folderForIt.errorString()));
     return 1;
   }
-  const QString target = Remote(name);
+  const QString target = Remote(TNameGlob::Unescaped(name));
   if (RemoteBaseName(target).isEmpty()) {
     m_out.Error(
         QStringLiteral("put - needs a file name to store standard input as, not %1").arg(target));
@@ -619,8 +787,9 @@ int TCliRunner::Remove() {
   TThreadedFTPClient& c = *m_client;
   // Every name is looked at before anything goes: a folder without -r refuses the command.
   QList<QPair<QString, bool>> targets;
-  for (const QString& name : m_args.Args) {
-    const QString path = Remote(name);
+  QStringList paths;
+  if (const int expanded = ExpandRemote(m_args.Args, paths)) return expanded;
+  for (const QString& path : paths) {
     std::optional<bool> folder = IsRemoteFolder(path);
     // A link to a folder lets CWD in too; removing it as a tree would empty its target.
     if (folder && *folder) {
@@ -634,7 +803,7 @@ int TCliRunner::Remove() {
     bool refused = false;
     for (qsizetype i = 0; i < targets.size(); ++i) {
       if (!targets.at(i).second) continue;
-      m_out.Error(QStringLiteral("%1 is a folder; use rm -r").arg(m_args.Args.at(i)));
+      m_out.Error(QStringLiteral("%1 is a folder; use rm -r").arg(targets.at(i).first));
       refused = true;
     }
     if (refused) return 1;
@@ -754,7 +923,7 @@ int TCliRunner::PrintTree(const QString& folder, int depth) {
 
 int TCliRunner::ChangeRemoteFolder() {
   TThreadedFTPClient& c = *m_client;
-  const QString path = Remote(m_args.Args.first());
+  const QString path = Remote(TNameGlob::Unescaped(m_args.Args.first()));
   c.HostDirName = path;
   const quint8 result = Call(&TThreadedFTPClient::ChangeFolder);
   if (result != ftpResultOk)
@@ -781,14 +950,14 @@ int TCliRunner::Failed(quint8 result, const QString& what) {
 }
 
 int TCliRunner::MakeFolder() {
-  m_client->HostFileName = Remote(m_args.Args.first());
+  m_client->HostFileName = Remote(TNameGlob::Unescaped(m_args.Args.first()));
   return Failed(Call(&TThreadedFTPClient::MakeFolder),
                 QStringLiteral("cannot make the folder %1").arg(m_client->HostFileName));
 }
 
 int TCliRunner::RenameOne() {
-  m_client->HostFileName = Remote(m_args.Args.at(0));
-  m_client->LocalFileName = Remote(m_args.Args.at(1));
+  m_client->HostFileName = Remote(TNameGlob::Unescaped(m_args.Args.at(0)));
+  m_client->LocalFileName = Remote(TNameGlob::Unescaped(m_args.Args.at(1)));
   return Failed(Call(&TThreadedFTPClient::Rename),
                 QStringLiteral("cannot rename %1 to %2")
                     .arg(m_client->HostFileName, m_client->LocalFileName));
@@ -796,10 +965,12 @@ int TCliRunner::RenameOne() {
 
 int TCliRunner::Move() {
   TThreadedFTPClient& c = *m_client;
-  const QString target = Remote(m_args.Args.last());
+  const QString target = Remote(TNameGlob::Unescaped(m_args.Args.last()));
+  QStringList paths;
+  if (const int expanded = ExpandRemote(m_args.Args.mid(0, m_args.Args.size() - 1), paths))
+    return expanded;
   int status = 0;
-  for (const QString& name : m_args.Args.mid(0, m_args.Args.size() - 1)) {
-    const QString path = Remote(name);
+  for (const QString& path : paths) {
     c.HostDirName = RemoteParent(path);
     c.HostFileNames.Clear();
     c.HostFileNames.Add(RemoteBaseName(path));
@@ -817,9 +988,10 @@ int TCliRunner::Chmod() {
   QStringList args = m_args.Args;
   const bool recursive = m_args.Recursive;
   const QString mode = args.takeFirst();
+  QStringList paths;
+  if (const int expanded = ExpandRemote(args, paths)) return expanded;
   int status = 0;
-  for (const QString& name : args) {
-    const QString path = Remote(name);
+  for (const QString& path : paths) {
     const std::optional<bool> folder = recursive ? IsRemoteFolder(path) : false;
     if (!folder) return 2;
     c.HostDirName = RemoteParent(path);
@@ -846,9 +1018,10 @@ int TCliRunner::Lower() {
 
 int TCliRunner::ChangeCase(bool upper) {
   TThreadedFTPClient& c = *m_client;
+  QStringList paths;
+  if (const int expanded = ExpandRemote(m_args.Args, paths)) return expanded;
   int status = 0;
-  for (const QString& name : m_args.Args) {
-    const QString path = Remote(name);
+  for (const QString& path : paths) {
     c.HostDirName = RemoteParent(path);
     c.HostFileNames.Clear();
     c.HostFileNames.Add(RemoteBaseName(path));
@@ -958,9 +1131,11 @@ int TCliRunner::Copy() {
   }
   QString destFolder = dest.Folder.isEmpty() ? QStringLiteral("/") : dest.Folder;
   if (!destFolder.endsWith(QLatin1Char('/'))) destFolder += QLatin1Char('/');
+  QStringList paths;
+  if (const int expanded = ExpandRemote(m_args.Args.mid(0, m_args.Args.size() - 1), paths))
+    return expanded;
   std::vector<std::unique_ptr<TFTPCarryItem>> items;
-  for (const QString& name : m_args.Args.mid(0, m_args.Args.size() - 1)) {
-    const QString path = Remote(name);
+  for (const QString& path : paths) {
     const std::optional<bool> folder = IsRemoteFolder(path);
     if (!folder) return 2;
     auto item = SourceItem(path, *folder);

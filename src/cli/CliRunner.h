@@ -48,6 +48,15 @@ class TCliRunner {
   // The interruption's lines: what ran, what is incomplete; once.
   void ReportInterrupted();
   QString Remote(const QString& name) const;
+  // The remote paths `names` stand for: a name with wildcards is matched, one path component
+  // after the other, against the server's listings; any other is taken literally (escapes
+  // removed). 0, 1 when a pattern matched nothing or a folder could not be listed (said), 2
+  // when interrupted. Nothing is sent before every name is expanded.
+  int ExpandRemote(const QStringList& names, QStringList& paths);
+  int MatchRemote(const QString& pattern, QStringList& paths);
+  // The local files `names` stand for; a quoted pattern in the last component is matched in its
+  // folder. False (said) when one matched nothing.
+  bool ExpandLocal(const QStringList& names, QStringList& paths);
   int Finish(int status);
   // The user and password of the login: the address's, the environment's, the site's,
   // netrc's. False (with the message given) when one cannot be used.

@@ -162,6 +162,60 @@ TEST(CliTargetExistsCopy, TheDestinationServersFileIsAskedAbout) {
   EXPECT_EQ(ReadFile(dest.RootPath() + "/one.txt"), kNew);
 }
 
+// Every way a file is transferred follows the same choice: batch lines, matched patterns (with
+// and without the queue). With no option and nobody to ask, the target is left and the run
+// fails naming the option.
+TEST_F(CliTargetExists, EveryTransferPathFollowsTheChoice) {
+  auto local = MakeTempDir("cli-exists-paths");
+  const QString batch = QDir(local->path()).filePath("run.batch");
+  const QString in = QDir(local->path()).filePath("in");
+  const QString out = QDir(local->path()).filePath("out");
+  ASSERT_TRUE(QDir().mkpath(in) && QDir().mkpath(out) && QDir().mkpath(server.RootPath() + "/r"));
+  const struct {
+    const char* path;
+    QStringList command;  // empty: the batch file's lines
+    QByteArray lines;
+    bool upload;
+  } paths[] = {
+      {"get pattern", {"get", "r/*.txt", out}, {}, false},
+      {"put pattern", {"put", in + "/*.txt", "r"}, {}, true},
+      {"get pattern, queue", {"--parallel", "1", "get", "r/f?.txt", out}, {}, false},
+      {"batch get", {}, "get r/f1.txt " + out.toUtf8() + "\n", false},
+      {"batch put pattern", {}, "put '" + in.toUtf8() + "/f*.txt' r\n", true},
+  };
+  const struct {
+    QStringList option;
+    QByteArray after;
+    int exitCode;
+  } choices[] = {
+      {{}, "old", 1},
+      {{"--if-exists", "skip"}, "old", 0},
+      {{"--if-exists", "overwrite"}, kNew, 0},
+  };
+  for (const auto& p : paths) {
+    for (const auto& c : choices) {
+      SCOPED_TRACE(QString("%1 %2").arg(p.path, c.option.join(' ')).toStdString());
+      const QString source = (p.upload ? in : server.RootPath() + "/r") + "/f1.txt";
+      const QString target = (p.upload ? server.RootPath() + "/r" : out) + "/f1.txt";
+      ASSERT_TRUE(WriteFile(source, kNew));
+      ASSERT_TRUE(WriteFile(target, "old"));
+      QStringList args = QStringList{"--quiet"} + c.option + QStringList{Address()};
+      if (p.command.isEmpty()) {
+        ASSERT_TRUE(WriteFile(batch, p.lines));
+        args << "-b" << batch;
+      } else {
+        args += p.command;
+      }
+      const Result r = RunCli(args, PyFtpdServer::Password());
+      EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+      EXPECT_EQ(ReadFile(target), c.after);
+      if (c.exitCode != 0) {
+        EXPECT_TRUE(r.err.contains("use --if-exists")) << r.err.toStdString();
+      }
+    }
+  }
+}
+
 // A folder where a file is to land is never replaced, whatever the choice: that file fails
 // with the reason, the rest of the tree arrives.
 TEST_F(CliTargetExists, AFolderInTheWayOfAFileIsLeftAlone) {
