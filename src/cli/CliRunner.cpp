@@ -499,10 +499,7 @@ int TCliRunner::MatchRemote(const QString& pattern, QStringList& paths) {
       for (int k = 0; k < items.Count(); ++k) {
         const TFTPListItem* e = items.Items(k);
         // What a hostile listing may name: no way up, no way into another folder.
-        if (e->Name.isEmpty() || e->Name == QLatin1String(".") || e->Name == QLatin1String("..") ||
-            e->Name.contains(QLatin1Char('/'))) {
-          continue;
-        }
+        if (!IsSafeLocalName(e->Name)) continue;
         // Only folders (or links to them) lead on to a further component.
         if (!last && e->IsFile && !e->IsLink) continue;
         if (glob.Matches(e->Name)) names << e->Name;
@@ -899,10 +896,7 @@ int TCliRunner::PrintTree(const QString& folder, int depth) {
   QStringList folders;
   for (int i = 0; i < items.Count(); ++i) {
     const TFTPListItem* e = items.Items(i);
-    if (e->Name.isEmpty() || e->Name == QLatin1String(".") || e->Name == QLatin1String("..") ||
-        e->Name.contains(QLatin1Char('/'))) {
-      continue;
-    }
+    if (!IsSafeLocalName(e->Name)) continue;
     const QString path =
         (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + e->Name;
     if (e->IsFile)

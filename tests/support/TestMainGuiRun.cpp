@@ -6,6 +6,7 @@
 
 #include "core/common/Translations.h"
 #include "support/TestEnvironment.h"
+#include "support/TestKeyring.h"
 
 int RunGuiTests(int argc, char** argv, const std::function<void()>& prepareBus) {
   SetTestEnvironment();
@@ -21,4 +22,15 @@ int RunGuiTests(int argc, char** argv, const std::function<void()>& prepareBus) 
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
+}
+
+int RunGuiTestsOnKeyring(int argc, char** argv, testsupport::TestKeyring*& keyring,
+                         QString& error) {
+  const int result = RunGuiTests(argc, argv, [&keyring, &error] {
+    keyring = new testsupport::TestKeyring;
+    error = keyring->StartOrSayWhyNot();
+  });
+  delete keyring;
+  keyring = nullptr;
+  return result;
 }

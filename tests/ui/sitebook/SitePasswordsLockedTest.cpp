@@ -126,10 +126,5 @@ TEST(SitePasswordsLocked, TheAnswerFindsTheSiteWhereItIsThen) {
 }
 
 int main(int argc, char** argv) {
-  const int result = RunGuiTests(argc, argv, [] {
-    keyring = new testsupport::TestKeyring;
-    keyringError = keyring->StartOrSayWhyNot();
-  });
-  delete keyring;
-  return result;
+  return RunGuiTestsOnKeyring(argc, argv, keyring, keyringError);
 }

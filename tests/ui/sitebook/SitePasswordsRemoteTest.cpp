@@ -83,10 +83,5 @@ TEST(SitePasswordsRemote, SitePropertiesOfAnExplorerKeepThePasswordUnderTheSites
 }
 
 int main(int argc, char** argv) {
-  const int result = RunGuiTests(argc, argv, [] {
-    keyring = new testsupport::TestKeyring;
-    keyringError = keyring->StartOrSayWhyNot();
-  });
-  delete keyring;
-  return result;
+  return RunGuiTestsOnKeyring(argc, argv, keyring, keyringError);
 }
