@@ -541,6 +541,12 @@ bool TFtpSession::ReadListing(bool mlsd, TFTPListItems& items) {
     Display(Line("!", QStringLiteral("%1 line(s) of the listing longer than %2 KiB skipped")
                           .arg(reader.LongLines())
                           .arg(TListingReader::kMaxLineBytes / 1024)));
+  if (const int unreadable = reader.UnreadableLines(); unreadable > 0) {
+    Display(Line("~", unreadable == 1
+                          ? QStringLiteral("1 listing line could not be read; see FTP Raw List")
+                          : QStringLiteral("%1 listing lines could not be read; see FTP Raw List")
+                                .arg(unreadable)));
+  }
   return true;
 }
 

@@ -695,7 +695,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseDosLine(std::string_view line
   }
 
   const std::string_view time = NextToken(line, position, " ");
-  // "11:59PM" or "23:59": the hour and minute must be numbers, else the loading ends.
+  // "11:59PM" or "23:59": the hour and minute must be numbers, else the line is unreadable.
   if (!ReadInteger(time.substr(0, 2), item->Hour) ||
       !ReadInteger(time.substr(std::min<size_t>(3, time.size()), 2), item->Minute)) {
     failed = true;
@@ -994,7 +994,7 @@ void TListingParser::Load(const QByteArray& listing, TFTPListItems& items) {
 }
 
 void TListingParser::BeginLoad() {
-  m_loadFailed = false;
+  m_unreadableLines = 0;
   m_vmsName.clear();
 }
 
@@ -1006,7 +1006,7 @@ void TListingParser::LoadMlsdLine(std::string_view line, TFTPListItems& items) {
 }
 
 void TListingParser::LoadLine(std::string_view line, TFTPListItems& items) {
-  if (m_loadFailed || line.empty()) return;
+  if (line.empty()) return;
   bool failed = false;
   std::unique_ptr<TFTPListItem> item;
   if (line.size() >= 8 && IsDosDate(line.substr(0, 8))) {
@@ -1027,7 +1027,8 @@ void TListingParser::LoadLine(std::string_view line, TFTPListItems& items) {
     }
   }
   m_vmsName.clear();
-  if (failed) m_loadFailed = true;
+  // A bad line costs only itself: the entries after it still count.
+  if (failed) ++m_unreadableLines;
   if (!item) return;
   if (item->IsLink) items.HasLinks = true;
   items.Add(std::move(item));

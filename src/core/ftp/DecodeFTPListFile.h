@@ -30,7 +30,8 @@ class TShellIcons;
 // line) and NetWare. Every other line ("total 12", banners), and a line whose date columns do
 // not read as a date, is skipped: an entry never gets a name made of other columns. A line of
 // a known form holding a value that must be a number and is not (the hour of a time, for
-// example) ends the loading: entries read so far stay, nothing is reported.
+// example) is skipped too and counted (UnreadableLines), so the caller can say so; the
+// loading goes on with the next line.
 
 // Positions are 0-based byte offsets. Skips delimiters from `position`; returns the token up to
 // the next delimiter and leaves `position` on that delimiter (or at the end). At the end,
@@ -101,6 +102,9 @@ class TListingParser {
   void BeginLoad();
   void LoadLine(std::string_view line, TFTPListItems& items);
   void LoadMlsdLine(std::string_view line, TFTPListItems& items);
+  // Lines of a known form skipped since the last BeginLoad (or Load) for holding something
+  // unreadable where a number is required.
+  int UnreadableLines() const { return m_unreadableLines; }
 
   // The zone MLSD times are shown in; the system's local time unless set.
   void SetTimeZone(const QTimeZone& zone) { m_utcToLocal = TUtcToLocal(zone); }
@@ -142,9 +146,9 @@ class TListingParser {
   static constexpr int kCachedYears = kCachedYearsBack + 70;  // two-digit DOS years reach 2069
   std::vector<std::unique_ptr<TYearTexts>> m_dateTexts;
   std::vector<TCachedText> m_timeTexts;
-  // Line-by-line loading: a line of a known form was unreadable (the rest gives no entry);
-  // a VMS name too long for its line, waiting for the columns on the next one.
-  bool m_loadFailed = false;
+  // Line-by-line loading: the lines of a known form that were unreadable; a VMS name too
+  // long for its line, waiting for the columns on the next one.
+  int m_unreadableLines = 0;
   std::string m_vmsName;
 };
 

@@ -29,6 +29,8 @@ class TListingReader : public QIODevice {
   void Finish();
   // Lines skipped for being longer than kMaxLineBytes.
   int LongLines() const { return m_longLines; }
+  // Lines of a known form skipped for holding something unreadable (see TListingParser).
+  int UnreadableLines() const { return m_parser.UnreadableLines(); }
 
   bool isSequential() const override { return true; }
 

@@ -172,23 +172,58 @@ TEST(ListingParser, DosLines) {
   }
 }
 
-TEST(ListingParser, UnreadableNumberEndsTheLoading) {
-  const char* listings[] = {
-      "01-02-03  12:05AM  1 first\r\n12-31-99  ab:59PM  <DIR>  bad-hour\r\n01-02-03  12:05AM  1 "
-      "after\r\n",
-      "-rw-r--r-- 1 o g 1 Jan 5 12:30 first\n-rw-r--r-- 1 o g 1 Jan 5 ab:30 bad-hour\n"
-      "-rw-r--r-- 1 o g 1 Jan 5 12:30 after\n",
-      "-rw-r--r-- 1 o g 1 Jan 5 12:30 first\n-rw-r--r-- 1 o g 1 Jan 5 12: no-minute\n"
-      "-rw-r--r-- 1 o g 1 Jan 5 12:30 after\n",
+TEST(ListingParser, AnUnreadableLineIsSkippedAndCountedAndTheRestIsRead) {
+  // Good and bad lines of each form; a bad one holds a non-number where the hour or minute
+  // must be.
+  const std::string dosA = "01-02-03  12:05AM  1 a\r\n";
+  const std::string dosB = "01-02-03  12:05PM  <DIR>  b c\r\n";
+  const std::string dosBad = "12-31-99  ab:59PM  <DIR>  bad-hour\r\n";
+  const std::string unixA = "-rw-r--r-- 1 o g 1 Jan 5 12:30 a\n";
+  const std::string unixB = "drwxr-xr-x 1 o g 1 Jan 5 12:30 b c\n";
+  const std::string unixBadHour = "-rw-r--r-- 1 o g 1 Jan 5 ab:30 bad-hour\n";
+  const std::string unixBadMinute = "-rw-r--r-- 1 o g 1 Jan 5 12: no-minute\n";
+  struct Case {
+    const char* what;
+    std::string listing;
+    std::vector<const char*> names;
+    int unreadable;
   };
-  for (const char* listing : listings) {
-    SCOPED_TRACE(listing);
+  const Case cases[] = {
+      {"DOS, bad first", dosBad + dosA + dosB, {"a", "b c"}, 1},
+      {"DOS, bad in the middle", dosA + dosBad + dosB, {"a", "b c"}, 1},
+      {"DOS, bad last", dosA + dosB + dosBad, {"a", "b c"}, 1},
+      {"UNIX, bad first", unixBadHour + unixA + unixB, {"a", "b c"}, 1},
+      {"UNIX, two bad in the middle", unixA + unixBadHour + unixBadMinute + unixB, {"a", "b c"}, 2},
+      {"UNIX, bad last, no line end",
+       unixA + unixB + unixBadMinute.substr(0, unixBadMinute.size() - 1),
+       {"a", "b c"},
+       1},
+      {"mixed forms, bad between", unixA + dosBad + dosB + unixBadHour, {"a", "b c"}, 2},
+      {"only bad lines", dosBad + unixBadHour + unixBadMinute, {}, 3},
+      // Lines of no known form are not entries, nor unreadable ones.
+      {"banner and total", "total 2\n" + unixA + "Welcome\n", {"a"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TListingParser parser(kToday, QLocale::c());
     TFTPListItems items;
-    Load(listing, items);
-    ASSERT_EQ(items.Count(), 1);
-    EXPECT_EQ(items[0]->Name, QStringLiteral("first"));
-    EXPECT_EQ(items.RawLines().size(), 3);  // the whole text is kept for the raw viewer
+    parser.Load(QByteArray::fromStdString(c.listing), items);
+    std::vector<QString> names;
+    for (int i = 0; i < items.Count(); ++i) names.push_back(items[i]->Name);
+    std::vector<QString> expected;
+    for (const char* name : c.names) expected.push_back(QString::fromUtf8(name));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(parser.UnreadableLines(), c.unreadable);
+    // The raw viewer keeps every line, the bad ones too.
+    EXPECT_EQ(items.RawListing(), QByteArray::fromStdString(c.listing));
   }
+  // A new load counts afresh.
+  TListingParser parser(kToday, QLocale::c());
+  TFTPListItems first, second;
+  parser.Load(QByteArray::fromStdString(unixBadHour), first);
+  parser.Load(QByteArray::fromStdString(unixA), second);
+  EXPECT_EQ(parser.UnreadableLines(), 0);
+  EXPECT_EQ(second.Count(), 1);
 }
 
 TEST(ListingParser, SplitsLinesAtCrLfLfAndCr) {

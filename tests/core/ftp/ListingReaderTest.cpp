@@ -14,7 +14,7 @@ using TFormat = TListingReader::TFormat;
 
 // The entries of `text` fed in pieces of `piece` bytes (0: all at once).
 void ReadInPieces(const QByteArray& text, qsizetype piece, TFormat format, TFTPListItems& items,
-                  int* longLines = nullptr) {
+                  int* longLines = nullptr, int* unreadable = nullptr) {
   TListingReader reader(format, items);
   const qsizetype step = piece > 0 ? piece : qMax<qsizetype>(1, text.size());
   for (qsizetype i = 0; i < text.size(); i += step) {
@@ -23,6 +23,7 @@ void ReadInPieces(const QByteArray& text, qsizetype piece, TFormat format, TFTPL
   }
   reader.Finish();
   if (longLines) *longLines = reader.LongLines();
+  if (unreadable) *unreadable = reader.UnreadableLines();
 }
 
 void ExpectSameEntries(const TFTPListItems& got, const TFTPListItems& expected) {
@@ -57,8 +58,7 @@ TEST(ListingReader, AnyCutOfTheBytesGivesWhatTheWholeTextGives) {
       "VERY_LONG_FILE_NAME_FOR_VMS.TXT;3\r\n"
       "     12/15   13-APR-2001 10:45:12  [GROUP,OWNER]  (RWED,RWED,RE,)\r\n"
       "-rw-r--r--   1 owner group 99 Feb 14 09:05 last line.txt";
-  // A line whose time cannot be read ends the entries; the lines after it stay in the raw
-  // listing.
+  // A line whose time cannot be read is skipped and counted; the lines after it are read.
   const QByteArray failing =
       "-rw-r--r--   1 o g 1 Jan  5 12:30 first\r\n"
       "-rw-r--r--   1 o g 1 Jan  5 1x:30 broken\r\n"
@@ -74,10 +74,11 @@ TEST(ListingReader, AnyCutOfTheBytesGivesWhatTheWholeTextGives) {
     QByteArray text;
     TFormat format;
     int entries;
+    int unreadable;
   };
   for (const Case& c :
-       {Case{"list", list, TFormat::List, 6}, Case{"failing", failing, TFormat::List, 1},
-        Case{"mlsd", mlsd, TFormat::Mlsd, 3}}) {
+       {Case{"list", list, TFormat::List, 6, 0}, Case{"failing", failing, TFormat::List, 2, 1},
+        Case{"mlsd", mlsd, TFormat::Mlsd, 3, 0}}) {
     TFTPListItems whole;
     if (c.format == TFormat::List) {
       LoadListing(c.text, whole);
@@ -88,8 +89,10 @@ TEST(ListingReader, AnyCutOfTheBytesGivesWhatTheWholeTextGives) {
     for (const qsizetype piece : {1, 2, 3, 5, 7, 64, 0}) {
       SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(piece));
       TFTPListItems items;
-      ReadInPieces(c.text, piece, c.format, items);
+      int unreadable = -1;
+      ReadInPieces(c.text, piece, c.format, items, nullptr, &unreadable);
       ExpectSameEntries(items, whole);
+      EXPECT_EQ(unreadable, c.unreadable);
       EXPECT_EQ(items.RawListing(), c.text);
       EXPECT_EQ(items.RawLines(), whole.RawLines());
     }
