@@ -278,4 +278,41 @@ TEST_F(RemoteExpFailureTest, ALostServerIsSaidInTheWindow) {
   CloseWindows();
 }
 
+// A listing with lines the parser cannot read shows every readable entry, in order, and the
+// log says how many lines were skipped; the raw listing keeps them all.
+TEST_F(RemoteExpFailureTest, UnreadableListingLinesAreSkippedAndCountedInTheLog) {
+  const QByteArray listing =
+      "-rw-r--r-- 1 u g 1 Jan 05 ab:30 bad-first\r\n"
+      "-rw-r--r-- 1 u g 3 Jan 05 12:30 one\r\n"
+      "01-02-03  1x:05AM  <DIR>  bad-dos\r\n"
+      "01-02-03  12:05AM  7 two two\r\n"
+      "-rw-r--r-- 1 u g 5 Jan 05 12:30 three\r\n";
+  ScriptedFtpServer server;
+  server.AnswerLogins();
+  server.Always("PWD", "257 \"/\"\r\n");
+  server.Always("CWD", "250 Ok.\r\n");
+  server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Always("LIST", ScriptedReply("150 Listing.\r\n").DataSend(listing).Send("226 Done.\r\n"));
+  TSiteProperties* site = QuickSite(server.Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  QPointer<TRemoteExpForm> form = Open(site);
+  TFolderTreeNode* root = Show(form, QStringLiteral("/"));
+  ASSERT_NE(root, nullptr);
+
+  QStringList names;
+  for (int row = 0; row < form->Files->rowCount(); ++row) names << form->Files->EntryAt(row)->Name;
+  names.sort();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("one"), QStringLiteral("three"),
+                                QStringLiteral("two two")}));
+  const TFTPListItems* listed = root->Data().Listing.get();
+  ASSERT_NE(listed, nullptr);
+  ASSERT_EQ(listed->Count(), 3);
+  EXPECT_EQ(listed->Items(0)->Name, QStringLiteral("one"));
+  EXPECT_EQ(listed->Items(2)->Name, QStringLiteral("three"));
+  EXPECT_EQ(listed->RawListing(), listing);
+  EXPECT_EQ(LogLines(form, QStringLiteral("~ 2 listing lines")),
+            QStringList{QStringLiteral("~ 2 listing lines could not be read; see FTP Raw List")});
+  CloseWindows();
+}
+
 }  // namespace
