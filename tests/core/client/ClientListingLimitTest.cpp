@@ -1,6 +1,7 @@
 // A folder listing through the background client is bounded: a server that lists without
 // end fails the request with the figure, the caller's list stays as it was and the connection
-// goes on; a line too long for any listing gives no entry and is reported.
+// goes on; a line too long for any listing, or one that cannot be read, gives no entry and
+// is reported.
 #include <gtest/gtest.h>
 
 #include "ClientHarness.h"
@@ -76,6 +77,36 @@ TEST_F(ClientListingLimit, ALineTooLongForAnyListingIsSkippedAndReported) {
   const QStringList raw = items.RawLines();
   ASSERT_EQ(raw.size(), 3);
   EXPECT_EQ(raw.at(1).size(), 64 * 1024);
+}
+
+// Unreadable lines cost only themselves; the log counts them with the right number, and a
+// clean listing says nothing.
+TEST_F(ClientListingLimit, UnreadableLinesAreCountedInTheLog) {
+  const QByteArray good = "-rw-r--r-- 1 u g 5 Jan  1 10:00 a.txt\r\n";
+  const QByteArray bad = "-rw-r--r-- 1 u g 5 Jan  1 1x:00 bad.txt\r\n";
+  struct Case {
+    QByteArray listing;
+    int entries;
+    QString line;  // empty: no such line
+  };
+  const Case cases[] = {
+      {bad + good, 1, QStringLiteral("~ 1 listing line could not be read; see FTP Raw List")},
+      {good + bad + bad + bad + good, 2,
+       QStringLiteral("~ 3 listing lines could not be read; see FTP Raw List")},
+      {good + good, 2, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listing.toStdString());
+    h.lines.clear();
+    server.Expect("PASV", kPasv);
+    server.Expect("LIST", ScriptedReply("150 Here.\r\n").DataSend(c.listing).Send("226 Done.\r\n"));
+    TFTPListItems items;
+    ASSERT_TRUE(List(items)) << Log();
+    EXPECT_EQ(h.client->LastResult, ftpResultOk) << Log();
+    EXPECT_EQ(items.Count(), c.entries);
+    const QStringList counted = h.lines.filter(QStringLiteral("listing line"), Qt::CaseSensitive);
+    EXPECT_EQ(counted, c.line.isEmpty() ? QStringList() : QStringList{c.line}) << Log();
+  }
 }
 
 }  // namespace
