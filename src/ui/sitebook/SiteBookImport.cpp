@@ -89,16 +89,24 @@ void TSiteBookForm::SiteExportActionExecute() {
   StatusLabel->setText(tr("Sites saved to %1 (without passwords).").arg(path));
 }
 
+namespace {
+
+// The import's one answer: what came in, what did not and why.
+void ShowImportSummary(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                       const QString& details) {
+  QMessageBox box(icon, TSiteBookForm::tr("Site Book Import"), text, QMessageBox::Ok, parent);
+  box.setObjectName(QStringLiteral("ImportSummary"));
+  box.setTextFormat(Qt::PlainText);  // names from the file are not markup
+  if (!details.isEmpty()) box.setDetailedText(details);
+  box.exec();
+}
+
+}  // namespace
+
 void TSiteBookForm::AddImportedSites(TSiteBookNode* target, const TSiteImport& result,
                                      const QString& newFolder) {
-  const QString caption = tr("Site Book Import");
-  const auto show = [this, &caption](QMessageBox::Icon icon, const QString& text,
-                                     const QString& details) {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("ImportSummary"));
-    box.setTextFormat(Qt::PlainText);  // names from the file are not markup
-    if (!details.isEmpty()) box.setDetailedText(details);
-    box.exec();
+  const auto show = [this](QMessageBox::Icon icon, const QString& text, const QString& details) {
+    ShowImportSummary(this, icon, text, details);
   };
   if (!result.Error.isEmpty()) {
     show(QMessageBox::Critical, tr("Nothing was imported. %1").arg(result.Error), QString());
@@ -134,14 +142,8 @@ void TSiteBookForm::AddImportedSites(TSiteBookNode* target, const TSiteImport& r
 void TSiteBookForm::FinishImport(const QString& parentPath, const TSiteImport& result,
                                  const QString& newFolder, const TPasswordMigration::TResult& moved,
                                  int passwords) {
-  const QString caption = tr("Site Book Import");
-  const auto show = [this, &caption](QMessageBox::Icon icon, const QString& text,
-                                     const QString& details) {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("ImportSummary"));
-    box.setTextFormat(Qt::PlainText);  // names from the file are not markup
-    if (!details.isEmpty()) box.setDetailedText(details);
-    box.exec();
+  const auto show = [this](QMessageBox::Icon icon, const QString& text, const QString& details) {
+    ShowImportSummary(this, icon, text, details);
   };
   // The folder may have gone while the keyring was asked.
   TSiteBookNode* target = NodeAtKeyPath(parentPath);
