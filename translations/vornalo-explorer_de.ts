@@ -300,14 +300,6 @@ Fingerabdruck: %5</translation>
             <translation>Unbenannter Ordner</translation>
         </message>
         <message>
-            <source>%1: renamed: %2</source>
-            <translation>%1: umbenannt: %2</translation>
-        </message>
-        <message>
-            <source>%1: renamed to %2: the name was taken</source>
-            <translation>%1: umbenannt in %2: der Name war schon vergeben</translation>
-        </message>
-        <message>
             <source>Unnamed site</source>
             <translation>Unbenannter Server</translation>
         </message>
@@ -489,6 +481,14 @@ Fingerabdruck: %5</translation>
             <source>the host name is too long</source>
             <translation>der Hostname ist zu lang</translation>
         </message>
+        <message>
+            <source>%1: renamed: %2</source>
+            <translation>%1: umbenannt: %2</translation>
+        </message>
+        <message>
+            <source>%1: renamed to %2: the name was taken</source>
+            <translation>%1: umbenannt in %2: der Name war schon vergeben</translation>
+        </message>
     </context>
     <context>
         <name>InfoDialogParts</name>
@@ -626,14 +626,6 @@ Fingerabdruck: %5</translation>
         <message>
             <source>%1: an entry of an unknown kind</source>
             <translation>%1: ein Eintrag unbekannter Art</translation>
-        </message>
-        <message>
-            <source>%1: renamed: %2</source>
-            <translation>%1: umbenannt: %2</translation>
-        </message>
-        <message>
-            <source>%1: renamed to %2: the name was taken</source>
-            <translation>%1: umbenannt in %2: der Name war schon vergeben</translation>
         </message>
         <message>
             <source>the port is not between 1 and 65535</source>

@@ -289,14 +289,6 @@ Fingerprint: %5</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>%1: renamed: %2</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>%1: renamed to %2: the name was taken</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Unnamed site</source>
             <translation type="unfinished" />
         </message>
@@ -478,6 +470,14 @@ Fingerprint: %5</source>
             <source>the host name is too long</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>%1: renamed: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: renamed to %2: the name was taken</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>InfoDialogParts</name>
@@ -614,14 +614,6 @@ Fingerprint: %5</source>
         </message>
         <message>
             <source>%1: an entry of an unknown kind</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>%1: renamed: %2</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>%1: renamed to %2: the name was taken</source>
             <translation type="unfinished" />
         </message>
         <message>

@@ -223,6 +223,15 @@ void TCliRunner::ReportInterrupted() {
   if (parts.isEmpty()) m_out.Error(QStringLiteral("no partial download was kept"));
 }
 
+quint8 TCliRunner::ListInto(const QString& folder, TFTPListItems& items) {
+  TThreadedFTPClient& c = *m_client;
+  c.ListItems = &items;
+  c.HostDirName = folder;
+  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
+  c.ListItems = nullptr;
+  return result;
+}
+
 quint8 TCliRunner::Call(void (TThreadedFTPClient::*request)(),
                         const std::function<void()>& inDone) {
   if (InterruptPending()) return ftpResultAborted;
@@ -479,10 +488,7 @@ int TCliRunner::MatchRemote(const QString& pattern, QStringList& paths) {
     const TNameGlob glob(part);
     for (const QString& folder : found) {
       TFTPListItems items;
-      c.ListItems = &items;
-      c.HostDirName = folder;
-      const quint8 result = Call(&TThreadedFTPClient::GetListItems);
-      c.ListItems = nullptr;
+      const quint8 result = ListInto(folder, items);
       if (result == ftpResultAborted) return 2;
       // A name an earlier wildcard matched may be a link to a file: nothing below it, as a
       // shell skips it. A folder named literally must be there.
@@ -588,11 +594,8 @@ int TCliRunner::RunBatch(void (TThreadedFTPClient::*request)(), const QString& w
 int TCliRunner::List() {
   TThreadedFTPClient& c = *m_client;
   TFTPListItems items;
-  c.ListItems = &items;
-  c.HostDirName =
-      m_args.Args.isEmpty() ? m_base : Remote(TNameGlob::Unescaped(m_args.Args.first()));
-  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
-  c.ListItems = nullptr;
+  const quint8 result = ListInto(
+      m_args.Args.isEmpty() ? m_base : Remote(TNameGlob::Unescaped(m_args.Args.first())), items);
   if (result != ftpResultOk) {
     m_out.Error(QStringLiteral("cannot list %1: %2").arg(c.HostDirName, c.LastError));
     return result;
@@ -829,14 +832,10 @@ int TCliRunner::Remove() {
 }
 
 std::optional<bool> TCliRunner::IsLinkInListing(const QString& path) {
-  TThreadedFTPClient& c = *m_client;
   const QString name = RemoteBaseName(path);
   if (name.isEmpty()) return false;
   TFTPListItems items;
-  c.ListItems = &items;
-  c.HostDirName = RemoteParent(path);
-  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
-  c.ListItems = nullptr;
+  const quint8 result = ListInto(RemoteParent(path), items);
   if (result == ftpResultAborted) return std::nullopt;
   // A parent that cannot be listed: the name is taken for what CWD said it is.
   for (int i = 0; result == ftpResultOk && i < items.Count(); ++i) {
@@ -850,10 +849,7 @@ int TCliRunner::PrintFile(const QString& path) {
   // listing it.
   TThreadedFTPClient& c = *m_client;
   TFTPListItems items;
-  c.ListItems = &items;
-  c.HostDirName = RemoteParent(path);
-  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
-  c.ListItems = nullptr;
+  const quint8 result = ListInto(RemoteParent(path), items);
   if (result == ftpResultAborted) return 2;
   if (result != ftpResultOk) {
     m_out.Error(QStringLiteral("cannot list %1: %2").arg(c.HostDirName, c.LastError));
@@ -881,10 +877,7 @@ int TCliRunner::PrintTree(const QString& folder, int depth) {
   }
   TThreadedFTPClient& c = *m_client;
   TFTPListItems items;
-  c.ListItems = &items;
-  c.HostDirName = folder;
-  const quint8 result = Call(&TThreadedFTPClient::GetListItems);
-  c.ListItems = nullptr;
+  const quint8 result = ListInto(folder, items);
   if (result == ftpResultAborted) return 2;
   if (result != ftpResultOk) {
     m_out.Error(QStringLiteral("cannot list %1: %2").arg(folder, c.LastError));

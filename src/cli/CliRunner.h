@@ -23,6 +23,8 @@
 // a batch file, one after the other on the same login), quit. The
 // calling thread plays the user-interface thread and runs an event loop while it waits.
 // `interruptFd` turns readable on Ctrl+C: terminal questions give up then.
+class TFTPListItems;
+
 class TCliRunner {
  public:
   TCliRunner(TCliArguments arguments, int interruptFd);
@@ -41,6 +43,8 @@ class TCliRunner {
   // Runs one request and waits for its done event; `inDone` runs inside the done event.
   // Starts nothing once interrupted (the result is then ftpResultAborted).
   quint8 Call(void (TThreadedFTPClient::*request)(), const std::function<void()>& inDone = {});
+  // Lists `folder` into `items` (the engine parses the listing); the request's result.
+  quint8 ListInto(const QString& folder, TFTPListItems& items);
   bool InterruptPending();
   // Is the remote path a folder? (It is when the server lets us change into it.) nullopt
   // when interrupted.

@@ -94,16 +94,11 @@ class TReader {
     QString reason;
     const QString cleanName = CleanImportedName(
         text, QCoreApplication::translate("FileZillaSites", "Unnamed folder"), &reason);
-    folder.Name = UniqueImportedName(cleanName, taken);
+    QStringList renamed;  // about the folder itself: not prefixed
+    folder.Name = TakeImportedName(cleanName, reason, taken, renamed);
     Prefix(m_result.Skipped, skippedMark, folder.Name);
     Prefix(m_result.Notes, notesMark, folder.Name);
-    if (!reason.isEmpty())
-      m_result.Notes << QCoreApplication::translate("FileZillaSites", "%1: renamed: %2")
-                            .arg(folder.Name, reason);
-    if (folder.Name != cleanName)
-      m_result.Notes << QCoreApplication::translate("FileZillaSites",
-                                                    "%1: renamed to %2: the name was taken")
-                            .arg(cleanName, folder.Name);
+    m_result.Notes << renamed;
     nodes.push_back(std::move(folder));
   }
 
@@ -235,14 +230,7 @@ class TReader {
       m_result.Skipped << QCoreApplication::translate("FileZillaSites", "%1: %2").arg(here, why);
       return;
     }
-    node.Name = UniqueImportedName(cleanName, taken);
-    if (!nameReason.isEmpty())
-      m_result.Notes
-          << QCoreApplication::translate("FileZillaSites", "%1: renamed: %2").arg(here, nameReason);
-    if (node.Name != cleanName)
-      m_result.Notes << QCoreApplication::translate("FileZillaSites",
-                                                    "%1: renamed to %2: the name was taken")
-                            .arg(here, node.Name);
+    node.Name = TakeImportedName(cleanName, nameReason, taken, m_result.Notes);
     nodes.push_back(std::move(node));
   }
 

@@ -132,12 +132,28 @@ QString CleanImportedName(const QString& name, const QString& fallback, QString*
   return cleaned;
 }
 
+namespace {
+
+// `name`, or "name (2)", "name (3)"... the first not in `taken`; the result joins `taken`.
 QString UniqueImportedName(const QString& name, QStringList& taken) {
   QString unique = name;
   for (int n = 2; taken.contains(unique, Qt::CaseInsensitive); ++n)
     unique = QStringLiteral("%1 (%2)").arg(name).arg(n);
   taken << unique;
   return unique;
+}
+
+}  // namespace
+
+QString TakeImportedName(const QString& cleanName, const QString& reason, QStringList& taken,
+                         QStringList& notes) {
+  const QString name = UniqueImportedName(cleanName, taken);
+  if (!reason.isEmpty())
+    notes << QCoreApplication::translate("ImportedSites", "%1: renamed: %2").arg(cleanName, reason);
+  if (name != cleanName)
+    notes << QCoreApplication::translate("ImportedSites", "%1: renamed to %2: the name was taken")
+                 .arg(cleanName, name);
+  return name;
 }
 
 QString CheckImportedSite(TSiteProperties& site, const QString& where, QStringList& notes) {

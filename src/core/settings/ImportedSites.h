@@ -44,9 +44,12 @@ TSiteImport ReadSiteList(const QString& path, TSiteImport (*parse)(const QByteAr
 // `fallback`.
 QString CleanImportedName(const QString& name, const QString& fallback, QString* reason);
 
-// `name`, or "name (2)", "name (3)"... the first not in `taken` (compared without regard to
-// case, as key names are); the result is added to `taken`.
-QString UniqueImportedName(const QString& name, QStringList& taken);
+// The name, unique among `taken` ("name (2)", "name (3)"... compared without regard to case, as
+// key names are), for a node whose cleaned name is `cleanName`, with what the import changed
+// in `notes`: why the name was cleaned (`reason`, from CleanImportedName) and a name that was
+// taken.
+QString TakeImportedName(const QString& cleanName, const QString& reason, QStringList& taken,
+                         QStringList& notes);
 
 // "host", "port", "user", "password": the site checks both readers share. Returns the reason a
 // site cannot be kept ("the host name contains a line break", "the port 70000 is not between

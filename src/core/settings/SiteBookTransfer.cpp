@@ -122,14 +122,7 @@ class TReader {
                                 .arg(cleanName);
         continue;
       }
-      node.Name = UniqueImportedName(cleanName, taken);
-      if (!reason.isEmpty())
-        m_result.Notes << QCoreApplication::translate("SiteBookTransfer", "%1: renamed: %2")
-                              .arg(node.Name, reason);
-      if (node.Name != cleanName)
-        m_result.Notes << QCoreApplication::translate("SiteBookTransfer",
-                                                      "%1: renamed to %2: the name was taken")
-                              .arg(cleanName, node.Name);
+      node.Name = TakeImportedName(cleanName, reason, taken, m_result.Notes);
       nodes.push_back(std::move(node));
     }
   }
