@@ -707,6 +707,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseDosLine(std::string_view line
   } else if (half == "AM") {
     if (item->Hour == 12) item->Hour = 0;
   }
+  item->TimePrecision = TListedTimePrecision::Minute;
 
   const std::string_view size = NextToken(line, position, " ");
   if (size == "<DIR>") {
@@ -780,6 +781,8 @@ std::unique_ptr<TFTPListItem> TListingParser::MakeListedEntry(
     failed = true;
     return nullptr;
   }
+  item->TimePrecision =
+      date.time.empty() ? TListedTimePrecision::Day : TListedTimePrecision::Minute;
   item->Permissions = Intern(m_permissions, permissions);
   if (!owner.empty()) item->Owner = Intern(m_owners, owner);
   if (!group.empty()) item->Group = Intern(m_owners, group);
@@ -926,6 +929,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line
   }
   auto item = std::make_unique<TFTPListItem>();
   if (!ReadTime(time, item->Hour, item->Minute)) return nullptr;
+  item->TimePrecision = TListedTimePrecision::Minute;
   if (name.size() >= 4 && EqualsFolded(name.substr(name.size() - 4), ".dir")) {
     name.remove_suffix(4);
     item->IsFile = false;

@@ -222,6 +222,9 @@ void TUtcToLocal::Convert(const TMlsdFacts& facts, TFTPListItem& item) {
   item.Day = date.day();
   item.Hour = time.hour();
   item.Minute = time.minute();
+  item.Second = time.second();
+  item.TimePrecision = TListedTimePrecision::Second;
+  item.TimeFromUtc = true;
 }
 
 bool DecodeMlsdLine(std::string_view line, TFTPListItem& item, const QTimeZone& zone) {

@@ -10,6 +10,9 @@ void TFTPListItem::Assign(const TFTPListItem& source) {
   Day = source.Day;
   Hour = source.Hour;
   Minute = source.Minute;
+  Second = source.Second;
+  TimePrecision = source.TimePrecision;
+  TimeFromUtc = source.TimeFromUtc;
   DateText = source.DateText;
   TimeText = source.TimeText;
   IconIndex = source.IconIndex;

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+// How much of an entry's time the listing told. A folder comparison must not call a file newer
+// on a difference the listing cannot show (an old UNIX date has no time of day).
+enum class TListedTimePrecision : quint8 { None, Day, Minute, Second };
+
 // One remote directory entry: a file, a folder or a link, as read from a listing line.
 class TFTPListItem {
  public:
@@ -17,6 +21,11 @@ class TFTPListItem {
   int Day = 0;
   int Hour = 0;
   int Minute = 0;
+  int Second = 0;  // only where the precision is Second
+  TListedTimePrecision TimePrecision = TListedTimePrecision::None;
+  // True when the server gave the time in UTC (MLSD, EPLF) and the parts above are that time
+  // in the local zone; false for the server's own clock, whose zone the listing does not say.
+  bool TimeFromUtc = false;
   QString DateText;  // locale short date, empty when the date is not a valid one
   QString TimeText;  // locale short time, empty when the time is not a valid one
   int IconIndex = 0;

@@ -156,6 +156,46 @@ TEST(ListingFormats, RoundedSizesAreNotExact) {
   }
 }
 
+// What each form tells of the time: a comparison may call a file newer only within it.
+TEST(ListingFormats, TimePrecisionAndZoneOfEachForm) {
+  using P = TListedTimePrecision;
+  const struct {
+    const char* line;
+    P precision;
+    bool fromUtc;
+    int second;
+  } cases[] = {
+      {"-rw-r--r-- 1 user group 1234 Jan  5 12:30 recent.txt", P::Minute, false, 0},
+      {"-rw-r--r-- 1 user group 1234 Jan  5  2020 old.txt", P::Day, false, 0},
+      {"-rw-r--r-- 1 user group 1234 2023-01-05 iso-old.txt", P::Day, false, 0},
+      {"01-02-2024  17:05                 1024 iis.txt", P::Minute, false, 0},
+      {"FILE.TXT;1          2/4        13-APR-2001 10:45:12  [ANONYMOUS]  (RWED,RWED,RE,)",
+       P::Minute, false, 0},
+      {"+i8388621.48594,m825718503,r,s280,\tdjb.html", P::Second, true, 3},
+      {"+r,s5000000000,up644,\tno-time.iso", P::None, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TFTPListItems items;
+    Load(c.line, items);
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items[0]->TimePrecision, c.precision);
+    EXPECT_EQ(items[0]->TimeFromUtc, c.fromUtc);
+    EXPECT_EQ(items[0]->Second, c.second);
+  }
+  TListingParser parser(kToday, QLocale::c());
+  parser.SetTimeZone(QTimeZone(3600));
+  TFTPListItems mlsd;
+  parser.LoadMlsd("type=file;size=5;modify=20240105123045; a.txt\r\ntype=file;size=5; b.txt\r\n",
+                  mlsd);
+  ASSERT_EQ(mlsd.Count(), 2);
+  EXPECT_EQ(mlsd[0]->TimePrecision, P::Second);
+  EXPECT_TRUE(mlsd[0]->TimeFromUtc);
+  EXPECT_EQ(mlsd[0]->Hour, 13);
+  EXPECT_EQ(mlsd[0]->Second, 45);
+  EXPECT_EQ(mlsd[1]->TimePrecision, P::None);
+}
+
 TEST(ListingFormats, OwnersAndPermissionsOfTheOtherFormats) {
   TFTPListItems items;
   Load(
