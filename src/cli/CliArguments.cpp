@@ -24,7 +24,7 @@ const QHash<QString, CommandShape>& Commands() {
       {QStringLiteral("upper"), {1, -1}}, {QStringLiteral("lower"), {1, -1}},
       {QStringLiteral("quote"), {1, 1}},  {QStringLiteral("pwd"), {0, 0}},
       {QStringLiteral("copy"), {2, -1}},  {QStringLiteral("cd"), {1, 1}},
-      {QStringLiteral("lcd"), {1, 1}},
+      {QStringLiteral("mirror"), {2, 2}}, {QStringLiteral("lcd"), {1, 1}},
   };
   return commands;
 }
@@ -67,6 +67,8 @@ QString ArgumentRole(const QString& command, const QStringList& args, qsizetype 
   if (command == QLatin1String("quote")) return QStringLiteral("the command");
   if (command == QLatin1String("copy"))
     return last ? QString() : QStringLiteral("the name");  // the address is checked as one
+  if (command == QLatin1String("mirror"))
+    return index == 0 ? QStringLiteral("the remote folder name") : QString();
   return QStringLiteral("the name");
 }
 
@@ -120,6 +122,8 @@ constexpr ValueOption kValueOptions[] = {
     {"color", "--color needs auto, always or never"},
     {"batch", "-b needs a FILE of commands, or - for standard input"},
     {"netrc-file", "--netrc-file needs a FILE"},
+    {"include", "--include needs a MASK (mirror)"},
+    {"exclude", "--exclude needs a MASK (mirror)"},
 };
 
 QString Needs(const QString& name) {
@@ -151,6 +155,10 @@ void AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("l")},  // ls's
       {QStringLiteral("1")},
       {QStringLiteral("json")},
+      {QStringLiteral("reverse")},  // mirror's
+      {QStringLiteral("delete")},
+      {QStringLiteral("only-newer")},
+      {QStringLiteral("size-only")},
   };
   for (const QStringList& names : switches) parser.addOption(QCommandLineOption(names));
 }
@@ -230,6 +238,12 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   out.Recursive = isSet("R");
   out.RemoveRecursive = isSet("r");
   out.DryRun = isSet("dry-run");
+  out.Mirror.Reverse = isSet("reverse");
+  out.Mirror.Delete = isSet("delete");
+  out.Mirror.OnlyNewer = isSet("only-newer");
+  out.Mirror.SizeOnly = isSet("size-only");
+  out.Mirror.Include = parser.values(QStringLiteral("include"));
+  out.Mirror.Exclude = parser.values(QStringLiteral("exclude"));
   if (int(isSet("l")) + int(isSet("1")) + int(isSet("json")) > 1)
     return fail(QStringLiteral("use one of -l, -1 and --json"));
   if (isSet("1")) out.ListForm = TCliListForm::Names;
@@ -355,9 +369,10 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
                       .arg(out.BatchFile));
     }
     if (out.Recursive || out.RemoveRecursive || out.DryRun || listLong ||
-        out.ListForm != TCliListForm::Long) {
+        out.ListForm != TCliListForm::Long || out.Mirror.Any()) {
       return fail(
-          QStringLiteral("-R, -r, --dry-run, -l, -1 and --json go on the lines of the batch file"));
+          QStringLiteral("-R, -r, --dry-run, -l, -1, --json and mirror's options go on the lines "
+                         "of the batch file"));
     }
     // The queue's carriers log in on their own: no session state to carry from line to line.
     if (out.Parallel > 0) return fail(QStringLiteral("--parallel does not work with -b"));
@@ -370,8 +385,9 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
     return fail(QStringLiteral("-l, -1 and --json work with ls only"));
   if (!CheckCliCommand(out, false, error)) return false;
   if (out.Parallel > 0 && out.Command != QLatin1String("get") &&
-      out.Command != QLatin1String("put") && out.Command != QLatin1String("copy")) {
-    return fail(QStringLiteral("--parallel works with get, put and copy only"));
+      out.Command != QLatin1String("put") && out.Command != QLatin1String("copy") &&
+      out.Command != QLatin1String("mirror")) {
+    return fail(QStringLiteral("--parallel works with get, put, copy and mirror only"));
   }
   if (out.Parallel > 0 && (out.Args.contains(QStringLiteral("-")))) {
     return fail(QStringLiteral("--parallel does not work with standard input or output"));
@@ -394,8 +410,13 @@ bool CheckCliCommand(TCliCommand& out, bool inBatch, QString* error) {
   if (out.Recursive && !is("chmod")) return fail(QStringLiteral("-R works with chmod only"));
   if (out.RemoveRecursive && !is("rm"))
     return fail(QStringLiteral("-r works with rm only (chmod takes -R)"));
-  if (out.DryRun && !(is("rm") && out.RemoveRecursive))
-    return fail(QStringLiteral("--dry-run works with rm -r only"));
+  if (out.DryRun && !(is("rm") && out.RemoveRecursive) && !is("mirror"))
+    return fail(QStringLiteral("--dry-run works with rm -r and mirror only"));
+  if (out.Mirror.Any() && !is("mirror")) {
+    return fail(QStringLiteral(
+        "--reverse, --delete, --only-newer, --size-only, --include and --exclude work with "
+        "mirror only"));
+  }
   if (out.ListForm != TCliListForm::Long && !is("ls"))
     return fail(QStringLiteral("-l, -1 and --json work with ls only"));
   const auto count = out.Args.size();
