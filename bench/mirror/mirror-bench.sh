@@ -25,8 +25,8 @@ export VORNALO_PASSWORD="$password"
 url="ftp://$user@127.0.0.1:$port/"
 vornalo=("$cli" --quiet --no-tls "$url" mirror /tree "$work/out/vornalo")
 lftp_mirror=(lftp -u "$user,$password" -p "$port"
-  -e "set ftp:ssl-allow no; set cmd:fail-exit yes; set net:max-retries 1;
-      mirror --only-newer /tree $work/out/lftp; quit" 127.0.0.1)
+  -e "set ftp:ssl-allow no; set cmd:fail-exit yes; set net:max-retries 1"
+  -e "mirror --only-newer /tree $work/out/lftp; quit" 127.0.0.1)
 
 # Wall time of a command in seconds (3 decimals); its standard output goes to $work/last.out.
 timed() {
