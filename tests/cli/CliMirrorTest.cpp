@@ -13,6 +13,7 @@
 #include <map>
 
 #include "CliProcess.h"
+#include "CliSiteBookFile.h"
 #include "cli/CliArguments.h"
 #include "cli/CliBatch.h"
 #include "support/PyFtpdServer.h"
@@ -369,6 +370,43 @@ TEST(CliMirror, HostileNamesAreSkippedAndSelfListingFoldersEnd) {
   EXPECT_EQ(looped.exitCode, 1) << Show(looped);
   EXPECT_TRUE(looped.err.contains("the tree is deeper than 64 folders")) << Show(looped);
   EXPECT_FALSE(QFileInfo::exists(root->filePath("loop")));
+}
+
+// LIST times are the server's clock: a saved site's time offset shifts them, an address takes
+// them as they are. vsftpd lists recent files to the minute; the first mirror gave the copy the
+// exact MDTM time.
+TEST(CliMirror, TheSitesServerTimeOffsetShiftsListedTimes) {
+  VsftpdServer vs;
+  QString error;
+  ASSERT_TRUE(vs.Start(&error)) << error.toStdString();
+  const Server s{"vsftpd", vs.Port(), vs.RootPath(), VsftpdServer::User(),
+                 VsftpdServer::Password()};
+  Put(s.root, "t/f.txt", "file", QDateTime::currentDateTimeUtc().addSecs(-3600));
+  auto dir = MakeTempDir("cli-mirror-offset");
+  Result r = Mirror(s, {}, "/t", dir->path());
+  ASSERT_EQ(r.exitCode, 0) << Show(r);
+  const struct {
+    int offset;
+    QStringList options;
+    bool downloads;
+  } cases[] = {
+      {0, {}, false},
+      {120, {}, true},                  // the server's clock is two hours behind: its copy is newer
+      {-120, {}, true},                 // ahead: the copy here is newer, and is replaced
+      {-120, {"--only-newer"}, false},  // unless only newer sources count
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    SiteBookFile book;
+    TSiteProperties site = Site("127.0.0.1", s.port, s.user, s.password);
+    site.ServerTimeOffset = c.offset;
+    book.AddSite({"Test", "vs"}, site);
+    r = RunCli(QStringList{"--no-tls", "-q", "--site", "Test/vs", "mirror", "--dry-run"} +
+                   c.options + QStringList{"/t", dir->path()},
+               s.password, 60000, book.Save());
+    ASSERT_EQ(r.exitCode, 0) << Show(r);
+    EXPECT_EQ(Count(r.out, "download"), c.downloads ? 1 : 0) << Show(r);
+  }
 }
 
 TEST(CliMirror, OptionsAreCheckedOnTheCommandLineAndInBatchLines) {
