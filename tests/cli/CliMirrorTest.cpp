@@ -180,6 +180,12 @@ TEST(CliMirror, DownloadDryRunSecondRunChangesAndDelete) {
     ASSERT_EQ(::symlink(dir->filePath("outside").toLocal8Bit().constData(),
                         (local + "/link-here").toLocal8Bit().constData()),
               0);
+    const auto beforeDelete = Snapshot(dir->path());
+    r = Mirror(s, {"--delete", "--dry-run"}, "/site", local);
+    ASSERT_EQ(r.exitCode, 0) << Show(r);
+    EXPECT_EQ(Count(r.out, "delete"), 2) << Show(r);
+    EXPECT_EQ(Snapshot(dir->path()), beforeDelete);
+
     r = Mirror(s, {"--delete"}, "/site", local);
     ASSERT_EQ(r.exitCode, 0) << Show(r);
     EXPECT_EQ(Count(r.out, "download"), 1) << Show(r);
@@ -370,6 +376,28 @@ TEST(CliMirror, HostileNamesAreSkippedAndSelfListingFoldersEnd) {
   EXPECT_EQ(looped.exitCode, 1) << Show(looped);
   EXPECT_TRUE(looped.err.contains("the tree is deeper than 64 folders")) << Show(looped);
   EXPECT_FALSE(QFileInfo::exists(root->filePath("loop")));
+
+  // A local name with a line break is skipped on the way up too.
+  ScriptedFtpServer up;
+  up.AnswerLogins();
+  up.Always("PWD", "257 \"/\"\r\n");
+  up.Always("CWD", "250 Ok.\r\n");
+  up.Always("QUIT", "221 Bye.\r\n");
+  up.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  up.Always("LIST", ScriptedReply("150 Listing.\r\n").DataSend("").Send("226 Done.\r\n"));
+  const QString source = root->filePath("source");
+  ASSERT_TRUE(WriteFile(source + "/ok.txt", "ok"));
+  ASSERT_TRUE(WriteFile(source + "/x\nDELE ok.txt", "bad"));
+  const Result upward = RunCli({QString("ftp://bob@127.0.0.1:%1/").arg(up.Port()), "mirror",
+                                "--reverse", "--dry-run", "/up", source},
+                               "secret");
+  EXPECT_EQ(upward.exitCode, 1) << Show(upward);
+  EXPECT_TRUE(upward.out.contains("upload " + source + "/ok.txt\n")) << Show(upward);
+  EXPECT_TRUE(
+      upward.out.contains("skip " + source + "/x\\x0aDELE ok.txt: the name contains a line break"))
+      << Show(upward);
+  for (const QString& line : up.Received())
+    EXPECT_FALSE(line.startsWith("DELE")) << line.toStdString();
 }
 
 // LIST times are the server's clock: a saved site's time offset shifts them, an address takes
