@@ -123,11 +123,19 @@ std::string Show(const Result& r) {
       .toStdString();
 }
 
+// vsftpd lists in UTC (use_localtime=NO): the tool's zone is UTC too, as a site's offset of 0
+// means on any other machine.
+QProcessEnvironment InUtc() {
+  QProcessEnvironment env;
+  env.insert("TZ", "UTC");
+  return env;
+}
+
 Result Mirror(const Server& s, const QStringList& options, const QString& remote,
               const QString& local) {
   return RunCli(
       QStringList{"--no-tls", "-q"} + options + QStringList{s.Address(), "mirror", remote, local},
-      s.password);
+      s.password, 60000, QString(), InUtc());
 }
 
 // A remote tree of files in two folders, one of them deeper, with older and newer times.
@@ -431,7 +439,7 @@ TEST(CliMirror, TheSitesServerTimeOffsetShiftsListedTimes) {
     book.AddSite({"Test", "vs"}, site);
     r = RunCli(QStringList{"--no-tls", "-q", "--site", "Test/vs", "mirror", "--dry-run"} +
                    c.options + QStringList{"/t", dir->path()},
-               s.password, 60000, book.Save());
+               s.password, 60000, book.Save(), InUtc());
     ASSERT_EQ(r.exitCode, 0) << Show(r);
     EXPECT_EQ(Count(r.out, "download"), c.downloads ? 1 : 0) << Show(r);
   }
