@@ -64,6 +64,7 @@ int TCliMirror::Walk(const QString& remote, const QString& local,
                      const std::function<bool()>& interrupted) {
   m_interrupted = interrupted;
   m_files.clear();
+  m_rootEntries.reset();
   const QFileInfo root(local);
   bool localKnown = true;
   bool remoteKnown = true;
@@ -77,7 +78,12 @@ int TCliMirror::Walk(const QString& remote, const QString& local,
     TFTPListItems probe;
     const quint8 listed = m_server.List(remote, probe);
     if (listed == ftpResultAborted) return 2;
-    if (listed != ftpResultOk) {
+    if (listed == ftpResultOk) {
+      // The walk's first pair takes this listing instead of asking for it again.
+      m_rootEntries.emplace();
+      for (int i = 0; i < probe.Count(); ++i)
+        m_rootEntries->push_back(SyncEntryOfListing(*probe.Items(i), m_offset));
+    } else {
       PlanLine(QStringLiteral("mkdir"), remote);
       if (!m_dryRun && m_server.MakeFolder(remote) != ftpResultOk) {
         m_out.Error(
@@ -114,8 +120,12 @@ int TCliMirror::Pair(const QString& remote, const QString& local, bool remoteKno
   }
   std::vector<TSyncEntry> remoteEntries;
   std::vector<TSyncEntry> localEntries;
-  if (remoteKnown && !ListRemote(remote, remoteEntries))
+  if (depth == 0 && m_rootEntries) {
+    remoteEntries = std::move(*m_rootEntries);
+    m_rootEntries.reset();
+  } else if (remoteKnown && !ListRemote(remote, remoteEntries)) {
     return m_interrupted && m_interrupted() ? 2 : 1;
+  }
   if (localKnown && !ListLocal(local, localEntries)) return 1;
   int status = 0;
   for (const TSyncAction& action : PlanFolder(localEntries, remoteEntries, m_rule)) {

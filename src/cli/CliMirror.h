@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cli/CliArguments.h"
@@ -71,6 +72,7 @@ class TCliMirror {
   QTextStream& m_plan;
   std::function<bool()> m_interrupted;
   std::vector<TFile> m_files;
+  std::optional<std::vector<TSyncEntry>> m_rootEntries;  // the upload's remote root, listed
   int m_deleted = 0;
   int m_made = 0;
 };
