@@ -15,6 +15,7 @@
 #include "core/ftp/DecodeMlsdLine.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/ftp/FTPListItems.h"
+#include "core/ftp/ListedColumns.h"
 
 class QIODevice;
 class TShellIcons;
@@ -86,11 +87,12 @@ class TListingParser {
   std::unique_ptr<TFTPListItem> ParseDosLine(std::string_view line, bool& failed);
   std::unique_ptr<TFTPListItem> ParseUnixLine(std::string_view line, bool& failed);
   std::unique_ptr<TFTPListItem> ParseNetWareLine(std::string_view line, bool& failed);
-  std::unique_ptr<TFTPListItem> ParseEplfLine(std::string_view line);
-  std::unique_ptr<TFTPListItem> ParseVmsLine(std::string_view line);
+  std::unique_ptr<TFTPListItem> ParseEplfLine(std::string_view line, bool& failed);
+  std::unique_ptr<TFTPListItem> ParseVmsLine(std::string_view line, bool& failed);
 
   // The entry of one MLSD line (see DecodeMlsdLine.h), or nothing.
   std::unique_ptr<TFTPListItem> ParseMlsdLine(std::string_view line);
+  std::unique_ptr<TFTPListItem> ParseMlsdLine(std::string_view line, bool& failed);
 
   // Keeps `listing` as the raw listing of `items` and appends its entries to `items`: Load for
   // a LIST reply, LoadMlsd for an MLSD reply.
@@ -102,9 +104,12 @@ class TListingParser {
   void BeginLoad();
   void LoadLine(std::string_view line, TFTPListItems& items);
   void LoadMlsdLine(std::string_view line, TFTPListItems& items);
-  // Lines of a known form skipped since the last BeginLoad (or Load) for holding something
-  // unreadable where a number is required.
-  int UnreadableLines() const { return m_unreadableLines; }
+  // Entry lines skipped since the last BeginLoad (or Load) because they could not be read: a
+  // line of a known form (permissions first, a DOS date first, EPLF facts, "NAME;3" with
+  // columns, NetWare "d [", an MLSD fact line...) holding a column that does not read, a VMS
+  // name whose columns never came. Lines of no entry form ("total 12", banners) are not
+  // counted, nor "." and "..".
+  int UnreadableLines() const { return m_unreadableLines + (m_vmsName.empty() ? 0 : 1); }
 
   // The zone MLSD times are shown in; the system's local time unless set.
   void SetTimeZone(const QTimeZone& zone) { m_utcToLocal = TUtcToLocal(zone); }
@@ -124,6 +129,13 @@ class TListingParser {
                                                 std::string_view permissions,
                                                 std::string_view owner, std::string_view group,
                                                 std::string_view sizeText, bool& failed);
+  // When the owner or group holds blanks, or there is no date: the columns found from the date.
+  std::unique_ptr<TFTPListItem> ParseUnixLineFromItsDate(std::string_view line, size_t position,
+                                                         bool& failed);
+  // The entry of the columns a line-form reader found.
+  std::unique_ptr<TFTPListItem> MakeEntry(const TListedColumns& columns);
+  // The year of a date listed without one: the latest not after today.
+  int InferredYear(int month, int day) const;
   void SetDateAndTime(TFTPListItem& item);
   void SetFileType(TFTPListItem& item);
 
