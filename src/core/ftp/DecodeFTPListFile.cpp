@@ -638,7 +638,7 @@ bool ReadListedDate(std::string_view line, size_t& position, std::string_view fi
       month = first.substr(0, dash);  // "01-05": month and day of a recent entry
       day = first.substr(dash + 1);
     }
-  } else if (first.find('.') != first.npos) {
+  } else if (first.find('.') != first.npos && MonthOfName(first) == 0) {
     if (first.back() == '.' && IsAllDigits(first.substr(0, first.size() - 1)) &&
         nextIsMonthName()) {
       day = first.substr(0, first.size() - 1);  // "5. Jan"
@@ -874,6 +874,12 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLine(std::string_view lin
       MonthNumber(first) != 0) {
     return nullptr;
   }
+  // "Foo 5 12:30 name": a month we do not know, not a name.
+  size_t ahead = size_t(first.data() - line.data()) + first.size();
+  for (int column = 0; column < 2; ++column) {
+    const std::string_view next = NextToken(line, ahead, kBlank);
+    if (IsTimeText(next) || (next.size() == 4 && IsAllDigits(next))) return nullptr;
+  }
   failed = false;
   return MakeListedEntry(line, size_t(first.data() - line.data()) - 1, {}, line[0],
                          line.substr(0, 10), owner, group, sizeText, failed);
@@ -896,10 +902,14 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLineFromItsDate(std::stri
   for (size_t date = 2; date < count; ++date) {
     const std::string_view sizeText = columns[date - 1];
     if (!IsListedSize(sizeText)) continue;
+    // Only a whole date anchors: a month and day in range and a name after them.
     TListedDate read;
     std::string_view shortName;
     size_t ahead = ends[date];
-    if (!ReadListedDate(line, ahead, columns[date], read, shortName)) continue;
+    if (!ReadListedDate(line, ahead, columns[date], read, shortName) || !shortName.empty() ||
+        read.month > 12 || read.day > 31) {
+      continue;
+    }
     // Owner and group share the columns before the size: halves when they divide evenly.
     const size_t people = date - 1;
     const auto span = [&](size_t from, size_t to) {
