@@ -274,6 +274,13 @@ TEST(ListingFormats, HostilePrefixesOfEveryFormatKeepNamesFromTheLine) {
       "SUBDIR.DIR;1        1/3         5-MAY-2000 08:30:00  [SYSTEM,OWNER]     (RWE,RWE,RE,RE)",
       "d [R----F--] supervisor            512       Jan 16 18:53    login",
       "01-02-2024  17:05                 1024 iis 24h.txt",
+      "2002-09-02  06:48 PM          1,234,567 iso iis.doc",
+      "-rw-r--r-- 1 Domain Users Domain Admins 1234 Jan  5 12:30 blanks in owner",
+      "-rw-r--r-- 1 user group 1234 undated name",
+      "   345  A    DIR   08-12-99   15:43  os2 folder",
+      "QSYS           77824 02/23/00 15:09:55 *DIR       QSYS.LIB/",
+      "OWNER   *MEM  LIB.FILE/MEMBER.MBR",
+      "  512     Jan 1 1980    vx folder            <DIR>",
   };
   for (const std::string& line : lines) {
     for (size_t cut = 0; cut <= line.size(); ++cut) {
