@@ -15,32 +15,6 @@
 
 namespace ListedNumbers {
 
-bool ReadDigits(std::string_view s, int& value) {
-  if (!IsAllDigits(s)) return false;
-  qint64 v = 0;
-  for (char c : s) {
-    v = v * 10 + (c - '0');
-    if (v > std::numeric_limits<int>::max()) return false;
-  }
-  value = int(v);
-  return true;
-}
-
-bool ReadExactSize(std::string_view s, qint64& size) {
-  if (!IsAllDigits(s)) return false;
-  quint64 v = 0;
-  for (char c : s) {
-    if (v > (quint64(std::numeric_limits<qint64>::max()) - quint64(c - '0')) / 10) return false;
-    v = v * 10 + quint64(c - '0');
-  }
-  size = qint64(v);
-  return true;
-}
-
-int FullYear(int year, size_t digits) {
-  return digits <= 2 ? year + (year >= 70 ? 1900 : 2000) : year;
-}
-
 bool ReadClockTime(std::string_view s, int& hour, int& minute) {
   const size_t colon = s.find(':');
   if (colon == s.npos || colon == 0 || colon > 2 || s.size() < colon + 3) return false;
@@ -945,9 +919,12 @@ std::unique_ptr<TFTPListItem> TListingParser::MakeListedEntry(
   }
   if (IsDotName(name)) return nullptr;
 
+  qint64 size = 0;
+  const bool sizeExact = ReadExactSize(sizeText, size);
   auto item = std::make_unique<TFTPListItem>();
-  if (name.empty() || IsOversized(sizeText) || !ReadTime(date.time, item->Hour, item->Minute)) {
-    failed = true;
+  if (name.empty() || (!sizeExact && IsAllDigits(sizeText)) ||
+      !ReadTime(date.time, item->Hour, item->Minute)) {
+    failed = true;  // no name, a size past 63 bits, or a time that does not read
     return nullptr;
   }
   item->TimePrecision = first.empty()       ? TListedTimePrecision::None
@@ -976,8 +953,8 @@ std::unique_ptr<TFTPListItem> TListingParser::MakeListedEntry(
     }
   }
   item->Name = Decode(name);
-  item->Size = item->IsFile ? ListedSize(sizeText) : -1;
-  item->SizeExact = IsAllDigits(sizeText);
+  item->Size = !item->IsFile ? -1 : sizeExact ? size : ListedSize(sizeText);
+  item->SizeExact = sizeExact;
   if (item->TimePrecision != TListedTimePrecision::None) {
     item->Year = date.year;
     item->Month = date.month;

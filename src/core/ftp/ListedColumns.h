@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <limits>
 #include <string_view>
 
 #include "core/ftp/FTPListItem.h"
@@ -24,14 +25,52 @@ struct TListedColumns {
   TListedTimePrecision precision = TListedTimePrecision::None;
 };
 
-// Number readers the line forms share.
+// Number readers the line forms share; inline, as the common forms read several per line.
 namespace ListedNumbers {
+
+inline bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 // Digits only, fitting an int.
-bool ReadDigits(std::string_view s, int& value);
+inline bool ReadDigits(std::string_view s, int& value) {
+  if (s.empty() || s.size() > 10) return false;
+  qint64 v = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > std::numeric_limits<int>::max()) return false;
+  value = int(v);
+  return true;
+}
+
 // Digits only, fitting 63 bits: a longer number is unreadable, never wrapped or cut.
-bool ReadExactSize(std::string_view s, qint64& size);
+inline bool ReadExactSize(std::string_view s, qint64& size) {
+  if (s.empty()) return false;
+  quint64 v = 0;
+  if (s.size() <= 18) {  // no overflow possible
+    for (char c : s) {
+      if (!IsDigit(c)) return false;
+      v = v * 10 + quint64(c - '0');
+    }
+  } else {
+    for (char c : s) {
+      if (!IsDigit(c)) return false;
+      if (v > (quint64(std::numeric_limits<qint64>::max()) - quint64(c - '0')) / 10) return false;
+      v = v * 10 + quint64(c - '0');
+    }
+  }
+  size = qint64(v);
+  return true;
+}
+
 // A two-digit year as 1970 to 2069; a longer one as written.
-int FullYear(int year, size_t digits);
+inline int FullYear(int year, size_t digits) {
+  return digits <= 2 ? year + (year >= 70 ? 1900 : 2000) : year;
+}
+
 // "HH:MM" or "HH:MM:SS", each part in range.
 bool ReadClockTime(std::string_view s, int& hour, int& minute);
+
 }  // namespace ListedNumbers
