@@ -25,14 +25,15 @@ class TShellIcons;
 // DecodeWireText, so every name goes back to the server as the bytes it came as.
 //
 // Line forms: UNIX long listings (servers that drop the group column, write "folder" in the
-// second column (NetPresenz), write sizes with units ("1.2K"), or write numeric, ISO, day-first,
-// localized, CJK or Korean dates), DOS/IIS lines (two- or four-digit years), EPLF, VMS (names
-// without their version, folders without ".DIR"; a name alone on its line joins the next
-// line) and NetWare. Every other line ("total 12", banners), and a line whose date columns do
-// not read as a date, is skipped: an entry never gets a name made of other columns. A line of
-// a known form holding a value that must be a number and is not (the hour of a time, for
-// example) is skipped too and counted (UnreadableLines), so the caller can say so; the
-// loading goes on with the next line.
+// second column (NetPresenz), write sizes with units ("1.2K"), owners or groups with blanks,
+// no date at all, or numeric, ISO, day-first, localized, CJK or Korean dates), DOS/IIS lines
+// (two- or four-digit years, the ISO date first, grouped sizes), EPLF, VMS (names without
+// their version, folders without ".DIR"; a name alone on its line joins the next line),
+// NetWare, and the OS/2, IBM i and VxWorks forms of ListingFormsIbm.h. Every other line
+// ("total 12", banners) is skipped. An entry never gets a name made of other columns: an
+// entry line that does not read (a date, time or name that is not one, a size past 63 bits)
+// is skipped too and counted (UnreadableLines), so the caller can say so; the loading goes on
+// with the next line.
 
 // Positions are 0-based byte offsets. Skips delimiters from `position`; returns the token up to
 // the next delimiter and leaves `position` on that delimiter (or at the end). At the end,

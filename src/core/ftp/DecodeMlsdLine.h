@@ -15,7 +15,8 @@ class TFTPListItems;
 //   type    file, dir, OS.unix=slink:<target> or OS.unix=symlink (a link), other OS.unix=...
 //           kinds (devices, pipes, sockets) as files; cdir and pdir (this folder, its parent)
 //           give no entry, nor does a line without a type or with a type we do not know
-//   size    exact 64-bit size of a file (folders and links get -1, as from LIST)
+//   size    exact 64-bit size of a file (folders and links get -1, as from LIST); a file
+//           without a readable one is listed with no exact size, one past 63 bits not at all
 //   modify  YYYYMMDDHHMMSS[.sss] in UTC, shown in local time like LIST dates
 //   UNIX.mode   octal; gives the permission text ("-rwxr-xr-x", "drwxr-x---", "lrwxrwxrwx")
 //   UNIX.ownername, UNIX.owner, UNIX.uid (first found, in that order); the same for the group
