@@ -118,23 +118,39 @@ TLineRead ReadVxWorksLine(std::string_view line, TListedColumns& columns) {
   size_t position = 0;
   const std::string_view size = NextToken(line, position, kBlank);
   if (!IsAllDigits(size)) return TLineRead::NotThisForm;
-  const int month = MonthOfName(NextToken(line, position, kBlank));
+  const std::string_view dateText = NextToken(line, position, kBlank);
+  const size_t dash = dateText.find('-');
+  const int month = MonthOfName(dateText.substr(0, dash));
   if (month == 0) return TLineRead::NotThisForm;
 
   int day = 0;
-  const std::string_view yearOrTime = [&] {
-    const std::string_view dayText = NextToken(line, position, kBlank);
-    return ReadDigits(dayText, day) ? NextToken(line, position, kBlank) : std::string_view();
-  }();
-  if (!ReadDayAndMonth(month, day, columns) || !ReadExactSize(size, columns.size)) {
-    return TLineRead::Unreadable;
-  }
-  if (yearOrTime.size() == 4 && ReadDigits(yearOrTime, columns.year)) {
-    columns.precision = TListedTimePrecision::Day;
-  } else if (ReadClockTime(yearOrTime, columns.hour, columns.minute)) {
-    columns.precision = TListedTimePrecision::Minute;  // a recent entry: the year is inferred
+  if (dash != dateText.npos) {
+    // "JAN-01-1980 00:00:00", as the DOS file system's listing writes it.
+    const std::string_view rest = dateText.substr(dash + 1);
+    const size_t second = rest.find('-');
+    if (second == rest.npos || !ReadDigits(rest.substr(0, second), day) ||
+        rest.size() - second - 1 != 4 || !ReadDigits(rest.substr(second + 1), columns.year) ||
+        !ReadDayAndMonth(month, day, columns) ||
+        !ReadClockTime(NextToken(line, position, kBlank), columns.hour, columns.minute) ||
+        !ReadExactSize(size, columns.size)) {
+      return TLineRead::Unreadable;
+    }
+    columns.precision = TListedTimePrecision::Minute;
   } else {
-    return TLineRead::Unreadable;
+    // "Jan 12 2019", or "Jul 3 10:15" for a recent entry whose year is inferred.
+    const std::string_view dayText = NextToken(line, position, kBlank);
+    const std::string_view yearOrTime = NextToken(line, position, kBlank);
+    if (!ReadDigits(dayText, day) || !ReadDayAndMonth(month, day, columns) ||
+        !ReadExactSize(size, columns.size)) {
+      return TLineRead::Unreadable;
+    }
+    if (yearOrTime.size() == 4 && ReadDigits(yearOrTime, columns.year)) {
+      columns.precision = TListedTimePrecision::Day;
+    } else if (ReadClockTime(yearOrTime, columns.hour, columns.minute)) {
+      columns.precision = TListedTimePrecision::Minute;
+    } else {
+      return TLineRead::Unreadable;
+    }
   }
 
   std::string_view name = RestAfterBlanks(line, position);

@@ -12,7 +12,9 @@
 TLineRead ReadOs2Line(std::string_view line, TListedColumns& columns);
 
 // "    2048    Jan 12 2019   file.txt", "     512    Jan 1 1980    sub         <DIR>": size,
-// month, day, year (or a time for a recent entry), the name, "<DIR>" after a folder's name.
+// month, day, year (or a time for a recent entry), the name, "<DIR>" after a folder's name;
+// also "  1024    JAN-01-1980  00:00:00   file.txt" (date and time as the DOS file system writes
+// them).
 TLineRead ReadVxWorksLine(std::string_view line, TListedColumns& columns);
 
 // "QSYS  77824 02/23/00 15:09:55 *DIR  QSYS.LIB/": owner, size, date, time, object type, name;

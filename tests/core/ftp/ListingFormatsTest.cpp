@@ -448,7 +448,21 @@ TEST(ListingFormats, VxWorksLines) {
       // "<DIR>" only as a column of its own.
       {"  10      Feb 3 2001    not<DIR>", "not<DIR>", file, 10, 2001, 2, 3, 0, 0, kDay},
       {"  10      Jul 3 10:15   recent.log", "recent.log", file, 10, 2025, 7, 3, 10, 15, kMinute},
+      {"    1024    JAN-01-1980  00:00:00    file.txt", "file.txt", file, 1024, 1980, 1, 1, 0, 0,
+       kMinute},
+      {"     512    MAR-31-2004  13:45:10    DIR1              <DIR>", "DIR1", folder, -1, 2004, 3,
+       31, 13, 45, kMinute},
   });
+  // The header of that listing is not an entry, nor an unreadable one.
+  TListingParser parser(kToday, QLocale::c());
+  TFTPListItems items;
+  parser.Load(
+      "  size          date       time       name\r\n"
+      "--------       ------     ------    --------\r\n"
+      "     512    JAN-01-1980  00:00:00    DIR1              <DIR>\r\n",
+      items);
+  EXPECT_EQ(items.Count(), 1);
+  EXPECT_EQ(parser.UnreadableLines(), 0);
 }
 
 TEST(ListingFormats, LocalizedMonthNamesAndDayFirstDates) {
@@ -586,6 +600,8 @@ TEST(ListingFormats, UnreadableEntryLinesAreCountedOtherLinesAreNot) {
       {"   345  A          13-12-99   15:43  bad-month", true},
       {"  2048    Jan 32 2019   bad-day", true},
       {"  2048    Jan 12 20x9   bad-year", true},
+      {"  2048    JAN-12-2019  25:00:00   bad-hour", true},
+      {"  2048    JAN-32-2019  10:00:00   bad-day", true},
       {"QSYS  77824 02/30/00x 15:09:55 *DIR  QSYS.LIB/", true},
       {"QSYS  77824 02/23/00 15:09 *STMF", true},
   };
