@@ -839,8 +839,9 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLine(std::string_view lin
   // The columns did not read where they usually stand: an owner or group with blanks in it
   // shifts them, or the line has no date at all.
   failed = false;
-  item = ParseUnixLineFromItsDate(line, afterLinks, failed);
-  if (item || failed) return item;
+  bool anchored = false;
+  item = ParseUnixLineFromItsDate(line, afterLinks, anchored, failed);
+  if (anchored) return item;
   // "-rw-r--r-- 1 user group 1234 name": read only when nothing after the size could start a
   // date, so a broken date never turns into a name.
   failed = true;
@@ -861,6 +862,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLine(std::string_view lin
 
 std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLineFromItsDate(std::string_view line,
                                                                        size_t position,
+                                                                       bool& anchored,
                                                                        bool& failed) {
   // "1 Domain Users Domain Admins 1234 Jan  5 12:30 name": the first column pair that reads as
   // a size followed by a date anchors the line; owner and group are everything before it.
@@ -884,6 +886,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLineFromItsDate(std::stri
         read.month > 12 || read.day > 31) {
       continue;
     }
+    anchored = true;
     // Owner and group share the columns before the size: halves when they divide evenly.
     const size_t people = date - 1;
     const auto span = [&](size_t from, size_t to) {

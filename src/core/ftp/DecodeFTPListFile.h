@@ -130,9 +130,10 @@ class TListingParser {
                                                 std::string_view permissions,
                                                 std::string_view owner, std::string_view group,
                                                 std::string_view sizeText, bool& failed);
-  // When the owner or group holds blanks, or there is no date: the columns found from the date.
+  // When the owner or group holds blanks: the columns found from the date. `anchored` tells
+  // whether a size followed by a date was found at all.
   std::unique_ptr<TFTPListItem> ParseUnixLineFromItsDate(std::string_view line, size_t position,
-                                                         bool& failed);
+                                                         bool& anchored, bool& failed);
   // The entry of the columns a line-form reader found.
   std::unique_ptr<TFTPListItem> MakeEntry(const TListedColumns& columns);
   // The year of a date listed without one: the latest not after today.

@@ -569,6 +569,8 @@ TEST(ListingFormats, UnreadableEntryLinesAreCountedOtherLinesAreNot) {
       {"123 files", false},
       {"drwxr-xr-x 2 o g 4096 Jan  5 12:30 .", false},
       {"drwxr-xr-x 2 o g 4096 Jan  5 12:30 ..", false},
+      {"drwxr-xr-x 2 Domain Users Domain Admins 0 Jan  5 12:30 ..", false},
+      {"drwxr-xr-x 2 o g 4096 .", false},
       {"12-31-99  11:59PM       <DIR>          ..", false},
       {"+i1,/,\t.", false},
       {"+i123,m824255902,\tno-kind", false},  // neither file nor folder: nothing to show
