@@ -124,7 +124,9 @@ class TListingParser {
 
   const QString& Intern(TTextCache& cache, std::string_view bytes);
   // The entry of a UNIX-style line whose date columns start with `first`, `position` being
-  // on the delimiter after it; nothing when the columns read as no date.
+  // on the delimiter after it; an empty `first` is a line without a date, its name after
+  // `position`. Nothing, with `failed` set, when the columns do not read; nothing for "." and
+  // "..".
   std::unique_ptr<TFTPListItem> MakeListedEntry(std::string_view line, size_t position,
                                                 std::string_view first, char kind,
                                                 std::string_view permissions,
