@@ -38,16 +38,19 @@ bool TLocalPairSide::ShownFolder(QStringList& names) const {
   return true;
 }
 
-bool TLocalPairSide::FolderEntries(std::vector<TSyncEntry>& entries) const {
+TPairedExplorer::TEntriesReader TLocalPairSide::FolderEntries() const {
   const QString folder = m_window->FileList->Folder();
-  const QDir dir(folder);
-  if (!folder.startsWith(QLatin1Char('/')) || !dir.exists()) return false;
-  const QFileInfoList infos = dir.entryInfoList(
-      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
-  entries.clear();
-  entries.reserve(size_t(infos.size()));
-  for (const QFileInfo& info : infos) entries.push_back(SyncEntryOfFile(info));
-  return true;
+  if (!folder.startsWith(QLatin1Char('/'))) return {};
+  return [folder](std::vector<TSyncEntry>& entries) {
+    const QDir dir(folder);
+    if (!dir.exists()) return false;
+    const QFileInfoList infos = dir.entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+    entries.clear();
+    entries.reserve(size_t(infos.size()));
+    for (const QFileInfo& info : infos) entries.push_back(SyncEntryOfFile(info));
+    return true;
+  };
 }
 
 void TLocalPairSide::ShowMarks(const TCompareMarks* marks) {

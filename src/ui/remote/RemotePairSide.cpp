@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QTreeView>
+#include <memory>
 
 #include "core/common/ControlChars.h"
 
@@ -39,17 +40,21 @@ bool TRemotePairSide::ShownFolder(QStringList& names) const {
   return true;
 }
 
-bool TRemotePairSide::FolderEntries(std::vector<TSyncEntry>& entries) const {
+TPairedExplorer::TEntriesReader TRemotePairSide::FolderEntries() const {
   const TFolderTreeNode* node = m_window->SelectedNode();
   const TFTPListItems* listing = node != nullptr ? node->Data().Listing.get() : nullptr;
-  if (listing == nullptr) return false;
+  if (listing == nullptr) return {};
+  // Copies: the listing may be replaced while the reader runs.
+  auto items = std::make_shared<std::vector<TFTPListItem>>();
+  items->reserve(size_t(listing->Count()));
+  for (int i = 0; i < listing->Count(); ++i) items->push_back(*listing->Items(i));
   const int offset = m_window->ServerTimeOffset();
-  entries.clear();
-  entries.reserve(size_t(listing->Count()));
-  for (int i = 0; i < listing->Count(); ++i) {
-    entries.push_back(SyncEntryOfListing(*listing->Items(i), offset));
-  }
-  return true;
+  return [items, offset](std::vector<TSyncEntry>& entries) {
+    entries.clear();
+    entries.reserve(items->size());
+    for (const TFTPListItem& item : *items) entries.push_back(SyncEntryOfListing(item, offset));
+    return true;
+  };
 }
 
 void TRemotePairSide::ShowMarks(const TCompareMarks* marks) {

@@ -18,7 +18,7 @@ class TRemotePairSide : public TPairedExplorer {
   bool IsLocalSide() const override { return false; }
   QWidget* PairWindow() override;
   bool ShownFolder(QStringList& names) const override;
-  bool FolderEntries(std::vector<TSyncEntry>& entries) const override;
+  TEntriesReader FolderEntries() const override;
   void ShowMarks(const TCompareMarks* marks) override;
   void ShowPairing(bool compare, bool syncBrowse, const QString& note) override;
   bool PairIdle() const override;

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include "core/common/ControlChars.h"
@@ -22,6 +23,13 @@ bool StartsWith(const QStringList& names, const QStringList& prefix) {
 }
 
 }  // namespace
+
+struct TCompareJob {
+  TPairedExplorer::TEntriesReader Local;
+  TPairedExplorer::TEntriesReader Remote;
+  TCompareMarks Marks;
+  bool Known = false;
+};
 
 TExplorerPairing::TExplorerPairing(TPairedExplorer* local, QObject* parent)
     : QObject(parent), m_local(local), m_retry(new QTimer(this)) {
@@ -66,6 +74,7 @@ void TExplorerPairing::Unpair() {
   m_local->ShowMarks(nullptr);
   m_remote = nullptr;
   m_compare = false;
+  Forget();
   m_syncBrowse = false;
   m_pendingSide = nullptr;
   m_retry->stop();
@@ -80,6 +89,7 @@ void TExplorerPairing::SetCompare(TPairedExplorer* from, bool on) {
   }
   if (!on) {
     m_compare = false;
+    Forget();
     m_marks.Clear();
     m_local->ShowMarks(nullptr);
     if (m_remote != nullptr) m_remote->ShowMarks(nullptr);
@@ -123,7 +133,11 @@ void TExplorerPairing::LeaveSyncBrowse(const QString& note) {
 
 void TExplorerPairing::FolderShown(TPairedExplorer* side) {
   if (!IsPaired(side) || m_remote == nullptr) return;
-  if (m_compare) ScheduleCompare();
+  if (m_compare) {
+    Forget();
+    DropMarks();
+    ScheduleCompare();
+  }
   if (m_syncBrowse) Follow(side);
 }
 
@@ -154,22 +168,69 @@ void TExplorerPairing::ScheduleCompare() {
 }
 
 void TExplorerPairing::Compare() {
-  std::vector<TSyncEntry> local;
-  std::vector<TSyncEntry> remote;
-  if (m_local->FolderEntries(local) && m_remote->FolderEntries(remote)) {
-    m_marks.Compute(local, remote);
-  } else {
-    // Marks of folders that are not both known would be guesses.
-    m_marks.Clear();
+  if (m_running) {
+    m_rerun = true;
+    return;
   }
+  auto job = std::make_shared<TCompareJob>();
+  job->Local = m_local->FolderEntries();
+  job->Remote = m_remote->FolderEntries();
+  if (!job->Local || !job->Remote) {
+    // Marks of folders that are not both known would be guesses.
+    DropMarks();
+    return;
+  }
+  m_running = true;
+  m_rerun = false;
+  const quint64 generation = m_generation;
+  QThread* worker = QThread::create([job] {
+    std::vector<TSyncEntry> local;
+    std::vector<TSyncEntry> remote;
+    job->Known = job->Local(local) && job->Remote(remote);
+    if (job->Known) job->Marks.Compute(local, remote);
+  });
+  connect(worker, &QThread::finished, this, [this, generation, job] { Compared(generation, job); });
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  worker->start(QThread::LowPriority);
+  ShowState();
+}
+
+void TExplorerPairing::Compared(quint64 generation, const std::shared_ptr<TCompareJob>& job) {
+  if (generation != m_generation) return;  // a later one runs or has run
+  m_running = false;
+  if (!m_compare || m_remote == nullptr) return;
+  if (m_rerun) {
+    Compare();
+    return;
+  }
+  if (!job->Known) {
+    DropMarks();
+    return;
+  }
+  m_marks = std::move(job->Marks);
   m_local->ShowMarks(&m_marks);
   m_remote->ShowMarks(&m_marks);
   ShowState();
 }
 
+void TExplorerPairing::Forget() {
+  ++m_generation;
+  m_running = false;
+  m_rerun = false;
+}
+
+void TExplorerPairing::DropMarks() {
+  m_marks.Clear();
+  m_local->ShowMarks(&m_marks);
+  if (m_remote != nullptr) m_remote->ShowMarks(&m_marks);
+  ShowState();
+}
+
 void TExplorerPairing::ShowState() {
   QString note;
-  if (m_compare && m_marks.UntoldCount() > 0) {
+  if (m_compare && m_running) {
+    note = tr("Comparing...");
+  } else if (m_compare && m_marks.UntoldCount() > 0) {
     note = tr("Not told newer or older (the server lists no exact time): %1")
                .arg(QLocale().toString(m_marks.UntoldCount()));
   }
@@ -195,10 +256,11 @@ void TExplorerPairing::Follow(TPairedExplorer* side) {
     if (m_pendingSide == other) m_pendingSide = nullptr;
     return;
   }
-  // The last move wins: a follow still waiting is replaced.
+  // The last move wins: a follow still waiting is replaced. It starts from the event loop, not
+  // from inside the window's own handler of the move (it may ask a question).
   m_pendingSide = other;
   m_pendingFolder = target;
-  TryPending();
+  QTimer::singleShot(0, this, &TExplorerPairing::TryPending);
 }
 
 void TExplorerPairing::TryPending() {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/sync/SyncEntry.h"
@@ -23,8 +24,10 @@ class TPairedExplorer {
   virtual QWidget* PairWindow() = 0;
   // The folder the file list shows; false when it shows none (not logged in, no file system).
   virtual bool ShownFolder(QStringList& names) const = 0;
-  // The entries of the folder shown, unfiltered; false while they are not known.
-  virtual bool FolderEntries(std::vector<TSyncEntry>& entries) const = 0;
+  // Reads the entries of the folder shown, unfiltered, into its argument; false when they are
+  // not known. It holds copies only, so it may run on another thread; none: nothing is known.
+  using TEntriesReader = std::function<bool(std::vector<TSyncEntry>& entries)>;
+  virtual TEntriesReader FolderEntries() const = 0;
   // The marks to draw in the file list, or none; the list draws them from now on.
   virtual void ShowMarks(const TCompareMarks* marks) = 0;
   // The toggles' state and the legend (with its note).
@@ -62,6 +65,8 @@ class TExplorerPairing : public QObject {
   TPairedExplorer* Remote() const { return m_remote; }
   bool Comparing() const { return m_compare; }
   bool SyncBrowsing() const { return m_syncBrowse; }
+  // A comparison runs in the background; the marks shown are the last one's.
+  bool CompareRunning() const { return m_running; }
   const TCompareMarks& Marks() const { return m_marks; }
   // Whether `side` is the local explorer or the paired remote one.
   bool IsPaired(const TPairedExplorer* side) const;
@@ -84,7 +89,14 @@ class TExplorerPairing : public QObject {
   bool PairWith(TPairedExplorer* from);
   void Unpair();
   void ScheduleCompare();
+  // Reads both folders and compares them on a worker thread (a large folder's reading and
+  // sorting would stall the windows); one at a time, a change meanwhile runs it once more.
   void Compare();
+  void Compared(quint64 generation, const std::shared_ptr<struct TCompareJob>& job);
+  // A comparison running now is forgotten: its result is dropped when it comes.
+  void Forget();
+  // The marks go at once (they belong to the folder shown before).
+  void DropMarks();
   void Tie();
   void Follow(TPairedExplorer* side);
   void TryPending();
@@ -98,6 +110,9 @@ class TExplorerPairing : public QObject {
   bool m_syncBrowse = false;
   TCompareMarks m_marks;
   bool m_comparePending = false;
+  bool m_running = false;
+  bool m_rerun = false;
+  quint64 m_generation = 0;  // a result of an older one is dropped
   QStringList m_localTie;
   QStringList m_remoteTie;
   // The folder a side is to follow to, the last move's; none: nothing waits.

@@ -172,6 +172,8 @@ TEST_P(CompareMarksTest, MarksEachCaseInBothListsAndTheLegendFollowsTheToggle) {
   ASSERT_NO_FATAL_FAILURE(PressIn(remote, remote->FileList->View(), Qt::CTRL | Qt::Key_O));
   ASSERT_TRUE(PumpUntil([&] { return remote->Commands->ViewCompareAction->isChecked(); }, kWait));
   EXPECT_TRUE(local->Commands->ViewCompareAction->isChecked());
+  // The comparison runs on a worker thread; the legend says so meanwhile.
+  ASSERT_TRUE(PumpUntil([&] { return !local->Pairing->CompareRunning(); }, kWait));
 
   using M = TCompareMarks;
   const struct {
@@ -227,8 +229,10 @@ TEST_P(CompareMarksTest, MarksEachCaseInBothListsAndTheLegendFollowsTheToggle) {
   const int untold = param.ShiftedMarks == M::None ? 4 : 3;
   EXPECT_TRUE(remote->CompareLegend->Note().endsWith(QString::number(untold)))
       << remote->CompareLegend->Note().toStdString();
-  const QStringList unnamed = UnnamedAccessibleControls(remote);
-  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+  for (QWidget* window : {static_cast<QWidget*>(remote), static_cast<QWidget*>(local.get())}) {
+    const QStringList unnamed = UnnamedAccessibleControls(window);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+  }
 
   // A file landing here is compared at once.
   ASSERT_TRUE(
@@ -321,6 +325,7 @@ TEST_F(ExplorerPairingTest, SynchronizedBrowsingFollowsBothWaysAndAsksForMissing
     box->findChild<QPushButton*>(QStringLiteral("CreateFolderButton"))->click();
   });
   ASSERT_TRUE(local->NavigateTo(localRoot + QStringLiteral("/a/made_here")));
+  EXPECT_TRUE(PumpUntil([&] { return !asked.isEmpty(); }, kWait));
   EXPECT_EQ(asked, QStringLiteral("The folder \"/site/a/made_here\" does not exist on the "
                                   "server. Create it, or leave synchronized browsing?"));
   EXPECT_TRUE(PumpUntil(
