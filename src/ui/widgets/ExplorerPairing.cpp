@@ -290,23 +290,27 @@ void TExplorerPairing::AskMissing(TPairedExplorer* side, const QStringList& name
                "synchronized browsing?")
           : tr("The folder \"%1\" does not exist on the server. Create it, or leave "
                "synchronized browsing?");
-  QMessageBox box(QMessageBox::Question, tr("Synchronized Browsing"), text.arg(FolderText(names)),
-                  QMessageBox::NoButton, asker != nullptr ? asker->PairWindow() : nullptr);
-  box.setObjectName(QStringLiteral("SyncBrowseMissingFolderBox"));
-  QPushButton* create = box.addButton(tr("Create &Folder"), QMessageBox::AcceptRole);
+  // On the heap: the window it belongs to may be closed while it is open, and takes it along.
+  QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, tr("Synchronized Browsing"),
+                                              text.arg(FolderText(names)), QMessageBox::NoButton,
+                                              asker != nullptr ? asker->PairWindow() : nullptr);
+  box->setObjectName(QStringLiteral("SyncBrowseMissingFolderBox"));
+  QPushButton* create = box->addButton(tr("Create &Folder"), QMessageBox::AcceptRole);
   create->setObjectName(QStringLiteral("CreateFolderButton"));
-  QPushButton* leave = box.addButton(tr("&Leave Synchronized Browsing"), QMessageBox::RejectRole);
+  QPushButton* leave = box->addButton(tr("&Leave Synchronized Browsing"), QMessageBox::RejectRole);
   leave->setObjectName(QStringLiteral("LeaveSyncBrowseButton"));
-  box.setDefaultButton(create);
-  box.setEscapeButton(leave);
+  box->setDefaultButton(create);
+  box->setEscapeButton(leave);
   QPointer<QObject> alive(this);
   m_asking = true;
-  box.exec();
+  box->exec();
+  const bool created = box != nullptr && box->clickedButton() == create;
+  delete box.data();
   if (!alive) return;
   m_asking = false;
   // The pairing may have ended or moved while the question was open.
   if (!m_syncBrowse || !IsPaired(side)) return;
-  if (box.clickedButton() != create) {
+  if (!created) {
     LeaveSyncBrowse(tr("Synchronized browsing ended."));
     return;
   }
