@@ -14,6 +14,9 @@ TCompareLegend::TCompareLegend(bool localSide, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 1, 4, 1);
   row->setSpacing(6);
+  // A narrow window cuts the bar rather than growing to its width; the tool tip has it all.
+  row->setSizeConstraint(QLayout::SetNoConstraint);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   for (const quint8 mark : TCompareMarks::kAllMarks) {
     // Both lists never show the other side's only-here mark.
     if (mark == (localSide ? TCompareMarks::OnlyRemote : TCompareMarks::OnlyLocal)) continue;
@@ -42,11 +45,13 @@ void TCompareLegend::Fill() {
     label->setPalette(colors);
   }
   setAccessibleDescription(Text());
+  setToolTip(Text().replace(QStringLiteral("; "), QStringLiteral("\n")));
 }
 
 void TCompareLegend::SetNote(const QString& text) {
   m_note->setText(text);
   setAccessibleDescription(Text());
+  setToolTip(Text().replace(QStringLiteral("; "), QStringLiteral("\n")));
 }
 
 QString TCompareLegend::Note() const {

@@ -169,6 +169,8 @@ TEST_P(CompareMarksTest, MarksEachCaseInBothListsAndTheLegendFollowsTheToggle) {
   ASSERT_FALSE(remote->CompareLegend->isVisible());
   ASSERT_FALSE(local->CompareLegend->isVisible());
 
+  const int remoteNarrowest = remote->minimumSizeHint().width();
+  const int localNarrowest = local->minimumSizeHint().width();
   ASSERT_NO_FATAL_FAILURE(PressIn(remote, remote->FileList->View(), Qt::CTRL | Qt::Key_O));
   ASSERT_TRUE(PumpUntil([&] { return remote->Commands->ViewCompareAction->isChecked(); }, kWait));
   EXPECT_TRUE(local->Commands->ViewCompareAction->isChecked());
@@ -222,6 +224,9 @@ TEST_P(CompareMarksTest, MarksEachCaseInBothListsAndTheLegendFollowsTheToggle) {
 
   EXPECT_TRUE(remote->CompareLegend->isVisible());
   EXPECT_TRUE(local->CompareLegend->isVisible());
+  // The legend never makes a window wider than it could be before.
+  EXPECT_LE(remote->minimumSizeHint().width(), remoteNarrowest);
+  EXPECT_LE(local->minimumSizeHint().width(), localNarrowest);
   EXPECT_TRUE(remote->CompareLegend->Text().contains(QStringLiteral("Only on the server")));
   EXPECT_FALSE(remote->CompareLegend->Text().contains(QStringLiteral("Only on this computer")));
   // same.txt, size.txt and old.txt cannot be told by the listing; shifted.txt too once it is
