@@ -20,6 +20,7 @@
 #include "ui/widgets/CompareMarks.h"
 #include "ui/widgets/ExplorerPairing.h"
 #include "ui/widgets/LocalExplorerLink.h"
+#include "ui/widgets/RemoteExpList.h"
 
 using testsupport::PyFtpdServer;
 using testsupport::ScriptedFtpServer;
@@ -265,6 +266,23 @@ INSTANTIATE_TEST_SUITE_P(ServerOffsets, CompareMarksTest,
                              TCompareCase{60, TCompareMarks::None},
                              // Read as it stands, the listed time is an hour older.
                              TCompareCase{0, TCompareMarks::NewerLocal}));
+
+// Without a remote explorer the local explorer's toggles stay off and say why.
+TEST_F(ExplorerPairingTest, WithoutARemoteExplorerTheTogglesStayOffAndSayWhy) {
+  ASSERT_EQ(RemoteExpList().Count(), 0);
+  OpenLocal(localRoot);
+  for (QAction* action :
+       {local->Commands->ViewCompareAction, local->Commands->ViewSyncBrowseAction}) {
+    SCOPED_TRACE(action->objectName().toStdString());
+    local->statusBar()->clearMessage();
+    ASSERT_TRUE(local->Actions->Execute(action));
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_EQ(local->statusBar()->currentMessage(),
+              QStringLiteral("Open a remote explorer to compare or browse with."));
+  }
+  EXPECT_FALSE(local->CompareLegend->isVisible());
+  EXPECT_EQ(local->Pairing->Remote(), nullptr);
+}
 
 // A second remote explorer that turns Compare on takes the pairing; closing it ends it.
 TEST_F(ExplorerPairingTest, ASecondRemoteExplorerTakesThePairingAndClosingEndsIt) {
