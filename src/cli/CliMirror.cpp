@@ -8,6 +8,7 @@
 #include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
 #include "core/ftp/FTPListItems.h"
+#include "core/sync/ServerClock.h"
 
 namespace {
 
@@ -51,11 +52,13 @@ TSyncRule MirrorRule(const TCliMirrorOptions& options) {
   return rule;
 }
 
-TCliMirror::TCliMirror(const TCliMirrorOptions& options, bool dryRun, int serverOffsetMinutes,
-                       TCliMirrorServer server, TTerminalOutput& out, QTextStream& plan)
+TCliMirror::TCliMirror(const TCliMirrorOptions& options, bool dryRun,
+                       std::optional<int> serverOffsetMinutes, TCliMirrorServer server,
+                       TTerminalOutput& out, QTextStream& plan)
     : m_rule(MirrorRule(options)),
       m_dryRun(dryRun),
-      m_offset(serverOffsetMinutes),
+      m_offset(serverOffsetMinutes.value_or(0)),
+      m_offsetToTell(!serverOffsetMinutes),
       m_server(std::move(server)),
       m_out(out),
       m_plan(plan) {}
@@ -81,8 +84,7 @@ int TCliMirror::Walk(const QString& remote, const QString& local,
     if (listed == ftpResultOk) {
       // The walk's first pair takes this listing instead of asking for it again.
       m_rootEntries.emplace();
-      for (int i = 0; i < probe.Count(); ++i)
-        m_rootEntries->push_back(SyncEntryOfListing(*probe.Items(i), m_offset));
+      Convert(remote, probe, *m_rootEntries);
     } else {
       PlanLine(QStringLiteral("mkdir"), remote);
       if (!m_dryRun && m_server.MakeFolder(remote) != ftpResultOk) {
@@ -188,10 +190,34 @@ bool TCliMirror::ListRemote(const QString& folder, std::vector<TSyncEntry>& entr
     }
     return false;
   }
-  entries.reserve(size_t(items.Count()));
+  Convert(folder, items, entries);
+  return true;
+}
+
+void TCliMirror::Convert(const QString& folder, const TFTPListItems& items,
+                         std::vector<TSyncEntry>& entries) {
+  if (m_offsetToTell && m_server.ExactTime) {
+    if (const int sample = ClockSampleIndex(items); sample >= 0) {
+      // One file tells it for the whole server; a server without MDTM keeps our clock.
+      m_offsetToTell = false;
+      const TFTPListItem& listed = *items.Items(sample);
+      const qint64 exact = m_server.ExactTime(RemoteChild(folder, listed.Name));
+      if (const std::optional<int> offset =
+              exact < 0 ? std::nullopt : ServerOffsetFromExactTime(listed, exact)) {
+        m_offset = *offset;
+        if (m_offset != 0) {
+          m_out.LogLine(
+              QStringLiteral("~ The server lists times by a clock %1 minutes %2 this "
+                             "computer's; mirror allows for it")
+                  .arg(std::abs(m_offset))
+                  .arg(m_offset > 0 ? QStringLiteral("behind") : QStringLiteral("ahead of")));
+        }
+      }
+    }
+  }
+  entries.reserve(entries.size() + size_t(items.Count()));
   for (int i = 0; i < items.Count(); ++i)
     entries.push_back(SyncEntryOfListing(*items.Items(i), m_offset));
-  return true;
 }
 
 bool TCliMirror::ListLocal(const QString& folder, std::vector<TSyncEntry>& entries) {

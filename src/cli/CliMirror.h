@@ -21,6 +21,8 @@ struct TCliMirrorServer {
   std::function<quint8(const QString& path)> MakeFolder;
   std::function<quint8(const QString& path, bool folder)> Remove;
   std::function<QString()> LastError;
+  // The file's exact modification time (MDTM) in UTC seconds; -1 when the server cannot tell.
+  std::function<qint64(const QString& path)> ExactTime;
 };
 
 // Walks a remote and a local tree folder pair by folder pair and plans what makes the target
@@ -37,7 +39,9 @@ class TCliMirror {
     TSyncEntry Source;
   };
 
-  TCliMirror(const TCliMirrorOptions& options, bool dryRun, int serverOffsetMinutes,
+  // Without a `serverOffsetMinutes` of the site's, the offset of a server listing by its own
+  // clock is told from one file's exact time at the first listing that has such a file.
+  TCliMirror(const TCliMirrorOptions& options, bool dryRun, std::optional<int> serverOffsetMinutes,
              TCliMirrorServer server, TTerminalOutput& out, QTextStream& plan);
 
   // Deeper than any real tree: a server that lists a folder inside itself without end.
@@ -59,6 +63,7 @@ class TCliMirror {
   int Pair(const QString& remote, const QString& local, bool remoteKnown, bool localKnown,
            int depth);
   bool ListRemote(const QString& folder, std::vector<TSyncEntry>& entries);
+  void Convert(const QString& folder, const TFTPListItems& items, std::vector<TSyncEntry>& entries);
   bool ListLocal(const QString& folder, std::vector<TSyncEntry>& entries);
   int MakeFolder(const QString& remote, const QString& local);
   int Delete(const TSyncAction& action, const QString& remote, const QString& local);
@@ -67,6 +72,7 @@ class TCliMirror {
   TSyncRule m_rule;
   bool m_dryRun;
   int m_offset;
+  bool m_offsetToTell;  // no offset given and none told yet
   TCliMirrorServer m_server;
   TTerminalOutput& m_out;
   QTextStream& m_plan;

@@ -17,6 +17,7 @@
 #include "cli/CliMirror.h"
 #include "cli/FailedFiles.h"
 #include "cli/StandardStreams.h"
+#include "core/ftp/FtpReplyResults.h"
 
 #include "core/common/ControlChars.h"
 #include "core/common/NameGlob.h"
@@ -1167,8 +1168,20 @@ int TCliRunner::Mirror() {
     return Call(&TThreadedFTPClient::Remove);
   };
   server.LastError = [&c] { return EscapedControls(c.LastError.trimmed()); };
-  // The site's clock offset; an address names no site, so its server's clock is taken as ours.
-  const int offset = m_args.Site.isEmpty() ? 0 : m_args.ServerTimeOffset;
+  server.ExactTime = [this](const QString& path) -> qint64 {
+    m_client->LocalFileName = QStringLiteral("MDTM ") + path;
+    QString reply;
+    const quint8 result = Call(&TThreadedFTPClient::Quote, [&] {
+      if (const TFtpClientEx* engine = m_client->Engine())
+        reply = engine->ReplyLines.isEmpty() ? QString() : engine->ReplyLines.last();
+    });
+    const QDateTime time = result == ftpResultOk ? ParseMdtmResult(reply) : QDateTime();
+    return time.isValid() ? time.toSecsSinceEpoch() : -1;
+  };
+  // The site's clock offset when it sets one; otherwise (an address, or a site left at 0) one
+  // file's exact time tells it.
+  std::optional<int> offset;
+  if (!m_args.Site.isEmpty() && m_args.ServerTimeOffset != 0) offset = m_args.ServerTimeOffset;
   TCliMirror mirror(options, m_args.DryRun, offset, std::move(server), m_out, Out());
   m_activity = QStringLiteral("mirror (walking the folders)");
   const int walked = mirror.Walk(remote, local, [this] { return InterruptPending(); });

@@ -445,6 +445,35 @@ TEST(CliMirror, TheSitesServerTimeOffsetShiftsListedTimes) {
   }
 }
 
+// Without a site's offset, one file's MDTM time tells how far the server's listed clock is
+// from ours: vsftpd lists in UTC, the tool runs five and a half hours east, and a second mirror
+// still carries nothing.
+TEST(CliMirror, TheServersClockOffsetIsToldFromOneFilesExactTime) {
+  VsftpdServer vs;
+  QString error;
+  ASSERT_TRUE(vs.Start(&error)) << error.toStdString();
+  const Server s{"vsftpd", vs.Port(), vs.RootPath(), VsftpdServer::User(),
+                 VsftpdServer::Password()};
+  Put(s.root, "t/a.txt", "alpha", QDateTime::currentDateTimeUtc().addSecs(-3600));
+  Put(s.root, "t/sub/b.txt", "beta", QDateTime::currentDateTimeUtc().addSecs(-7200));
+  auto dir = MakeTempDir("cli-mirror-clock");
+  QProcessEnvironment east;
+  east.insert("TZ", "Asia/Kolkata");
+  const auto run = [&](const QStringList& options) {
+    return RunCli(
+        QStringList{"--no-tls"} + options + QStringList{s.Address(), "mirror", "/t", dir->path()},
+        s.password, 60000, QString(), east);
+  };
+  Result r = run({"-q"});
+  ASSERT_EQ(r.exitCode, 0) << Show(r);
+  EXPECT_EQ(ReadFile(dir->filePath("sub/b.txt")), "beta");
+  r = run({"-v", "--dry-run"});
+  ASSERT_EQ(r.exitCode, 0) << Show(r);
+  EXPECT_EQ(Count(r.out, "download"), 0) << Show(r);
+  EXPECT_TRUE(r.err.contains("MDTM /t/a.txt")) << Show(r);
+  EXPECT_TRUE(r.err.contains("330 minutes behind")) << Show(r);
+}
+
 TEST(CliMirror, OptionsAreCheckedOnTheCommandLineAndInBatchLines) {
   const struct {
     QStringList args;

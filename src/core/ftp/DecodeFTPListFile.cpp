@@ -188,8 +188,10 @@ bool IsDosDate(std::string_view s) {
 
 bool IsPermissionString(std::string_view s) {
   if (s.size() != 10) return false;
-  for (char c : s) {
-    if (c != '-' && (c < 'a' || c > 'z')) return false;
+  if (s[0] != '-' && (s[0] < 'a' || s[0] > 'z')) return false;
+  // "S" and "T" (set-id or sticky without execute) and "L" (mandatory locking) are capitals.
+  for (char c : s.substr(1)) {
+    if (c != '-' && (c < 'a' || c > 'z') && (c < 'A' || c > 'Z')) return false;
   }
   return true;
 }

@@ -42,7 +42,8 @@ std::string_view NextToken(std::string_view text, size_t& position, std::string_
 bool IsAllDigits(std::string_view s);
 // "MM-DD-YY", digits where the letters are.
 bool IsDosDate(std::string_view s);
-// Ten characters, each "-" or a lower-case letter.
+// Ten characters: "-" or a lower-case letter, then "-" or letters ("S", "T" and "L" are
+// capitals).
 bool IsPermissionString(std::string_view s);
 // A number of 1 or more, a month name (MonthOfName), or a number with the Korean, Chinese or
 // Japanese month marker (월 or 月 in the code pages of those languages, or UTF-8); 0 otherwise.

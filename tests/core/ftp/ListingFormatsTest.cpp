@@ -52,6 +52,10 @@ TEST(ListingFormats, LinesOfEachFormat) {
        0},
       {"-rw-r--r-- 1 user group 1234 7-MAR-2024 09:15 vms-style-date", "vms-style-date", file, 1234,
        2024, 3, 7, 9, 15},
+      // Set-id and sticky bits without execute are capitals.
+      {"-rwSr-Sr-- 1 user group 12 Jan  5 12:30 setid-without-x", "setid-without-x", file, 12, 2026,
+       1, 5, 12, 30},
+      {"drwxrwxrwT 2 user group 4096 Jan  5  2020 sticky", "sticky", folder, -1, 2020, 1, 5, 0, 0},
       // Sizes with units (ls -lh), with and without a group column.
       {"-rw-r--r-- 1 user group 1.5K Jan  5 12:30 half.txt", "half.txt", file, 1536, 2026, 1, 5, 12,
        30},
@@ -583,7 +587,6 @@ TEST(ListingFormats, UnreadableEntryLinesAreCountedOtherLinesAreNot) {
       {"-rw-r--r-- 1 o g 99999999999999999999 Jan 5 12:30 too-big", true},
       {"-rw-r--r-- 1 o g 1 Jan  5 12:30", true},  // no name
       {"drwxr-xr-x 2", true},
-      {"-rwSr--r-- 1 o g 1 Jan  5 12:30 setuid-without-x", true},
       // DOS lines.
       {"12-31-99  ab:59PM  <DIR>  bad-hour", true},
       {"12-31-99  11:59PM       <DIR>          ", true},
