@@ -1,0 +1,184 @@
+#include "ui/sync/SyncWalk.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "core/client/ThreadedFTPClient.h"
+#include "core/ftp/FTPListItems.h"
+#include "core/sync/SyncEntry.h"
+
+namespace {
+
+bool PathLess(const TSyncRow& a, const TSyncRow& b) {
+  // Component-wise, so a folder comes right before what it holds.
+  return a.Path().split(QLatin1Char('/')) < b.Path().split(QLatin1Char('/'));
+}
+
+}  // namespace
+
+TSyncWalk::TSyncWalk(TThreadedFTPClient& client, QObject* parent)
+    : QObject(parent), m_client(client), m_listing(std::make_unique<TFTPListItems>()) {
+  m_client.OnConnectDone = [this](TThreadedFTPClient*) { ConnectDone(); };
+  m_client.OnGetListItemsDone = [this](TThreadedFTPClient*) { ListingDone(); };
+}
+
+TSyncWalk::~TSyncWalk() = default;
+
+void TSyncWalk::Start(const QString& localRoot, const QString& remoteRoot, const TSyncRule& rule,
+                      int serverOffsetMinutes) {
+  m_localRoot = QDir::cleanPath(localRoot);
+  m_remoteRoot = remoteRoot.endsWith(QLatin1Char('/')) ? remoteRoot : remoteRoot + '/';
+  m_rule = rule;
+  m_offset = serverOffsetMinutes;
+  m_rows.clear();
+  m_pairs.clear();
+  m_folders = 0;
+  m_files = 0;
+  m_running = true;
+  if (m_waiting) {
+    m_startPending = true;  // the canceled walk's request ends first
+    return;
+  }
+  Begin();
+}
+
+void TSyncWalk::Begin() {
+  m_startPending = false;
+  m_pairs.push_back(TPair{});
+  if (!m_client.HasThread()) m_client.StartThread();
+  m_waiting = true;
+  m_client.Connect();
+}
+
+void TSyncWalk::Cancel() {
+  if (!m_running) return;
+  m_startPending = false;
+  if (m_waiting) m_client.Abort();
+  End(TEnd::Canceled, tr("Canceled."));
+}
+
+std::vector<TSyncRow> TSyncWalk::TakeRows() {
+  return std::move(m_rows);
+}
+
+QString TSyncWalk::RemotePath(const QString& folder) const {
+  return folder.isEmpty() ? m_remoteRoot : m_remoteRoot + folder + QLatin1Char('/');
+}
+
+void TSyncWalk::ConnectDone() {
+  m_waiting = false;
+  if (m_startPending) return Begin();
+  if (!m_running) return;
+  if (m_client.LastResult != ftpResultOk) {
+    return End(TEnd::Failed, tr("Cannot connect: %1").arg(m_client.LastError));
+  }
+  Next();
+}
+
+void TSyncWalk::Next() {
+  while (m_running && !m_pairs.empty()) {
+    m_current = m_pairs.front();
+    m_pairs.pop_front();
+    ++m_folders;
+    if (m_current.Remote) {
+      m_listing->Clear();
+      m_client.HostDirName = RemotePath(m_current.Folder);
+      m_client.ListItems = m_listing.get();
+      m_waiting = true;
+      m_client.GetListItems();
+      return;  // ListingDone goes on
+    }
+    PlanPair(m_current, {});
+  }
+  if (m_running) End(TEnd::Done, QString());
+}
+
+void TSyncWalk::ListingDone() {
+  m_waiting = false;
+  if (m_startPending) return Begin();
+  if (!m_running) return;
+  if (m_client.LastResult != ftpResultOk) {
+    return End(TEnd::Failed, tr("Cannot list the server folder [%1]: %2")
+                                 .arg(RemotePath(m_current.Folder), m_client.LastError));
+  }
+  std::vector<TSyncEntry> remote;
+  remote.reserve(size_t(m_listing->Count()));
+  for (int i = 0; i < m_listing->Count(); ++i) {
+    const TFTPListItem& item = *m_listing->Items(i);
+    if (item.Name == QLatin1String(".") || item.Name == QLatin1String("..")) continue;
+    remote.push_back(SyncEntryOfListing(item, m_offset));
+  }
+  m_listing->Clear();
+  PlanPair(m_current, remote);
+  Next();
+}
+
+std::vector<TSyncEntry> TSyncWalk::LocalEntries(const TPair& pair, QString& error) {
+  std::vector<TSyncEntry> entries;
+  if (!pair.Local) return entries;
+  const QString path = pair.Folder.isEmpty() ? m_localRoot : m_localRoot + '/' + pair.Folder;
+  const QDir dir(path);
+  if (!dir.exists() || !dir.isReadable()) {
+    error = tr("Cannot read the local folder [%1].").arg(QDir::toNativeSeparators(path));
+    return entries;
+  }
+  const QFileInfoList infos = dir.entryInfoList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  entries.reserve(size_t(infos.size()));
+  for (const QFileInfo& info : infos) entries.push_back(SyncEntryOfFile(info));
+  return entries;
+}
+
+void TSyncWalk::PlanPair(const TPair& pair, const std::vector<TSyncEntry>& remote) {
+  QString error;
+  const std::vector<TSyncEntry> local = LocalEntries(pair, error);
+  if (!error.isEmpty()) return End(TEnd::Failed, error);
+  for (const TSyncAction& action : PlanFolder(local, remote, m_rule)) {
+    const TSyncEntry* l = action.Local >= 0 ? &local[size_t(action.Local)] : nullptr;
+    const TSyncEntry* r = action.Remote >= 0 ? &remote[size_t(action.Remote)] : nullptr;
+    if (!action.IsFolder) ++m_files;
+    const bool descends = action.Kind == TSyncActionKind::EnterFolder ||
+                          action.Kind == TSyncActionKind::MakeLocalFolder ||
+                          action.Kind == TSyncActionKind::MakeRemoteFolder;
+    const QString folder =
+        pair.Folder.isEmpty() ? action.Name : pair.Folder + QLatin1Char('/') + action.Name;
+    if (descends && pair.Depth + 1 > kMaxDepth) {
+      TSyncRow row;
+      row.Folder = pair.Folder;
+      row.Name = action.Name;
+      row.IsFolder = true;
+      row.Note = tr("lies more than %1 folders deep; not compared").arg(kMaxDepth);
+      m_rows.push_back(row);
+      continue;
+    }
+    if (descends) {
+      m_pairs.push_back(TPair{folder, action.Kind != TSyncActionKind::MakeLocalFolder,
+                              action.Kind != TSyncActionKind::MakeRemoteFolder, pair.Depth + 1});
+    }
+    if (action.Kind == TSyncActionKind::EnterFolder) continue;
+    TSyncRow row;
+    row.Kind = action.Kind;
+    row.Reason = action.Reason;
+    row.Folder = pair.Folder;
+    row.Name = action.Name;
+    row.IsFolder = action.IsFolder;
+    row.LocalIsFolder = l != nullptr && l->IsFolder;
+    row.LocalSize = l ? l->Size : -1;
+    row.RemoteSize = r ? r->Size : -1;
+    row.Checked = row.Checkable();
+    m_rows.push_back(row);
+  }
+  Q_EMIT Progress(m_folders, m_files);
+}
+
+void TSyncWalk::End(TEnd end, const QString& error) {
+  m_running = false;
+  m_pairs.clear();
+  if (end == TEnd::Done) {
+    std::stable_sort(m_rows.begin(), m_rows.end(), PathLess);
+  } else {
+    m_rows.clear();
+  }
+  Q_EMIT Finished(end, error);
+}
