@@ -66,6 +66,7 @@ class TRemoteExpActions : public QObject {
   QAction* ToolTransferTypeAutoAction;
   QAction* ToolTransferTypeToolbarButtonAction;
   QAction* ToolTelnetAction;
+  QAction* ToolSynchronizeAction;  // object name actSynchronize
   QAction* LogDispCopyAction;
 
   QMenu* FileMenu;

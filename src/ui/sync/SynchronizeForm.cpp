@@ -32,6 +32,7 @@ TSynchronizeForm::TSynchronizeForm(const TSyncSides& sides, QWidget* parent)
     static_cast<TFTPClientProperties&>(*m_client) =
         static_cast<const TFTPClientProperties&>(*sides.Login);
   }
+  m_sides.Login = nullptr;  // copied; the window may close while the dialog is open
   // Only the login is taken over; the rest is this dialog's own.
   m_client->ListItems = nullptr;
   m_client->HostFileNames.Clear();
@@ -276,7 +277,7 @@ void TSynchronizeForm::Compare() {
     UpdateButtons();
     return;
   }
-  if (m_sides.Login == nullptr) {
+  if (m_client->HostName.isEmpty()) {
     StatusLabel->setText(tr("No server is connected."));
     return;
   }

@@ -21,8 +21,9 @@ class TThreadedFTPClient;
 struct TSyncSides {
   QString LocalFolder;
   QString RemoteFolder;  // absolute
-  // The connection to copy the login from; the dialog opens its own with it, so the window
-  // that owns this client stays free while the dialog lists and works.
+  // The connection to copy the login from (read once, when the dialog is made); the dialog
+  // opens its own with it, so the window that owns this client stays free while the dialog
+  // lists and works.
   const TThreadedFTPClient* Login = nullptr;
   int ServerOffsetMinutes = 0;  // the site's time offset of the server's clock
   // A server folder (ending in "/") changed by a step of the dialog.
