@@ -2044,6 +2044,14 @@ Wird aufgelistet ...</translation>
             <source>More Tools</source>
             <translation>Weitere Werkzeuge</translation>
         </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation>&amp;Synchronisieren...</translation>
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize this Folder with the Server's Folder</source>
+            <translation>Synchronisieren...|Diesen Ordner mit dem Ordner des Servers abgleichen</translation>
+        </message>
     </context>
     <context>
         <name>TLocalExplorerForm</name>
@@ -3402,6 +3410,14 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
         <message>
             <source>&amp;Tools</source>
             <translation>E&amp;xtras</translation>
+        </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation>&amp;Synchronisieren...</translation>
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize a Local Folder with the Server's Folder</source>
+            <translation>Synchronisieren...|Einen lokalen Ordner mit dem Ordner des Servers abgleichen</translation>
         </message>
     </context>
     <context>

@@ -2031,6 +2031,14 @@ Listing...</source>
             <source>More Tools</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize this Folder with the Server's Folder</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TLocalExplorerForm</name>
@@ -3383,6 +3391,14 @@ Do you want to update?</source>
         </message>
         <message>
             <source>&amp;Tools</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize a Local Folder with the Server's Folder</source>
             <translation type="unfinished" />
         </message>
     </context>
