@@ -28,8 +28,14 @@
 #include "support/TestPaths.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/carrier/CarrierWindow.h"
+#include "ui/local/LocalExpActions.h"
+#include "ui/local/LocalExplorerForm.h"
 #include "ui/sync/SyncPreviewModel.h"
 #include "ui/sync/SynchronizeForm.h"
+#include "ui/sync/SynchronizeOpener.h"
+#include "ui/widgets/ActionList.h"
+#include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/RemoteExplorer.h"
 
 using testsupport::PyFtpdServer;
 using testsupport::ScriptedFtpServer;
@@ -46,6 +52,27 @@ constexpr int kWait = 20000;
 const QDateTime kOld = QDateTime::fromSecsSinceEpoch(1700000000);
 // Three days apart: even a listing that tells only the day knows which is newer.
 const QDateTime kNew = kOld.addDays(3);
+
+// A remote explorer as the local explorer sees one: its client's login and its folder.
+class FakeRemoteExplorer : public TRemoteExplorer {
+ public:
+  QWidget* Window() override { return &window; }
+  QString ConnectionLabel() const override { return QStringLiteral("[fake]"); }
+  void ForgetSite(const TSiteProperties*) override {}
+  void ApplyOptions() override {}
+  TThreadedFTPClient* FtpClient() override { return &client; }
+  QString DestinationFolder() const override { return folder; }
+  int ServerTimeOffsetMinutes() const override { return 90; }
+  void FolderChanged(const QString&, const QString&, const QString&,
+                     const QString& changed) override {
+    folders << changed;
+  }
+
+  QWidget window;
+  TThreadedFTPClient client;
+  QString folder = QStringLiteral("/site/");
+  QStringList folders;
+};
 
 // A local tree and a pyftpdlib tree that differ in every way a synchronization looks at.
 class SynchronizeFormTest : public ::testing::Test {
@@ -455,3 +482,52 @@ TEST_F(SynchronizeFormTest, AServerFolderWithALineBreakIsRefusedBeforeConnecting
 }
 
 }  // namespace
+
+TEST_F(SynchronizeFormTest, TheLocalExplorersKeyOpensItOnTheLastActiveServerFolder) {
+  MakeTrees();
+  TLocalExplorerForm::SetSynchronizeOpener(
+      {&SynchronizeOpener::CanOpenFromLocal, &SynchronizeOpener::OpenFromLocal});
+  auto explorer = std::make_unique<TLocalExplorerForm>(*store);
+  explorer->show();
+  ASSERT_TRUE(explorer->NavigateTo(Here("sub")));
+  explorer->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(explorer.get()));
+  QAction* action = explorer->Commands->ToolSynchronizeAction;
+  EXPECT_EQ(action->objectName(), QStringLiteral("actSynchronize"));
+  EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+  // No remote explorer: nothing to synchronize with. (The rules are read when the event loop
+  // waits for input; the test's loop never waits, so it reads them as that moment would.)
+  explorer->Actions->UpdateActions();
+  EXPECT_FALSE(action->isEnabled());
+
+  FakeRemoteExplorer remote;
+  remote.client.HostName = QStringLiteral("127.0.0.1");
+  remote.client.Port = QString::number(server.Port());
+  remote.client.UserName = PyFtpdServer::User();
+  remote.client.Password = PyFtpdServer::Password();
+  RemoteExpList().AddExplorer(&remote);
+  RemoteExpList().MoveToFront(&remote);
+  explorer->Actions->UpdateActions();
+  EXPECT_TRUE(action->isEnabled());
+  Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  TSynchronizeForm* dialog = nullptr;
+  WAIT_UNTIL((dialog = explorer->findChild<TSynchronizeForm*>()) != nullptr, kWait);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->LocalFolderEdit->text(), QDir::toNativeSeparators(Here("sub")));
+  EXPECT_EQ(dialog->RemoteFolderEdit->text(), QStringLiteral("/site/"));
+  // The dialog's own connection: the window's client is left alone.
+  dialog->DirectionBox->setCurrentIndex(1);
+  dialog->CompareButton->setFocus();
+  Key(Qt::Key_C, Qt::AltModifier);
+  WAIT_UNTIL(dialog->Comparing(), kWait);
+  WAIT_UNTIL(!dialog->Comparing(), kWait);
+  EXPECT_FALSE(remote.client.HasThread());
+  EXPECT_EQ(dialog->Preview->index(0, 0).data().toString(), QStringLiteral("changed.txt"))
+      << dialog->StatusLabel->text().toStdString();
+  dialog->close();
+  RemoteExpList().RemoveExplorer(&remote);
+  explorer->Actions->UpdateActions();
+  EXPECT_FALSE(action->isEnabled());
+  explorer.reset();
+  TLocalExplorerForm::SetSynchronizeOpener({});
+}
