@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "core/client/ThreadedFTPClient.h"
@@ -10,9 +11,28 @@
 
 namespace {
 
-bool PathLess(const TSyncRow& a, const TSyncRow& b) {
-  // Component-wise, so a folder comes right before what it holds.
-  return a.Path().split(QLatin1Char('/')) < b.Path().split(QLatin1Char('/'));
+// Component-wise ("/" before any other character), so a folder comes right before what it
+// holds.
+bool PathLess(const QString& a, const QString& b) {
+  const qsizetype n = qMin(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    if (a[i] == QLatin1Char('/')) return true;
+    if (b[i] == QLatin1Char('/')) return false;
+    return a[i] < b[i];
+  }
+  return a.size() < b.size();
+}
+
+// The files of a folder pair, each name once.
+int FileCount(const std::vector<TSyncEntry>& local, const std::vector<TSyncEntry>& remote) {
+  QSet<QString> names;
+  for (const auto* side : {&local, &remote}) {
+    for (const TSyncEntry& entry : *side) {
+      if (!entry.IsFolder) names.insert(entry.Name);
+    }
+  }
+  return int(names.size());
 }
 
 }  // namespace
@@ -134,10 +154,10 @@ void TSyncWalk::PlanPair(const TPair& pair, const std::vector<TSyncEntry>& remot
   QString error;
   const std::vector<TSyncEntry> local = LocalEntries(pair, error);
   if (!error.isEmpty()) return End(TEnd::Failed, error);
+  m_files += FileCount(local, remote);
   for (const TSyncAction& action : PlanFolder(local, remote, m_rule)) {
     const TSyncEntry* l = action.Local >= 0 ? &local[size_t(action.Local)] : nullptr;
     const TSyncEntry* r = action.Remote >= 0 ? &remote[size_t(action.Remote)] : nullptr;
-    if (!action.IsFolder) ++m_files;
     const bool descends = action.Kind == TSyncActionKind::EnterFolder ||
                           action.Kind == TSyncActionKind::MakeLocalFolder ||
                           action.Kind == TSyncActionKind::MakeRemoteFolder;
@@ -176,7 +196,9 @@ void TSyncWalk::End(TEnd end, const QString& error) {
   m_running = false;
   m_pairs.clear();
   if (end == TEnd::Done) {
-    std::stable_sort(m_rows.begin(), m_rows.end(), PathLess);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const TSyncRow& a, const TSyncRow& b) {
+      return PathLess(a.Path(), b.Path());
+    });
   } else {
     m_rows.clear();
   }

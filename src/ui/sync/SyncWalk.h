@@ -37,6 +37,7 @@ class TSyncWalk : public QObject {
 
   // The actions found, in path order (valid after Finished(Done)).
   std::vector<TSyncRow> TakeRows();
+  // Folder pairs compared and the files they hold (each name once).
   int Folders() const { return m_folders; }
   int Files() const { return m_files; }
 

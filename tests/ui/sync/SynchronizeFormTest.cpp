@@ -412,6 +412,30 @@ TEST_F(SynchronizeFormTest, DownloadDeletionsGoToTheTrashAndTheFilesLandAsPlanne
   EXPECT_TRUE(QFileInfo::exists(There("extra.txt")));
 }
 
+TEST_F(SynchronizeFormTest, TheWalkStopsBelowItsDepthBoundAndSaysSo) {
+  QString error;
+  ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+  ASSERT_TRUE(QDir().mkpath(There("")));
+  QString deep = local;
+  for (int level = 0; level <= TSyncWalk::kMaxDepth + 1; ++level) deep += QStringLiteral("/d");
+  Write(deep + "/bottom.txt", "x", kOld);
+  Open();
+  form->CompareButton->setFocus();
+  Compare();
+  const int rows = form->Preview->rowCount();
+  ASSERT_EQ(rows, TSyncWalk::kMaxDepth + 1);
+  for (int r = 0; r + 1 < rows; ++r) {
+    EXPECT_EQ(form->Preview->index(r, 1).data().toString(),
+              QStringLiteral("Create folder on the server"));
+  }
+  const QModelIndex last = form->Preview->index(rows - 1, 0);
+  EXPECT_EQ(last.data().toString().count(QStringLiteral("d/")), TSyncWalk::kMaxDepth + 1);
+  EXPECT_EQ(last.siblingAtColumn(1).data().toString(),
+            QStringLiteral("Conflict: lies more than 64 folders deep; not compared"));
+  EXPECT_FALSE(form->Preview->flags(last).testFlag(Qt::ItemIsUserCheckable));
+  EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Compared 65 folders, 0 files."));
+}
+
 TEST_F(SynchronizeFormTest, EscapeStopsARunningCompareAtOnce) {
   // A server that answers the login and then never sends the listing.
   ScriptedFtpServer scripted;
