@@ -1,11 +1,16 @@
 #include "ui/sync/SyncWalk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 #include <algorithm>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/sync/SyncEntry.h"
 
@@ -41,6 +46,10 @@ TSyncWalk::TSyncWalk(TThreadedFTPClient& client, QObject* parent)
     : QObject(parent), m_client(client), m_listing(std::make_unique<TFTPListItems>()) {
   m_client.OnConnectDone = [this](TThreadedFTPClient*) { ConnectDone(); };
   m_client.OnGetListItemsDone = [this](TThreadedFTPClient*) { ListingDone(); };
+  m_client.OnQuoteDone = [this](TThreadedFTPClient*) { TimeQueryDone(); };
+  m_client.OnDisplay = [this](TThreadedFTPClient*, const QString& line) {
+    if (m_waiting) m_replies << line;
+  };
 }
 
 TSyncWalk::~TSyncWalk() = default;
@@ -55,6 +64,7 @@ void TSyncWalk::Start(const QString& localRoot, const QString& remoteRoot, const
   m_pairs.clear();
   m_folders = 0;
   m_files = 0;
+  m_timeQueriesLeft = kMaxTimeQueries;
   m_running = true;
   if (m_waiting) {
     m_startPending = true;  // the canceled walk's request ends first
@@ -109,7 +119,8 @@ void TSyncWalk::Next() {
       m_client.GetListItems();
       return;  // ListingDone goes on
     }
-    PlanPair(m_current, {});
+    m_remote.clear();
+    PlanPair(m_current, m_remote);
   }
   if (m_running) End(TEnd::Done, QString());
 }
@@ -122,16 +133,74 @@ void TSyncWalk::ListingDone() {
     return End(TEnd::Failed, tr("Cannot list the server folder [%1]: %2")
                                  .arg(RemotePath(m_current.Folder), m_client.LastError));
   }
-  std::vector<TSyncEntry> remote;
-  remote.reserve(size_t(m_listing->Count()));
+  m_remote.clear();
+  m_remote.reserve(size_t(m_listing->Count()));
   for (int i = 0; i < m_listing->Count(); ++i) {
     const TFTPListItem& item = *m_listing->Items(i);
     if (item.Name == QLatin1String(".") || item.Name == QLatin1String("..")) continue;
-    remote.push_back(SyncEntryOfListing(item, m_offset));
+    m_remote.push_back(SyncEntryOfListing(item, m_offset));
   }
   m_listing->Clear();
-  PlanPair(m_current, remote);
-  Next();
+  QueueTimeQueries();
+  NextTimeQuery();
+}
+
+void TSyncWalk::QueueTimeQueries() {
+  m_timeQueries.clear();
+  if (m_rule.Criterion == TSyncCriterion::Size) return;
+  QString error;
+  const std::vector<TSyncEntry> local = LocalEntries(m_current, error);
+  QHash<QString, const TSyncEntry*> files;
+  for (const TSyncEntry& entry : local) {
+    if (!entry.IsFolder && !entry.IsLink) files.insert(entry.Name, &entry);
+  }
+  for (size_t i = 0; i < m_remote.size(); ++i) {
+    const TSyncEntry& remote = m_remote[i];
+    const TSyncEntry* here = files.value(remote.Name);
+    if (here == nullptr || remote.IsFolder || remote.IsLink || !here->HasTime) continue;
+    // Only a time the listing tells coarsely, and only where it leaves the question open.
+    if (remote.HasTime && (remote.TimeTo - remote.TimeFrom <= 1 || here->OlderThan(remote) ||
+                           remote.OlderThan(*here))) {
+      continue;
+    }
+    if (!LineBreakReason(remote.Name).isEmpty()) continue;
+    if (m_timeQueriesLeft <= 0) return;
+    --m_timeQueriesLeft;
+    m_timeQueries.push_back(i);
+  }
+}
+
+void TSyncWalk::NextTimeQuery() {
+  if (m_timeQueries.empty()) {
+    PlanPair(m_current, m_remote);
+    return Next();
+  }
+  const TSyncEntry& entry = m_remote[m_timeQueries.front()];
+  m_replies.clear();
+  m_client.LocalFileName = QStringLiteral("MDTM ") + RemotePath(m_current.Folder) + entry.Name;
+  m_waiting = true;
+  m_client.Quote();
+}
+
+void TSyncWalk::TimeQueryDone() {
+  m_waiting = false;
+  if (m_startPending) return Begin();
+  if (!m_running) return;
+  TSyncEntry& entry = m_remote[m_timeQueries.front()];
+  m_timeQueries.pop_front();
+  // "213 YYYYMMDDHHMMSS[.sss]", in UTC; a server that cannot tell leaves the listing's time.
+  static const QRegularExpression reply(QStringLiteral("\\b213 (\\d{14})(\\.\\d+)?\\s*$"));
+  if (m_client.LastResult == ftpResultOk) {
+    for (qsizetype i = m_replies.size() - 1; i >= 0; --i) {
+      const QRegularExpressionMatch match = reply.match(m_replies[i]);
+      if (!match.hasMatch()) continue;
+      QDateTime time = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMddHHmmss"));
+      time.setTimeZone(QTimeZone::utc());
+      if (time.isValid()) SetExactTime(entry, time.toSecsSinceEpoch());
+      break;
+    }
+  }
+  NextTimeQuery();
 }
 
 std::vector<TSyncEntry> TSyncWalk::LocalEntries(const TPair& pair, QString& error) {

@@ -491,6 +491,39 @@ TEST_F(SynchronizeFormTest, AHostileServerNameIsAConflictAndNeverActedOn) {
   EXPECT_TRUE(scripted.Received().filter(QStringLiteral("DELE")).isEmpty());
 }
 
+TEST_F(SynchronizeFormTest, MdtmDecidesWhereTheListingOnlyTellsTheDay) {
+  // Noon here on a day the listing names without a time; MDTM tells the instant (in UTC).
+  const QDateTime noon(QDate(2024, 1, 1), QTime(12, 0));
+  Write(Here("a.txt"), "abc", noon);
+  Write(Here("b.txt"), "abc", noon);
+  const QByteArray later = noon.addSecs(7200).toUTC().toString("yyyyMMddHHmmss").toLatin1();
+  ScriptedFtpServer scripted;
+  scripted.AnswerLogins();
+  scripted.Always(QStringLiteral("CWD"), "250 OK.\r\n");
+  scripted.Always(QStringLiteral("PWD"), "257 \"/site\"\r\n");
+  scripted.Always(QStringLiteral("PASV"), "227 Entering Passive Mode ({PASV}).\r\n");
+  scripted.Always(QStringLiteral("LIST"), ScriptedReply("150 Here it comes.\r\n")
+                                              .DataSend("-rw-r--r-- 1 u g 3 Jan 01  2024 a.txt\r\n"
+                                                        "-rw-r--r-- 1 u g 3 Jan 01  2024 b.txt\r\n")
+                                              .Send("226 Done.\r\n"));
+  scripted.Always(QStringLiteral("MDTM /site/a.txt"), "213 " + later + "\r\n");
+  scripted.Always(QStringLiteral("MDTM /site/b.txt"), "550 Cannot tell.\r\n");
+  Open(QStringLiteral("/site/"), scripted.Port());
+  form->DirectionBox->setCurrentIndex(1);
+  form->CompareButton->setFocus();
+  Compare();
+  // b.txt stays undecided: same size, and no time tells more than the day.
+  EXPECT_EQ(Rows(), QStringList({"a.txt|Download|newer|on"}));
+  EXPECT_EQ(scripted.Received().filter(QStringLiteral("MDTM")),
+            QStringList({"MDTM /site/a.txt", "MDTM /site/b.txt"}));
+  // Sizes alone never ask.
+  form->CriterionBox->setCurrentIndex(1);
+  form->CompareButton->setFocus();
+  Compare();
+  EXPECT_EQ(Rows(), QStringList());
+  EXPECT_EQ(scripted.Received().filter(QStringLiteral("MDTM")).size(), 2);
+}
+
 TEST_F(SynchronizeFormTest, AServerFolderWithALineBreakIsRefusedBeforeConnecting) {
   ScriptedFtpServer scripted;
   Open(QStringLiteral("/site/"), scripted.Port());
