@@ -339,11 +339,18 @@ void TSynchronizeForm::Synchronize() {
 }
 
 void TSynchronizeForm::CommitFinished(bool canceled) {
-  UpdateButtons();
   if (canceled) {
+    // Some steps may have happened: only a new comparison tells what is left to do.
+    m_localRoot.clear();
+    m_remoteRoot.clear();
+    Preview->Clear();
+    SummaryLabel->clear();
+    UpdateButtons();
     StatusLabel->setText(tr("Synchronizing canceled; the transfers were not queued."));
+    CompareButton->setFocus();
     return;
   }
+  UpdateButtons();
   const int queued = m_commit->Queued();
   if (!m_commit->Errors().isEmpty()) {
     QMessageBox box(QMessageBox::Warning, tr("Synchronize"),

@@ -462,6 +462,37 @@ TEST_F(SynchronizeFormTest, EscapeStopsARunningCompareAtOnce) {
   EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(SynchronizeFormTest, EscapeDuringTheFolderStepsQueuesNothing) {
+  Write(Here("sub/inner.txt"), "inner", kOld);
+  ScriptedFtpServer scripted;
+  scripted.AnswerLogins();
+  scripted.Always(QStringLiteral("CWD"), "250 OK.\r\n");
+  scripted.Always(QStringLiteral("PWD"), "257 \"/site\"\r\n");
+  scripted.Always(QStringLiteral("PASV"), "227 Entering Passive Mode ({PASV}).\r\n");
+  scripted.Always(QStringLiteral("LIST"),
+                  ScriptedReply("150 Here it comes.\r\n").DataSend("").Send("226 Done.\r\n"));
+  scripted.Always(QStringLiteral("MKD"), ScriptedReply("").Delay(60000));
+  MakeCarrier();
+  carrier->Queue().SetResumeService(false);
+  Open(QStringLiteral("/site/"), scripted.Port());
+  form->CompareButton->setFocus();
+  Compare();
+  ASSERT_EQ(Rows(), QStringList({"sub/|Create folder on the server|only on the source|on",
+                                 "sub/inner.txt|Upload|only on the source|on"}));
+  Key(Qt::Key_S, Qt::AltModifier);
+  WAIT_UNTIL(scripted.Received().contains(QStringLiteral("MKD /site/sub")), kWait);
+  ASSERT_TRUE(form->Working());
+  Key(Qt::Key_Escape);
+  WAIT_UNTIL(!form->Working(), kWait);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->StatusLabel->text(),
+            QStringLiteral("Synchronizing canceled; the transfers were not queued."));
+  EXPECT_TRUE(carrier->Queue().Queue().empty());
+  // What is left to do is known only after a new comparison.
+  EXPECT_EQ(form->Preview->rowCount(), 0);
+  EXPECT_FALSE(form->SynchronizeButton->isEnabled());
+}
+
 TEST_F(SynchronizeFormTest, AHostileServerNameIsAConflictAndNeverActedOn) {
   ScriptedFtpServer scripted;
   scripted.AnswerLogins();
