@@ -1124,6 +1124,40 @@ Fingerabdruck: %5</translation>
         </message>
     </context>
     <context>
+        <name>TCompareLegend</name>
+        <message>
+            <source>Compare legend</source>
+            <translation>Legende des Vergleichs</translation>
+        </message>
+    </context>
+    <context>
+        <name>TCompareMarks</name>
+        <message>
+            <source>Only on this computer</source>
+            <translation>Nur auf diesem Computer</translation>
+        </message>
+        <message>
+            <source>Only on the server</source>
+            <translation>Nur auf dem Server</translation>
+        </message>
+        <message>
+            <source>Newer on this computer</source>
+            <translation>Neuer auf diesem Computer</translation>
+        </message>
+        <message>
+            <source>Newer on the server</source>
+            <translation>Neuer auf dem Server</translation>
+        </message>
+        <message>
+            <source>Different size</source>
+            <translation>Unterschiedliche Größe</translation>
+        </message>
+        <message>
+            <source>A folder on one side, a file on the other</source>
+            <translation>Auf einer Seite ein Ordner, auf der anderen eine Datei</translation>
+        </message>
+    </context>
+    <context>
         <name>TConnectFailure</name>
         <message>
             <source>Host not found: %1</source>
@@ -1237,6 +1271,57 @@ Fingerabdruck: %5</translation>
         <message>
             <source>Replace &amp;All</source>
             <translation>&amp;Alle ersetzen</translation>
+        </message>
+    </context>
+    <context>
+        <name>TExplorerPairing</name>
+        <message>
+            <source>Open a remote explorer to compare or browse with.</source>
+            <translation>Öffnen Sie einen Server-Explorer, um damit zu vergleichen oder synchron zu navigieren.</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing needs a folder shown in both explorers.</source>
+            <translation>Synchrones Navigieren braucht in beiden Explorern einen angezeigten Ordner.</translation>
+        </message>
+        <message>
+            <source>Comparing...</source>
+            <translation>Vergleich läuft...</translation>
+        </message>
+        <message>
+            <source>Not told newer or older (the server lists no exact time): %1</source>
+            <translation>Nicht als neuer oder älter erkennbar (der Server listet keine genaue Zeit): %1</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended: %1 is above the folder it was tied at.</source>
+            <translation>Synchrones Navigieren beendet: %1 liegt über dem Ordner, an dem es begonnen hat.</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended: %1 could not be shown.</source>
+            <translation>Synchrones Navigieren beendet: %1 konnte nicht angezeigt werden.</translation>
+        </message>
+        <message>
+            <source>The folder "%1" does not exist on this computer. Create it, or leave synchronized browsing?</source>
+            <translation>Der Ordner „%1“ existiert auf diesem Computer nicht. Möchten Sie ihn erstellen oder das synchrone Navigieren beenden?</translation>
+        </message>
+        <message>
+            <source>The folder "%1" does not exist on the server. Create it, or leave synchronized browsing?</source>
+            <translation>Der Ordner „%1“ existiert auf dem Server nicht. Möchten Sie ihn erstellen oder das synchrone Navigieren beenden?</translation>
+        </message>
+        <message>
+            <source>Synchronized Browsing</source>
+            <translation>Synchron navigieren</translation>
+        </message>
+        <message>
+            <source>Create &amp;Folder</source>
+            <translation>Ordner &amp;erstellen</translation>
+        </message>
+        <message>
+            <source>&amp;Leave Synchronized Browsing</source>
+            <translation>Synchrones Navigieren &amp;beenden</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended.</source>
+            <translation>Synchrones Navigieren beendet.</translation>
         </message>
     </context>
     <context>
@@ -2045,6 +2130,22 @@ Wird aufgelistet ...</translation>
             <translation>Weitere Werkzeuge</translation>
         </message>
         <message>
+            <source>&amp;Compare Folders</source>
+            <translation>Ordner &amp;vergleichen</translation>
+        </message>
+        <message>
+            <source>Compare Folders|Mark What Differs Between the Local and the Remote Folder</source>
+            <translation>Ordner vergleichen|Markieren, was sich zwischen dem lokalen und dem entfernten Ordner unterscheidet</translation>
+        </message>
+        <message>
+            <source>S&amp;ynchronized Browsing</source>
+            <translation>S&amp;ynchron navigieren</translation>
+        </message>
+        <message>
+            <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
+            <translation>Synchron navigieren|Den lokalen und den entfernten Ordner im Gleichschritt durchsuchen</translation>
+        </message>
+        <message>
             <source>&amp;Synchronize...</source>
             <translation>&amp;Synchronisieren...</translation>
         </message>
@@ -2330,6 +2431,21 @@ Endgültig löschen? Sie können nicht wiederhergestellt werden.</translation>
         <message>
             <source>Cannot rename "%1" to "%2".</source>
             <translation>„%1“ kann nicht in „%2“ umbenannt werden.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLocalPairSide</name>
+        <message>
+            <source>Synchronized Browsing</source>
+            <translation>Synchron navigieren</translation>
+        </message>
+        <message>
+            <source>The folder "%1" could not be created.</source>
+            <translation>Der Ordner „%1“ konnte nicht erstellt werden.</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended: the folder could not be created.</source>
+            <translation>Synchrones Navigieren beendet: Der Ordner konnte nicht erstellt werden.</translation>
         </message>
     </context>
     <context>
@@ -3412,6 +3528,22 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
             <translation>E&amp;xtras</translation>
         </message>
         <message>
+            <source>&amp;Compare Folders</source>
+            <translation>Ordner &amp;vergleichen</translation>
+        </message>
+        <message>
+            <source>Compare Folders|Mark What Differs Between the Local and the Remote Folder</source>
+            <translation>Ordner vergleichen|Markieren, was sich zwischen dem lokalen und dem entfernten Ordner unterscheidet</translation>
+        </message>
+        <message>
+            <source>S&amp;ynchronized Browsing</source>
+            <translation>S&amp;ynchron navigieren</translation>
+        </message>
+        <message>
+            <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
+            <translation>Synchron navigieren|Den lokalen und den entfernten Ordner im Gleichschritt durchsuchen</translation>
+        </message>
+        <message>
             <source>&amp;Synchronize...</source>
             <translation>&amp;Synchronisieren...</translation>
         </message>
@@ -3642,6 +3774,17 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
         <message>
             <source>Cannot delete folder link.</source>
             <translation>Eine Verknüpfung auf einen Ordner kann nicht gelöscht werden.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TRemotePairSide</name>
+        <message>
+            <source>The folder name cannot be used: %1</source>
+            <translation>Der Ordnername kann nicht verwendet werden: %1</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended: the folder could not be created on the server.</source>
+            <translation>Synchrones Navigieren beendet: Der Ordner konnte auf dem Server nicht erstellt werden.</translation>
         </message>
     </context>
     <context>
@@ -4424,6 +4567,18 @@ In der Einstellungsdatei als Klartext speichern oder nicht speichern und beim Ve
         <message>
             <source>Passwords cannot be kept safely: no keyring is available.</source>
             <translation>Passwörter können nicht sicher aufbewahrt werden: Kein Schlüsselbund verfügbar.</translation>
+        </message>
+        <message>
+            <source> min</source>
+            <translation> Min.</translation>
+        </message>
+        <message>
+            <source>Server &amp;time offset:</source>
+            <translation>&amp;Zeitversatz des Servers:</translation>
+        </message>
+        <message>
+            <source>Added to the times the server lists, when comparing folders (MLSD times need none).</source>
+            <translation>Wird beim Vergleichen von Ordnern zu den Zeiten addiert, die der Server auflistet (MLSD-Zeiten brauchen keinen).</translation>
         </message>
     </context>
     <context>

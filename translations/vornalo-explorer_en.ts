@@ -1113,6 +1113,40 @@ Fingerprint: %5</source>
         </message>
     </context>
     <context>
+        <name>TCompareLegend</name>
+        <message>
+            <source>Compare legend</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TCompareMarks</name>
+        <message>
+            <source>Only on this computer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Only on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Newer on this computer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Newer on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Different size</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A folder on one side, a file on the other</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TConnectFailure</name>
         <message>
             <source>Host not found: %1</source>
@@ -1225,6 +1259,57 @@ Fingerprint: %5</source>
         </message>
         <message>
             <source>Replace &amp;All</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TExplorerPairing</name>
+        <message>
+            <source>Open a remote explorer to compare or browse with.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing needs a folder shown in both explorers.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comparing...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not told newer or older (the server lists no exact time): %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended: %1 is above the folder it was tied at.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended: %1 could not be shown.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The folder "%1" does not exist on this computer. Create it, or leave synchronized browsing?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The folder "%1" does not exist on the server. Create it, or leave synchronized browsing?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Create &amp;Folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Leave Synchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -2032,6 +2117,22 @@ Listing...</source>
             <translation type="unfinished" />
         </message>
         <message>
+            <source>&amp;Compare Folders</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compare Folders|Mark What Differs Between the Local and the Remote Folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>S&amp;ynchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>&amp;Synchronize...</source>
             <translation type="unfinished" />
         </message>
@@ -2312,6 +2413,21 @@ Delete them permanently? They cannot be restored.</source>
         </message>
         <message>
             <source>Cannot rename "%1" to "%2".</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TLocalPairSide</name>
+        <message>
+            <source>Synchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The folder "%1" could not be created.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended: the folder could not be created.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -3394,6 +3510,22 @@ Do you want to update?</source>
             <translation type="unfinished" />
         </message>
         <message>
+            <source>&amp;Compare Folders</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compare Folders|Mark What Differs Between the Local and the Remote Folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>S&amp;ynchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>&amp;Synchronize...</source>
             <translation type="unfinished" />
         </message>
@@ -3623,6 +3755,17 @@ Do you want to update?</source>
         </message>
         <message>
             <source>Cannot delete folder link.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TRemotePairSide</name>
+        <message>
+            <source>The folder name cannot be used: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended: the folder could not be created on the server.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -4401,6 +4544,18 @@ Save it in the settings file, as plain text, or do not save it and type it when 
         </message>
         <message>
             <source>Passwords cannot be kept safely: no keyring is available.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> min</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server &amp;time offset:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Added to the times the server lists, when comparing folders (MLSD times need none).</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -45,6 +45,8 @@ class TLocalExpActions : public QObject {
   QAction* ViewArrangeIconsbyDateAction;
   QAction* ViewArrangeIconsToolbarButtonAction;
   QAction* ViewRefreshAction;
+  QAction* ViewCompareAction;     // checkable: compare marks in both explorers
+  QAction* ViewSyncBrowseAction;  // checkable: the paired explorers browse in step
   QAction* ViewToolbarButtonAction;
   QAction* ToolFindFileAction;
   QAction* ToolFindComputerAction;

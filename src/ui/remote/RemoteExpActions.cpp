@@ -118,6 +118,17 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
   ViewArrangeIconsToolbarButtonAction =
       NewWindowAction(window, "ViewArrangeIconsToolbarButtonAction", tr("Arrange Icons"),
                       tr("Arrange Icons"), ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  // The same keys in both explorers: the pair is driven from either side.
+  ViewCompareAction = NewWindowAction(
+      window, "actCompare", tr("&Compare Folders"),
+      tr("Compare Folders|Mark What Differs Between the Local and the Remote Folder"), QIcon(),
+      QKeySequence(Qt::CTRL | Qt::Key_O));
+  ViewCompareAction->setCheckable(true);
+  ViewSyncBrowseAction =
+      NewWindowAction(window, "actSyncBrowse", tr("S&ynchronized Browsing"),
+                      tr("Synchronized Browsing|Browse the Local and the Remote Folder in Step"),
+                      QIcon(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  ViewSyncBrowseAction->setCheckable(true);
   ViewRefreshAction = NewWindowAction(
       window, "ViewRefreshAction", tr("&Refresh"), tr("Refresh|Refresh Folder Tree and File List"),
       ActionIcon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
@@ -214,8 +225,8 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
   AddActions(ViewMenu, {ViewLogPanelAction, ViewQuoteCmdPanelAction, nullptr, ViewLargeIconsAction,
                         ViewSmallIconsAction, ViewListAction, ViewDetailsAction, nullptr});
   ViewMenu->addMenu(ArrangeIconsMenu);
-  AddActions(ViewMenu,
-             {nullptr, ViewRefreshAction, nullptr, ViewServerInfoAction, ViewFtpRawListAction});
+  AddActions(ViewMenu, {nullptr, ViewRefreshAction, nullptr, ViewServerInfoAction,
+                        ViewFtpRawListAction, nullptr, ViewCompareAction, ViewSyncBrowseAction});
   ToolsMenu = new QMenu(tr("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
   AddActions(ToolsMenu, {ToolAbortAction, ToolReconnectAction, ToolSitePropertiesAction, nullptr,

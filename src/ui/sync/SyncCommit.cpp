@@ -10,6 +10,7 @@
 #include "core/common/ControlChars.h"
 #include "core/common/PathHelpers.h"
 #include "core/common/ShellIcons.h"
+#include "core/ftp/FTPListItem.h"
 #include "ui/carrier/CarrierForm.h"
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/local/LocalTransfers.h"
@@ -243,6 +244,11 @@ std::vector<std::unique_ptr<TFTPCarryItem>> TSyncCommit::Items() const {
       item->ResumeTransfer = m_client.ResumeTransfer;
       item->PassiveMode = m_client.PassiveMode;
       item->DestPath = WithTrailingBackslash(QDir::toNativeSeparators(LocalPath(row.Folder)));
+      // A time known to the second spares the carrier its MDTM.
+      if (row.RemoteExactTime >= 0) {
+        item->SourceTime = row.RemoteExactTime;
+        item->SourceTimePrecision = quint8(TListedTimePrecision::Second);
+      }
     }
     // The dialog's choice is the answer: no target-exists question for these.
     item->IfExists = quint8(TTargetExistsChoice::Overwrite);

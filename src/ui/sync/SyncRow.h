@@ -16,6 +16,8 @@ struct TSyncRow {
   bool LocalIsFolder = false;  // for a conflict of kinds: which side holds the folder
   qint64 LocalSize = -1;
   qint64 RemoteSize = -1;
+  // The server file's time when known to the second (MLSD, MDTM): UTC seconds, else -1.
+  qint64 RemoteExactTime = -1;
   bool Checked = false;
   // A folder left out of the walk (too deep): a conflict with this text instead of a reason.
   QString Note;

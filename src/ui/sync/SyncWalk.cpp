@@ -255,6 +255,8 @@ void TSyncWalk::PlanPair(const TPair& pair, const std::vector<TSyncEntry>& remot
     row.LocalIsFolder = l != nullptr && l->IsFolder;
     row.LocalSize = l ? l->Size : -1;
     row.RemoteSize = r ? r->Size : -1;
+    if (r != nullptr && r->HasTime && r->TimeTo - r->TimeFrom == 1)
+      row.RemoteExactTime = r->TimeFrom;
     row.Checked = row.Checkable();
     m_rows.push_back(row);
   }

@@ -4,6 +4,7 @@
 
 #include "core/client/ThreadedFTPClient.h"
 #include "ui/sync/SynchronizeForm.h"
+#include "ui/widgets/ExplorerPairing.h"
 #include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/RemoteExpList.h"
 #include "ui/widgets/RemoteExplorer.h"
@@ -39,14 +40,29 @@ void OpenFor(TRemoteExplorer& remote, QWidget* window) {
   form->show();
 }
 
+namespace {
+
+// The remote explorer paired with the local one, else the most recently active one.
+TRemoteExplorer* LocalTarget() {
+  const TExplorerPairing* pairing = LocalExplorerLink().Pairing;
+  if (pairing != nullptr && pairing->Remote() != nullptr) {
+    for (int i = 0; i < RemoteExpList().Count(); ++i) {
+      if (RemoteExpList().Items(i)->PairSide() == pairing->Remote()) {
+        return RemoteExpList().Items(i);
+      }
+    }
+  }
+  return RemoteExpList().Current();
+}
+
+}  // namespace
+
 bool CanOpenFromLocal() {
-  return CanOpenFor(RemoteExpList().Current());
+  return CanOpenFor(LocalTarget());
 }
 
 void OpenFromLocal(QWidget* window) {
-  if (TRemoteExplorer* remote = RemoteExpList().Current(); CanOpenFor(remote)) {
-    OpenFor(*remote, window);
-  }
+  if (TRemoteExplorer* remote = LocalTarget(); CanOpenFor(remote)) OpenFor(*remote, window);
 }
 
 }  // namespace SynchronizeOpener

@@ -12,7 +12,8 @@ bool CanOpenFor(TRemoteExplorer* remote);
 // `remote`'s current folder, the local side the local explorer's folder (the home folder
 // without a local explorer).
 void OpenFor(TRemoteExplorer& remote, QWidget* window);
-// From the local explorer: the server side is the most recently active remote explorer.
+// From the local explorer: the server side is the paired remote explorer, else the most
+// recently active one.
 bool CanOpenFromLocal();
 void OpenFromLocal(QWidget* window);
 

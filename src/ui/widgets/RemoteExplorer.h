@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class TPairedExplorer;
 class TSiteProperties;
 class TThreadedFTPClient;
 
@@ -29,4 +30,6 @@ class TRemoteExplorer {
   // it lists it again, once it is idle.
   virtual void FolderChanged(const QString& host, const QString& port, const QString& user,
                              const QString& folder) = 0;
+  // The window as a side of the pairing with the local explorer; none: it cannot pair.
+  virtual TPairedExplorer* PairSide() { return nullptr; }
 };

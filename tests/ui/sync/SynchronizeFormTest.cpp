@@ -381,6 +381,9 @@ TEST_F(SynchronizeFormTest, UploadCarriesOutOnlyTheCheckedActionsAfterOneConfirm
   EXPECT_EQ(Read(There("new.txt")), "new");
   EXPECT_EQ(Read(There("sub/inner.txt")), "inner");
   EXPECT_EQ(Read(There("older.txt")), "older there!");  // unchecked: not replaced
+  // The uploads keep the local files' times (MFMT), so a new comparison finds them in step.
+  EXPECT_EQ(QFileInfo(There("new.txt")).lastModified(), kOld);
+  EXPECT_EQ(QFileInfo(There("changed.txt")).lastModified(), kNew);
   EXPECT_TRUE(QFileInfo(There("clash")).isDir());       // the conflict was left alone
 }
 
@@ -403,6 +406,9 @@ TEST_F(SynchronizeFormTest, DownloadDeletionsGoToTheTrashAndTheFilesLandAsPlanne
   EXPECT_EQ(Read(Here("extra.txt")), "extra");
   EXPECT_EQ(Read(Here("older.txt")), "older there!");
   EXPECT_EQ(Read(Here("changed.txt")), "changed here");  // newer here: kept (only older ones)
+  // The downloads keep the server files' times.
+  EXPECT_EQ(QFileInfo(Here("down/d.txt")).lastModified(), kOld);
+  EXPECT_EQ(QFileInfo(Here("older.txt")).lastModified(), kNew);
   // Never a permanent delete: both are in this test's trash.
   EXPECT_FALSE(QFileInfo::exists(Here("new.txt")));
   EXPECT_FALSE(QFileInfo::exists(Here("sub")));
