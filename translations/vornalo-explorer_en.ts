@@ -2132,6 +2132,14 @@ Listing...</source>
             <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize this Folder with the Server's Folder</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TLocalExplorerForm</name>
@@ -3517,6 +3525,14 @@ Do you want to update?</source>
             <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize a Local Folder with the Server's Folder</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TRemoteExpForm</name>
@@ -4547,6 +4563,360 @@ Save it in the settings file, as plain text, or do not save it and type it when 
         <name>TStatusPanel</name>
         <message>
             <source>Status</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSyncCommit</name>
+        <message>
+            <source>Cannot create the folder [%1].</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot move [%1] to the trash: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot create the folder [%1] on the server: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot delete in [%1] on the server: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The transfer queue is not available.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSyncPreviewModel</name>
+        <message>
+            <source>Upload</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Download</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Create folder on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Create folder here</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Delete on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Delete here</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>a folder here and a file on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>a file here and a folder on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cannot tell which is newer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the name cannot be used here</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Conflict: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>only on the source</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>newer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>older (replaced)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>size differs</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>not on the source</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>%Ln uploads (%1)</source>
+            <translation>
+                <numerusform>%Ln upload (%1)</numerusform>
+                <numerusform>%Ln uploads (%1)</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln downloads (%1)</source>
+            <translation>
+                <numerusform>%Ln download (%1)</numerusform>
+                <numerusform>%Ln downloads (%1)</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln new folders</source>
+            <translation>
+                <numerusform>%Ln new folder</numerusform>
+                <numerusform>%Ln new folders</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln deletions</source>
+            <translation>
+                <numerusform>%Ln deletion</numerusform>
+                <numerusform>%Ln deletions</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln conflicts</source>
+            <translation>
+                <numerusform>%Ln conflict</numerusform>
+                <numerusform>%Ln conflicts</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Nothing to do: the folders are in step.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Name</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Action</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Reason</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Size</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSyncWalk</name>
+        <message>
+            <source>Canceled.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot connect: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot list the server folder [%1]: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot read the local folder [%1].</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>lies more than %1 folders deep; not compared</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSynchronizeForm</name>
+        <message>
+            <source>Synchronize</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Local folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Browse...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Browse for the local folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Local folder:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server &amp;folder:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Direction</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Upload to the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Download from the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Both ways, newest wins</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Direction:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Different when</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Time</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Size</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Time or size</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Different &amp;when:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Only replace older files</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>D&amp;elete files that are not on the source</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Include masks</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>all files; for example *.html;*.css</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Include:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Exclude masks</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>nothing; for example *.bak;.git</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>E&amp;xclude:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Compare</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compare</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Actions</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Synchronize</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Close</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Local Folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>There is no local folder [%1].</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The server folder cannot be used: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Type the server folder to compare with.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>No server is connected.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comparing...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comparing... %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compared %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comparing canceled.</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>Delete %Ln items?</source>
+            <translation>
+                <numerusform>Delete %Ln item?</numerusform>
+                <numerusform>Delete %Ln items?</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Items here go to the trash; items on the server are deleted for good.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronizing...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronizing canceled; the transfers were not queued.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Some steps failed; the other actions went ahead.</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -126,6 +126,11 @@ TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(
   ToolNetDriveDisconnectAction = NewWindowAction(
       window, "ToolNetDriveDisconnectAction", tr("Network Drive &Disconnect..."),
       tr("Network Drive Disconnect..."), ActionIcon("media-eject", QStyle::SP_DriveNetIcon));
+  ToolSynchronizeAction =
+      NewWindowAction(window, "actSynchronize", tr("&Synchronize..."),
+                      tr("Synchronize...|Synchronize this Folder with the Server's Folder"),
+                      ActionIcon("view-refresh", QStyle::SP_BrowserReload),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   for (QAction* a : {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction,
                      ViewArrangeIconsbyNameAction, ViewArrangeIconsbyTypeAction,
                      ViewArrangeIconsbySizeAction, ViewArrangeIconsbyDateAction}) {
@@ -156,8 +161,9 @@ TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(
              {nullptr, ViewRefreshAction, nullptr, ViewCompareAction, ViewSyncBrowseAction});
   ToolsMenu = new QMenu(tr("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-  AddActions(ToolsMenu, {ToolFindFileAction, ToolFindComputerAction, nullptr,
-                         ToolNetDriveConnectAction, ToolNetDriveDisconnectAction});
+  AddActions(ToolsMenu,
+             {ToolFindFileAction, ToolFindComputerAction, nullptr, ToolNetDriveConnectAction,
+              ToolNetDriveDisconnectAction, nullptr, ToolSynchronizeAction});
   ViewStyleMenu = new QMenu(window);
   AddActions(ViewStyleMenu,
              {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction});

@@ -52,6 +52,7 @@ class TLocalExpActions : public QObject {
   QAction* ToolFindComputerAction;
   QAction* ToolNetDriveConnectAction;
   QAction* ToolNetDriveDisconnectAction;
+  QAction* ToolSynchronizeAction;  // object name actSynchronize
   // The program's own context menu adds these two.
   QAction* FileOpenWithAction;
 

@@ -62,6 +62,13 @@ class TLocalExplorerForm : public QMainWindow {
   // Programs the desktop starts for a file; tests replace them. Empty: the real ones.
   using TFileStarter = std::function<bool(const QString& verb, const QString& path)>;
   static void SetFileStarter(TFileStarter starter);
+  // Synchronize... opens a dialog that lives above this library; the program sets it at
+  // start-up. Without it the command stays disabled.
+  struct TSynchronizeOpener {
+    std::function<bool()> CanOpen;
+    std::function<void(QWidget* window)> Open;
+  };
+  static void SetSynchronizeOpener(TSynchronizeOpener opener);
 
   TActivePane ActivePane = apNone;
   int SelectedFolderCount = 0;

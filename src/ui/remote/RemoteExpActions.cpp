@@ -166,6 +166,11 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
   ToolTelnetAction = NewWindowAction(window, "ToolTelnetAction", tr("&Telnet..."),
                                      tr("Telnet...|Telnet to FTP Server"),
                                      ActionIcon("utilities-terminal", QStyle::SP_ComputerIcon));
+  ToolSynchronizeAction =
+      NewWindowAction(window, "actSynchronize", tr("&Synchronize..."),
+                      tr("Synchronize...|Synchronize a Local Folder with the Server's Folder"),
+                      ActionIcon("view-refresh", QStyle::SP_BrowserReload),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   LogDispCopyAction = NewWindowAction(window, "LogDispCopyAction", tr("&Copy Log"),
                                       tr("Copy Log|Copy Log to Clipboard"),
                                       ActionIcon("edit-copy", QStyle::SP_FileLinkIcon));
@@ -224,10 +229,10 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
                         ViewFtpRawListAction, nullptr, ViewCompareAction, ViewSyncBrowseAction});
   ToolsMenu = new QMenu(tr("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-  AddActions(ToolsMenu,
-             {ToolAbortAction, ToolReconnectAction, ToolSitePropertiesAction, nullptr,
-              ToolResumingTransferAction, nullptr, ToolTransferTypeASCIIAction,
-              ToolTransferTypeBinaryAction, ToolTransferTypeAutoAction, nullptr, ToolTelnetAction});
+  AddActions(ToolsMenu, {ToolAbortAction, ToolReconnectAction, ToolSitePropertiesAction, nullptr,
+                         ToolResumingTransferAction, nullptr, ToolTransferTypeASCIIAction,
+                         ToolTransferTypeBinaryAction, ToolTransferTypeAutoAction, nullptr,
+                         ToolTelnetAction, nullptr, ToolSynchronizeAction});
 
   ViewStyleMenu = new QMenu(window);
   ViewStyleMenu->setObjectName(QStringLiteral("ViewStyleMenu"));

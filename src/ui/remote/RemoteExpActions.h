@@ -68,6 +68,7 @@ class TRemoteExpActions : public QObject {
   QAction* ToolTransferTypeAutoAction;
   QAction* ToolTransferTypeToolbarButtonAction;
   QAction* ToolTelnetAction;
+  QAction* ToolSynchronizeAction;  // object name actSynchronize
   QAction* LogDispCopyAction;
 
   QMenu* FileMenu;

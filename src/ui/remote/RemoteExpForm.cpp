@@ -54,6 +54,7 @@
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/sitebook/SitePasswordKeeper.h"
 #include "ui/sitebook/SitePropertiesForm.h"
+#include "ui/sync/SynchronizeOpener.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/CertificateQuestion.h"
 #include "ui/widgets/CompareLegend.h"
@@ -479,6 +480,9 @@ void TRemoteExpForm::CreateCommands() {
   Actions->Add(c->ToolTransferTypeToolbarButtonAction, always,
                [this] { SetTransferType((int(m_client->TransferType) + 1) % 3); });
   Actions->Add(c->ToolTelnetAction, always, [this] { Telnet(); });
+  Actions->Add(
+      c->ToolSynchronizeAction, [this] { return Idle() && SynchronizeOpener::CanOpenFor(this); },
+      [this] { SynchronizeOpener::OpenFor(*this, this); });
   Actions->Add(c->LogDispCopyAction, always, [this] { LogPane->LogDisp->CopyToClipboard(); });
 
   CreatePairing();
@@ -1102,6 +1106,10 @@ int TRemoteExpForm::ViewStyle() const {
 
 TFolderTreeNode* TRemoteExpForm::SelectedNode() const {
   return Browser->SelectedNode();
+}
+
+int TRemoteExpForm::ServerTimeOffsetMinutes() const {
+  return m_site != nullptr ? m_site->ServerTimeOffset : 0;
 }
 
 QString TRemoteExpForm::DestinationFolder() const {

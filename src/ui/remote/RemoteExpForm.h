@@ -59,6 +59,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void ApplyOptions() override;
   TThreadedFTPClient* FtpClient() override { return m_client.get(); }
   QString DestinationFolder() const override;
+  int ServerTimeOffsetMinutes() const override;
   void FolderChanged(const QString& host, const QString& port, const QString& user,
                      const QString& folder) override;
   TPairedExplorer* PairSide() override;
