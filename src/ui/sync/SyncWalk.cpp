@@ -8,10 +8,12 @@
 #include <QSet>
 #include <QTimeZone>
 #include <algorithm>
+#include <utility>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
 #include "core/ftp/FTPListItems.h"
+#include "core/sync/ServerClock.h"
 #include "core/sync/SyncEntry.h"
 
 namespace {
@@ -60,6 +62,8 @@ void TSyncWalk::Start(const QString& localRoot, const QString& remoteRoot, const
   m_remoteRoot = remoteRoot.endsWith(QLatin1Char('/')) ? remoteRoot : remoteRoot + '/';
   m_rule = rule;
   m_offset = serverOffsetMinutes;
+  m_offsetToTell = serverOffsetMinutes == 0;
+  m_clockSample = -1;
   m_rows.clear();
   m_pairs.clear();
   m_folders = 0;
@@ -133,12 +137,31 @@ void TSyncWalk::ListingDone() {
     return End(TEnd::Failed, tr("Cannot list the server folder [%1]: %2")
                                  .arg(RemotePath(m_current.Folder), m_client.LastError));
   }
+  if (m_offsetToTell) {
+    m_offsetToTell = false;
+    const int sample = ClockSampleIndex(*m_listing);
+    if (sample >= 0 && LineBreakReason(m_listing->Items(sample)->Name).isEmpty()) {
+      m_clockSample = sample;
+      m_replies.clear();
+      m_client.LocalFileName =
+          QStringLiteral("MDTM ") + RemotePath(m_current.Folder) + m_listing->Items(sample)->Name;
+      m_waiting = true;
+      m_client.Quote();
+      return;  // TimeQueryDone goes on
+    }
+  }
+  TakeListing();
+}
+
+void TSyncWalk::TakeListing(int sample, qint64 sampleTime) {
   m_remote.clear();
   m_remote.reserve(size_t(m_listing->Count()));
   for (int i = 0; i < m_listing->Count(); ++i) {
     const TFTPListItem& item = *m_listing->Items(i);
     if (item.Name == QLatin1String(".") || item.Name == QLatin1String("..")) continue;
     m_remote.push_back(SyncEntryOfListing(item, m_offset));
+    // The file that told the clock is known to the second already.
+    if (i == sample && sampleTime >= 0) SetExactTime(m_remote.back(), sampleTime);
   }
   m_listing->Clear();
   QueueTimeQueries();
@@ -186,21 +209,34 @@ void TSyncWalk::TimeQueryDone() {
   m_waiting = false;
   if (m_startPending) return Begin();
   if (!m_running) return;
+  if (m_clockSample >= 0) {
+    const int sample = std::exchange(m_clockSample, -1);
+    const qint64 exact = RepliedTime();
+    const std::optional<int> offset =
+        exact < 0 ? std::nullopt : ServerOffsetFromExactTime(*m_listing->Items(sample), exact);
+    if (offset) m_offset = *offset;
+    // An answer that tells no clock (days apart) is no time to trust for the file either.
+    return TakeListing(sample, offset ? exact : -1);
+  }
   TSyncEntry& entry = m_remote[m_timeQueries.front()];
   m_timeQueries.pop_front();
-  // "213 YYYYMMDDHHMMSS[.sss]", in UTC; a server that cannot tell leaves the listing's time.
-  static const QRegularExpression reply(QStringLiteral("\\b213 (\\d{14})(\\.\\d+)?\\s*$"));
-  if (m_client.LastResult == ftpResultOk) {
-    for (qsizetype i = m_replies.size() - 1; i >= 0; --i) {
-      const QRegularExpressionMatch match = reply.match(m_replies[i]);
-      if (!match.hasMatch()) continue;
-      QDateTime time = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMddHHmmss"));
-      time.setTimeZone(QTimeZone::utc());
-      if (time.isValid()) SetExactTime(entry, time.toSecsSinceEpoch());
-      break;
-    }
-  }
+  // A server that cannot tell leaves the listing's time.
+  if (const qint64 exact = RepliedTime(); exact >= 0) SetExactTime(entry, exact);
   NextTimeQuery();
+}
+
+qint64 TSyncWalk::RepliedTime() const {
+  // "213 YYYYMMDDHHMMSS[.sss]", in UTC.
+  static const QRegularExpression reply(QStringLiteral("\\b213 (\\d{14})(\\.\\d+)?\\s*$"));
+  if (m_client.LastResult != ftpResultOk) return -1;
+  for (qsizetype i = m_replies.size() - 1; i >= 0; --i) {
+    const QRegularExpressionMatch match = reply.match(m_replies[i]);
+    if (!match.hasMatch()) continue;
+    QDateTime time = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMddHHmmss"));
+    time.setTimeZone(QTimeZone::utc());
+    return time.isValid() ? time.toSecsSinceEpoch() : -1;
+  }
+  return -1;
 }
 
 std::vector<TSyncEntry> TSyncWalk::LocalEntries(const TPair& pair, QString& error) {

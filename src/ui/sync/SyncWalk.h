@@ -34,6 +34,8 @@ class TSyncWalk : public QObject {
   ~TSyncWalk() override;
 
   // Starts a walk of `localRoot` (absolute) against `remoteRoot` (absolute, ending in "/").
+  // An offset of 0 (none set) is told from the server at the first listing with a file listed
+  // to the minute.
   void Start(const QString& localRoot, const QString& remoteRoot, const TSyncRule& rule,
              int serverOffsetMinutes);
   // Stops at once: the listing in progress is aborted, Finished(Canceled) follows.
@@ -64,6 +66,9 @@ class TSyncWalk : public QObject {
   void Next();
   void ConnectDone();
   void ListingDone();
+  // The listing as entries; `sample` (-1: none) is the file whose exact time told the clock.
+  void TakeListing(int sample = -1, qint64 sampleTime = -1);
+  qint64 RepliedTime() const;
   void QueueTimeQueries();
   void NextTimeQuery();
   void TimeQueryDone();
@@ -78,6 +83,9 @@ class TSyncWalk : public QObject {
   QString m_remoteRoot;
   TSyncRule m_rule;
   int m_offset = 0;
+  // No offset of the site's: one file's MDTM time against its listed minute tells it.
+  bool m_offsetToTell = false;
+  int m_clockSample = -1;  // the listed file asked for it, while the answer is awaited
   std::deque<TPair> m_pairs;
   TPair m_current;
   std::vector<TSyncRow> m_rows;

@@ -384,7 +384,7 @@ TEST_F(SynchronizeFormTest, UploadCarriesOutOnlyTheCheckedActionsAfterOneConfirm
   // The uploads keep the local files' times (MFMT), so a new comparison finds them in step.
   EXPECT_EQ(QFileInfo(There("new.txt")).lastModified(), kOld);
   EXPECT_EQ(QFileInfo(There("changed.txt")).lastModified(), kNew);
-  EXPECT_TRUE(QFileInfo(There("clash")).isDir());       // the conflict was left alone
+  EXPECT_TRUE(QFileInfo(There("clash")).isDir());  // the conflict was left alone
 }
 
 TEST_F(SynchronizeFormTest, DownloadDeletionsGoToTheTrashAndTheFilesLandAsPlanned) {
@@ -559,6 +559,39 @@ TEST_F(SynchronizeFormTest, MdtmDecidesWhereTheListingOnlyTellsTheDay) {
   Compare();
   EXPECT_EQ(Rows(), QStringList());
   EXPECT_EQ(scripted.Received().filter(QStringLiteral("MDTM")).size(), 2);
+}
+
+// A server listing by a clock an hour behind ours: one file's MDTM time tells it, so files in
+// step are not called newer here (the site sets no offset).
+TEST_F(SynchronizeFormTest, TheServersListedClockIsToldFromOneFilesExactTime) {
+  const QDateTime when = QDateTime::currentDateTime().addSecs(-3 * 3600);
+  const QDateTime exact(when.date(), QTime(when.time().hour(), when.time().minute(), 20));
+  Write(Here("a.txt"), "abc", exact);
+  Write(Here("b.txt"), "abcd", exact.addSecs(-600));
+  const QLocale c = QLocale::c();
+  const auto listed = [&](const QDateTime& t, const char* size, const char* name) {
+    return "-rw-r--r-- 1 u g " + QByteArray(size) + " " +
+           c.toString(t.addSecs(-3600), QStringLiteral("MMM dd hh:mm")).toLatin1() + " " + name +
+           "\r\n";
+  };
+  ScriptedFtpServer scripted;
+  scripted.AnswerLogins();
+  scripted.Always(QStringLiteral("CWD"), "250 OK.\r\n");
+  scripted.Always(QStringLiteral("PWD"), "257 \"/site\"\r\n");
+  scripted.Always(QStringLiteral("PASV"), "227 Entering Passive Mode ({PASV}).\r\n");
+  scripted.Always(QStringLiteral("LIST"), ScriptedReply("150 Here it comes.\r\n")
+                                              .DataSend(listed(exact, "3", "a.txt") +
+                                                        listed(exact.addSecs(-600), "4", "b.txt"))
+                                              .Send("226 Done.\r\n"));
+  scripted.Always(QStringLiteral("MDTM /site/a.txt"),
+                  "213 " + exact.toUTC().toString("yyyyMMddHHmmss").toLatin1() + "\r\n");
+  Open(QStringLiteral("/site/"), scripted.Port());
+  form->CompareButton->setFocus();
+  Compare();
+  EXPECT_EQ(Rows(), QStringList());
+  // a.txt told the clock and is known to the second; b.txt's minute now holds its local time.
+  EXPECT_EQ(scripted.Received().filter(QStringLiteral("MDTM")),
+            QStringList({"MDTM /site/a.txt", "MDTM /site/b.txt"}));
 }
 
 TEST_F(SynchronizeFormTest, AServerFolderWithALineBreakIsRefusedBeforeConnecting) {
