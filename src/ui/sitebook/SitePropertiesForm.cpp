@@ -205,14 +205,13 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     ServerTimeOffsetSpinBox->setSingleStep(30);
     ServerTimeOffsetSpinBox->setSuffix(tr(" min"));
     listForm->addRow(tr("Server &time offset:"), ServerTimeOffsetSpinBox);
-    auto* offsetHint = new QLabel(
+    // The hint is the box's tool tip: one more wrapped row made the dialog too tall for a
+    // small screen at twice the scale.
+    const QString offsetHint =
         tr("Added to the times the server lists, when comparing folders (MLSD times need "
-           "none)."),
-        AdvancedSheet);
-    offsetHint->setWordWrap(true);
-    offsetHint->setObjectName(QStringLiteral("ServerTimeOffsetHint"));
-    ServerTimeOffsetSpinBox->setAccessibleDescription(offsetHint->text());
-    listForm->addRow(QString(), offsetHint);
+           "none).");
+    ServerTimeOffsetSpinBox->setToolTip(offsetHint);
+    ServerTimeOffsetSpinBox->setAccessibleDescription(offsetHint);
     layout->addLayout(listForm);
     layout->addStretch();
   }

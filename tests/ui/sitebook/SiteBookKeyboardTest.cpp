@@ -69,7 +69,8 @@ TEST(SiteBookKeyboard, SitePropertiesPagesTabTopToBottomThenTheButtons) {
       {form.AdvancedSheet,
        Names({"LoginRetryUpDown", "ReloginDelayUpDown", "RememberLastVisitFolderCheckBox",
               "ResumeTransferCheckBox", "PassiveModeCheckBox"}) +
-           QStringList{checkedType, QStringLiteral("ListOptionEdit")}},
+           QStringList{checkedType, QStringLiteral("ListOptionEdit"),
+                       QStringLiteral("ServerTimeOffsetSpinBox")}},
   };
   for (const auto& page : pages) {
     SCOPED_TRACE(page.Sheet->objectName().toStdString() + " " +
