@@ -9,6 +9,7 @@
 
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/RemoteItemDelegate.h"
+#include "ui/widgets/CompareMarks.h"
 #include "ui/widgets/FileViewStyle.h"
 
 static_assert(TFileListModel::ColumnCount == 5, "one width flag per column");
@@ -59,6 +60,12 @@ void TFileListView::ContentsChanged() {
   FitColumns();
 }
 
+void TFileListView::CompareMarksChanged() {
+  FitListItems();
+  m_iconView->viewport()->update();
+  m_detailsView->viewport()->update();
+}
+
 void TFileListView::FitListItems() {
   // The list styles give every item the size of the first (large folders lay out in time), so
   // that size must hold the widest name.
@@ -68,11 +75,19 @@ void TFileListView::FitListItems() {
     QFont bold = m_iconView->font();
     bold.setBold(true);  // listed folders show in bold
     const QFontMetrics metrics(bold);
+    // Compare marks stand before the name as the delegate draws them.
+    const bool marked = m_model->CompareMarks() != nullptr;
+    const auto shown = [&](int row) {
+      const QString name =
+          TFileListModel::CellText(*m_model->EntryAt(row), TFileListModel::NameColumn);
+      if (!marked) return name;
+      const QString marks =
+          m_model->index(row, TFileListModel::NameColumn).data(kCompareMarkRole).toString();
+      return marks.isEmpty() ? name : marks + QStringLiteral("  ") + name;
+    };
     int widest = 0;
-    for (int row = 0; row < rows; ++row) {
-      widest = std::max(widest, metrics.horizontalAdvance(TFileListModel::CellText(
-                                    *m_model->EntryAt(row), TFileListModel::NameColumn)));
-    }
+    for (int row = 0; row < rows; ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(shown(row)));
     // The first item's own size tells what its icon and margins add to its name.
     m_delegate->SetListItemWidth(0);
     const QModelIndex first = m_model->index(0, TFileListModel::NameColumn);
@@ -80,7 +95,7 @@ void TFileListView::FitListItems() {
     const QFont font = firstFont.isValid()
                            ? qvariant_cast<QFont>(firstFont).resolve(m_iconView->font())
                            : m_iconView->font();
-    const int firstName = QFontMetrics(font).horizontalAdvance(first.data().toString());
+    const int firstName = QFontMetrics(font).horizontalAdvance(shown(0));
     width = m_iconView->sizeHintForIndex(first).width() - firstName + widest;
   }
   if (width == m_delegate->ListItemWidth()) return;

@@ -44,6 +44,8 @@ class TFileListView : public QStackedWidget {
   // The focus mark on `row` without selecting it.
   void SetFocusRow(int row);
   void SelectRow(int row);
+  // The model's compare marks came or went: item widths hold the marks, views repaint.
+  void CompareMarksChanged();
 
  Q_SIGNALS:
   // A header click in the details style (0-based section).

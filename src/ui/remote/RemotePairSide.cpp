@@ -59,8 +59,7 @@ TPairedExplorer::TEntriesReader TRemotePairSide::FolderEntries() const {
 
 void TRemotePairSide::ShowMarks(const TCompareMarks* marks) {
   m_window->Files->SetCompareMarks(marks);
-  m_window->FileList->IconView()->viewport()->update();
-  m_window->FileList->DetailsView()->viewport()->update();
+  m_window->FileList->CompareMarksChanged();
 }
 
 void TRemotePairSide::ShowPairing(bool compare, bool syncBrowse, const QString& note) {

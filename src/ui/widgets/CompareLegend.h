@@ -3,7 +3,8 @@
 #include <QFrame>
 
 // The bar that says what the compare marks of one window's list mean: each symbol with its
-// words, on its tint. Shown while Compare is on.
+// words, on its tint, wrapped onto more lines in a narrow window rather than cut. Shown while
+// Compare is on.
 class TCompareLegend : public QFrame {
   Q_OBJECT
 
@@ -23,7 +24,9 @@ class TCompareLegend : public QFrame {
  private:
   void Fill();
 
+  QStringList MarkTexts() const;
+
   bool m_localSide;
-  class QLabel* m_note = nullptr;
-  QList<class QLabel*> m_marks;
+  class QLabel* m_label = nullptr;
+  QString m_note;
 };

@@ -58,6 +58,7 @@ bool TExplorerPairing::PairWith(TPairedExplorer* from) {
     ShowState();
     return false;
   }
+  m_local->PairNote(QString());  // an earlier "open a remote explorer" no longer holds
   if (remote != m_remote) {
     // The pairing moves: the first remote explorer's toggles go off.
     Unpair();

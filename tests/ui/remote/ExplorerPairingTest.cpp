@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QFileSystemModel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -13,6 +14,7 @@
 #include "ui/local/LocalExpActions.h"
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/local/LocalFileListView.h"
+#include "ui/remote/FileListView.h"
 #include "ui/remote/RemoteExpActions.h"
 #include "ui/remote/RemotePathNavigator.h"
 #include "ui/remote/RemoteStatusBar.h"
@@ -222,6 +224,24 @@ TEST_P(CompareMarksTest, MarksEachCaseInBothListsAndTheLegendFollowsTheToggle) {
             LocalIndex("newer_there.txt").data(kCompareMarkRole));
   EXPECT_EQ(LocalIndex("only_here.txt").data(Qt::ToolTipRole).toString(),
             QStringLiteral("Only on this computer"));
+
+  // In the list style every item is as wide as the widest shown text: a mark never cuts a name.
+  ASSERT_EQ(remote->FileList->ViewStyle(), int(TFileListView::vsList));
+  {
+    QListView* list = remote->FileList->IconView();
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex item = model->index(row, 0);
+      const QVariant font = item.data(Qt::FontRole);
+      const QFontMetrics metrics(font.isValid() ? qvariant_cast<QFont>(font).resolve(list->font())
+                                                : list->font());
+      const QString marks = item.data(kCompareMarkRole).toString();
+      const QString shown = marks.isEmpty() ? item.data().toString()
+                                            : marks + QStringLiteral("  ") + item.data().toString();
+      EXPECT_GE(list->visualRect(item).width(), metrics.horizontalAdvance(shown))
+          << shown.toStdString();
+    }
+  }
 
   EXPECT_TRUE(remote->CompareLegend->isVisible());
   EXPECT_TRUE(local->CompareLegend->isVisible());
