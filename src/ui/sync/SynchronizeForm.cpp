@@ -138,6 +138,7 @@ void TSynchronizeForm::BuildLayout() {
   PreviewView->setRootIsDecorated(false);
   PreviewView->setUniformRowHeights(true);
   PreviewView->setModel(Preview);
+  PreviewView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   PreviewView->header()->setSectionResizeMode(TSyncPreviewModel::colPath, QHeaderView::Stretch);
   PreviewView->header()->setStretchLastSection(false);
   SummaryLabel = new QLabel(this);
