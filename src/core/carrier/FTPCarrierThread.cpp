@@ -811,8 +811,8 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
     // A link's listed size is the link's own, not its target's; only a size the listing gives
     // exactly is one the transfer must meet.
     item->FileSize = entry->IsLink ? -1 : entry->ExactSize();
-    item->ImageIndex = entry->IconIndex;
-    item->TypeName = entry->TypeName;
+    item->ImageIndex = entry->IconIndex();
+    item->TypeName = entry->TypeName();
     if (!IsSafeLocalName(entry->Name)) {
       item->Refusal = UnsafeNameText(entry->Name);
       m_src->Display(m_src->Line("!", item->Refusal));

@@ -75,9 +75,9 @@ QString TFileListModel::CellText(const TFTPListItem& entry, int column) {
       if (entry.Size < 1024) return tr("%n bytes", nullptr, int(entry.Size));
       return FormatFileSize(entry.Size);
     case TypeColumn:
-      return EscapedControls(entry.TypeName);
+      return EscapedControls(entry.TypeName());
     case ModifiedColumn:
-      return EscapedControls(entry.DateText + QLatin1Char(' ') + entry.TimeText);
+      return EscapedControls(entry.DateText() + QLatin1Char(' ') + entry.TimeText());
     case PermissionColumn:
       return EscapedControls(entry.Permissions);
     default:
@@ -235,7 +235,7 @@ int TFileListModel::CompareFileItems(const TFTPListItem& a, const TFTPListItem& 
         result = m_collator.compare(a.Name, b.Name);
         break;
       case 3:
-        result = m_collator.compare(a.TypeName, b.TypeName);
+        result = m_collator.compare(a.TypeName(), b.TypeName());
         break;
       case 4:
         result = m_collator.compare(DateKeyText(a), DateKeyText(b));
@@ -272,7 +272,7 @@ void TFileListModel::SortRows() {
   if (k == 3 || k == 5) {
     QHash<QString, int> known;
     for (size_t i = 0; i < count; ++i) {
-      const QString& text = k == 3 ? m_rows[i].Entry->TypeName : m_rows[i].Entry->Permissions;
+      const QString text = k == 3 ? m_rows[i].Entry->TypeName() : m_rows[i].Entry->Permissions;
       auto found = known.constFind(text);
       if (found == known.constEnd()) {
         found = known.insert(text, int(textKeys.size()));
@@ -331,7 +331,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return column == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::DecorationRole:
-      return column == NameColumn ? QVariant(ShellImages().Icon(entry.IconIndex)) : QVariant();
+      return column == NameColumn ? QVariant(ShellImages().Icon(entry.IconIndex())) : QVariant();
     case Qt::FontRole: {
       const TFolderTreeNode* node = NodeOf(entry);
       if (!node || !node->Data().Listing) return {};
@@ -342,7 +342,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case EntryRole:
       return QVariant::fromValue(static_cast<void*>(m_rows[size_t(index.row())].Entry));
     case IconIndexRole:
-      return entry.IconIndex;
+      return entry.IconIndex();
     case LinkOverlayRole:
       return entry.IsLink;
     case GhostedRole: {
