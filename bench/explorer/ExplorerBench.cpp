@@ -126,6 +126,8 @@ void BM_ShownFolderMemory(benchmark::State& state) {
     const double heapBefore = HeapBytes();
     auto shown = std::make_unique<TShownFolder>(listing);
     residentAdded = ResidentBytes() - residentBefore;
+    malloc_trim(0);
+    state.counters["resident_added_after_trim_MB"] = (ResidentBytes() - residentBefore) / 1e6;
     heapAdded = HeapBytes() - heapBefore;
     benchmark::DoNotOptimize(shown->files.rowCount());
     state.PauseTiming();

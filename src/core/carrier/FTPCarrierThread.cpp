@@ -33,7 +33,7 @@ int ReplyCode(const QString& reply) {
 QString LinkedFolder(const QString& folder, const TFTPListItem& entry) {
   if (entry.LinkTarget.isEmpty() || folder.isEmpty()) return QString();
   const QString target = entry.LinkTarget.startsWith(QLatin1Char('/'))
-                             ? entry.LinkTarget
+                             ? entry.LinkTarget.Text()
                              : folder + QLatin1Char('/') + entry.LinkTarget;
   return QDir::cleanPath(target);
 }

@@ -354,7 +354,7 @@ int DayNumber(std::string_view s) {
 TListingParser::TListingParser(QDate today, const QLocale&)
     : m_todayYear(today.year()), m_todayMonth(today.month()), m_todayDay(today.day()) {}
 
-const QString& TListingParser::Intern(TTextCache& cache, std::string_view bytes) {
+const TSharedText& TListingParser::Intern(TTextCache& cache, std::string_view bytes) {
   auto it = cache.find(bytes);
   if (it == cache.end()) it = cache.emplace(std::string(bytes), Decode(bytes)).first;
   return it->second;

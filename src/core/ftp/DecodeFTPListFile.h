@@ -114,9 +114,9 @@ class TListingParser {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
-  using TTextCache = std::unordered_map<std::string, QString, TViewHash, std::equal_to<>>;
+  using TTextCache = std::unordered_map<std::string, TSharedText, TViewHash, std::equal_to<>>;
 
-  const QString& Intern(TTextCache& cache, std::string_view bytes);
+  const TSharedText& Intern(TTextCache& cache, std::string_view bytes);
   // The entry of a UNIX-style line whose date columns start with `first`, `position` being
   // on the delimiter after it; nothing when the columns read as no date.
   std::unique_ptr<TFTPListItem> MakeListedEntry(std::string_view line, size_t position,

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/common/SharedText.h"
+
 // How much of an entry's time the listing told. A folder comparison must not call a file newer
 // on a difference the listing cannot show (an old UNIX date has no time of day).
 enum class TListedTimePrecision : quint8 { None, Day, Minute, Second };
@@ -15,13 +17,13 @@ enum class TListedTimePrecision : quint8 { None, Day, Minute, Second };
 // from shared caches, and the texts that repeat (permissions, owners) are shared strings.
 class TFTPListItem {
  public:
-  QString Permissions;  // the 10-character permission text ("d---------" for DOS folders)
-  QString Owner;
-  QString Group;
-  QString Name;          // decoded losslessly: EncodeWireText(Name) gives the server's bytes
-  QString LinkTarget;    // what a link points to, as the listing shows it
-  qint64 Size = 0;       // -1 for folders and links
-  void* Data = nullptr;  // for the entry's user, never owned
+  TSharedText Permissions;  // the 10-character permission text ("d---------" for DOS folders)
+  TSharedText Owner;
+  TSharedText Group;
+  QString Name;            // decoded losslessly: EncodeWireText(Name) gives the server's bytes
+  TSharedText LinkTarget;  // what a link points to, as the listing shows it
+  qint64 Size = 0;         // -1 for folders and links
+  void* Data = nullptr;    // for the entry's user, never owned
   int Year = 0;
   int Month = 0;
   int Day = 0;

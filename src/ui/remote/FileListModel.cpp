@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSize>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <numeric>
 
@@ -43,6 +46,17 @@ qint64 DateKey(const TFTPListItem& entry) {
 QString DateKeyText(const TFTPListItem& entry) {
   return QString::asprintf("%.4d-%.2d-%.2d %.2d:%.2d:00", entry.Year, entry.Month, entry.Day,
                            entry.Hour, entry.Minute);
+}
+
+// A large sort frees about a hundred bytes of keys per row in small blocks, which the C
+// library keeps for the process rather than giving them back: hand them back at once, so a
+// large folder costs its entries and no more.
+void ReleaseFreedMemory(size_t rows) {
+#if defined(__GLIBC__)
+  if (rows >= 10000) malloc_trim(0);
+#else
+  Q_UNUSED(rows);
+#endif
 }
 
 int Sign(qint64 value) {
@@ -241,7 +255,7 @@ int TFileListModel::CompareFileItems(const TFTPListItem& a, const TFTPListItem& 
         result = m_collator.compare(DateKeyText(a), DateKeyText(b));
         break;
       case 5:
-        result = m_collator.compare(a.Permissions, b.Permissions);
+        result = m_collator.compare(a.Permissions.Text(), b.Permissions.Text());
         break;
       default:
         break;
@@ -260,6 +274,13 @@ void TFileListModel::SortRows() {
   const int k = std::abs(m_sortColumn);
   const bool descending = m_sortColumn < 0;
 
+  // What outlives the sort is allocated before the keys, so that the keys' memory, freed at
+  // the end, is one block the allocator can give back rather than holes under the new rows.
+  std::vector<TFileListData> sorted;
+  sorted.reserve(count);
+  std::vector<int> order(count);
+  std::iota(order.begin(), order.end(), 0);
+
   // Sort keys keep case differences the case-insensitive comparison ignores: fold first.
   auto keyOf = [this](const QString& text) { return m_collator.sortKey(text.toLower()); };
   std::vector<QCollatorSortKey> nameKeys;
@@ -272,7 +293,8 @@ void TFileListModel::SortRows() {
   if (k == 3 || k == 5) {
     QHash<QString, int> known;
     for (size_t i = 0; i < count; ++i) {
-      const QString text = k == 3 ? m_rows[i].Entry->TypeName() : m_rows[i].Entry->Permissions;
+      const QString text =
+          k == 3 ? m_rows[i].Entry->TypeName() : m_rows[i].Entry->Permissions.Text();
       auto found = known.constFind(text);
       if (found == known.constEnd()) {
         found = known.insert(text, int(textKeys.size()));
@@ -282,8 +304,6 @@ void TFileListModel::SortRows() {
     }
   }
 
-  std::vector<int> order(count);
-  std::iota(order.begin(), order.end(), 0);
   auto compare = [&](int ia, int ib) {
     const TFTPListItem& a = *m_rows[size_t(ia)].Entry;
     const TFTPListItem& b = *m_rows[size_t(ib)].Entry;
@@ -305,10 +325,11 @@ void TFileListModel::SortRows() {
   };
   std::stable_sort(order.begin(), order.end(), compare);
 
-  std::vector<TFileListData> sorted;
-  sorted.reserve(count);
   for (const int i : order) sorted.push_back(m_rows[size_t(i)]);
   m_rows.swap(sorted);
+  nameKeys = {};
+  textKeys = {};
+  ReleaseFreedMemory(count);
 }
 
 int TFileListModel::rowCount(const QModelIndex& parent) const {
