@@ -19,9 +19,10 @@ class TSharedText {
   TSharedText(TSharedText&& other) noexcept : m_node(other.m_node) { other.m_node = nullptr; }
   ~TSharedText() { Release(); }
   TSharedText& operator=(const TSharedText& other) noexcept {
-    if (other.m_node) other.m_node->holders.ref();
+    TNode* node = other.m_node;  // read first: `other` may be this
+    if (node) node->holders.ref();
     Release();
-    m_node = other.m_node;
+    m_node = node;
     return *this;
   }
   TSharedText& operator=(TSharedText&& other) noexcept {

@@ -6,7 +6,9 @@
 #include <tuple>
 
 #include "core/common/ShellIcons.h"
+#include "core/ftp/DecodeFTPListFile.h"
 #include "core/ftp/FTPListItem.h"
+#include "core/ftp/FTPListItems.h"
 
 namespace {
 
@@ -196,4 +198,23 @@ TEST(ListedEntry, AssignCopiesAllButOwnerGroupAndLinkTarget) {
   copy.Assign(typed);
   EXPECT_EQ(copy.DateText(), QStringLiteral("?"));
   EXPECT_FALSE(copy.IsFile);
+}
+
+// The parser hands every entry of one owner or permission text the same copy.
+TEST(ListedEntry, EntriesOfOneListingShareTheirRepeatedTexts) {
+  TFTPListItems items;
+  LoadListing(QByteArray("-rw-r--r-- 1 alice staff 1 Jan 5 12:30 a.txt\n"
+                         "-rw-r--r-- 1 alice staff 2 Jan 5 12:30 b.txt\n"
+                         "lrwxrwxrwx 1 bob staff 3 Jan 5 12:30 c -> a.txt\n"),
+              items);
+  ASSERT_EQ(items.Count(), 3);
+  EXPECT_EQ(items[0]->Owner.Text().constData(), items[1]->Owner.Text().constData());
+  EXPECT_EQ(items[0]->Group.Text().constData(), items[2]->Group.Text().constData());
+  EXPECT_EQ(items[0]->Permissions.Text().constData(), items[1]->Permissions.Text().constData());
+  EXPECT_EQ(items[2]->Owner, QStringLiteral("bob"));
+  EXPECT_EQ(items[2]->LinkTarget, QStringLiteral("a.txt"));
+  EXPECT_TRUE(items[0]->LinkTarget.isEmpty());
+  // One entry's text changed leaves the others' alone.
+  items[0]->Permissions = QStringLiteral("-rwx------");
+  EXPECT_EQ(items[1]->Permissions, QStringLiteral("-rw-r--r--"));
 }
