@@ -292,14 +292,30 @@ void TFileListModel::SortRows() {
   std::vector<int> textKeyOf(k == 3 || k == 5 ? count : 0);
   if (k == 3 || k == 5) {
     QHash<QString, int> known;
-    for (size_t i = 0; i < count; ++i) {
-      const QString text =
-          k == 3 ? m_rows[i].Entry->TypeName() : m_rows[i].Entry->Permissions.Text();
+    auto keyIndexOf = [&](const QString& text) {
       auto found = known.constFind(text);
       if (found == known.constEnd()) {
         found = known.insert(text, int(textKeys.size()));
         textKeys.push_back(keyOf(text));
       }
+      return found.value();
+    };
+    // A file's type depends on the end of its name from the last dot but one: names ending
+    // alike are looked up once.
+    QHash<QStringView, int> byEnding;
+    for (size_t i = 0; i < count; ++i) {
+      const TFTPListItem& entry = *m_rows[i].Entry;
+      if (k == 5 || !entry.IsFile) {
+        textKeyOf[i] = keyIndexOf(k == 5 ? entry.Permissions.Text() : entry.TypeName());
+        continue;
+      }
+      const QStringView name(entry.Name);
+      const qsizetype dot = name.lastIndexOf(u'.');
+      const qsizetype before = dot > 0 ? name.lastIndexOf(u'.', dot - 1) : -1;
+      const QStringView ending = dot < 0 ? QStringView() : name.mid(before >= 0 ? before : dot);
+      auto found = byEnding.constFind(ending);
+      if (found == byEnding.constEnd())
+        found = byEnding.insert(ending, keyIndexOf(entry.TypeName()));
       textKeyOf[i] = found.value();
     }
   }
