@@ -1124,6 +1124,40 @@ Fingerabdruck: %5</translation>
         </message>
     </context>
     <context>
+        <name>TCompareLegend</name>
+        <message>
+            <source>Compare legend</source>
+            <translation>Legende des Vergleichs</translation>
+        </message>
+    </context>
+    <context>
+        <name>TCompareMarks</name>
+        <message>
+            <source>Only on this computer</source>
+            <translation>Nur auf diesem Computer</translation>
+        </message>
+        <message>
+            <source>Only on the server</source>
+            <translation>Nur auf dem Server</translation>
+        </message>
+        <message>
+            <source>Newer on this computer</source>
+            <translation>Neuer auf diesem Computer</translation>
+        </message>
+        <message>
+            <source>Newer on the server</source>
+            <translation>Neuer auf dem Server</translation>
+        </message>
+        <message>
+            <source>Different size</source>
+            <translation>Unterschiedliche Größe</translation>
+        </message>
+        <message>
+            <source>A folder on one side, a file on the other</source>
+            <translation>Auf einer Seite ein Ordner, auf der anderen eine Datei</translation>
+        </message>
+    </context>
+    <context>
         <name>TConnectFailure</name>
         <message>
             <source>Host not found: %1</source>
@@ -1237,6 +1271,57 @@ Fingerabdruck: %5</translation>
         <message>
             <source>Replace &amp;All</source>
             <translation>&amp;Alle ersetzen</translation>
+        </message>
+    </context>
+    <context>
+        <name>TExplorerPairing</name>
+        <message>
+            <source>Open a remote explorer to compare or browse with.</source>
+            <translation>Öffnen Sie einen Server-Explorer, um damit zu vergleichen oder synchron zu navigieren.</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing needs a folder shown in both explorers.</source>
+            <translation>Synchrones Navigieren braucht in beiden Explorern einen angezeigten Ordner.</translation>
+        </message>
+        <message>
+            <source>Comparing...</source>
+            <translation>Vergleich läuft...</translation>
+        </message>
+        <message>
+            <source>Not told newer or older (the server lists no exact time): %1</source>
+            <translation>Nicht als neuer oder älter erkennbar (der Server listet keine genaue Zeit): %1</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended: %1 is above the folder it was tied at.</source>
+            <translation>Synchrones Navigieren beendet: %1 liegt über dem Ordner, an dem es begonnen hat.</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended: %1 could not be shown.</source>
+            <translation>Synchrones Navigieren beendet: %1 konnte nicht angezeigt werden.</translation>
+        </message>
+        <message>
+            <source>The folder "%1" does not exist on this computer. Create it, or leave synchronized browsing?</source>
+            <translation>Der Ordner „%1“ existiert auf diesem Computer nicht. Möchten Sie ihn erstellen oder das synchrone Navigieren beenden?</translation>
+        </message>
+        <message>
+            <source>The folder "%1" does not exist on the server. Create it, or leave synchronized browsing?</source>
+            <translation>Der Ordner „%1“ existiert auf dem Server nicht. Möchten Sie ihn erstellen oder das synchrone Navigieren beenden?</translation>
+        </message>
+        <message>
+            <source>Synchronized Browsing</source>
+            <translation>Synchron navigieren</translation>
+        </message>
+        <message>
+            <source>Create &amp;Folder</source>
+            <translation>Ordner &amp;erstellen</translation>
+        </message>
+        <message>
+            <source>&amp;Leave Synchronized Browsing</source>
+            <translation>Synchrones Navigieren &amp;beenden</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended.</source>
+            <translation>Synchrones Navigieren beendet.</translation>
         </message>
     </context>
     <context>
@@ -2044,6 +2129,30 @@ Wird aufgelistet ...</translation>
             <source>More Tools</source>
             <translation>Weitere Werkzeuge</translation>
         </message>
+        <message>
+            <source>&amp;Compare Folders</source>
+            <translation>Ordner &amp;vergleichen</translation>
+        </message>
+        <message>
+            <source>Compare Folders|Mark What Differs Between the Local and the Remote Folder</source>
+            <translation>Ordner vergleichen|Markieren, was sich zwischen dem lokalen und dem entfernten Ordner unterscheidet</translation>
+        </message>
+        <message>
+            <source>S&amp;ynchronized Browsing</source>
+            <translation>S&amp;ynchron navigieren</translation>
+        </message>
+        <message>
+            <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
+            <translation>Synchron navigieren|Den lokalen und den entfernten Ordner im Gleichschritt durchsuchen</translation>
+        </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation>&amp;Synchronisieren...</translation>
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize this Folder with the Server's Folder</source>
+            <translation>Synchronisieren...|Diesen Ordner mit dem Ordner des Servers abgleichen</translation>
+        </message>
     </context>
     <context>
         <name>TLocalExplorerForm</name>
@@ -2322,6 +2431,21 @@ Endgültig löschen? Sie können nicht wiederhergestellt werden.</translation>
         <message>
             <source>Cannot rename "%1" to "%2".</source>
             <translation>„%1“ kann nicht in „%2“ umbenannt werden.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLocalPairSide</name>
+        <message>
+            <source>Synchronized Browsing</source>
+            <translation>Synchron navigieren</translation>
+        </message>
+        <message>
+            <source>The folder "%1" could not be created.</source>
+            <translation>Der Ordner „%1“ konnte nicht erstellt werden.</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended: the folder could not be created.</source>
+            <translation>Synchrones Navigieren beendet: Der Ordner konnte nicht erstellt werden.</translation>
         </message>
     </context>
     <context>
@@ -3403,6 +3527,30 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
             <source>&amp;Tools</source>
             <translation>E&amp;xtras</translation>
         </message>
+        <message>
+            <source>&amp;Compare Folders</source>
+            <translation>Ordner &amp;vergleichen</translation>
+        </message>
+        <message>
+            <source>Compare Folders|Mark What Differs Between the Local and the Remote Folder</source>
+            <translation>Ordner vergleichen|Markieren, was sich zwischen dem lokalen und dem entfernten Ordner unterscheidet</translation>
+        </message>
+        <message>
+            <source>S&amp;ynchronized Browsing</source>
+            <translation>S&amp;ynchron navigieren</translation>
+        </message>
+        <message>
+            <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
+            <translation>Synchron navigieren|Den lokalen und den entfernten Ordner im Gleichschritt durchsuchen</translation>
+        </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation>&amp;Synchronisieren...</translation>
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize a Local Folder with the Server's Folder</source>
+            <translation>Synchronisieren...|Einen lokalen Ordner mit dem Ordner des Servers abgleichen</translation>
+        </message>
     </context>
     <context>
         <name>TRemoteExpForm</name>
@@ -3626,6 +3774,17 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
         <message>
             <source>Cannot delete folder link.</source>
             <translation>Eine Verknüpfung auf einen Ordner kann nicht gelöscht werden.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TRemotePairSide</name>
+        <message>
+            <source>The folder name cannot be used: %1</source>
+            <translation>Der Ordnername kann nicht verwendet werden: %1</translation>
+        </message>
+        <message>
+            <source>Synchronized browsing ended: the folder could not be created on the server.</source>
+            <translation>Synchrones Navigieren beendet: Der Ordner konnte auf dem Server nicht erstellt werden.</translation>
         </message>
     </context>
     <context>
@@ -4409,12 +4568,378 @@ In der Einstellungsdatei als Klartext speichern oder nicht speichern und beim Ve
             <source>Passwords cannot be kept safely: no keyring is available.</source>
             <translation>Passwörter können nicht sicher aufbewahrt werden: Kein Schlüsselbund verfügbar.</translation>
         </message>
+        <message>
+            <source> min</source>
+            <translation> Min.</translation>
+        </message>
+        <message>
+            <source>Server &amp;time offset:</source>
+            <translation>&amp;Zeitversatz des Servers:</translation>
+        </message>
+        <message>
+            <source>Added to the times the server lists, when comparing folders (MLSD times need none).</source>
+            <translation>Wird beim Vergleichen von Ordnern zu den Zeiten addiert, die der Server auflistet (MLSD-Zeiten brauchen keinen).</translation>
+        </message>
     </context>
     <context>
         <name>TStatusPanel</name>
         <message>
             <source>Status</source>
             <translation>Status</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSyncCommit</name>
+        <message>
+            <source>Cannot create the folder [%1].</source>
+            <translation>Der Ordner [%1] kann nicht erstellt werden.</translation>
+        </message>
+        <message>
+            <source>Cannot move [%1] to the trash: %2</source>
+            <translation>[%1] kann nicht in den Papierkorb verschoben werden: %2</translation>
+        </message>
+        <message>
+            <source>Cannot create the folder [%1] on the server: %2</source>
+            <translation>Der Ordner [%1] kann auf dem Server nicht erstellt werden: %2</translation>
+        </message>
+        <message>
+            <source>Cannot delete in [%1] on the server: %2</source>
+            <translation>In [%1] auf dem Server kann nicht gelöscht werden: %2</translation>
+        </message>
+        <message>
+            <source>The transfer queue is not available.</source>
+            <translation>Die Übertragungs-Warteschlange ist nicht verfügbar.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSyncPreviewModel</name>
+        <message>
+            <source>Upload</source>
+            <translation>Hochladen</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Herunterladen</translation>
+        </message>
+        <message>
+            <source>Create folder on the server</source>
+            <translation>Ordner auf dem Server erstellen</translation>
+        </message>
+        <message>
+            <source>Create folder here</source>
+            <translation>Ordner hier erstellen</translation>
+        </message>
+        <message>
+            <source>Delete on the server</source>
+            <translation>Auf dem Server löschen</translation>
+        </message>
+        <message>
+            <source>Delete here</source>
+            <translation>Hier löschen</translation>
+        </message>
+        <message>
+            <source>a folder here and a file on the server</source>
+            <translation>hier ein Ordner und auf dem Server eine Datei</translation>
+        </message>
+        <message>
+            <source>a file here and a folder on the server</source>
+            <translation>hier eine Datei und auf dem Server ein Ordner</translation>
+        </message>
+        <message>
+            <source>cannot tell which is newer</source>
+            <translation>nicht feststellbar, welche neuer ist</translation>
+        </message>
+        <message>
+            <source>the name cannot be used here</source>
+            <translation>der Name kann hier nicht verwendet werden</translation>
+        </message>
+        <message>
+            <source>Conflict: %1</source>
+            <translation>Konflikt: %1</translation>
+        </message>
+        <message>
+            <source>only on the source</source>
+            <translation>nur in der Quelle</translation>
+        </message>
+        <message>
+            <source>newer</source>
+            <translation>neuer</translation>
+        </message>
+        <message>
+            <source>older (replaced)</source>
+            <translation>älter (wird ersetzt)</translation>
+        </message>
+        <message>
+            <source>size differs</source>
+            <translation>Größe unterschiedlich</translation>
+        </message>
+        <message>
+            <source>not on the source</source>
+            <translation>nicht in der Quelle</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln uploads (%1)</source>
+            <translation>
+                <numerusform>%Ln Upload (%1)</numerusform>
+                <numerusform>%Ln Uploads (%1)</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln downloads (%1)</source>
+            <translation>
+                <numerusform>%Ln Download (%1)</numerusform>
+                <numerusform>%Ln Downloads (%1)</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln new folders</source>
+            <translation>
+                <numerusform>%Ln neuer Ordner</numerusform>
+                <numerusform>%Ln neue Ordner</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln deletions</source>
+            <translation>
+                <numerusform>%Ln Löschung</numerusform>
+                <numerusform>%Ln Löschungen</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln conflicts</source>
+            <translation>
+                <numerusform>%Ln Konflikt</numerusform>
+                <numerusform>%Ln Konflikte</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Nothing to do: the folders are in step.</source>
+            <translation>Nichts zu tun: Die Ordner sind abgeglichen.</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Action</source>
+            <translation>Aktion</translation>
+        </message>
+        <message>
+            <source>Reason</source>
+            <translation>Grund</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Größe</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSyncWalk</name>
+        <message>
+            <source>Canceled.</source>
+            <translation>Abgebrochen.</translation>
+        </message>
+        <message>
+            <source>Cannot connect: %1</source>
+            <translation>Verbindung nicht möglich: %1</translation>
+        </message>
+        <message>
+            <source>Cannot list the server folder [%1]: %2</source>
+            <translation>Der Server-Ordner [%1] kann nicht aufgelistet werden: %2</translation>
+        </message>
+        <message>
+            <source>Cannot read the local folder [%1].</source>
+            <translation>Der lokale Ordner [%1] kann nicht gelesen werden.</translation>
+        </message>
+        <message>
+            <source>lies more than %1 folders deep; not compared</source>
+            <translation>liegt mehr als %1 Ordner tief; nicht verglichen</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSynchronizeForm</name>
+        <message>
+            <source>Synchronize</source>
+            <translation>Synchronisieren</translation>
+        </message>
+        <message>
+            <source>Local folder</source>
+            <translation>Lokaler Ordner</translation>
+        </message>
+        <message>
+            <source>&amp;Browse...</source>
+            <translation>&amp;Durchsuchen...</translation>
+        </message>
+        <message>
+            <source>Browse for the local folder</source>
+            <translation>Lokalen Ordner suchen</translation>
+        </message>
+        <message>
+            <source>&amp;Local folder:</source>
+            <translation>&amp;Lokaler Ordner:</translation>
+        </message>
+        <message>
+            <source>Server folder</source>
+            <translation>Server-Ordner</translation>
+        </message>
+        <message>
+            <source>Server &amp;folder:</source>
+            <translation>Server-&amp;Ordner:</translation>
+        </message>
+        <message>
+            <source>Direction</source>
+            <translation>Richtung</translation>
+        </message>
+        <message>
+            <source>Upload to the server</source>
+            <translation>Auf den Server hochladen</translation>
+        </message>
+        <message>
+            <source>Download from the server</source>
+            <translation>Vom Server herunterladen</translation>
+        </message>
+        <message>
+            <source>Both ways, newest wins</source>
+            <translation>In beide Richtungen, die neueste gewinnt</translation>
+        </message>
+        <message>
+            <source>&amp;Direction:</source>
+            <translation>&amp;Richtung:</translation>
+        </message>
+        <message>
+            <source>Different when</source>
+            <translation>Unterschiedlich bei</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Zeit</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Größe</translation>
+        </message>
+        <message>
+            <source>Time or size</source>
+            <translation>Zeit oder Größe</translation>
+        </message>
+        <message>
+            <source>Different &amp;when:</source>
+            <translation>&amp;Unterschiedlich bei:</translation>
+        </message>
+        <message>
+            <source>&amp;Only replace older files</source>
+            <translation>&amp;Nur ältere Dateien ersetzen</translation>
+        </message>
+        <message>
+            <source>D&amp;elete files that are not on the source</source>
+            <translation>Dateien löschen, die in der &amp;Quelle fehlen</translation>
+        </message>
+        <message>
+            <source>Include masks</source>
+            <translation>Einzuschließende Masken</translation>
+        </message>
+        <message>
+            <source>all files; for example *.html;*.css</source>
+            <translation>alle Dateien; zum Beispiel *.html;*.css</translation>
+        </message>
+        <message>
+            <source>&amp;Include:</source>
+            <translation>&amp;Einschließen:</translation>
+        </message>
+        <message>
+            <source>Exclude masks</source>
+            <translation>Auszuschließende Masken</translation>
+        </message>
+        <message>
+            <source>nothing; for example *.bak;.git</source>
+            <translation>nichts; zum Beispiel *.bak;.git</translation>
+        </message>
+        <message>
+            <source>E&amp;xclude:</source>
+            <translation>Aussc&amp;hließen:</translation>
+        </message>
+        <message>
+            <source>&amp;Compare</source>
+            <translation>&amp;Vergleichen</translation>
+        </message>
+        <message>
+            <source>Compare</source>
+            <translation>Vergleichen</translation>
+        </message>
+        <message>
+            <source>Actions</source>
+            <translation>Aktionen</translation>
+        </message>
+        <message>
+            <source>&amp;Synchronize</source>
+            <translation>&amp;Synchronisieren</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Local Folder</source>
+            <translation>Lokaler Ordner</translation>
+        </message>
+        <message>
+            <source>There is no local folder [%1].</source>
+            <translation>Es gibt keinen lokalen Ordner [%1].</translation>
+        </message>
+        <message>
+            <source>The server folder cannot be used: %1</source>
+            <translation>Der Server-Ordner kann nicht verwendet werden: %1</translation>
+        </message>
+        <message>
+            <source>Type the server folder to compare with.</source>
+            <translation>Geben Sie den Server-Ordner ein, mit dem verglichen werden soll.</translation>
+        </message>
+        <message>
+            <source>No server is connected.</source>
+            <translation>Es ist kein Server verbunden.</translation>
+        </message>
+        <message>
+            <source>Comparing...</source>
+            <translation>Vergleiche...</translation>
+        </message>
+        <message>
+            <source>Comparing... %1</source>
+            <translation>Vergleiche... %1</translation>
+        </message>
+        <message>
+            <source>Compared %1.</source>
+            <translation>Verglichen: %1.</translation>
+        </message>
+        <message>
+            <source>Comparing canceled.</source>
+            <translation>Vergleich abgebrochen.</translation>
+        </message>
+        <message numerus="yes">
+            <source>Delete %Ln items?</source>
+            <translation>
+                <numerusform>%Ln Element löschen?</numerusform>
+                <numerusform>%Ln Elemente löschen?</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Items here go to the trash; items on the server are deleted for good.</source>
+            <translation>Elemente hier kommen in den Papierkorb; Elemente auf dem Server werden endgültig gelöscht.</translation>
+        </message>
+        <message>
+            <source>Synchronizing...</source>
+            <translation>Synchronisiere...</translation>
+        </message>
+        <message>
+            <source>Synchronizing canceled; the transfers were not queued.</source>
+            <translation>Synchronisieren abgebrochen; die Übertragungen wurden nicht in die Warteschlange gestellt.</translation>
+        </message>
+        <message>
+            <source>Some steps failed; the other actions went ahead.</source>
+            <translation>Einige Schritte sind fehlgeschlagen; die übrigen Aktionen wurden ausgeführt.</translation>
         </message>
     </context>
     <context>

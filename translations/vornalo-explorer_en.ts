@@ -1113,6 +1113,40 @@ Fingerprint: %5</source>
         </message>
     </context>
     <context>
+        <name>TCompareLegend</name>
+        <message>
+            <source>Compare legend</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TCompareMarks</name>
+        <message>
+            <source>Only on this computer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Only on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Newer on this computer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Newer on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Different size</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A folder on one side, a file on the other</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TConnectFailure</name>
         <message>
             <source>Host not found: %1</source>
@@ -1225,6 +1259,57 @@ Fingerprint: %5</source>
         </message>
         <message>
             <source>Replace &amp;All</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TExplorerPairing</name>
+        <message>
+            <source>Open a remote explorer to compare or browse with.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing needs a folder shown in both explorers.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comparing...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not told newer or older (the server lists no exact time): %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended: %1 is above the folder it was tied at.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended: %1 could not be shown.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The folder "%1" does not exist on this computer. Create it, or leave synchronized browsing?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The folder "%1" does not exist on the server. Create it, or leave synchronized browsing?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Create &amp;Folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Leave Synchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -2031,6 +2116,30 @@ Listing...</source>
             <source>More Tools</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>&amp;Compare Folders</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compare Folders|Mark What Differs Between the Local and the Remote Folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>S&amp;ynchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize this Folder with the Server's Folder</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TLocalExplorerForm</name>
@@ -2304,6 +2413,21 @@ Delete them permanently? They cannot be restored.</source>
         </message>
         <message>
             <source>Cannot rename "%1" to "%2".</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TLocalPairSide</name>
+        <message>
+            <source>Synchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The folder "%1" could not be created.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended: the folder could not be created.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -3385,6 +3509,30 @@ Do you want to update?</source>
             <source>&amp;Tools</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>&amp;Compare Folders</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compare Folders|Mark What Differs Between the Local and the Remote Folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>S&amp;ynchronized Browsing</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized Browsing|Browse the Local and the Remote Folder in Step</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Synchronize...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronize...|Synchronize a Local Folder with the Server's Folder</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TRemoteExpForm</name>
@@ -3607,6 +3755,17 @@ Do you want to update?</source>
         </message>
         <message>
             <source>Cannot delete folder link.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TRemotePairSide</name>
+        <message>
+            <source>The folder name cannot be used: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronized browsing ended: the folder could not be created on the server.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -4387,11 +4546,377 @@ Save it in the settings file, as plain text, or do not save it and type it when 
             <source>Passwords cannot be kept safely: no keyring is available.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source> min</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server &amp;time offset:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Added to the times the server lists, when comparing folders (MLSD times need none).</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TStatusPanel</name>
         <message>
             <source>Status</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSyncCommit</name>
+        <message>
+            <source>Cannot create the folder [%1].</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot move [%1] to the trash: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot create the folder [%1] on the server: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot delete in [%1] on the server: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The transfer queue is not available.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSyncPreviewModel</name>
+        <message>
+            <source>Upload</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Download</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Create folder on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Create folder here</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Delete on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Delete here</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>a folder here and a file on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>a file here and a folder on the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cannot tell which is newer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the name cannot be used here</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Conflict: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>only on the source</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>newer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>older (replaced)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>size differs</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>not on the source</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>%Ln uploads (%1)</source>
+            <translation>
+                <numerusform>%Ln upload (%1)</numerusform>
+                <numerusform>%Ln uploads (%1)</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln downloads (%1)</source>
+            <translation>
+                <numerusform>%Ln download (%1)</numerusform>
+                <numerusform>%Ln downloads (%1)</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln new folders</source>
+            <translation>
+                <numerusform>%Ln new folder</numerusform>
+                <numerusform>%Ln new folders</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln deletions</source>
+            <translation>
+                <numerusform>%Ln deletion</numerusform>
+                <numerusform>%Ln deletions</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln conflicts</source>
+            <translation>
+                <numerusform>%Ln conflict</numerusform>
+                <numerusform>%Ln conflicts</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Nothing to do: the folders are in step.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Name</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Action</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Reason</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Size</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSyncWalk</name>
+        <message>
+            <source>Canceled.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot connect: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot list the server folder [%1]: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cannot read the local folder [%1].</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>lies more than %1 folders deep; not compared</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TSynchronizeForm</name>
+        <message>
+            <source>Synchronize</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Local folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Browse...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Browse for the local folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Local folder:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server &amp;folder:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Direction</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Upload to the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Download from the server</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Both ways, newest wins</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Direction:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Different when</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Time</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Size</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Time or size</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Different &amp;when:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Only replace older files</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>D&amp;elete files that are not on the source</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Include masks</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>all files; for example *.html;*.css</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Include:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Exclude masks</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>nothing; for example *.bak;.git</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>E&amp;xclude:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Compare</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compare</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Actions</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Synchronize</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Close</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Local Folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>There is no local folder [%1].</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The server folder cannot be used: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Type the server folder to compare with.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>No server is connected.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comparing...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comparing... %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compared %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comparing canceled.</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>Delete %Ln items?</source>
+            <translation>
+                <numerusform>Delete %Ln item?</numerusform>
+                <numerusform>Delete %Ln items?</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Items here go to the trash; items on the server are deleted for good.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronizing...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Synchronizing canceled; the transfers were not queued.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Some steps failed; the other actions went ahead.</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -24,7 +24,7 @@ const QHash<QString, CommandShape>& Commands() {
       {QStringLiteral("upper"), {1, -1}}, {QStringLiteral("lower"), {1, -1}},
       {QStringLiteral("quote"), {1, 1}},  {QStringLiteral("pwd"), {0, 0}},
       {QStringLiteral("copy"), {2, -1}},  {QStringLiteral("cd"), {1, 1}},
-      {QStringLiteral("lcd"), {1, 1}},
+      {QStringLiteral("mirror"), {2, 2}}, {QStringLiteral("lcd"), {1, 1}},
   };
   return commands;
 }
@@ -67,6 +67,8 @@ QString ArgumentRole(const QString& command, const QStringList& args, qsizetype 
   if (command == QLatin1String("quote")) return QStringLiteral("the command");
   if (command == QLatin1String("copy"))
     return last ? QString() : QStringLiteral("the name");  // the address is checked as one
+  if (command == QLatin1String("mirror"))
+    return index == 0 ? QStringLiteral("the remote folder name") : QString();
   return QStringLiteral("the name");
 }
 
@@ -120,6 +122,8 @@ constexpr ValueOption kValueOptions[] = {
     {"color", "--color needs auto, always or never"},
     {"batch", "-b needs a FILE of commands, or - for standard input"},
     {"netrc-file", "--netrc-file needs a FILE"},
+    {"include", "--include needs a MASK (mirror)"},
+    {"exclude", "--exclude needs a MASK (mirror)"},
 };
 
 QString Needs(const QString& name) {
@@ -151,6 +155,10 @@ void AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("l")},  // ls's
       {QStringLiteral("1")},
       {QStringLiteral("json")},
+      {QStringLiteral("reverse")},  // mirror's
+      {QStringLiteral("delete")},
+      {QStringLiteral("only-newer")},
+      {QStringLiteral("size-only")},
   };
   for (const QStringList& names : switches) parser.addOption(QCommandLineOption(names));
 }
@@ -230,6 +238,12 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
   out.Recursive = isSet("R");
   out.RemoveRecursive = isSet("r");
   out.DryRun = isSet("dry-run");
+  out.Mirror.Reverse = isSet("reverse");
+  out.Mirror.Delete = isSet("delete");
+  out.Mirror.OnlyNewer = isSet("only-newer");
+  out.Mirror.SizeOnly = isSet("size-only");
+  out.Mirror.Include = parser.values(QStringLiteral("include"));
+  out.Mirror.Exclude = parser.values(QStringLiteral("exclude"));
   if (int(isSet("l")) + int(isSet("1")) + int(isSet("json")) > 1)
     return fail(QStringLiteral("use one of -l, -1 and --json"));
   if (isSet("1")) out.ListForm = TCliListForm::Names;
@@ -355,9 +369,10 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
                       .arg(out.BatchFile));
     }
     if (out.Recursive || out.RemoveRecursive || out.DryRun || listLong ||
-        out.ListForm != TCliListForm::Long) {
+        out.ListForm != TCliListForm::Long || out.Mirror.Any()) {
       return fail(
-          QStringLiteral("-R, -r, --dry-run, -l, -1 and --json go on the lines of the batch file"));
+          QStringLiteral("-R, -r, --dry-run, -l, -1, --json and mirror's options go on the lines "
+                         "of the batch file"));
     }
     // The queue's carriers log in on their own: no session state to carry from line to line.
     if (out.Parallel > 0) return fail(QStringLiteral("--parallel does not work with -b"));
@@ -370,8 +385,9 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
     return fail(QStringLiteral("-l, -1 and --json work with ls only"));
   if (!CheckCliCommand(out, false, error)) return false;
   if (out.Parallel > 0 && out.Command != QLatin1String("get") &&
-      out.Command != QLatin1String("put") && out.Command != QLatin1String("copy")) {
-    return fail(QStringLiteral("--parallel works with get, put and copy only"));
+      out.Command != QLatin1String("put") && out.Command != QLatin1String("copy") &&
+      out.Command != QLatin1String("mirror")) {
+    return fail(QStringLiteral("--parallel works with get, put, copy and mirror only"));
   }
   if (out.Parallel > 0 && (out.Args.contains(QStringLiteral("-")))) {
     return fail(QStringLiteral("--parallel does not work with standard input or output"));
@@ -394,8 +410,13 @@ bool CheckCliCommand(TCliCommand& out, bool inBatch, QString* error) {
   if (out.Recursive && !is("chmod")) return fail(QStringLiteral("-R works with chmod only"));
   if (out.RemoveRecursive && !is("rm"))
     return fail(QStringLiteral("-r works with rm only (chmod takes -R)"));
-  if (out.DryRun && !(is("rm") && out.RemoveRecursive))
-    return fail(QStringLiteral("--dry-run works with rm -r only"));
+  if (out.DryRun && !(is("rm") && out.RemoveRecursive) && !is("mirror"))
+    return fail(QStringLiteral("--dry-run works with rm -r and mirror only"));
+  if (out.Mirror.Any() && !is("mirror")) {
+    return fail(QStringLiteral(
+        "--reverse, --delete, --only-newer, --size-only, --include and --exclude work with "
+        "mirror only"));
+  }
   if (out.ListForm != TCliListForm::Long && !is("ls"))
     return fail(QStringLiteral("-l, -1 and --json work with ls only"));
   const auto count = out.Args.size();
@@ -458,6 +479,29 @@ QString CliUsage() {
       "  pwd                       print the server's current folder\n"
       "  copy NAME... DEST-ADDRESS copy files or folders from this server to another one,\n"
       "                            server to server, through the transfer queue\n"
+      "  mirror [MIRROR-OPTIONS] REMOTE LOCAL\n"
+      "                            make the local folder LOCAL like the remote folder\n"
+      "                            REMOTE, both trees, carrying only what differs in\n"
+      "                            time or size (the copies take the source's times);\n"
+      "                            --reverse makes REMOTE like LOCAL (uploads)\n"
+      "\n"
+      "Mirror options (may be given more than once where a MASK is taken):\n"
+      "  --reverse                 upload the local tree instead of downloading\n"
+      "  --delete                  delete files and folders the source does not have\n"
+      "                            (local ones really; links are never followed or\n"
+      "                            deleted, LOCAL itself never)\n"
+      "  --dry-run                 print the plan, one line per action (download, upload,\n"
+      "                            mkdir, delete PATH; skip PATH: why), change nothing\n"
+      "  --only-newer              leave a target that is newer than its source\n"
+      "  --size-only               compare sizes only, not times\n"
+      "  --include MASK            carry only files matching MASK (\"*.html;*.css\")\n"
+      "  --exclude MASK            leave out files and folders matching MASK\n"
+      "  --parallel N              transfers over N connections (default 1)\n"
+      "Times from the listing (MLSD when offered, else LIST shifted by the site's server\n"
+      "time offset with --site); a time the listing gives only to the minute or day is\n"
+      "called newer only when the spans cannot meet. Names from the server that are no\n"
+      "single file name, or hold a line break or NUL, are skipped (\"skip\" lines) and\n"
+      "make the exit status 1.\n"
       "\n"
       "Batch files (-b FILE, -b - for standard input): one command per line, run in order\n"
       "over one login. Two more commands work there: cd PATH changes the remote folder and\n"
@@ -470,7 +514,8 @@ QString CliUsage() {
       "line is checked before logging in: a usage error in any of them, a CR or NUL byte,\n"
       "text that is not UTF-8, more than 10000 lines or 1 MiB exit with 64 and nothing\n"
       "runs. Options of the run go on the command line; a line takes only its command's\n"
-      "own (-r, --dry-run, -R, -l, -1, --json) and \"--\".\n"
+      "own (-r, --dry-run, -R, -l, -1, --json, mirror's options with --parallel N) and\n"
+      "\"--\".\n"
       "\n"
       "Patterns: remote names (get, rm, mv's and copy's sources, chmod, upper, lower) may\n"
       "hold * (any run), ? (one character) and [a-z] or [!a-z] (one of, none of), in any\n"
@@ -511,8 +556,9 @@ QString CliUsage() {
       "  --socks4|--socks4a|--socks5 HOST:PORT   connect through a SOCKS server\n"
       "  --socks-user USER         SOCKS user name\n"
       "  --socks-password PASS     SOCKS 5 password\n"
-      "  --parallel N              get, put and copy through the transfer queue with N\n"
-      "                            connections at a time (1 to 16), one login per item\n"
+      "  --parallel N              get, put, copy and mirror through the transfer queue\n"
+      "                            with N connections at a time (1 to 16), one login per\n"
+      "                            item\n"
       "  -q, --quiet               only results (standard output) and errors\n"
       "  -v, --verbose             also the whole server dialogue on standard error\n"
       "                            (default: on a terminal the progress bar and short\n"

@@ -21,13 +21,29 @@ constexpr int kCliUsageError = 64;
 // How ls writes its entries: the long columns, names only, or one JSON object per line.
 enum class TCliListForm { Long, Names, Json };
 
+// mirror's own options.
+struct TCliMirrorOptions {
+  bool Reverse = false;  // upload the local tree instead of downloading the remote one
+  bool Delete = false;   // delete what the source does not have on the target
+  bool OnlyNewer = false;
+  bool SizeOnly = false;
+  QStringList Include;  // masks, each may hold a ";" list
+  QStringList Exclude;
+  int Parallel = 0;  // carriers for the transfers; 0: the run's --parallel, else 1
+  bool Any() const {
+    return Reverse || Delete || OnlyNewer || SizeOnly || !Include.isEmpty() || !Exclude.isEmpty() ||
+           Parallel > 0;
+  }
+};
+
 // One command to run on the server: the command line's, or a line of a batch file.
 struct TCliCommand {
   QString Command;
   QStringList Args;
-  bool Recursive = false;                      // chmod -R
-  bool RemoveRecursive = false;                // rm -r
-  bool DryRun = false;                         // rm -r --dry-run
+  bool Recursive = false;        // chmod -R
+  bool RemoveRecursive = false;  // rm -r
+  bool DryRun = false;           // rm -r --dry-run, mirror --dry-run
+  TCliMirrorOptions Mirror;
   TCliListForm ListForm = TCliListForm::Long;  // ls -l, -1, --json
   TFtpUrl DestUrl;                             // copy: the last argument
 };
@@ -63,6 +79,7 @@ struct TCliArguments : TCliCommand {
   QStringList TrustFingerprints;  // "SHA256:..." accepted without having been stored
   QString Site;                   // --site: a saved site instead of an address
   QString SitePassword;           // the saved site's password, filled when the site is read
+  int ServerTimeOffset = 0;       // the saved site's, in minutes (mirror's listed times)
   bool ListSites = false;         // --list-sites
   bool Help = false;
   bool Version = false;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <cstdio>
+#include <utility>
 
 bool SplitShellWords(const QString& line, QStringList& words, QString* error) {
   enum class TQuote { None, Single, Double } quote = TQuote::None;
@@ -88,13 +89,68 @@ bool ReadBatchFile(const QString& path, QByteArray& text, QString* error) {
 
 namespace {
 
+// Takes mirror's option at rest[i] (and its value, moving i past it) into `mirror`; false when
+// the word is none of them. A missing or bad value sets `error` and returns true.
+bool MirrorLineOption(const QStringList& rest, qsizetype& i, TCliMirrorOptions& mirror,
+                      QString* error) {
+  const QString& word = rest.at(i);
+  const std::pair<const char*, bool TCliMirrorOptions::*> switches[] = {
+      {"--reverse", &TCliMirrorOptions::Reverse},
+      {"--delete", &TCliMirrorOptions::Delete},
+      {"--only-newer", &TCliMirrorOptions::OnlyNewer},
+      {"--size-only", &TCliMirrorOptions::SizeOnly},
+  };
+  for (const auto& [name, field] : switches) {
+    if (word != QLatin1String(name)) continue;
+    mirror.*field = true;
+    return true;
+  }
+  for (const char* name : {"--include", "--exclude", "--parallel"}) {
+    const QString option = QString::fromLatin1(name);
+    QString value;
+    if (word.startsWith(option + QLatin1Char('='))) {
+      value = word.mid(option.size() + 1);
+    } else if (word == option && i + 1 < rest.size()) {
+      value = rest.at(++i);
+    } else if (word != option) {
+      continue;
+    }
+    const auto fail = [&](const QString& why) {
+      if (error) *error = why;
+      return true;
+    };
+    if (option == QLatin1String("--parallel")) {
+      bool ok = false;
+      const int n = value.toInt(&ok);
+      if (!ok || n < 1 || n > 16)
+        return fail(QStringLiteral("--parallel needs a number from 1 to 16"));
+      mirror.Parallel = n;
+    } else if (value.isEmpty()) {
+      return fail(QStringLiteral("%1 needs a MASK (mirror)").arg(option));
+    } else {
+      (option == QLatin1String("--include") ? mirror.Include : mirror.Exclude) << value;
+    }
+    return true;
+  }
+  return false;
+}
+
 // The command and its own options from the words of a line; options anywhere before "--".
 bool ParseLineCommand(const QStringList& words, TCliCommand& command, QString* error) {
   command.Command = words.first();
   bool options = true;
   int listForms = 0;
-  for (const QString& word : words.mid(1)) {
-    if (options && word == QLatin1String("--")) {
+  const bool mirror = command.Command == QLatin1String("mirror");
+  const QStringList rest = words.mid(1);
+  for (qsizetype i = 0; i < rest.size(); ++i) {
+    const QString& word = rest.at(i);
+    QString why;
+    if (options && mirror && MirrorLineOption(rest, i, command.Mirror, &why)) {
+      if (!why.isEmpty()) {
+        if (error) *error = why;
+        return false;
+      }
+    } else if (options && word == QLatin1String("--")) {
       options = false;
     } else if (options && word == QLatin1String("-r")) {
       command.RemoveRecursive = true;

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/CliMirror.h"
 #include "cli/FailedFiles.h"
 #include "cli/StandardStreams.h"
+#include "core/ftp/FtpReplyResults.h"
 
 #include "core/common/ControlChars.h"
 #include "core/common/NameGlob.h"
@@ -324,7 +326,11 @@ int TCliRunner::Run() {
   };
   c.OnEndThread = [this](TThreadedFTPClient*) { m_ended = true; };
   // Carriers never prompt: ask once, before any of them logs in.
-  if (m_args.Parallel > 0 && !m_anonymous && c.Password.isEmpty()) {
+  const bool mirrors = m_args.Command == QLatin1String("mirror") ||
+                       std::any_of(m_lines.cbegin(), m_lines.cend(), [](const TCliBatchLine& line) {
+                         return line.Command.Command == QLatin1String("mirror");
+                       });
+  if ((m_args.Parallel > 0 || mirrors) && !m_anonymous && c.Password.isEmpty()) {
     c.Password = TTerminalOutput::ReadSecret(
         QStringLiteral("Password for %1@%2: ").arg(c.UserName, c.HostName), m_interruptFd);
     const QString problem = SecretProblem(QStringLiteral("the prompt"), c.Password);
@@ -393,6 +399,7 @@ int TCliRunner::Execute() {
       {QStringLiteral("quote"), &TCliRunner::QuoteLine},
       {QStringLiteral("pwd"), &TCliRunner::PrintFolder},
       {QStringLiteral("copy"), &TCliRunner::Copy},
+      {QStringLiteral("mirror"), &TCliRunner::Mirror},
       {QStringLiteral("cd"), &TCliRunner::ChangeRemoteFolder},
       {QStringLiteral("lcd"), &TCliRunner::ChangeLocalFolder},
   };
@@ -1066,10 +1073,11 @@ std::unique_ptr<TFTPCarryItem> TCliRunner::SourceItem(const QString& remotePath,
   return item;
 }
 
-int TCliRunner::RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
+int TCliRunner::RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items, int carriers) {
   // The probing connection is not needed while the carriers work.
   Call(&TThreadedFTPClient::Quit);
-  TCliQueueRun run(std::max(1, m_args.Parallel), m_args.Timeout, m_out, *m_prompt);
+  TCliQueueRun run(std::max(1, carriers > 0 ? carriers : m_args.Parallel), m_args.Timeout, m_out,
+                   *m_prompt);
   run.VerifyHashes = m_args.Verify;
   run.TrustedFingerprints = m_args.TrustFingerprints;
   m_queueRun = &run;
@@ -1138,4 +1146,85 @@ int TCliRunner::Copy() {
     items.push_back(std::move(item));
   }
   return RunQueue(std::move(items));
+}
+
+int TCliRunner::Mirror() {
+  TThreadedFTPClient& c = *m_client;
+  const TCliMirrorOptions& options = m_args.Mirror;
+  const QString remote = Remote(TNameGlob::Unescaped(m_args.Args.at(0)));
+  const QString local = QDir(m_args.Args.at(1)).absolutePath();
+  TCliMirrorServer server;
+  server.List = [this](const QString& folder, TFTPListItems& items) {
+    return ListInto(folder, items);
+  };
+  server.MakeFolder = [this, &c](const QString& path) {
+    c.HostFileName = path;
+    return Call(&TThreadedFTPClient::MakeFolder);
+  };
+  server.Remove = [this, &c](const QString& path, bool folder) {
+    c.HostDirName = RemoteParent(path);
+    c.HostFileNames.Clear();
+    c.HostFileNames.Add(RemoteBaseName(path), folder ? TFTPNameList::kFolder : TFTPNameList::kFile);
+    return Call(&TThreadedFTPClient::Remove);
+  };
+  server.LastError = [&c] { return EscapedControls(c.LastError.trimmed()); };
+  server.ExactTime = [this](const QString& path) -> qint64 {
+    m_client->LocalFileName = QStringLiteral("MDTM ") + path;
+    QString reply;
+    const quint8 result = Call(&TThreadedFTPClient::Quote, [&] {
+      if (const TFtpClientEx* engine = m_client->Engine())
+        reply = engine->ReplyLines.isEmpty() ? QString() : engine->ReplyLines.last();
+    });
+    const QDateTime time = result == ftpResultOk ? ParseMdtmResult(reply) : QDateTime();
+    return time.isValid() ? time.toSecsSinceEpoch() : -1;
+  };
+  // The site's clock offset when it sets one; otherwise (an address, or a site left at 0) one
+  // file's exact time tells it.
+  std::optional<int> offset;
+  if (!m_args.Site.isEmpty() && m_args.ServerTimeOffset != 0) offset = m_args.ServerTimeOffset;
+  TCliMirror mirror(options, m_args.DryRun, offset, std::move(server), m_out, Out());
+  m_activity = QStringLiteral("mirror (walking the folders)");
+  const int walked = mirror.Walk(remote, local, [this] { return InterruptPending(); });
+  if (walked == 2 || m_interrupted) return 2;
+  if (m_args.DryRun || mirror.Files().empty()) return walked;
+  std::vector<std::unique_ptr<TFTPCarryItem>> items;
+  items.reserve(mirror.Files().size());
+  for (const TCliMirror::TFile& file : mirror.Files()) {
+    std::unique_ptr<TFTPCarryItem> item;
+    if (mirror.Upload()) {
+      item = std::make_unique<TFTPCarryItem>();
+      item->Direction = carryUpload;
+      item->FileName = file.Source.Name;
+      item->SrcPath = file.LocalFolder;
+      item->DestHostName = c.HostName;
+      item->DestPort = c.Port;
+      item->DestUserName = c.UserName;
+      item->DestPassword = c.Password;
+      item->DestPath = file.RemoteFolder;
+      item->DestLsOption = c.LsOption;
+      item->DestTransferType = c.TransferType;
+      item->DestEncryption = static_cast<quint8>(c.Encryption);
+      item->PassiveMode = c.PassiveMode;
+    } else {
+      item = SourceItem(file.RemoteFolder + file.Source.Name, false);
+      item->Direction = carryDownload;
+      item->DestPath = file.LocalFolder;
+      if (file.Source.HasTime) {
+        const qint64 span = file.Source.TimeTo - file.Source.TimeFrom;
+        item->SourceTime = file.Source.TimeFrom;
+        item->SourceTimePrecision = quint8(span <= 1    ? TListedTimePrecision::Second
+                                           : span <= 60 ? TListedTimePrecision::Minute
+                                                        : TListedTimePrecision::Day);
+      }
+    }
+    item->FileSize = file.Source.Size;
+    item->KeepTime = true;
+    // The plan decided: the target is replaced (a download only once its copy is complete).
+    item->IfExists = static_cast<quint8>(TTargetExistsChoice::Overwrite);
+    item->ResumeTransfer = false;
+    items.push_back(std::move(item));
+  }
+  m_activity = QStringLiteral("mirror");
+  const int carried = RunQueue(std::move(items), options.Parallel);
+  return carried == 2 ? 2 : std::max(walked, carried);
 }

@@ -95,9 +95,11 @@ class TCliRunner {
   int QuoteLine();
   int PrintFolder();
   int Copy();
+  int Mirror();
   // Items for the queue, carrying this connection's login as source or destination.
   std::unique_ptr<TFTPCarryItem> SourceItem(const QString& remotePath, bool folder) const;
-  int RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items);
+  // `carriers` 0: the run's --parallel, at least one.
+  int RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items, int carriers = 0);
   // `shownAs` names files in the failure lines instead of their paths (a temporary copy of
   // standard input).
   int RunBatch(void (TThreadedFTPClient::*request)(), const QString& what,

@@ -185,6 +185,7 @@ bool ApplySite(RegistryStore& store, TCliArguments& args, QString* error, QStrin
       site.UserName == QLatin1String("anonymous") && password.isEmpty() ? QString() : site.UserName;
   args.Url.Encryption = static_cast<TFtpEncryption>(site.Encryption);
   args.Url.Folder = site.InitialFolder;
+  args.ServerTimeOffset = site.ServerTimeOffset;
   if (!site.PassiveMode) args.Active = true;
   // The site asks for TLS: a plain connection would send its password in the clear.
   if (args.NoTls && args.Url.Encryption != ftpEncryptionIfAvailable &&

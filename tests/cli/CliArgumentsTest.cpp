@@ -160,7 +160,11 @@ TEST(CliArguments, OptionsGoAnywhereAndDoubleDashEndsThem) {
       {{"--", "-h"}, "", "", {}, V::Normal},  // an address that is none: its own message
       // rm's -r and --dry-run, standard input and output, batch files.
       {{"ftp://h", "rm", "d", "-r", "--dry-run"}, nullptr, "rm", {"d"}, V::Normal},
-      {{"ftp://h", "rm", "--dry-run", "d"}, "--dry-run works with rm -r only", "", {}, V::Normal},
+      {{"ftp://h", "rm", "--dry-run", "d"},
+       "--dry-run works with rm -r and mirror only",
+       "",
+       {},
+       V::Normal},
       {{"ftp://h", "ls", "-r"}, "-r works with rm only", "", {}, V::Normal},
       {{"ftp://h", "rm", "--", "-r"}, nullptr, "rm", {"-r"}, V::Normal},
       {{"ftp://h", "get", "a", "-"}, nullptr, "get", {"a", "-"}, V::Normal},

@@ -87,7 +87,7 @@ TEST(CliBatchFile, ParsesLinesAndFindsEveryProblemBeforeAnythingRuns) {
       {"ls --quiet\n", "line 1: unknown option --quiet"},
       {"rm -f x\n", "line 1: unknown option -f"},
       {"ls -r\n", "-r works with rm only"},
-      {"rm --dry-run x\n", "--dry-run works with rm -r only"},
+      {"rm --dry-run x\n", "--dry-run works with rm -r and mirror only"},
       {"get a b -\n", "get to standard output takes one file"},
       {"put a - dir\n", "put from standard input takes one remote name"},
       {"-\n", "line 1: no command"},

@@ -48,7 +48,7 @@ TEST(CliUsage, UsageErrorsExitWith64BeforeAnythingConnects) {
       {{url, "pwd", "extra"}, "wrong number of arguments for pwd"},
       {{"-q", url, "ls", "--verbose"}, "use either --quiet or --verbose, not both"},
       {{url, "get", "a", ".", "--resume", "--if-exists", "skip"}, "it contradicts --if-exists"},
-      {{url, "ls", "--parallel", "2"}, "--parallel works with get, put and copy only"},
+      {{url, "ls", "--parallel", "2"}, "--parallel works with get, put, copy and mirror only"},
       {{url, "pwd", "-R"}, "-R works with chmod only"},
       {{url, "rm", "-old.txt"}, "unknown option -o (see --help)"},
       {{"ftp://host:99999/", "pwd"}, "the port must be a number from 1 to 65535"},

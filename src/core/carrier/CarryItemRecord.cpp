@@ -37,6 +37,9 @@ enum TKey : int {
   keyWalkDepth,
   keyLinkDepth,
   keyIfExists,
+  keyKeepTime,
+  keySourceTime,
+  keySourceTimePrecision,
   keyCount
 };
 
@@ -67,6 +70,7 @@ constexpr ByteField kBytes[] = {
     {keyDestType, &TFTPCarryItem::DestTransferType},
     {keyDestEncryption, &TFTPCarryItem::DestEncryption},
     {keyIfExists, &TFTPCarryItem::IfExists},
+    {keySourceTimePrecision, &TFTPCarryItem::SourceTimePrecision},
 };
 
 struct IntField {
@@ -86,6 +90,7 @@ struct BoolField {
 constexpr BoolField kBools[] = {
     {keyResume, &TFTPCarryItem::ResumeTransfer},
     {keyPassive, &TFTPCarryItem::PassiveMode},
+    {keyKeepTime, &TFTPCarryItem::KeepTime},
 };
 
 // CBOR written and read by hand: Qt's stream writer and reader go through a QIODevice for
@@ -253,6 +258,7 @@ bool ReadField(TRecordReader& reader, qint64 key, TFTPCarryItem& item) {
     if (f.Key == key) return reader.Bool(item.*f.Field);
   }
   if (key == keyFileSize) return reader.Integer(LLONG_MIN, LLONG_MAX, item.FileSize);
+  if (key == keySourceTime) return reader.Integer(LLONG_MIN, LLONG_MAX, item.SourceTime);
   return reader.Skip();  // a field of a later version
 }
 
@@ -280,6 +286,8 @@ QByteArray CarryItemRecord(const TFTPCarryItem& item) {
   }
   AppendInteger(record, keyFileSize);
   AppendInteger(record, item.FileSize);
+  AppendInteger(record, keySourceTime);
+  AppendInteger(record, item.SourceTime);
   return record;
 }
 

@@ -40,6 +40,10 @@ struct TFTPCarrierProperties {
   QStringList TrustedFingerprints;
   // What to do when the target exists; Ask ends the request with a question instead.
   TTargetExistsChoice IfExists = TTargetExistsChoice::Ask;
+  // The carried file gets the source's time (see TFTPCarryItem::KeepTime).
+  bool KeepTime = false;
+  qint64 SourceTime = 0;
+  quint8 SourceTimePrecision = 0;
   // The item's operation and its place in the operation's folder walk (see TFTPCarryItem).
   std::shared_ptr<TCarryOperation> Operation;
   QString WalkPath;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "core/common/TransferTypeRule.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
+#include "core/ftp/FtpReplyResults.h"
 #include "core/ftp/PartFile.h"
 
 namespace {
@@ -52,6 +54,26 @@ QString UncarriableText(const QString& path) {
   if (reason.isEmpty()) return QString();
   return QCoreApplication::translate("TFTPCarrierThread", "%1: %2; not carried")
       .arg(OneLine(path), reason);
+}
+
+// Gives the file at `path` the modification time `time`; empty when it took it, else why not.
+QString SetModificationTime(const QString& path, const QDateTime& time) {
+  QFile file(path);
+  // Setting a time needs an open file, not a writable one: a read-only download gets it too.
+  if (!file.open(QIODevice::ReadOnly) ||
+      !file.setFileTime(time, QFileDevice::FileModificationTime)) {
+    return file.errorString();
+  }
+  return QString();
+}
+
+// The UTC time a listing entry gives to the second, or an invalid one when it gives less or
+// in the server's own clock.
+QDateTime ExactListedTime(const TFTPListItem& entry) {
+  if (!entry.TimeFromUtc || entry.TimePrecision != TListedTimePrecision::Second) return QDateTime();
+  // The parser shows UTC times in the local zone.
+  return QDateTime(QDate(entry.Year, entry.Month, entry.Day),
+                   QTime(entry.Hour, entry.Minute, entry.Second), Qt::LocalTime);
 }
 
 // The address between the first "(" and the first ")" of a PASV reply.
@@ -309,6 +331,7 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
   }
   reuse.Fresh = true;
   if (&side == m_src.get()) m_sourceResumes = false;
+  if (&side == m_dest.get()) m_noMfmtSaid = false;
   TFtpSession::TLoginPolicy policy;
   policy.Attempts = m_in.ConnectRetry;
   policy.ReportRetries = true;
@@ -467,6 +490,7 @@ void TFTPCarrierThread::CarryDownload() {
   }
   qint64 expected = m_in.FileSize;
   bool resume = false;
+  QDateTime serverTime;  // from MDTM, when the target's question asked it
   const QFileInfo existing(local);
   if (existing.exists() || existing.isSymLink()) {
     if (existing.isDir()) {
@@ -484,6 +508,7 @@ void TFTPCarrierThread::CarryDownload() {
     if (m_src->RemoteFileFacts(remote, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
     m_outcome = TFtpSession::TOutcome();
+    serverTime = question.SourceFacts.Modified;
     if (question.SourceFacts.Size < 0) question.SourceFacts.Size = m_in.FileSize;
     if (question.SourceFacts.Size >= 0) expected = question.SourceFacts.Size;
     if (!SettleTarget(question, LocalNameTaken, *m_src, local, resume)) return;
@@ -507,7 +532,64 @@ void TFTPCarrierThread::CarryDownload() {
   e.HostFileName = remote;
   e.SetLocalFileName(local);
   // A text transfer changes line ends, so its size tells nothing.
-  m_src->Retrieve(resume, binary ? expected : -1);
+  if (m_src->Retrieve(resume, binary ? expected : -1) == ftpResultOk && m_in.KeepTime)
+    KeepDownloadTime(local, remote, serverTime);
+}
+
+void TFTPCarrierThread::KeepDownloadTime(const QString& local, const QString& remote,
+                                         QDateTime time) {
+  const auto precision = static_cast<TListedTimePrecision>(m_in.SourceTimePrecision);
+  // A listing to the second is taken as it is; anything less is asked of the server, whose
+  // MDTM answers in UTC to the second.
+  if (precision == TListedTimePrecision::Second) {
+    time = QDateTime::fromSecsSinceEpoch(m_in.SourceTime, Qt::UTC);
+  } else if (!time.isValid()) {
+    if (m_src->Quote(QStringLiteral("MDTM ") + remote) == ftpResultAborted) return;
+    const QString reply = m_src->Engine().LastResponse;
+    if (reply.startsWith(QLatin1String("213"))) time = ParseMdtmResult(reply);
+    // A refused MDTM leaves the download as done as it was.
+    m_outcome = TFtpSession::TOutcome();
+  }
+  // The start of the listed minute or day still lies within what the listing said.
+  if (!time.isValid() && precision != TListedTimePrecision::None)
+    time = QDateTime::fromSecsSinceEpoch(m_in.SourceTime, Qt::UTC);
+  if (!time.isValid()) {
+    m_src->Display(m_src->Line(
+        "~", QStringLiteral("%1: the server did not tell the file's time; it keeps the time of "
+                            "the download")
+                 .arg(OneLine(local))));
+    return;
+  }
+  const QString error = SetModificationTime(local, time);
+  if (!error.isEmpty()) {
+    m_src->Display(m_src->Line(
+        "~", QStringLiteral("%1: cannot set the file's time: %2").arg(OneLine(local), error)));
+  }
+}
+
+void TFTPCarrierThread::KeepUploadTime(const QString& local, const QString& remote) {
+  if (!m_dest->Features().Mfmt) {
+    if (!m_noMfmtSaid) {
+      m_noMfmtSaid = true;
+      m_dest->Display(m_dest->Line(
+          "~", QStringLiteral("The server offers no MFMT: uploaded files keep the time of their "
+                              "upload.")));
+    }
+    return;
+  }
+  const QDateTime modified = QFileInfo(local).lastModified().toUTC();
+  if (!modified.isValid()) return;
+  const QString command =
+      QStringLiteral("MFMT %1 %2").arg(modified.toString(QStringLiteral("yyyyMMddHHmmss")), remote);
+  if (m_dest->Quote(command) == ftpResultAborted) return;
+  const QString reply = m_dest->Engine().LastResponse;
+  if (ReplyCode(reply) < 200 || ReplyCode(reply) >= 300) {
+    m_dest->Display(
+        m_dest->Line("~", QStringLiteral("%1: the server did not set the file's time: %2")
+                              .arg(OneLine(remote), reply.trimmed())));
+  }
+  // The upload is done whatever the server said to its time.
+  m_outcome = TFtpSession::TOutcome();
 }
 
 bool TFTPCarrierThread::RemoteTargetExists(const QString& path) {
@@ -554,7 +636,7 @@ void TFTPCarrierThread::CarryUpload() {
   }
   e.HostFileName = remote;
   e.SetLocalFileName(local);
-  m_dest->Store(resume);
+  if (m_dest->Store(resume) == ftpResultOk && m_in.KeepTime) KeepUploadTime(local, remote);
 }
 
 void TFTPCarrierThread::CarryServerToServer() {
@@ -743,6 +825,7 @@ std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(quint8 direction, bool
   item->SrcEncryption = static_cast<quint8>(m_in.SrcEncryption);
   item->ResumeTransfer = m_in.ResumeTransfer;
   item->PassiveMode = m_in.PassiveMode;
+  item->KeepTime = m_in.KeepTime;
   item->Operation = m_in.Operation;
   item->WalkDepth = m_in.WalkDepth + 1;
   item->LinkDepth = m_in.LinkDepth;
@@ -813,6 +896,12 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
     item->FileSize = entry->IsLink ? -1 : entry->ExactSize();
     item->ImageIndex = entry->IconIndex();
     item->TypeName = entry->TypeName();
+    // Only an exact UTC time is worth keeping; any other is asked by MDTM after the copy.
+    const QDateTime listed = entry->IsFile ? ExactListedTime(*entry) : QDateTime();
+    if (listed.isValid()) {
+      item->SourceTime = listed.toSecsSinceEpoch();
+      item->SourceTimePrecision = quint8(TListedTimePrecision::Second);
+    }
     if (!IsSafeLocalName(entry->Name)) {
       item->Refusal = UnsafeNameText(entry->Name);
       m_src->Display(m_src->Line("!", item->Refusal));

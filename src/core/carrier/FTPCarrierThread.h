@@ -84,6 +84,10 @@ class TFTPCarrierThread : public TEngineWorker {
 
   void CarryDownload();
   void CarryUpload();
+  // KeepTime after a carry that succeeded: a failure to set the time is a "~" line only.
+  // `time` is the source's MDTM answer when the carry asked it already.
+  void KeepDownloadTime(const QString& local, const QString& remote, QDateTime time);
+  void KeepUploadTime(const QString& local, const QString& remote);
   void CarryServerToServer();
   // The copy itself: PASV on one server, PORT on the other, RETR and STOR (APPE to resume).
   void CopyBetween(const QString& source, const QString& target, bool resume);
@@ -119,6 +123,7 @@ class TFTPCarrierThread : public TEngineWorker {
   std::vector<std::unique_ptr<TFTPCarryItem>> m_explored;
   std::optional<TTargetExistsQuestion> m_question;  // the target exists and IfExists is Ask
   bool m_sourceResumes = false;  // learned at the source's login, kept while it stays
+  bool m_noMfmtSaid = false;     // the destination's lack of MFMT was logged since its login
   bool m_doneFired = false;
   bool m_inRequest = false;       // from the request's start to the end of its done hand-over
   bool m_keepSessions = false;    // the last request succeeded with its sessions logged in

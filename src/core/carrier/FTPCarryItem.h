@@ -53,6 +53,14 @@ class TFTPCarryItem {
   // TTargetExistsChoice: what the carrier does when the target exists; Ask makes the item wait
   // for an answer in the queue instead of carrying it.
   quint8 IfExists = 0;
+  // The carried file gets the source's modification time (synchronize and mirror), so the next
+  // comparison finds the two in step.
+  bool KeepTime = false;
+  // The source file's time as its maker knew it (UTC seconds since the epoch) and how much of
+  // it was known (TListedTimePrecision: None, Day, Minute, Second). A download with KeepTime
+  // takes an exact time as it is and asks the server (MDTM) for anything less.
+  qint64 SourceTime = 0;
+  quint8 SourceTimePrecision = 0;
   ICarrier* Carrier = nullptr;  // set while a carrier runs the item; not owned
   // Set by an explore for an entry that must never be carried (a server name that is not a
   // safe single name): the queue lists the item as failed with this text.

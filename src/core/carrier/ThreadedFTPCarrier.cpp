@@ -62,6 +62,9 @@ void TThreadedFTPCarrier::Configure(const TFTPCarryItem& item,
   MaxListingMiB = proxy.MaxListingMiB;
   SpeedLimit = proxy.SpeedLimit;
   IfExists = static_cast<TTargetExistsChoice>(item.IfExists);
+  KeepTime = item.KeepTime;
+  SourceTime = item.SourceTime;
+  SourceTimePrecision = item.SourceTimePrecision;
   Operation = item.Operation;
   WalkPath = item.WalkPath;
   WalkDepth = item.WalkDepth;

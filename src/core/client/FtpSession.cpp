@@ -255,6 +255,7 @@ TFtpSession::TFeatures TFtpSession::ParseFeatures(const QStringList& lines) {
     if (name == QLatin1String("HASH")) features.Hash = line.trimmed().section(QLatin1Char(' '), 1);
     if (name == QLatin1String("XSHA256")) features.XSha256 = true;
     if (name == QLatin1String("XMD5")) features.XMd5 = true;
+    if (name == QLatin1String("MFMT")) features.Mfmt = true;
   }
   return features;
 }

@@ -150,6 +150,7 @@ class TFtpSession {
     QString Hash;  // the algorithms of the HASH line, "SHA-256*;SHA-1;MD5"; empty without
     bool XSha256 = false;
     bool XMd5 = false;
+    bool Mfmt = false;  // sets a file's modification time
   };
   const TFeatures& Features() const { return m_features; }
   // Reads a FEAT reply (every line of it).

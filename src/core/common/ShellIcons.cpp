@@ -1,7 +1,9 @@
 #include "core/common/ShellIcons.h"
 
+#include <QFile>
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QStandardPaths>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -30,6 +32,37 @@ constexpr int kMaxFolderTypeNameLength = 80;
 // Longer suffixes of more than one part are not looked up.
 constexpr qsizetype kMaxMultiSuffix = 32;
 
+// The lower-case suffixes of more than one part (".tar.gz") among the shared MIME database's
+// plain globs ("*.tar.gz"), read from its globs2 files; false when there are none. Asking
+// every QMimeType for its suffixes instead loads the whole database, which took most of a
+// short command line run's time.
+using TSuffixSet = std::unordered_set<std::u16string, TViewHash, std::equal_to<>>;
+
+bool ReadMultiSuffixes(TSuffixSet& suffixes, qsizetype& longest) {
+  const QStringList files =
+      QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"));
+  bool found = false;
+  for (const QString& path : files) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+    found = true;
+    while (!file.atEnd()) {
+      const QByteArray line = file.readLine().trimmed();
+      if (line.startsWith('#')) continue;
+      // weight:type:glob[:flags]
+      const QList<QByteArray> fields = line.split(':');
+      if (fields.size() < 3 || !fields[2].startsWith("*.")) continue;
+      const QString suffix = QString::fromUtf8(fields[2].mid(1)).toLower();
+      if (suffix.indexOf(u'.', 1) < 0 || suffix.contains(u'*') || suffix.contains(u'?') ||
+          suffix.contains(u'['))
+        continue;
+      suffixes.insert(suffix.toStdU16String());
+      longest = qMax(longest, suffix.size());
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 struct TShellIcons::TState {
@@ -38,7 +71,7 @@ struct TShellIcons::TState {
   std::unordered_map<QString, int> indexOfName;
   std::vector<QStringList> namesOfIndex;
   // Lower-case suffixes of more than one part (".tar.gz") that the database knows by name.
-  std::unordered_set<std::u16string, TViewHash, std::equal_to<>> multiSuffixes;
+  TSuffixSet multiSuffixes;
   qsizetype longestMultiSuffix = 0;
 };
 
@@ -46,7 +79,8 @@ TShellIcons::TShellIcons(const QLocale& locale) : m_state(std::make_unique<TStat
   m_korean = locale.language() == QLocale::Korean;
   m_plainFileTypeName = FallbackTypeName(QStringView(), m_korean);
   const QMimeDatabase db;
-  for (const QMimeType& type : db.allMimeTypes()) {
+  const bool read = ReadMultiSuffixes(m_state->multiSuffixes, m_state->longestMultiSuffix);
+  for (const QMimeType& type : read ? QList<QMimeType>() : db.allMimeTypes()) {
     for (const QString& suffix : type.suffixes()) {
       if (!suffix.contains(u'.')) continue;
       m_state->multiSuffixes.insert(u'.' + suffix.toLower().toStdU16String());

@@ -9,6 +9,26 @@
 #include <unordered_map>
 
 #include "core/common/WireText.h"
+#include "core/ftp/ListingFormsIbm.h"
+
+namespace ListedNumbers {
+
+bool ReadClockTime(std::string_view s, int& hour, int& minute) {
+  const size_t colon = s.find(':');
+  if (colon == s.npos || colon == 0 || colon > 2 || s.size() < colon + 3) return false;
+  const std::string_view seconds = s.substr(colon + 3);
+  int second = 0;
+  if (!seconds.empty() && (seconds.size() != 3 || seconds[0] != ':' ||
+                           !ReadDigits(seconds.substr(1), second) || second > 60)) {
+    return false;
+  }
+  return ReadDigits(s.substr(0, colon), hour) && ReadDigits(s.substr(colon + 1, 2), minute) &&
+         hour < 24 && minute < 60;
+}
+
+}  // namespace ListedNumbers
+
+using namespace ListedNumbers;
 
 namespace {
 
@@ -62,18 +82,6 @@ size_t FindMarker(std::string_view s, const TMarkers& markers, size_t& length) {
   return best;
 }
 
-// Digits only, fitting an int.
-bool ReadDigits(std::string_view s, int& value) {
-  if (!IsAllDigits(s)) return false;
-  qint64 v = 0;
-  for (char c : s) {
-    v = v * 10 + (c - '0');
-    if (v > std::numeric_limits<int>::max()) return false;
-  }
-  value = int(v);
-  return true;
-}
-
 // An optionally signed integer fitting an int.
 bool ReadInteger(std::string_view s, int& value) {
   bool negative = false;
@@ -86,19 +94,17 @@ bool ReadInteger(std::string_view s, int& value) {
   return true;
 }
 
-// An all-digit size; a value past 64 bits reads as 0 like any other non-number.
+// An all-digit size; a value past 63 bits reads as 0 like any other non-number (callers that
+// must not take it for a size check IsOversized).
 qint64 ReadSize(std::string_view s) {
-  if (!IsAllDigits(s)) return 0;
-  quint64 v = 0;
-  for (char c : s) {
-    const quint64 next = v * 10 + quint64(c - '0');
-    if (v > quint64(std::numeric_limits<qint64>::max()) / 10 ||
-        next > quint64(std::numeric_limits<qint64>::max())) {
-      return 0;
-    }
-    v = next;
-  }
-  return qint64(v);
+  qint64 size = 0;
+  return ReadExactSize(s, size) ? size : 0;
+}
+
+// All digits, but too long for any size: the line is unreadable rather than a 0-byte file.
+bool IsOversized(std::string_view s) {
+  qint64 size = 0;
+  return IsAllDigits(s) && !ReadExactSize(s, size);
 }
 
 int NumberOrZero(std::string_view s) {
@@ -118,6 +124,18 @@ std::string_view TrimLeadingControls(std::string_view s) {
 
 bool IsDotName(std::string_view name) {
   return name == "." || name == "..";
+}
+
+// "-rwSr--r--", "drwxrwxrwT": permissions, but with letters IsPermissionString does not take.
+bool LooksLikePermissions(std::string_view line) {
+  if (line.size() < 11 || line[10] != ' ' ||
+      std::string_view("-dlbcps").find(line[0]) == std::string_view::npos) {
+    return false;
+  }
+  for (char c : line.substr(1, 9)) {
+    if (c != '-' && (c < 'a' || c > 'z') && (c < 'A' || c > 'Z')) return false;
+  }
+  return true;
 }
 
 const QString& FilePermissions() {
@@ -168,8 +186,10 @@ bool IsDosDate(std::string_view s) {
 
 bool IsPermissionString(std::string_view s) {
   if (s.size() != 10) return false;
-  for (char c : s) {
-    if (c != '-' && (c < 'a' || c > 'z')) return false;
+  if (s[0] != '-' && (s[0] < 'a' || s[0] > 'z')) return false;
+  // "S" and "T" (set-id or sticky without execute) and "L" (mandatory locking) are capitals.
+  for (char c : s.substr(1)) {
+    if (c != '-' && (c < 'a' || c > 'z') && (c < 'A' || c > 'Z')) return false;
   }
   return true;
 }
@@ -437,10 +457,6 @@ bool SplitThree(std::string_view token, char separator, std::string_view (&parts
   return parts[2].find(separator) == std::string_view::npos;
 }
 
-int FullYear(int year, size_t digits) {
-  return digits <= 2 ? year + (year >= 70 ? 1900 : 2000) : year;
-}
-
 // The date and time columns of a UNIX-style line, as read so far.
 struct TListedDate {
   int year = 0;  // 0 when the line gives none
@@ -511,7 +527,7 @@ bool ReadListedDate(std::string_view line, size_t& position, std::string_view fi
       month = first.substr(0, dash);  // "01-05": month and day of a recent entry
       day = first.substr(dash + 1);
     }
-  } else if (first.find('.') != first.npos) {
+  } else if (first.find('.') != first.npos && MonthOfName(first) == 0) {
     if (first.back() == '.' && IsAllDigits(first.substr(0, first.size() - 1)) &&
         nextIsMonthName()) {
       day = first.substr(0, first.size() - 1);  // "5. Jan"
@@ -592,29 +608,73 @@ bool ReadTime(std::string_view time, int& hour, int& minute) {
 
 }  // namespace
 
+namespace {
+
+// "2002-09-02": the date IIS writes first in its ISO form.
+bool IsIsoDate(std::string_view s) {
+  return s.size() == 10 && s[4] == '-' && s[7] == '-' && IsAllDigits(s.substr(0, 4)) &&
+         IsAllDigits(s.substr(5, 2)) && IsAllDigits(s.substr(8, 2));
+}
+
+// "1,234,567" or "1.234.567": groups of three digits after the first, one separator
+// throughout. Gives the digits without the separators.
+bool UngroupDigits(std::string_view s, std::string& digits) {
+  if (s.size() < 5 || s.size() > 27) return false;
+  const char separator = s[s.size() - 4];
+  if (separator != ',' && separator != '.') return false;
+  digits.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool separatorPlace = (s.size() - i) % 4 == 0;
+    if (separatorPlace ? s[i] != separator : s[i] < '0' || s[i] > '9') return false;
+    if (!separatorPlace) digits.push_back(s[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<TFTPListItem> TListingParser::ParseDosLine(std::string_view line, bool& failed) {
-  if (line.size() < 8 || !IsDosDate(line.substr(0, 8))) return nullptr;
   auto item = std::make_unique<TFTPListItem>();
-  item->Month = NumberOrZero(line.substr(0, 2));
-  item->Day = NumberOrZero(line.substr(3, 2));
-  size_t position = 8;
-  // IIS writes four-digit years when told to: "12-31-1999".
-  if (line.size() >= 10 && IsAllDigits(line.substr(8, 2)) &&
-      (line.size() == 10 || line[10] == ' ')) {
-    item->Year = NumberOrZero(line.substr(6, 4));
+  size_t position = 0;
+  if (line.size() >= 8 && IsDosDate(line.substr(0, 8))) {
+    item->Month = NumberOrZero(line.substr(0, 2));
+    item->Day = NumberOrZero(line.substr(3, 2));
+    position = 8;
+    // IIS writes four-digit years when told to: "12-31-1999".
+    if (line.size() >= 10 && IsAllDigits(line.substr(8, 2)) &&
+        (line.size() == 10 || line[10] == ' ')) {
+      item->Year = NumberOrZero(line.substr(6, 4));
+      position = 10;
+    } else {
+      item->Year = FullYear(NumberOrZero(line.substr(6, 2)), 2);
+    }
+  } else if (line.size() >= 10 && IsIsoDate(line.substr(0, 10)) &&
+             (line.size() == 10 || line[10] == ' ')) {
+    item->Year = NumberOrZero(line.substr(0, 4));
+    item->Month = NumberOrZero(line.substr(5, 2));
+    item->Day = NumberOrZero(line.substr(8, 2));
     position = 10;
   } else {
-    item->Year = FullYear(NumberOrZero(line.substr(6, 2)), 2);
+    return nullptr;
   }
 
   const std::string_view time = NextToken(line, position, " ");
-  // "11:59PM" or "23:59": the hour and minute must be numbers, else the line is unreadable.
+  // "11:59PM", "11:59 PM" or "23:59": the hour and minute must be numbers, else the line is
+  // unreadable.
   if (!ReadInteger(time.substr(0, 2), item->Hour) ||
       !ReadInteger(time.substr(std::min<size_t>(3, time.size()), 2), item->Minute)) {
     failed = true;
     return nullptr;
   }
-  const std::string_view half = time.substr(std::min<size_t>(5, time.size()), 2);
+  std::string_view half = time.substr(std::min<size_t>(5, time.size()), 2);
+  if (half.empty()) {
+    size_t ahead = position;
+    const std::string_view next = NextToken(line, ahead, " ");
+    if (next == "AM" || next == "PM") {
+      half = next;
+      position = ahead;
+    }
+  }
   if (half == "PM") {
     if (item->Hour >= 1 && item->Hour <= 11) item->Hour += 12;
   } else if (half == "AM") {
@@ -628,14 +688,26 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseDosLine(std::string_view line
     item->Size = -1;
   } else {
     item->IsFile = true;
-    item->Size = ReadSize(size);
+    std::string digits;
+    const std::string_view sizeDigits = UngroupDigits(size, digits) ? digits : size;
+    if (IsOversized(sizeDigits)) {
+      failed = true;
+      return nullptr;
+    }
+    // A size column that is no number reads 0, a size no transfer is held to.
+    item->SizeExact = ReadExactSize(sizeDigits, item->Size);
+    if (!item->SizeExact) item->Size = 0;
   }
 
   while (position < line.size() && line[position] == ' ') ++position;
   const std::string_view name = position < line.size() ? line.substr(position) : std::string_view();
-  // An entry without a name, or one naming this folder or its parent, would let a later action
-  // on it (a recursive delete, say) reach the wrong folder.
-  if (name.empty() || IsDotName(name)) return nullptr;
+  if (name.empty()) {
+    failed = true;
+    return nullptr;
+  }
+  // An entry naming this folder or its parent would let a later action on it (a recursive
+  // delete, say) reach the wrong folder.
+  if (IsDotName(name)) return nullptr;
   item->Name = Decode(name);
   item->Permissions = item->IsFile ? FilePermissions() : FolderPermissions();
   SetDateAndTime(*item);
@@ -653,6 +725,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLine(std::string_view lin
     ++position;
   }
   const std::string_view t1 = NextToken(line, position, kBlank);
+  const size_t afterLinks = position;
   const std::string_view t2 = NextToken(line, position, kBlank);
   std::string_view owner, group, sizeText, first;
   if (t1 == "folder") {
@@ -670,32 +743,111 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLine(std::string_view lin
       first = t4;
     }
   }
-  if (first.empty()) return nullptr;
-  return MakeListedEntry(line, position, first, line[0], line.substr(0, 10), owner, group, sizeText,
-                         failed);
+  if (first.empty()) {
+    failed = true;  // a line cut short
+    return nullptr;
+  }
+  std::unique_ptr<TFTPListItem> item = MakeListedEntry(
+      line, position, first, line[0], line.substr(0, 10), owner, group, sizeText, failed);
+  if (item || !failed || !IsAllDigits(t1)) return item;
+
+  // The columns did not read where they usually stand: an owner or group with blanks in it
+  // shifts them, or the line has no date at all.
+  failed = false;
+  bool anchored = false;
+  item = ParseUnixLineFromItsDate(line, afterLinks, anchored, failed);
+  if (anchored) return item;
+  // "-rw-r--r-- 1 user group 1234 name": read only when nothing after the size could start a
+  // date, so a broken date never turns into a name.
+  failed = true;
+  if (group.empty() || !IsAllDigits(sizeText) || (first[0] >= '0' && first[0] <= '9') ||
+      MonthNumber(first) != 0) {
+    return nullptr;
+  }
+  // "Foo 5 12:30 name": a month we do not know, not a name.
+  size_t ahead = size_t(first.data() - line.data()) + first.size();
+  for (int column = 0; column < 2; ++column) {
+    const std::string_view next = NextToken(line, ahead, kBlank);
+    if (IsTimeText(next) || (next.size() == 4 && IsAllDigits(next))) return nullptr;
+  }
+  failed = false;
+  return MakeListedEntry(line, size_t(first.data() - line.data()) - 1, {}, line[0],
+                         line.substr(0, 10), owner, group, sizeText, failed);
+}
+
+std::unique_ptr<TFTPListItem> TListingParser::ParseUnixLineFromItsDate(std::string_view line,
+                                                                       size_t position,
+                                                                       bool& anchored,
+                                                                       bool& failed) {
+  // "1 Domain Users Domain Admins 1234 Jan  5 12:30 name": the first column pair that reads as
+  // a size followed by a date anchors the line; owner and group are everything before it.
+  constexpr size_t kMostColumns = 10;
+  std::string_view columns[kMostColumns];
+  size_t ends[kMostColumns];
+  size_t count = 0;
+  while (count < kMostColumns) {
+    columns[count] = NextToken(line, position, " ");
+    if (columns[count].empty()) break;
+    ends[count++] = position;
+  }
+  for (size_t date = 2; date < count; ++date) {
+    const std::string_view sizeText = columns[date - 1];
+    if (!IsListedSize(sizeText)) continue;
+    // Only a whole date anchors: a month and day in range and a name after them.
+    TListedDate read;
+    std::string_view shortName;
+    size_t ahead = ends[date];
+    if (!ReadListedDate(line, ahead, columns[date], read, shortName) || !shortName.empty() ||
+        read.month > 12 || read.day > 31) {
+      continue;
+    }
+    anchored = true;
+    // Owner and group share the columns before the size: halves when they divide evenly.
+    const size_t people = date - 1;
+    const auto span = [&](size_t from, size_t to) {
+      const size_t start = size_t(columns[from].data() - line.data());
+      return line.substr(start, ends[to] - start);
+    };
+    std::string_view owner = span(0, people - 1), group;
+    if (people % 2 == 0) {
+      owner = span(0, people / 2 - 1);
+      group = span(people / 2, people - 1);
+    }
+    return MakeListedEntry(line, ends[date], columns[date], line[0], line.substr(0, 10), owner,
+                           group, sizeText, failed);
+  }
+  return nullptr;
 }
 
 std::unique_ptr<TFTPListItem> TListingParser::MakeListedEntry(
     std::string_view line, size_t position, std::string_view first, char kind,
     std::string_view permissions, std::string_view owner, std::string_view group,
     std::string_view sizeText, bool& failed) {
+  // Without a `first` date column the line has no date, and the name follows `position`.
   TListedDate date;
   std::string_view name;
-  if (!ReadListedDate(line, position, first, date, name)) return nullptr;
+  if (!first.empty() && !ReadListedDate(line, position, first, date, name)) {
+    failed = true;
+    return nullptr;
+  }
   if (name.empty()) {
     // One blank separates the last column from the name; alignment blanks go too.
     name = position + 1 < line.size() ? TrimLeadingControls(line.substr(position + 1))
                                       : std::string_view();
   }
-  if (name.empty() || IsDotName(name)) return nullptr;
+  if (IsDotName(name)) return nullptr;
 
+  qint64 size = 0;
+  const bool sizeExact = ReadExactSize(sizeText, size);
   auto item = std::make_unique<TFTPListItem>();
-  if (!ReadTime(date.time, item->Hour, item->Minute)) {
-    failed = true;
+  if (name.empty() || (!sizeExact && IsAllDigits(sizeText)) ||
+      !ReadTime(date.time, item->Hour, item->Minute)) {
+    failed = true;  // no name, a size past 63 bits, or a time that does not read
     return nullptr;
   }
-  item->TimePrecision =
-      date.time.empty() ? TListedTimePrecision::Day : TListedTimePrecision::Minute;
+  item->TimePrecision = first.empty()       ? TListedTimePrecision::None
+                        : date.time.empty() ? TListedTimePrecision::Day
+                                            : TListedTimePrecision::Minute;
   item->Permissions = Intern(m_permissions, permissions);
   if (!owner.empty()) item->Owner = Intern(m_owners, owner);
   if (!group.empty()) item->Group = Intern(m_owners, group);
@@ -719,20 +871,22 @@ std::unique_ptr<TFTPListItem> TListingParser::MakeListedEntry(
     }
   }
   item->Name = Decode(name);
-  item->Size = item->IsFile ? ListedSize(sizeText) : -1;
-  item->SizeExact = IsAllDigits(sizeText);
-  item->Year = date.year;
-  item->Month = date.month;
-  item->Day = date.day;
-  if (item->Year == 0) {
-    const int thisMonth = m_todayMonth;
-    const bool thisYear =
-        thisMonth > item->Month || (thisMonth == item->Month && m_todayDay >= item->Day);
-    item->Year = m_todayYear - (thisYear ? 0 : 1);
+  item->Size = !item->IsFile ? -1 : sizeExact ? size : ListedSize(sizeText);
+  item->SizeExact = sizeExact;
+  if (item->TimePrecision != TListedTimePrecision::None) {
+    item->Year = date.year;
+    item->Month = date.month;
+    item->Day = date.day;
+    if (item->Year == 0) item->Year = InferredYear(item->Month, item->Day);
+    SetDateAndTime(*item);
   }
-  SetDateAndTime(*item);
   SetFileType(*item);
   return item;
+}
+
+int TListingParser::InferredYear(int month, int day) const {
+  const bool thisYear = m_todayMonth > month || (m_todayMonth == month && m_todayDay >= day);
+  return m_todayYear - (thisYear ? 0 : 1);
 }
 
 std::unique_ptr<TFTPListItem> TListingParser::ParseNetWareLine(std::string_view line,
@@ -743,24 +897,31 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseNetWareLine(std::string_view 
   }
   size_t position = 2;
   const std::string_view rights = NextToken(line, position, " ");
-  if (rights.back() != ']') return nullptr;
   const std::string_view owner = NextToken(line, position, " ");
   const std::string_view size = NextToken(line, position, " ");
-  if (!IsAllDigits(size)) return nullptr;
   const std::string_view first = NextToken(line, position, " ");
-  if (first.empty()) return nullptr;
+  if (rights.back() != ']' || !IsAllDigits(size) || first.empty()) {
+    failed = true;
+    return nullptr;
+  }
   return MakeListedEntry(line, position, first, line[0],
                          line[0] == 'd' ? std::string_view("d---------") : "----------", owner, {},
                          size, failed);
 }
 
-std::unique_ptr<TFTPListItem> TListingParser::ParseEplfLine(std::string_view line) {
+std::unique_ptr<TFTPListItem> TListingParser::ParseEplfLine(std::string_view line, bool& failed) {
   // "+i8388621.48594,m825718503,r,s280,\tdjb.html": facts up to a tab, then the name.
+  if (line.size() < 2 || line[0] != '+') return nullptr;
   const size_t tab = line.find('\t');
-  if (line.size() < 2 || line[0] != '+' || tab == line.npos) return nullptr;
+  if (tab == line.npos) {
+    // Facts without their tab and name; "+OK" or a "+ note" is no entry line at all.
+    const size_t comma = line.find(',');
+    failed = comma != line.npos && line.substr(0, comma).find(' ') == line.npos;
+    return nullptr;
+  }
   const std::string_view name = line.substr(tab + 1);
-  if (name.empty() || IsDotName(name)) return nullptr;
-  bool folder = false, retrievable = false, hasTime = false, hasMode = false;
+  if (IsDotName(name)) return nullptr;
+  bool folder = false, retrievable = false, hasTime = false, hasMode = false, hasSize = false;
   qint64 size = 0, time = 0;
   unsigned mode = 0;
   const std::string_view facts = line.substr(1, tab - 1);
@@ -775,7 +936,11 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseEplfLine(std::string_view lin
         retrievable = true;
         break;
       case 's':
-        size = ReadSize(fact.substr(1));
+        hasSize = ReadExactSize(fact.substr(1), size);
+        if (!hasSize) {
+          failed = true;
+          return nullptr;
+        }
         break;
       case 'm':
         hasTime = IsAllDigits(fact.substr(1)) && fact.size() <= 12;
@@ -795,9 +960,14 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseEplfLine(std::string_view lin
     }
   }
   if (!folder && !retrievable) return nullptr;  // neither a folder nor a file we can fetch
+  if (name.empty()) {
+    failed = true;
+    return nullptr;
+  }
   auto item = std::make_unique<TFTPListItem>();
   item->IsFile = !folder;
   item->Size = folder ? -1 : size;
+  item->SizeExact = hasSize;
   char permissions[10];
   UnixModeToPermissions(folder ? 'd' : '-', hasMode ? mode : 0, permissions);
   item->Permissions = Intern(m_permissions, std::string_view(permissions, 10));
@@ -819,7 +989,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseEplfLine(std::string_view lin
   return item;
 }
 
-std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line) {
+std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line, bool& failed) {
   // "NAME.TXT;3   12/15   13-APR-2001 10:45:12  [GROUP,OWNER]  (RWED,RWED,RE,)"; a folder is
   // "NAME.DIR;1". Sizes are counted in blocks of 512 bytes.
   size_t position = 0;
@@ -829,6 +999,9 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line
       !IsAllDigits(name.substr(semicolon + 1))) {
     return nullptr;
   }
+  // "NAME;3" followed by columns is an entry line from here on: what does not read is
+  // unreadable. A name alone waits for its columns on the next line.
+  failed = position < line.size();
   name = name.substr(0, semicolon);
   const std::string_view blocks = NextToken(line, position, " ");
   const std::string_view used = blocks.substr(0, blocks.find('/'));
@@ -837,7 +1010,8 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line
   std::string_view parts[3];
   int day = 0, year = 0;
   if (!IsAllDigits(used) || !SplitThree(dateText, '-', parts) || !ReadDigits(parts[0], day) ||
-      !ReadDigits(parts[2], year) || MonthOfName(parts[1]) == 0 || !IsTimeText(time)) {
+      !ReadDigits(parts[2], year) || MonthOfName(parts[1]) == 0 || !IsTimeText(time) ||
+      IsOversized(used)) {
     return nullptr;
   }
   auto item = std::make_unique<TFTPListItem>();
@@ -854,6 +1028,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line
     item->SizeExact = false;  // whole blocks: the file may end anywhere in the last one
   }
   if (name.empty()) return nullptr;
+  failed = false;
   std::string_view owner = NextToken(line, position, " ");
   if (owner.size() > 2 && owner.front() == '[' && owner.back() == ']') {
     owner = owner.substr(1, owner.size() - 2);
@@ -875,8 +1050,13 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line
 }
 
 std::unique_ptr<TFTPListItem> TListingParser::ParseMlsdLine(std::string_view line) {
+  bool unreadable = false;
+  return ParseMlsdLine(line, unreadable);
+}
+
+std::unique_ptr<TFTPListItem> TListingParser::ParseMlsdLine(std::string_view line, bool& failed) {
   TMlsdFacts facts;
-  if (!ReadMlsdFacts(line, facts)) return nullptr;
+  if (!ReadMlsdFacts(line, facts, failed)) return nullptr;
   auto item = std::make_unique<TFTPListItem>();
   char permissions[10];
   UnixModeToPermissions(facts.kind, facts.hasMode ? facts.mode : 0, permissions);
@@ -888,6 +1068,7 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseMlsdLine(std::string_view lin
   item->Name = Decode(facts.name);
   if (!facts.linkTarget.empty()) item->LinkTarget = Decode(facts.linkTarget);
   item->Size = facts.size;
+  item->SizeExact = !facts.isFile || facts.sizeKnown;
   if (facts.hasModify) {
     m_utcToLocal.Convert(facts, *item);
     SetDateAndTime(*item);
@@ -916,7 +1097,9 @@ void TListingParser::BeginLoad() {
 }
 
 void TListingParser::LoadMlsdLine(std::string_view line, TFTPListItems& items) {
-  std::unique_ptr<TFTPListItem> item = ParseMlsdLine(line);
+  bool failed = false;
+  std::unique_ptr<TFTPListItem> item = ParseMlsdLine(line, failed);
+  if (failed) ++m_unreadableLines;
   if (!item) return;
   if (item->IsLink) items.HasLinks = true;
   items.Add(std::move(item));
@@ -926,22 +1109,42 @@ void TListingParser::LoadLine(std::string_view line, TFTPListItems& items) {
   if (line.empty()) return;
   bool failed = false;
   std::unique_ptr<TFTPListItem> item;
-  if (line.size() >= 8 && IsDosDate(line.substr(0, 8))) {
+  const bool joinsVmsName = line[0] == ' ' && !m_vmsName.empty();
+  if (!m_vmsName.empty() && !joinsVmsName) ++m_unreadableLines;  // its columns never came
+  if (line.size() >= 8 &&
+      (IsDosDate(line.substr(0, 8)) || (line.size() >= 10 && IsIsoDate(line.substr(0, 10))))) {
     item = ParseDosLine(line, failed);
   } else if (line.size() >= 10 && IsPermissionString(line.substr(0, 10))) {
     item = ParseUnixLine(line, failed);
   } else if (line[0] == '+') {
-    item = ParseEplfLine(line);
+    item = ParseEplfLine(line, failed);
   } else if (line.size() > 2 && line[2] == '[') {
     item = ParseNetWareLine(line, failed);
-  } else if (line[0] == ' ' && !m_vmsName.empty()) {
-    item = ParseVmsLine(std::string(m_vmsName).append(line));
-  } else if (line.find(';') != line.npos) {
-    item = ParseVmsLine(line);
-    if (!item && line.find(' ') == line.npos) {
-      m_vmsName.assign(line);
-      return;
+  } else if (joinsVmsName) {
+    item = ParseVmsLine(std::string(m_vmsName).append(line), failed);
+  } else if (LooksLikePermissions(line)) {
+    failed = true;  // an entry line whose permissions we cannot read
+  } else {
+    TListedColumns columns;
+    TLineRead read = TLineRead::NotThisForm;
+    if (line[0] == ' ' || (line[0] >= '0' && line[0] <= '9')) {
+      read = ReadOs2Line(line, columns);
+      if (read == TLineRead::NotThisForm) {
+        columns = {};
+        read = ReadVxWorksLine(line, columns);
+      }
     }
+    if (read == TLineRead::NotThisForm && line.find(';') != line.npos) {
+      item = ParseVmsLine(line, failed);
+      if (!item && !failed && line.find(' ') == line.npos) {
+        m_vmsName.assign(line);
+        return;
+      }
+    } else if (read == TLineRead::NotThisForm) {
+      read = ReadAs400Line(line, columns);
+    }
+    if (read == TLineRead::Entry) item = MakeEntry(columns);
+    if (read == TLineRead::Unreadable) failed = true;
   }
   m_vmsName.clear();
   // A bad line costs only itself: the entries after it still count.
@@ -949,6 +1152,27 @@ void TListingParser::LoadLine(std::string_view line, TFTPListItems& items) {
   if (!item) return;
   if (item->IsLink) items.HasLinks = true;
   items.Add(std::move(item));
+}
+
+std::unique_ptr<TFTPListItem> TListingParser::MakeEntry(const TListedColumns& columns) {
+  auto item = std::make_unique<TFTPListItem>();
+  item->IsFile = !columns.isFolder;
+  item->Size = columns.isFolder ? -1 : columns.size;
+  item->SizeExact = columns.sizeExact;
+  item->Permissions = columns.isFolder ? FolderPermissions() : FilePermissions();
+  if (!columns.owner.empty()) item->Owner = Intern(m_owners, columns.owner);
+  item->Name = Decode(columns.name);
+  item->TimePrecision = columns.precision;
+  if (columns.precision != TListedTimePrecision::None) {
+    item->Year = columns.year != 0 ? columns.year : InferredYear(columns.month, columns.day);
+    item->Month = columns.month;
+    item->Day = columns.day;
+    item->Hour = columns.hour;
+    item->Minute = columns.minute;
+    SetDateAndTime(*item);
+  }
+  SetFileType(*item);
+  return item;
 }
 
 void LoadListing(QIODevice& stream, TFTPListItems& items) {

@@ -15,6 +15,7 @@
 #include "core/ftp/DecodeMlsdLine.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/ftp/FTPListItems.h"
+#include "core/ftp/ListedColumns.h"
 
 class QIODevice;
 
@@ -23,14 +24,15 @@ class QIODevice;
 // DecodeWireText, so every name goes back to the server as the bytes it came as.
 //
 // Line forms: UNIX long listings (servers that drop the group column, write "folder" in the
-// second column (NetPresenz), write sizes with units ("1.2K"), or write numeric, ISO, day-first,
-// localized, CJK or Korean dates), DOS/IIS lines (two- or four-digit years), EPLF, VMS (names
-// without their version, folders without ".DIR"; a name alone on its line joins the next
-// line) and NetWare. Every other line ("total 12", banners), and a line whose date columns do
-// not read as a date, is skipped: an entry never gets a name made of other columns. A line of
-// a known form holding a value that must be a number and is not (the hour of a time, for
-// example) is skipped too and counted (UnreadableLines), so the caller can say so; the
-// loading goes on with the next line.
+// second column (NetPresenz), write sizes with units ("1.2K"), owners or groups with blanks,
+// no date at all, or numeric, ISO, day-first, localized, CJK or Korean dates), DOS/IIS lines
+// (two- or four-digit years, the ISO date first, grouped sizes), EPLF, VMS (names without
+// their version, folders without ".DIR"; a name alone on its line joins the next line),
+// NetWare, and the OS/2, IBM i and VxWorks forms of ListingFormsIbm.h. Every other line
+// ("total 12", banners) is skipped. An entry never gets a name made of other columns: an
+// entry line that does not read (a date, time or name that is not one, a size past 63 bits)
+// is skipped too and counted (UnreadableLines), so the caller can say so; the loading goes on
+// with the next line.
 
 // Positions are 0-based byte offsets. Skips delimiters from `position`; returns the token up to
 // the next delimiter and leaves `position` on that delimiter (or at the end). At the end,
@@ -39,7 +41,8 @@ std::string_view NextToken(std::string_view text, size_t& position, std::string_
 bool IsAllDigits(std::string_view s);
 // "MM-DD-YY", digits where the letters are.
 bool IsDosDate(std::string_view s);
-// Ten characters, each "-" or a lower-case letter.
+// Ten characters: "-" or a lower-case letter, then "-" or letters ("S", "T" and "L" are
+// capitals).
 bool IsPermissionString(std::string_view s);
 // A number of 1 or more, a month name (MonthOfName), or a number with the Korean, Chinese or
 // Japanese month marker (월 or 月 in the code pages of those languages, or UTF-8); 0 otherwise.
@@ -86,11 +89,12 @@ class TListingParser {
   std::unique_ptr<TFTPListItem> ParseDosLine(std::string_view line, bool& failed);
   std::unique_ptr<TFTPListItem> ParseUnixLine(std::string_view line, bool& failed);
   std::unique_ptr<TFTPListItem> ParseNetWareLine(std::string_view line, bool& failed);
-  std::unique_ptr<TFTPListItem> ParseEplfLine(std::string_view line);
-  std::unique_ptr<TFTPListItem> ParseVmsLine(std::string_view line);
+  std::unique_ptr<TFTPListItem> ParseEplfLine(std::string_view line, bool& failed);
+  std::unique_ptr<TFTPListItem> ParseVmsLine(std::string_view line, bool& failed);
 
   // The entry of one MLSD line (see DecodeMlsdLine.h), or nothing.
   std::unique_ptr<TFTPListItem> ParseMlsdLine(std::string_view line);
+  std::unique_ptr<TFTPListItem> ParseMlsdLine(std::string_view line, bool& failed);
 
   // Keeps `listing` as the raw listing of `items` and appends its entries to `items`: Load for
   // a LIST reply, LoadMlsd for an MLSD reply.
@@ -102,9 +106,12 @@ class TListingParser {
   void BeginLoad();
   void LoadLine(std::string_view line, TFTPListItems& items);
   void LoadMlsdLine(std::string_view line, TFTPListItems& items);
-  // Lines of a known form skipped since the last BeginLoad (or Load) for holding something
-  // unreadable where a number is required.
-  int UnreadableLines() const { return m_unreadableLines; }
+  // Entry lines skipped since the last BeginLoad (or Load) because they could not be read: a
+  // line of a known form (permissions first, a DOS date first, EPLF facts, "NAME;3" with
+  // columns, NetWare "d [", an MLSD fact line...) holding a column that does not read, a VMS
+  // name whose columns never came. Lines of no entry form ("total 12", banners) are not
+  // counted, nor "." and "..".
+  int UnreadableLines() const { return m_unreadableLines + (m_vmsName.empty() ? 0 : 1); }
 
   // The zone MLSD times are shown in; the system's local time unless set.
   void SetTimeZone(const QTimeZone& zone) { m_utcToLocal = TUtcToLocal(zone); }
@@ -118,12 +125,22 @@ class TListingParser {
 
   const TSharedText& Intern(TTextCache& cache, std::string_view bytes);
   // The entry of a UNIX-style line whose date columns start with `first`, `position` being
-  // on the delimiter after it; nothing when the columns read as no date.
+  // on the delimiter after it; an empty `first` is a line without a date, its name after
+  // `position`. Nothing, with `failed` set, when the columns do not read; nothing for "." and
+  // "..".
   std::unique_ptr<TFTPListItem> MakeListedEntry(std::string_view line, size_t position,
                                                 std::string_view first, char kind,
                                                 std::string_view permissions,
                                                 std::string_view owner, std::string_view group,
                                                 std::string_view sizeText, bool& failed);
+  // When the owner or group holds blanks: the columns found from the date. `anchored` tells
+  // whether a size followed by a date was found at all.
+  std::unique_ptr<TFTPListItem> ParseUnixLineFromItsDate(std::string_view line, size_t position,
+                                                         bool& anchored, bool& failed);
+  // The entry of the columns a line-form reader found.
+  std::unique_ptr<TFTPListItem> MakeEntry(const TListedColumns& columns);
+  // The year of a date listed without one: the latest not after today.
+  int InferredYear(int month, int day) const;
   // The parts of the entry's date are filled: its texts are shown from them.
   void SetDateAndTime(TFTPListItem& item);
   // The entry's kind and name are known. Its icon and type follow from them when shown.

@@ -125,13 +125,23 @@ QString Decode(std::string_view bytes) {
 
 }  // namespace
 
-bool ReadMlsdFacts(std::string_view line, TMlsdFacts& facts) {
+bool ReadMlsdFacts(std::string_view line, TMlsdFacts& facts, bool& unreadable) {
   const size_t blank = line.find(' ');
-  if (blank == line.npos) return false;
-  facts.name = line.substr(blank + 1);
-  if (facts.name.empty() || facts.name == "." || facts.name == "..") return false;
-
   const std::string_view factText = line.substr(0, blank);
+  // "fact=value;": anything else is a line of no entry form.
+  const bool factLine =
+      factText.size() > 2 && factText.back() == ';' && factText.find('=') != factText.npos;
+  if (blank == line.npos) {
+    unreadable = factLine;
+    return false;
+  }
+  facts.name = line.substr(blank + 1);
+  if (facts.name == "." || facts.name == "..") return false;
+  if (facts.name.empty()) {
+    unreadable = factLine;
+    return false;
+  }
+
   bool typed = false;
   std::string_view sizeText;
   int ownerRank = 0, groupRank = 0;
@@ -146,7 +156,10 @@ bool ReadMlsdFacts(std::string_view line, TMlsdFacts& facts) {
     const std::string_view name = fact.substr(0, equals);
     const std::string_view value = fact.substr(equals + 1);
     if (EqualsNoCase(name, "type")) {
-      if (!ReadType(value, facts)) return false;
+      if (!ReadType(value, facts)) {
+        unreadable = !EqualsNoCase(value, "cdir") && !EqualsNoCase(value, "pdir");
+        return false;
+      }
       typed = true;
     } else if (EqualsNoCase(name, "size")) {
       sizeText = value;
@@ -171,10 +184,15 @@ bool ReadMlsdFacts(std::string_view line, TMlsdFacts& facts) {
       }
     }
   }
-  if (!typed) return false;
+  if (!typed || (IsAllDigits(sizeText) && !ReadSize(sizeText, facts.size))) {
+    unreadable = factLine;
+    return false;
+  }
   if (!facts.isFile) {
     facts.size = -1;
-  } else if (!ReadSize(sizeText, facts.size)) {
+  } else if (ReadSize(sizeText, facts.size)) {
+    facts.sizeKnown = true;
+  } else {
     facts.size = 0;
   }
   return true;
@@ -229,7 +247,8 @@ void TUtcToLocal::Convert(const TMlsdFacts& facts, TFTPListItem& item) {
 
 bool DecodeMlsdLine(std::string_view line, TFTPListItem& item, const QTimeZone& zone) {
   TMlsdFacts facts;
-  if (!ReadMlsdFacts(line, facts)) return false;
+  bool unreadable = false;
+  if (!ReadMlsdFacts(line, facts, unreadable)) return false;
   char permissions[10];
   UnixModeToPermissions(facts.kind, facts.hasMode ? facts.mode : 0, permissions);
   item.Permissions = QString::fromLatin1(permissions, 10);
@@ -240,6 +259,7 @@ bool DecodeMlsdLine(std::string_view line, TFTPListItem& item, const QTimeZone& 
   item.Name = Decode(facts.name);
   item.LinkTarget = Decode(facts.linkTarget);
   item.Size = facts.size;
+  item.SizeExact = !facts.isFile || facts.sizeKnown;
   TUtcToLocal(zone).Convert(facts, item);
   return true;
 }

@@ -15,7 +15,8 @@ class TFTPListItems;
 //   type    file, dir, OS.unix=slink:<target> or OS.unix=symlink (a link), other OS.unix=...
 //           kinds (devices, pipes, sockets) as files; cdir and pdir (this folder, its parent)
 //           give no entry, nor does a line without a type or with a type we do not know
-//   size    exact 64-bit size of a file (folders and links get -1, as from LIST)
+//   size    exact 64-bit size of a file (folders and links get -1, as from LIST); a file
+//           without a readable one is listed with no exact size, one past 63 bits not at all
 //   modify  YYYYMMDDHHMMSS[.sss] in UTC, shown in local time like LIST dates
 //   UNIX.mode   octal; gives the permission text ("-rwxr-xr-x", "drwxr-x---", "lrwxrwxrwx")
 //   UNIX.ownername, UNIX.owner, UNIX.uid (first found, in that order); the same for the group
@@ -33,15 +34,18 @@ struct TMlsdFacts {
   char kind = '-';              // the permission text's first letter
   bool isFile = false;
   bool isLink = false;
-  qint64 size = 0;  // -1 for folders and links; 0 for a file without a readable size
+  qint64 size = 0;         // -1 for folders and links; 0 for a file without a readable size
+  bool sizeKnown = false;  // a file's size fact was there and read
   bool hasMode = false;
   unsigned mode = 0;  // the low 12 bits of UNIX.mode
   bool hasModify = false;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // UTC
 };
 
-// False for a line that gives no entry.
-bool ReadMlsdFacts(std::string_view line, TMlsdFacts& facts);
+// False for a line that gives no entry. `unreadable` is set when the line is a fact line all
+// the same but cannot be read: no type or one we do not know, no name, a size past 63 bits.
+// This folder, its parent, "." and ".." and text of no fact form are not unreadable.
+bool ReadMlsdFacts(std::string_view line, TMlsdFacts& facts, bool& unreadable);
 
 // The 10-character permission text: `kind`, then "rwx" triples of `mode` with s/S and t/T for
 // the set-id and sticky bits.

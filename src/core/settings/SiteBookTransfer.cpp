@@ -39,6 +39,7 @@ QJsonArray ExportChildren(RegistryStore& store, const QString& path, int depth) 
       item[QStringLiteral("PassiveMode")] = site.PassiveMode;
       item[QStringLiteral("ListOption")] = site.ListOption;
       item[QStringLiteral("Encryption")] = site.Encryption;
+      item[QStringLiteral("ServerTimeOffset")] = site.ServerTimeOffset;
     } else {
       continue;
     }
@@ -157,6 +158,7 @@ class TReader {
       return QCoreApplication::translate("SiteBookTransfer", "the port is not between 1 and 65535");
     number("LoginRetry", site.LoginRetry, 0, 1000000);
     number("ReloginDelay", site.ReloginDelay, 0, 1000000);
+    number("ServerTimeOffset", site.ServerTimeOffset, -24 * 60, 24 * 60);
     qint32 transferType = site.TransferType;
     if (number("TransferType", transferType, 0, 2))
       site.TransferType = static_cast<TFTPTransferType>(transferType);

@@ -22,6 +22,7 @@ QString PlaceWord(TPasswordPlace place) {
   return kKeyring;
 }
 
+constexpr qint32 kMinutesPerDay = 24 * 60;
 }  // namespace
 
 QString NewSiteId() {
@@ -68,6 +69,10 @@ void ReadSiteProperties(TSiteProperties& site, const QString& keyPath, RegistryS
       encryption <= 3)
     site.Encryption = encryption;
   key.ReadString(QStringLiteral("ListOption"), site.ListOption);
+  qint32 offset = 0;
+  if (key.ReadInteger(QStringLiteral("ServerTimeOffset"), offset) && offset >= -kMinutesPerDay &&
+      offset <= kMinutesPerDay)
+    site.ServerTimeOffset = offset;
   key.CloseKey();
 }
 
@@ -96,5 +101,6 @@ void WriteSiteProperties(TSiteProperties& site, const QString& keyPath, Registry
   key.WriteBool(QStringLiteral("PassiveMode"), site.PassiveMode);
   key.WriteInteger(QStringLiteral("Encryption"), site.Encryption);
   key.WriteString(QStringLiteral("ListOption"), site.ListOption);
+  key.WriteInteger(QStringLiteral("ServerTimeOffset"), site.ServerTimeOffset);
   key.CloseKey();
 }

@@ -39,6 +39,9 @@ class TSiteProperties {
   // "Encryption": 0 explicit TLS if the server offers it, 1 explicit TLS required, 2 implicit
   // TLS, 3 plain FTP (the numbers of TFtpEncryption). Sites stored without it get 0.
   qint32 Encryption = 0;
+  // Minutes to add to the times the server lists by its own clock to get the local time, for
+  // comparing folders; within a day either way. Times the server gives in UTC need none.
+  qint32 ServerTimeOffset = 0;
   // The site book node this record belongs to; not owned, not stored.
   TSiteBookNode* SiteNode = nullptr;
   bool QuickConnect = false;  // never written anywhere

@@ -29,6 +29,7 @@
 #include "ui/local/LocalExplorerForm.h"
 #include "ui/remote/RemoteExpForm.h"
 #include "ui/sitebook/SiteBookForm.h"
+#include "ui/sync/SynchronizeOpener.h"
 #include "ui/widgets/DesktopKeys.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/MainBarTabs.h"
@@ -163,6 +164,8 @@ int RunVornaloExplorer(QApplication& app) {
   };
   RemoteExplorerFactory::SetCreator(
       [](QWidget*, TSiteProperties* site) -> TRemoteExplorer* { return new TRemoteExpForm(site); });
+  TLocalExplorerForm::SetSynchronizeOpener(
+      {&SynchronizeOpener::CanOpenFromLocal, &SynchronizeOpener::OpenFromLocal});
 
   DesktopServices::SetProblemReporter(
       [form = mainForm.get()](const QString& text) { form->ShowStatusText(text); });
@@ -198,6 +201,7 @@ int RunVornaloExplorer(QApplication& app) {
   // save their state, and the options save themselves last.
   DesktopServices::SetProblemReporter({});
   RemoteExplorerFactory::SetCreator({});
+  TLocalExplorerForm::SetSynchronizeOpener({});
   MainBarTabs() = TMainBarTabs();
   // Carriers report to the carrier window: abort the running ones and wait for them (bounded)
   // while it still exists, then quit the idle pooled sessions.

@@ -97,6 +97,17 @@ TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(
   ViewArrangeIconsToolbarButtonAction =
       NewWindowAction(window, "ViewArrangeIconsToolbarButtonAction", QString(), tr("Arrange Icons"),
                       ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  // The same keys in both explorers: the pair is driven from either side.
+  ViewCompareAction = NewWindowAction(
+      window, "actCompare", tr("&Compare Folders"),
+      tr("Compare Folders|Mark What Differs Between the Local and the Remote Folder"), QIcon(),
+      QKeySequence(Qt::CTRL | Qt::Key_O));
+  ViewCompareAction->setCheckable(true);
+  ViewSyncBrowseAction =
+      NewWindowAction(window, "actSyncBrowse", tr("S&ynchronized Browsing"),
+                      tr("Synchronized Browsing|Browse the Local and the Remote Folder in Step"),
+                      QIcon(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  ViewSyncBrowseAction->setCheckable(true);
   ViewRefreshAction =
       NewWindowAction(window, "ViewRefreshAction", tr("&Refresh"), tr("Refresh"),
                       ActionIcon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
@@ -115,6 +126,11 @@ TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(
   ToolNetDriveDisconnectAction = NewWindowAction(
       window, "ToolNetDriveDisconnectAction", tr("Network Drive &Disconnect..."),
       tr("Network Drive Disconnect..."), ActionIcon("media-eject", QStyle::SP_DriveNetIcon));
+  ToolSynchronizeAction =
+      NewWindowAction(window, "actSynchronize", tr("&Synchronize..."),
+                      tr("Synchronize...|Synchronize this Folder with the Server's Folder"),
+                      ActionIcon("view-refresh", QStyle::SP_BrowserReload),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   for (QAction* a : {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction,
                      ViewArrangeIconsbyNameAction, ViewArrangeIconsbyTypeAction,
                      ViewArrangeIconsbySizeAction, ViewArrangeIconsbyDateAction}) {
@@ -141,11 +157,13 @@ TLocalExpActions::TLocalExpActions(QWidget* window) : QObject(window), m_window(
   AddActions(ViewMenu, {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction,
                         ViewDetailsAction, nullptr});
   ViewMenu->addMenu(ArrangeIconsMenu);
-  AddActions(ViewMenu, {nullptr, ViewRefreshAction});
+  AddActions(ViewMenu,
+             {nullptr, ViewRefreshAction, nullptr, ViewCompareAction, ViewSyncBrowseAction});
   ToolsMenu = new QMenu(tr("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-  AddActions(ToolsMenu, {ToolFindFileAction, ToolFindComputerAction, nullptr,
-                         ToolNetDriveConnectAction, ToolNetDriveDisconnectAction});
+  AddActions(ToolsMenu,
+             {ToolFindFileAction, ToolFindComputerAction, nullptr, ToolNetDriveConnectAction,
+              ToolNetDriveDisconnectAction, nullptr, ToolSynchronizeAction});
   ViewStyleMenu = new QMenu(window);
   AddActions(ViewStyleMenu,
              {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction});

@@ -45,11 +45,14 @@ class TLocalExpActions : public QObject {
   QAction* ViewArrangeIconsbyDateAction;
   QAction* ViewArrangeIconsToolbarButtonAction;
   QAction* ViewRefreshAction;
+  QAction* ViewCompareAction;     // checkable: compare marks in both explorers
+  QAction* ViewSyncBrowseAction;  // checkable: the paired explorers browse in step
   QAction* ViewToolbarButtonAction;
   QAction* ToolFindFileAction;
   QAction* ToolFindComputerAction;
   QAction* ToolNetDriveConnectAction;
   QAction* ToolNetDriveDisconnectAction;
+  QAction* ToolSynchronizeAction;  // object name actSynchronize
   // The program's own context menu adds these two.
   QAction* FileOpenWithAction;
 

@@ -69,6 +69,15 @@ bool Exists(const QString& path) {
 
 }  // namespace
 
+static TLocalExplorerForm::TSynchronizeOpener& SynchronizeOpener() {
+  static TLocalExplorerForm::TSynchronizeOpener opener;
+  return opener;
+}
+
+void TLocalExplorerForm::SetSynchronizeOpener(TSynchronizeOpener opener) {
+  SynchronizeOpener() = std::move(opener);
+}
+
 void TLocalExplorerForm::SetFileStarter(TFileStarter starter) {
   FileStarter() = std::move(starter);
 }
@@ -211,6 +220,10 @@ void TLocalExplorerForm::CreateCommands() {
     c->ToolFindFileAction->setToolTip(
         tr("Find Files... (%1)").arg(c->ToolFindFileAction->statusTip()));
   }
+  Actions->Add(
+      c->ToolSynchronizeAction,
+      [] { return SynchronizeOpener().CanOpen && SynchronizeOpener().CanOpen(); },
+      [this] { SynchronizeOpener().Open(this); });
   Actions->Add(
       c->ToolFindFileAction, [this] { return !m_findProgram.isEmpty(); }, [this] { FindFiles(); });
   // Network browsing and mounting shares belong to the desktop's file manager here; what it

@@ -35,13 +35,17 @@
 #include "ui/local/LocalFolderGonePanel.h"
 #include "ui/local/LocalFolderTreeModel.h"
 #include "ui/local/LocalItemDelegate.h"
+#include "ui/local/LocalPairSide.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/CompareLegend.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/FolderTreeViewBase.h"
 #include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/OLEDropTarget.h"
 #include "ui/widgets/PaneTitleBar.h"
+#include "ui/widgets/RemoteExpList.h"
+#include "ui/widgets/RemoteExplorer.h"
 
 namespace {
 
@@ -60,6 +64,7 @@ TLocalExplorerForm::TLocalExplorerForm(RegistryStore& store, QWidget* parent)
   Actions = new TActionList(this);
   CreateLayout();
   CreateCommands();
+  CreatePairing();
   CreateDropTargets();
   ApplyGlobalOptions();
   LoadState();
@@ -73,6 +78,7 @@ TLocalExplorerForm::TLocalExplorerForm(RegistryStore& store, QWidget* parent)
 }
 
 TLocalExplorerForm::~TLocalExplorerForm() {
+  Pairing->Unregister(m_pairSide.get());
   LocalExplorerLink() = TLocalExplorerLink();
   FolderTreeDropTarget->SetEnabled(false);
   FileListDropTarget->SetEnabled(false);
@@ -141,6 +147,9 @@ void TLocalExplorerForm::CreateLayout() {
   FolderGone = new TLocalFolderGonePanel(filePanel);
   FolderGone->hide();
   fileLayout->addWidget(FileTitle);
+  CompareLegend = new TCompareLegend(true, filePanel);
+  CompareLegend->hide();
+  fileLayout->addWidget(CompareLegend);
   fileLayout->addWidget(FileList, 1);
   fileLayout->addWidget(FolderGone, 1);
 
@@ -298,6 +307,27 @@ void TLocalExplorerForm::TreeCurrentChanged(const QModelIndex& current) {
   FileTitle->setToolTip(shown);
   setWindowTitle(tr("Local Explorer [%1]").arg(shown));
   FillComplete();
+  if (Pairing != nullptr) Pairing->FolderShown(m_pairSide.get());
+}
+
+void TLocalExplorerForm::CreatePairing() {
+  m_pairSide = std::make_unique<TLocalPairSide>(this);
+  Pairing = new TExplorerPairing(m_pairSide.get(), this);
+  Pairing->CurrentRemote = []() -> TPairedExplorer* {
+    TRemoteExplorer* remote = RemoteExpList().Current();
+    return remote != nullptr ? remote->PairSide() : nullptr;
+  };
+  LocalExplorerLink().Pairing = Pairing;
+  connect(FileList, &TLocalFileListView::ContentsChanged, this,
+          [this] { Pairing->ContentsChanged(m_pairSide.get()); });
+  Actions->Add(
+      Commands->ViewCompareAction, {},
+      [this] { Pairing->SetCompare(m_pairSide.get(), !Pairing->Comparing()); },
+      [this] { return Pairing->Comparing(); });
+  Actions->Add(
+      Commands->ViewSyncBrowseAction, {},
+      [this] { Pairing->SetSyncBrowse(m_pairSide.get(), !Pairing->SyncBrowsing()); },
+      [this] { return Pairing->SyncBrowsing(); });
 }
 
 void TLocalExplorerForm::ShowFolderGone(bool gone) {

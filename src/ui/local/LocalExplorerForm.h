@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/settings/RegistryStore.h"
@@ -17,6 +18,9 @@ class QMimeData;
 class QSplitter;
 class QTreeView;
 class TActionList;
+class TCompareLegend;
+class TExplorerPairing;
+class TLocalPairSide;
 class TElidedLabel;
 class TLocalExpActions;
 class TLocalFileListView;
@@ -58,6 +62,13 @@ class TLocalExplorerForm : public QMainWindow {
   // Programs the desktop starts for a file; tests replace them. Empty: the real ones.
   using TFileStarter = std::function<bool(const QString& verb, const QString& path)>;
   static void SetFileStarter(TFileStarter starter);
+  // Synchronize... opens a dialog that lives above this library; the program sets it at
+  // start-up. Without it the command stays disabled.
+  struct TSynchronizeOpener {
+    std::function<bool()> CanOpen;
+    std::function<void(QWidget* window)> Open;
+  };
+  static void SetSynchronizeOpener(TSynchronizeOpener opener);
 
   TActivePane ActivePane = apNone;
   int SelectedFolderCount = 0;
@@ -74,6 +85,8 @@ class TLocalExplorerForm : public QMainWindow {
   TLocalFolderTreeModel* FolderTree = nullptr;
   TLocalFileListView* FileList = nullptr;
   TLocalFolderGonePanel* FolderGone = nullptr;  // instead of the list while the folder is gone
+  TCompareLegend* CompareLegend = nullptr;      // above the list while Compare is on
+  TExplorerPairing* Pairing = nullptr;          // with a remote explorer
   QSplitter* Splitter = nullptr;
   QWidget* FolderPanel = nullptr;
   TElidedLabel* StatusPanel1 = nullptr;
@@ -157,7 +170,11 @@ class TLocalExplorerForm : public QMainWindow {
   void DragEnter(TOLEDropTarget* target, Qt::DropAction& effect);
   bool QueueDroppedItems(const QMimeData* data, const QString& folder);
 
+  // Compare and Synchronized Browsing with a remote explorer.
+  void CreatePairing();
+
   RegistryStore& m_store;
+  std::unique_ptr<TLocalPairSide> m_pairSide;
   TLocalItemDelegate* m_treeDelegate = nullptr;
   QHash<QString, qint64> m_sizes;  // kept sizes of the list's files, by path
   QString m_findProgram;

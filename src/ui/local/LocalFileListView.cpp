@@ -62,6 +62,7 @@ TLocalFileListView::TLocalFileListView(QWidget* parent) : QStackedWidget(parent)
 void TLocalFileListView::InstallModel() {
   auto* model = new TLocalFileModel(this);
   model->ProgressFor = m_progressFor;
+  model->SetCompareMarks(m_marks, m_marksFolder);
   model->setObjectName(QStringLiteral("LocalFileModel"));
   model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden |
                    QDir::System);
@@ -95,6 +96,14 @@ void TLocalFileListView::SetProgressFor(
     std::function<TLocalFileOperations::TProgress(bool move)> progressFor) {
   m_progressFor = std::move(progressFor);
   static_cast<TLocalFileModel*>(m_model)->ProgressFor = m_progressFor;
+}
+
+void TLocalFileListView::SetCompareMarks(const TCompareMarks* marks, const QString& folder) {
+  m_marks = marks;
+  m_marksFolder = folder;
+  static_cast<TLocalFileModel*>(m_model)->SetCompareMarks(marks, folder);
+  m_iconView->viewport()->update();
+  m_detailsView->viewport()->update();
 }
 
 void TLocalFileListView::Refresh() {

@@ -14,6 +14,7 @@ class QFileSystemModel;
 class QItemSelectionModel;
 class QListView;
 class QTreeView;
+class TCompareMarks;
 class TLocalItemDelegate;
 
 // The local explorer's file list: one QFileSystemModel shown in four styles (large icons,
@@ -62,6 +63,8 @@ class TLocalFileListView : public QStackedWidget {
   bool IsEditing() const;
   void Edit(const QModelIndex& index);
   void SelectPaths(const QStringList& paths);
+  // The compare marks the rows of `folder` show, or none; kept over a new model.
+  void SetCompareMarks(const TCompareMarks* marks, const QString& folder);
   // Reads the folder again from the disk.
   void Refresh();
   // Makes the progress report of a drop's copy or move (see TLocalFileModel).
@@ -97,4 +100,6 @@ class TLocalFileListView : public QStackedWidget {
   std::array<bool, 4> m_userWidths{};
   bool m_fitting = false;
   std::function<TLocalFileOperations::TProgress(bool move)> m_progressFor;
+  const TCompareMarks* m_marks = nullptr;
+  QString m_marksFolder;
 };

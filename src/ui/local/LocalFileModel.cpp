@@ -3,9 +3,19 @@
 #include <QMimeData>
 
 #include "ui/local/LocalFileOperations.h"
+#include "ui/widgets/CompareMarks.h"
 #include "ui/widgets/LocalClipboard.h"
 
 TLocalFileModel::TLocalFileModel(QObject* parent) : QFileSystemModel(parent) {}
+
+QVariant TLocalFileModel::data(const QModelIndex& index, int role) const {
+  if (m_marks != nullptr &&
+      (role == kCompareMarkRole || role == Qt::ToolTipRole || role == Qt::BackgroundRole) &&
+      index.isValid() && filePath(index.parent()) == m_marksFolder) {
+    return m_marks->CellData(fileName(index.siblingAtColumn(0)), index.column(), role, true);
+  }
+  return QFileSystemModel::data(index, role);
+}
 
 bool TLocalFileModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
                                    const QModelIndex& parent) {

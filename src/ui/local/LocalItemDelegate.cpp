@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/widgets/CompareMarks.h"
 #include "ui/widgets/ItemTextFit.h"
 
 TLocalItemDelegate::TLocalItemDelegate(TPathOf pathOf, QObject* parent)
@@ -37,4 +38,12 @@ bool TLocalItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (ItemTextFit::ShowWholeText(event, view, item)) return true;
   }
   return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+void TLocalItemDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  // The compare marks before the name, so they show in every view style.
+  const QString marks = index.data(kCompareMarkRole).toString();
+  if (!marks.isEmpty()) option->text = marks + QStringLiteral("  ") + option->text;
 }

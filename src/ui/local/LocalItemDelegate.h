@@ -30,6 +30,9 @@ class TLocalItemDelegate : public QStyledItemDelegate {
  Q_SIGNALS:
   void Changed();
 
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
  private:
   TPathOf m_pathOf;
   QPersistentModelIndex m_highlight;

@@ -17,6 +17,7 @@
 #include "core/common/CountText.h"
 #include "core/common/PathHelpers.h"
 #include "ui/remote/FolderTreeNode.h"
+#include "ui/widgets/CompareMarks.h"
 #include "ui/widgets/ShellImageList.h"
 
 namespace {
@@ -360,6 +361,10 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
   const TFTPListItem& entry = *m_rows[size_t(index.row())].Entry;
   const int column = index.column();
+  if (m_marks != nullptr &&
+      (role == kCompareMarkRole || role == Qt::ToolTipRole || role == Qt::BackgroundRole)) {
+    return m_marks->CellData(entry.Name, column, role, false);
+  }
   switch (role) {
     case Qt::DisplayRole:
       return CellText(entry, column);

@@ -17,6 +17,8 @@ struct TFileListData {
 // The remote file list: the entries of one folder's listing in five columns, filtered by file
 // masks and sorted by `SortColumn` (1-based column, negative for descending). One row per
 // entry, no object per row beyond a pointer, so large folders stay cheap.
+class TCompareMarks;
+
 class TFileListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -88,6 +90,11 @@ class TFileListModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+  // The compare marks the rows show (kCompareMarkRole, tool tip, background), or none. Read as
+  // the rows are drawn: the owner repaints the views when they change.
+  void SetCompareMarks(const TCompareMarks* marks) { m_marks = marks; }
+  const TCompareMarks* CompareMarks() const { return m_marks; }
+
  Q_SIGNALS:
   // Rows were added or removed one by one (a fill resets the model instead).
   void CountsChanged();
@@ -102,4 +109,5 @@ class TFileListModel : public QAbstractTableModel {
   int m_files = 0;
   qint64 m_size = 0;
   QCollator m_collator;
+  const TCompareMarks* m_marks = nullptr;
 };

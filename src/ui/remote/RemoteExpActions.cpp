@@ -118,6 +118,17 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
   ViewArrangeIconsToolbarButtonAction =
       NewWindowAction(window, "ViewArrangeIconsToolbarButtonAction", tr("Arrange Icons"),
                       tr("Arrange Icons"), ActionIcon("view-sort-ascending", QStyle::SP_ArrowUp));
+  // The same keys in both explorers: the pair is driven from either side.
+  ViewCompareAction = NewWindowAction(
+      window, "actCompare", tr("&Compare Folders"),
+      tr("Compare Folders|Mark What Differs Between the Local and the Remote Folder"), QIcon(),
+      QKeySequence(Qt::CTRL | Qt::Key_O));
+  ViewCompareAction->setCheckable(true);
+  ViewSyncBrowseAction =
+      NewWindowAction(window, "actSyncBrowse", tr("S&ynchronized Browsing"),
+                      tr("Synchronized Browsing|Browse the Local and the Remote Folder in Step"),
+                      QIcon(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  ViewSyncBrowseAction->setCheckable(true);
   ViewRefreshAction = NewWindowAction(
       window, "ViewRefreshAction", tr("&Refresh"), tr("Refresh|Refresh Folder Tree and File List"),
       ActionIcon("view-refresh", QStyle::SP_BrowserReload), Qt::Key_F5);
@@ -155,6 +166,11 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
   ToolTelnetAction = NewWindowAction(window, "ToolTelnetAction", tr("&Telnet..."),
                                      tr("Telnet...|Telnet to FTP Server"),
                                      ActionIcon("utilities-terminal", QStyle::SP_ComputerIcon));
+  ToolSynchronizeAction =
+      NewWindowAction(window, "actSynchronize", tr("&Synchronize..."),
+                      tr("Synchronize...|Synchronize a Local Folder with the Server's Folder"),
+                      ActionIcon("view-refresh", QStyle::SP_BrowserReload),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   LogDispCopyAction = NewWindowAction(window, "LogDispCopyAction", tr("&Copy Log"),
                                       tr("Copy Log|Copy Log to Clipboard"),
                                       ActionIcon("edit-copy", QStyle::SP_FileLinkIcon));
@@ -209,14 +225,14 @@ TRemoteExpActions::TRemoteExpActions(QWidget* window) : QObject(window), m_windo
   AddActions(ViewMenu, {ViewLogPanelAction, ViewQuoteCmdPanelAction, nullptr, ViewLargeIconsAction,
                         ViewSmallIconsAction, ViewListAction, ViewDetailsAction, nullptr});
   ViewMenu->addMenu(ArrangeIconsMenu);
-  AddActions(ViewMenu,
-             {nullptr, ViewRefreshAction, nullptr, ViewServerInfoAction, ViewFtpRawListAction});
+  AddActions(ViewMenu, {nullptr, ViewRefreshAction, nullptr, ViewServerInfoAction,
+                        ViewFtpRawListAction, nullptr, ViewCompareAction, ViewSyncBrowseAction});
   ToolsMenu = new QMenu(tr("&Tools"), window);
   ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-  AddActions(ToolsMenu,
-             {ToolAbortAction, ToolReconnectAction, ToolSitePropertiesAction, nullptr,
-              ToolResumingTransferAction, nullptr, ToolTransferTypeASCIIAction,
-              ToolTransferTypeBinaryAction, ToolTransferTypeAutoAction, nullptr, ToolTelnetAction});
+  AddActions(ToolsMenu, {ToolAbortAction, ToolReconnectAction, ToolSitePropertiesAction, nullptr,
+                         ToolResumingTransferAction, nullptr, ToolTransferTypeASCIIAction,
+                         ToolTransferTypeBinaryAction, ToolTransferTypeAutoAction, nullptr,
+                         ToolTelnetAction, nullptr, ToolSynchronizeAction});
 
   ViewStyleMenu = new QMenu(window);
   ViewStyleMenu->setObjectName(QStringLiteral("ViewStyleMenu"));

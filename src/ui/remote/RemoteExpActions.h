@@ -55,6 +55,8 @@ class TRemoteExpActions : public QObject {
   QAction* ViewArrangeIconsbyPermissionAction;
   QAction* ViewArrangeIconsToolbarButtonAction;
   QAction* ViewRefreshAction;
+  QAction* ViewCompareAction;     // checkable: compare marks in both explorers
+  QAction* ViewSyncBrowseAction;  // checkable: the paired explorers browse in step
   QAction* ViewServerInfoAction;
   QAction* ViewFtpRawListAction;
   QAction* ToolAbortAction;
@@ -66,6 +68,7 @@ class TRemoteExpActions : public QObject {
   QAction* ToolTransferTypeAutoAction;
   QAction* ToolTransferTypeToolbarButtonAction;
   QAction* ToolTelnetAction;
+  QAction* ToolSynchronizeAction;  // object name actSynchronize
   QAction* LogDispCopyAction;
 
   QMenu* FileMenu;

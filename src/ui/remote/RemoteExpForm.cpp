@@ -45,6 +45,7 @@
 #include "ui/remote/RemoteFileCommands.h"
 #include "ui/remote/RemoteFolderBrowser.h"
 #include "ui/remote/RemoteItemDelegate.h"
+#include "ui/remote/RemotePairSide.h"
 #include "ui/remote/RemotePathNavigator.h"
 #include "ui/remote/RemoteStatusBar.h"
 #include "ui/remote/RemoteTransfers.h"
@@ -53,11 +54,14 @@
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/sitebook/SitePasswordKeeper.h"
 #include "ui/sitebook/SitePropertiesForm.h"
+#include "ui/sync/SynchronizeOpener.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/CertificateQuestion.h"
+#include "ui/widgets/CompareLegend.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/InputForm.h"
+#include "ui/widgets/LocalExplorerLink.h"
 #include "ui/widgets/MainBarTabs.h"
 #include "ui/widgets/MessageBar.h"
 #include "ui/widgets/PaneTitleBar.h"
@@ -163,6 +167,7 @@ bool TRemoteExpForm::PlaceTaken(const QPoint& place) const {
 }
 
 TRemoteExpForm::~TRemoteExpForm() {
+  if (TExplorerPairing* pairing = TRemotePairSide::Pairing()) pairing->Unregister(PairSide());
   FollowSiteKey();
   SaveLayout();
   if (m_site != nullptr && FolderTree->Root() != nullptr && !m_siteKey.isEmpty()) {
@@ -257,6 +262,9 @@ void TRemoteExpForm::CreatePanes() {
   fileColumn->setContentsMargins(0, 0, 0, 0);
   fileColumn->setSpacing(0);
   fileColumn->addWidget(FileTitle);
+  CompareLegend = new TCompareLegend(false, filePane);
+  CompareLegend->hide();
+  fileColumn->addWidget(CompareLegend);
   fileColumn->addWidget(FileList, 1);
   fileColumn->addWidget(fileStatus);
   filePane->setAccessibleName(tr("Files"));
@@ -338,6 +346,7 @@ void TRemoteExpForm::CreatePanes() {
         EscapedControls(TFolderTreeModel::FolderPath(node))));
     // What the user is typing there stays.
     if (!PathEdit->hasFocus() || !PathEdit->isModified()) ShowFolderPath();
+    if (TExplorerPairing* pairing = TRemotePairSide::Pairing()) pairing->FolderShown(PairSide());
   };
   TRemotePathNavigator::TWindow navigation;
   navigation.Client = m_client.get();
@@ -471,7 +480,12 @@ void TRemoteExpForm::CreateCommands() {
   Actions->Add(c->ToolTransferTypeToolbarButtonAction, always,
                [this] { SetTransferType((int(m_client->TransferType) + 1) % 3); });
   Actions->Add(c->ToolTelnetAction, always, [this] { Telnet(); });
+  Actions->Add(
+      c->ToolSynchronizeAction, [this] { return Idle() && SynchronizeOpener::CanOpenFor(this); },
+      [this] { SynchronizeOpener::OpenFor(*this, this); });
   Actions->Add(c->LogDispCopyAction, always, [this] { LogPane->LogDisp->CopyToClipboard(); });
+
+  CreatePairing();
 
   c->FillMenuBar(menuBar());
   auto* toolBar = addToolBar(tr("Tool Bar"));
@@ -482,6 +496,50 @@ void TRemoteExpForm::CreateCommands() {
   c->FillToolBar(toolBar);
   c->ShowViewStyle(ViewStyle());
   c->ShowSortColumn(Files->SortColumn());
+}
+
+void TRemoteExpForm::CreatePairing() {
+  m_pairSide = std::make_unique<TRemotePairSide>(this, CompareLegend);
+  // A fill resets the model; New Folder, uploads and deletes add or remove rows.
+  const auto changed = [this] {
+    if (TExplorerPairing* pairing = TRemotePairSide::Pairing())
+      pairing->ContentsChanged(PairSide());
+  };
+  connect(Files, &QAbstractItemModel::modelReset, this, changed);
+  connect(Files, &TFileListModel::CountsChanged, this, changed);
+  const auto paired = [this] {
+    TExplorerPairing* pairing = TRemotePairSide::Pairing();
+    return pairing != nullptr && pairing->Remote() == PairSide() ? pairing : nullptr;
+  };
+  // Without a local explorer (a window alone in a test) there is nothing to pair with.
+  const auto canPair = [] { return TRemotePairSide::Pairing() != nullptr; };
+  Actions->Add(
+      Commands->ViewCompareAction, canPair,
+      [this, paired] {
+        TExplorerPairing* pairing = TRemotePairSide::Pairing();
+        pairing->SetCompare(PairSide(), !(paired() && pairing->Comparing()));
+      },
+      [paired] { return paired() && paired()->Comparing(); });
+  Actions->Add(
+      Commands->ViewSyncBrowseAction, canPair,
+      [this, paired] {
+        TExplorerPairing* pairing = TRemotePairSide::Pairing();
+        pairing->SetSyncBrowse(PairSide(), !(paired() && pairing->SyncBrowsing()));
+      },
+      [paired] { return paired() && paired()->SyncBrowsing(); });
+}
+
+TPairedExplorer* TRemoteExpForm::PairSide() {
+  return m_pairSide.get();
+}
+
+int TRemoteExpForm::ServerTimeOffset() const {
+  if (m_site != nullptr) return m_site->ServerTimeOffset;
+  return m_quickSite ? m_quickSite->ServerTimeOffset : 0;
+}
+
+bool TRemoteExpForm::PairIdle() const {
+  return Idle() && !PathNavigator->Going();
 }
 
 void TRemoteExpForm::CreateTransfers() {
@@ -1048,6 +1106,10 @@ int TRemoteExpForm::ViewStyle() const {
 
 TFolderTreeNode* TRemoteExpForm::SelectedNode() const {
   return Browser->SelectedNode();
+}
+
+int TRemoteExpForm::ServerTimeOffsetMinutes() const {
+  return m_site != nullptr ? m_site->ServerTimeOffset : 0;
 }
 
 QString TRemoteExpForm::DestinationFolder() const {

@@ -12,6 +12,7 @@ class QLineEdit;
 class QSplitter;
 class QTreeView;
 class TActionList;
+class TCompareLegend;
 class TConnectionLogFile;
 class TFileListModel;
 class TFileListView;
@@ -25,6 +26,7 @@ class TRemoteDragDrop;
 class TRemoteExpActions;
 class TRemoteFileCommands;
 class TRemoteFolderBrowser;
+class TRemotePairSide;
 class TRemotePathNavigator;
 class TRemoteStatusBar;
 class TRemoteTransfers;
@@ -57,10 +59,16 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void ApplyOptions() override;
   TThreadedFTPClient* FtpClient() override { return m_client.get(); }
   QString DestinationFolder() const override;
+  int ServerTimeOffsetMinutes() const override;
   void FolderChanged(const QString& host, const QString& port, const QString& user,
                      const QString& folder) override;
+  TPairedExplorer* PairSide() override;
 
   TThreadedFTPClient* Client() const { return m_client.get(); }
+  // Minutes to add to the server's listed clock times: the site's setting, 0 for Quick Connect.
+  int ServerTimeOffset() const;
+  // Idle and not on its way to a folder: it may be sent to another one.
+  bool PairIdle() const;
   const TSiteProperties* Site() const { return m_site; }
   bool ThreadEnded() const { return m_threadEnded; }
   bool FolderTreeActive() const { return m_folderTreeActive; }
@@ -98,6 +106,7 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   TRemoteTransfers* Transfers = nullptr;
   TRemoteFileCommands* FileCommands = nullptr;  // new folder, delete, rename, ...
   TRemoteDragDrop* DragDrop = nullptr;          // drags, drops, Copy and Paste of items
+  TCompareLegend* CompareLegend = nullptr;      // above the list while Compare is on
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -110,6 +119,8 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   void CreateCommands();
   void CreateTransfers();
   void CreateDragDrop();
+  // Compare and Synchronized Browsing with the local explorer.
+  void CreatePairing();
   void ConnectClient(const TSiteProperties& site);
   // The site's values a login uses (host, user, retries, TLS...), also before a Reconnect.
   void ApplySite(const TSiteProperties& site);
@@ -182,4 +193,5 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   bool m_readingPassword = false;
   quint64 m_connectionBeforeRead = 0;   // a new one after the read: a request logged in meanwhile
   quint64 m_plainNoticeConnection = 0;  // the connection whose fallback was told
+  std::unique_ptr<TRemotePairSide> m_pairSide;
 };

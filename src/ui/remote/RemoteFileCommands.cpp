@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
@@ -505,6 +506,7 @@ void TRemoteFileCommands::NewFolder() {
     return;
   }
   if (parent == nullptr || !Idle()) return;
+  m_folderMade = nullptr;
   TThreadedFTPClient* client = m_window.Client;
   NewFolderName = name;
   client->HostFileName = TFolderTreeModel::FolderPathSlash(parent) + name;
@@ -516,6 +518,20 @@ void TRemoteFileCommands::NewFolder() {
   } else {
     client->OnMakeFolderDone = [this](TThreadedFTPClient*) { FTPClientMakeFolderDoneInFileList(); };
   }
+  client->MakeFolder();
+}
+
+void TRemoteFileCommands::MakeFolderIn(TFolderTreeNode* parent, const QString& name,
+                                       std::function<void(bool made)> done) {
+  if (parent == nullptr || parent != SelectedNode() || !Idle()) {
+    if (done) done(false);
+    return;
+  }
+  TThreadedFTPClient* client = m_window.Client;
+  NewFolderName = name;
+  m_folderMade = std::move(done);
+  client->HostFileName = TFolderTreeModel::FolderPathSlash(parent) + name;
+  client->OnMakeFolderDone = [this](TThreadedFTPClient*) { FTPClientMakeFolderDoneInFileList(); };
   client->MakeFolder();
 }
 
@@ -540,10 +556,17 @@ void TRemoteFileCommands::FTPClientMakeFolderDoneInFolderTree() {
 void TRemoteFileCommands::FTPClientMakeFolderDoneInFileList() {
   m_window.Client->OnMakeFolderDone = nullptr;
   m_targetNode = nullptr;
+  const auto done = std::exchange(m_folderMade, nullptr);
   if (m_window.Client->LastResult != ftpResultOk) {
     Failed();
+    if (done) done(false);
     return;
   }
+  AddMadeFolder();
+  if (done) done(true);
+}
+
+void TRemoteFileCommands::AddMadeFolder() {
   TFolderTreeNode* folder = SelectedNode();
   if (folder == nullptr) return;
   TFTPListItems* listing = folder->Data().Listing.get();

@@ -97,6 +97,10 @@ class TRemoteFileCommands : public QObject {
 
   // ---- Commands (each runs only through its action; these do not check the rules)
   void NewFolder();
+  // Makes the folder `name` in `parent` (the folder the list shows) as New Folder does from the
+  // list, without asking; `done` hears whether the server made it.
+  void MakeFolderIn(TFolderTreeNode* parent, const QString& name,
+                    std::function<void(bool made)> done);
   void Delete();
   void Rename();
   void ChangePermission();
@@ -112,6 +116,7 @@ class TRemoteFileCommands : public QObject {
   // ---- Completion handlers
   void FTPClientMakeFolderDoneInFolderTree();
   void FTPClientMakeFolderDoneInFileList();
+  void AddMadeFolder();  // the folder made from the list, in the tree and the list
   void FTPClientRemoveDoneInFolderTree();
   void FTPClientRemoveDoneInFileList();
   void FTPClientRenameDoneInFolderTree();
@@ -162,6 +167,7 @@ class TRemoteFileCommands : public QObject {
   TFolderTreeNode* m_highlighted = nullptr;
   TFolderTreeNode* m_targetNode = nullptr;
   std::vector<TFTPListItem*> m_pendingItems;
+  std::function<void(bool made)> m_folderMade;  // MakeFolderIn's caller, while it runs
   // The node whose name edit has just ended, until its rename is posted.
   TFolderTreeNode* m_editedNode = nullptr;
   // Refresh's new listing, filled by the worker until the done handler takes it.

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "ui/widgets/CompareMarks.h"
 #include "ui/widgets/ItemTextFit.h"
 
 namespace {
@@ -123,6 +124,8 @@ bool TRemoteItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 void TRemoteItemDelegate::initStyleOption(QStyleOptionViewItem* option,
                                           const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  const QString marks = index.data(kCompareMarkRole).toString();
+  if (!marks.isEmpty()) option->text = marks + QStringLiteral("  ") + option->text;
   if (DrawSelected) {
     const bool selected = DrawSelected(index, option->state.testFlag(QStyle::State_Selected));
     option->state.setFlag(QStyle::State_Selected, selected);

@@ -13,7 +13,7 @@ QIcon WithOverlays(const QIcon& icon, bool link, bool ghosted);
 
 // Draws the remote explorer's items: the icon of a row gets the link overlay when the model's
 // LinkOverlayRole is set and is faded when its GhostedRole is set. Both models use the same
-// role numbers for these.
+// role numbers for these. Compare marks (kCompareMarkRole) come before the name.
 // In-place renaming goes through the hooks: CanEdit decides whether an edit may start, and the
 // text an accepted edit ends with goes to Edited instead of the model (the name changes only
 // once the server has renamed the item).

@@ -198,6 +198,21 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     ListOptionEdit = new QLineEdit(AdvancedSheet);
     ListOptionEdit->setObjectName(QStringLiteral("ListOptionEdit"));
     listForm->addRow(tr("&LIST Option:"), ListOptionEdit);
+    // Minutes, as servers set to whole or half hours behind or ahead are the common case.
+    ServerTimeOffsetSpinBox = new QSpinBox(AdvancedSheet);
+    ServerTimeOffsetSpinBox->setObjectName(QStringLiteral("ServerTimeOffsetSpinBox"));
+    ServerTimeOffsetSpinBox->setRange(-24 * 60, 24 * 60);
+    ServerTimeOffsetSpinBox->setSingleStep(30);
+    ServerTimeOffsetSpinBox->setSuffix(tr(" min"));
+    listForm->addRow(tr("Server &time offset:"), ServerTimeOffsetSpinBox);
+    auto* offsetHint = new QLabel(
+        tr("Added to the times the server lists, when comparing folders (MLSD times need "
+           "none)."),
+        AdvancedSheet);
+    offsetHint->setWordWrap(true);
+    offsetHint->setObjectName(QStringLiteral("ServerTimeOffsetHint"));
+    ServerTimeOffsetSpinBox->setAccessibleDescription(offsetHint->text());
+    listForm->addRow(QString(), offsetHint);
     layout->addLayout(listForm);
     layout->addStretch();
   }
@@ -326,6 +341,7 @@ void TSitePropertiesForm::FillFromSite() {
   for (QAbstractButton* type : TransferTypeButtons->buttons())
     type->setFocusPolicy(type->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
   ListOptionEdit->setText(m_site->ListOption);
+  ServerTimeOffsetSpinBox->setValue(m_site->ServerTimeOffset);
   m_fillingPassword = false;
   // A new site saves nothing by default where no keyring exists: plain passwords leak through
   // backups.
@@ -423,6 +439,7 @@ void TSitePropertiesForm::StoreToSite() {
   m_site->TransferType =
       static_cast<TFTPTransferType>(std::max(0, TransferTypeButtons->checkedId()));
   m_site->ListOption = ListOptionEdit->text();
+  m_site->ServerTimeOffset = ServerTimeOffsetSpinBox->value();
   if (m_site->QuickConnect) return;
   if (m_keyring != TKeyring::Missing) {
     // Also while the keyring has not answered yet: the keyring is always tried first.

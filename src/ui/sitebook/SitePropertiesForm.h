@@ -56,6 +56,8 @@ class TSitePropertiesForm : public QDialog {
   QGroupBox* TransferTypeRadioGroup;
   QButtonGroup* TransferTypeButtons;
   QLineEdit* ListOptionEdit;
+  // Minutes added to the server's listed clock times when folders are compared.
+  QSpinBox* ServerTimeOffsetSpinBox;
   QPushButton* ConnectButton;
   QPushButton* OkButton;
   QPushButton* CancelButton;

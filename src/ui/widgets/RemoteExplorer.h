@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class TPairedExplorer;
 class TSiteProperties;
 class TThreadedFTPClient;
 
@@ -18,6 +19,8 @@ class TRemoteExplorer {
   virtual void ForgetSite(const TSiteProperties* site) = 0;
   // Font and bar colours from the options.
   virtual void ApplyOptions() = 0;
+  // The site's time offset of the server's clock in minutes (see TSiteProperties).
+  virtual int ServerTimeOffsetMinutes() const { return 0; }
   // The window's background client, through which the local explorer uploads.
   virtual TThreadedFTPClient* FtpClient() = 0;
   // The remote folder selected in the folder tree, ending in "/"; empty before the first
@@ -27,4 +30,6 @@ class TRemoteExplorer {
   // it lists it again, once it is idle.
   virtual void FolderChanged(const QString& host, const QString& port, const QString& user,
                              const QString& folder) = 0;
+  // The window as a side of the pairing with the local explorer; none: it cannot pair.
+  virtual TPairedExplorer* PairSide() { return nullptr; }
 };

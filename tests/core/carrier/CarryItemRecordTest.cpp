@@ -18,7 +18,8 @@ auto Fields(const TFTPCarryItem& i) {
                          i.SrcEncryption, i.DestHostName, i.DestPort, i.DestUserName, i.DestSiteKey,
                          i.DestPath, i.DestTransferType, i.DestLsOption, i.DestEncryption,
                          i.ResumeTransfer, i.FileSize, i.ImageIndex, i.TypeName, i.PassiveMode,
-                         i.Refusal, i.WalkDepth, i.LinkDepth, i.IfExists);
+                         i.Refusal, i.WalkDepth, i.LinkDepth, i.IfExists, i.KeepTime, i.SourceTime,
+                         i.SourceTimePrecision);
 }
 
 TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) {
@@ -51,6 +52,9 @@ TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) 
   item.WalkDepth = -number;
   item.LinkDepth = number / 2;
   item.IfExists = quint8(byte + 1);
+  item.KeepTime = byte % 2 == 0;
+  item.SourceTime = ~size;  // the other end of the range from the size
+  item.SourceTimePrecision = quint8(byte ^ 3);
   return item;
 }
 
@@ -81,6 +85,8 @@ TEST(CarryItemRecord, EveryFieldComesBackAtTheLimitsOfItsType) {
     TFTPCarryItem back;
     back.FileSize = 77;  // every field must be overwritten
     back.PassiveMode = !c.item.PassiveMode;
+    back.KeepTime = !c.item.KeepTime;
+    back.SourceTime = 77;
     ASSERT_TRUE(ReadCarryItemRecord(record, back));
     EXPECT_TRUE(Fields(back) == Fields(c.item));
 

@@ -116,7 +116,6 @@ TEST(ListingParser, LinesThatGiveNoEntry) {
       "total 12",
       "drwxr-xr-x   2 owner group 4096 Jan  5 12:30 .",
       "drwxr-xr-x   2 owner group 4096 Jan  5 12:30 ..",
-      "-rwSr--r--   1 owner group 1 Jan  5 12:30 upper-case-permission",
       "-rw-r--r--   1 owner group 1 Jan  5 12:30",   // no name
       "-rw-r--r--   1 owner group 1 Jan  5 12:30 ",  // blank name
       "drwxr-xr-x 2",                                // only some columns
@@ -408,7 +407,9 @@ TEST(ListingParser, TokenAndNumberHelpers) {
   EXPECT_FALSE(IsDosDate("12/31/99"));
   EXPECT_FALSE(IsDosDate("1a-31-99"));
   EXPECT_TRUE(IsPermissionString("drwxr-xr-x"));
-  EXPECT_FALSE(IsPermissionString("drwxr-xr-T"));
+  EXPECT_TRUE(IsPermissionString("drwxr-xr-T"));
+  EXPECT_FALSE(IsPermissionString("Drwxr-xr-x"));  // the kind is a lower-case letter
+  EXPECT_FALSE(IsPermissionString("drwxr-xr-1"));
   EXPECT_FALSE(IsPermissionString("drwxr-xr-"));
 
   const std::pair<std::string_view, int> months[] = {{"1", 1},

@@ -69,6 +69,19 @@ TEST(ListingReader, AnyCutOfTheBytesGivesWhatTheWholeTextGives) {
       "type=OS.unix=slink:notes.txt;modify=20240102030405; ln\n"
       "garbage line\r"
       "type=dir;modify=20240102030405; sub dir";
+  // The other line forms, an unreadable line, and a VMS name whose columns never come.
+  const QByteArray forms =
+      "2002-09-02  06:48PM       1,234,567 iis.doc\r\n"
+      "   345  A          08-12-99   15:43  os2.txt\r\n"
+      "QSYS           77824 02/23/00 15:09:55 *DIR       QSYS.LIB/\r\n"
+      "  2048    Jan 12 2019   vx.txt\r\n"
+      "-rw-r--r-- 1 Domain Users Domain Admins 5 Jan  5 12:30 shared\r\n"
+      "  2048    Jan 32 2019   bad-day\r\n"
+      "ORPHAN.DAT;1";
+  const QByteArray mlsdBad =
+      "type=file;size=1; a\r\n"
+      "type=wormhole;size=1; unknown kind\r\n"
+      "type=file;size=2; b";
   struct Case {
     const char* name;
     QByteArray text;
@@ -78,7 +91,8 @@ TEST(ListingReader, AnyCutOfTheBytesGivesWhatTheWholeTextGives) {
   };
   for (const Case& c :
        {Case{"list", list, TFormat::List, 6, 0}, Case{"failing", failing, TFormat::List, 2, 1},
-        Case{"mlsd", mlsd, TFormat::Mlsd, 3, 0}}) {
+        Case{"mlsd", mlsd, TFormat::Mlsd, 3, 0}, Case{"forms", forms, TFormat::List, 5, 2},
+        Case{"mlsd, bad", mlsdBad, TFormat::Mlsd, 2, 1}}) {
     TFTPListItems whole;
     if (c.format == TFormat::List) {
       LoadListing(c.text, whole);
@@ -103,6 +117,19 @@ TEST(ListingReader, ALineLongerThanTheLimitGivesNoEntryAndTheRestIsRead) {
   const QByteArray good = "-rw-r--r--   1 o g 5 Jan  5 12:30 a.txt\r\n";
   const QByteArray huge =
       "-rw-r--r--   1 o g 5 Jan  5 12:30 " + QByteArray(TListingReader::kMaxLineBytes, 'n');
+  // The other line forms, an unreadable line, and a VMS name whose columns never come.
+  const QByteArray forms =
+      "2002-09-02  06:48PM       1,234,567 iis.doc\r\n"
+      "   345  A          08-12-99   15:43  os2.txt\r\n"
+      "QSYS           77824 02/23/00 15:09:55 *DIR       QSYS.LIB/\r\n"
+      "  2048    Jan 12 2019   vx.txt\r\n"
+      "-rw-r--r-- 1 Domain Users Domain Admins 5 Jan  5 12:30 shared\r\n"
+      "  2048    Jan 32 2019   bad-day\r\n"
+      "ORPHAN.DAT;1";
+  const QByteArray mlsdBad =
+      "type=file;size=1; a\r\n"
+      "type=wormhole;size=1; unknown kind\r\n"
+      "type=file;size=2; b";
   struct Case {
     const char* name;
     QByteArray text;

@@ -66,8 +66,6 @@ TEST(MlsdLine, FactLines) {
       // Unreadable values leave their field alone: a size of 0, no date, default permissions.
       {"type=file;size=12x;modify=2024010203;UNIX.mode=9; bad-values", "bad-values", true, false, 0,
        "----------", 0, 0, 0, 0, 0, "", "", ""},
-      {"type=file;size=99999999999999999999;modify=20241301000000; huge", "huge", true, false, 0,
-       "----------", 0, 0, 0, 0, 0, "", "", ""},
       // Facts we do not know, and empty ones, are passed over; the name keeps a leading blank.
       {"type=file;;perm=adfrw;unique=803U1A;x.custom=a=b;size=3;  lead", " lead", true, false, 3,
        "----------", 0, 0, 0, 0, 0, "", "", ""},
@@ -98,6 +96,7 @@ TEST(MlsdLine, LinesThatGiveNoEntry) {
       " bare name without facts",
       "type=weird;size=1; unknown-kind",
       "type=OS.vms=file; other-system",
+      "type=file;size=99999999999999999999; too-big",  // never wrapped, never cut to 0
       "",
       "250 End of listing",
   };

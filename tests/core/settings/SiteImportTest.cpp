@@ -252,6 +252,7 @@ TEST(SiteBookTransferTest, ExportThenImportGivesTheSameSitesWithoutPasswords) {
   a.PassiveMode = false;
   a.ListOption = "-la";
   a.Encryption = 2;
+  a.ServerTimeOffset = -90;
   TSiteProperties b;
   b.HostName = "b.example.com";
   b.Password = "other";
@@ -300,6 +301,7 @@ TEST(SiteBookTransferTest, ExportThenImportGivesTheSameSitesWithoutPasswords) {
   EXPECT_EQ(readA.TransferType, ftpTypeBinary);
   EXPECT_FALSE(readA.PassiveMode);
   EXPECT_EQ(readA.Encryption, 2);
+  EXPECT_EQ(readA.ServerTimeOffset, -90);
   EXPECT_EQ(target.ReadString(kTree + "\\Into\\Work\\Empty", QString()), "Folder");
   EXPECT_EQ(target.ReadString(kTree + "\\Into\\Beta (2)", "HostName"), "b.example.com");
   EXPECT_FALSE(target.ValueExists(kTree + "\\Into\\Beta (2)", "Password"));

@@ -55,6 +55,26 @@ TEST(SiteProperties, EncryptionValue) {
   }
 }
 
+// "ServerTimeOffset" round-trips in minutes; more than a day either way is a damaged value.
+TEST(SiteProperties, ServerTimeOffsetValue) {
+  RegistryStore store;
+  for (const qint32 offset : {0, 90, -330, 1440, -1440}) {
+    TSiteProperties site;
+    site.ServerTimeOffset = offset;
+    WriteSiteProperties(site, kKey, store);
+    TSiteProperties back;
+    ReadSiteProperties(back, kKey, store);
+    EXPECT_EQ(back.ServerTimeOffset, offset);
+  }
+  for (const qint32 bad : {1441, -1441, 99999}) {
+    store.WriteInteger(kKey, "ServerTimeOffset", bad);
+    TSiteProperties read;
+    read.ServerTimeOffset = 5;
+    ReadSiteProperties(read, kKey, store);
+    EXPECT_EQ(read.ServerTimeOffset, 5) << bad;
+  }
+}
+
 TEST(SiteProperties, MissingKeyLeavesTheRecordAlone) {
   RegistryStore store;
   TSiteProperties site;
@@ -112,7 +132,7 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
             QStringList({"LogPanelHeight", "HostName", "Port", "UserName", "Password",
                          "PasswordPlace", "SiteId", "RememberLastVisitFolder", "InitialFolder",
                          "LoginRetry", "ReloginDelay", "ResumeTransfer", "TransferType",
-                         "PassiveMode", "Encryption", "ListOption"}));
+                         "PassiveMode", "Encryption", "ListOption", "ServerTimeOffset"}));
   EXPECT_EQ(store.ReadInteger(kKey, "RememberLastVisitFolder"), 0);
   EXPECT_EQ(store.ReadInteger(kKey, "ResumeTransfer"), 1);
   EXPECT_EQ(store.ReadInteger(kKey, "TransferType"), 0);

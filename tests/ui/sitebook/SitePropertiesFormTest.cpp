@@ -120,6 +120,24 @@ TEST(SitePropertiesForm, OkCopiesEveryFieldAndCancelNothing) {
   EXPECT_TRUE(site.ListOption.isEmpty());
 }
 
+// The server time offset: the stored minutes are shown, the box keeps to a day either way,
+// and OK stores what it shows, negative ones included.
+TEST(SitePropertiesForm, ServerTimeOffsetRoundTrip) {
+  TSiteProperties site;
+  site.ServerTimeOffset = -90;
+  TSitePropertiesForm form(nullptr, &site);
+  EXPECT_EQ(form.ServerTimeOffsetSpinBox->value(), -90);
+  form.ServerTimeOffsetSpinBox->setValue(5000);
+  EXPECT_EQ(form.ServerTimeOffsetSpinBox->value(), 24 * 60);
+  form.ServerTimeOffsetSpinBox->setValue(-5000);
+  EXPECT_EQ(form.ServerTimeOffsetSpinBox->value(), -24 * 60);
+  form.ServerTimeOffsetSpinBox->setValue(150);
+  form.NameEdit->setText(QStringLiteral("Site"));
+  form.HostNameEdit->setText(QStringLiteral("example.com"));
+  form.OkButton->click();
+  EXPECT_EQ(site.ServerTimeOffset, 150);
+}
+
 // The encryption choice: stored site value shown, implicit TLS moves the standard port to 990
 // and back, and OK stores the choice.
 TEST(SitePropertiesForm, EncryptionChoice) {
