@@ -1,22 +1,27 @@
 // The remote file list on a large folder: filling the model from a parsed listing and sorting
-// it in the details style, then sorting again by another column.
+// it in the details style, then sorting again by another column; and the memory a large
+// folder adds once it is shown.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QRandomGenerator>
 #include <array>
 #include <memory>
 
 #include "core/common/ShellIcons.h"
 #include "core/ftp/DecodeFTPListFile.h"
+#include "core/ftp/ListingReader.h"
 #include "ui/remote/FileListModel.h"
+#include "ui/remote/FolderTreeModel.h"
 
 namespace {
 
 // `ls -l` lines: one folder in twenty, names with a handful of common suffixes.
 QByteArray MakeListing(int lines) {
   static const std::array<const char*, 8> suffixes = {".txt", ".jpg", ".tar.gz", ".cpp",
-                                                       ".pdf", ".log", ".html",   ""};
+                                                      ".pdf", ".log", ".html",   ""};
   QRandomGenerator random(1212);
   QByteArray text;
   text.reserve(qsizetype(lines) * 70);
@@ -66,8 +71,79 @@ void BM_ResortBy(benchmark::State& state) {
   }
 }
 
+// The process's resident memory in bytes, from /proc/self/status.
+double ResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+  }
+  return -1;
+}
+
+double HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd);  // small blocks and mapped ones
+}
+
+// A folder listed and shown as the remote explorer does it: the listing read as it arrives
+// into the tree node's collection, folder nodes merged into the tree, the file list filled and
+// sorted by name.
+struct TShownFolder {
+  TFolderTreeModel tree;
+  TFileListModel files;
+
+  explicit TShownFolder(const QByteArray& listing) {
+    TFolderTreeNode* root = tree.BuildFromLoginFolder(QStringLiteral("/"));
+    TFTPListItems* items = tree.SetListing(root, std::make_unique<TFTPListItems>());
+    {
+      TFTPListItems listed;
+      TListingReader reader(TListingReader::TFormat::List, listed);
+      constexpr qsizetype kBlock = 64 * 1024;  // as the data connection delivers it
+      for (qsizetype at = 0; at < listing.size(); at += kBlock)
+        reader.write(listing.constData() + at, std::min(kBlock, listing.size() - at));
+      reader.Finish();
+      items->TakeFrom(listed);
+    }
+    tree.MergeFolderNodes(root);
+    files.FillFileList(items, TMasks(QStringLiteral("*")));
+  }
+};
+
+// What showing a large folder adds to the process: resident memory and heap in use, measured
+// after the program's caches (icons, type names, date texts, the collator) are warm.
+void BM_ShownFolderMemory(benchmark::State& state) {
+  const int lines = int(state.range(0));
+  ShellIcons();
+  { const TShownFolder warm(MakeListing(1000)); }
+  const QByteArray listing = MakeListing(lines);
+  double residentAdded = 0;
+  double heapAdded = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const double residentBefore = ResidentBytes();
+    const double heapBefore = HeapBytes();
+    auto shown = std::make_unique<TShownFolder>(listing);
+    residentAdded = ResidentBytes() - residentBefore;
+    malloc_trim(0);
+    state.counters["resident_added_after_trim_MB"] = (ResidentBytes() - residentBefore) / 1e6;
+    heapAdded = HeapBytes() - heapBefore;
+    benchmark::DoNotOptimize(shown->files.rowCount());
+    state.PauseTiming();
+    shown.reset();
+    state.ResumeTiming();
+  }
+  state.counters["listing_bytes"] = double(listing.size());
+  state.counters["resident_added_MB"] = residentAdded / 1e6;
+  state.counters["heap_added_MB"] = heapAdded / 1e6;
+  state.counters["resident_bytes_per_entry"] = residentAdded / lines;
+  state.counters["heap_bytes_per_entry"] = heapAdded / lines;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ShownFolderMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillSortedByName)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResortBy)
     ->Args({100000, 2})

@@ -35,7 +35,7 @@ int ReplyCode(const QString& reply) {
 QString LinkedFolder(const QString& folder, const TFTPListItem& entry) {
   if (entry.LinkTarget.isEmpty() || folder.isEmpty()) return QString();
   const QString target = entry.LinkTarget.startsWith(QLatin1Char('/'))
-                             ? entry.LinkTarget
+                             ? entry.LinkTarget.Text()
                              : folder + QLatin1Char('/') + entry.LinkTarget;
   return QDir::cleanPath(target);
 }
@@ -894,8 +894,8 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
     // A link's listed size is the link's own, not its target's; only a size the listing gives
     // exactly is one the transfer must meet.
     item->FileSize = entry->IsLink ? -1 : entry->ExactSize();
-    item->ImageIndex = entry->IconIndex;
-    item->TypeName = entry->TypeName;
+    item->ImageIndex = entry->IconIndex();
+    item->TypeName = entry->TypeName();
     // Only an exact UTC time is worth keeping; any other is asked by MDTM after the copy.
     const QDateTime listed = entry->IsFile ? ExactListedTime(*entry) : QDateTime();
     if (listed.isValid()) {

@@ -31,7 +31,7 @@ QString LocalJoin(const QString& folder, const QString& name) {
 QString LinkedFolder(const QString& folder, const TFTPListItem& entry) {
   if (!entry.IsLink || entry.LinkTarget.isEmpty() || folder.isEmpty()) return QString();
   const QString target = entry.LinkTarget.startsWith(QLatin1Char('/'))
-                             ? entry.LinkTarget
+                             ? entry.LinkTarget.Text()
                              : folder + QLatin1Char('/') + entry.LinkTarget;
   return QDir::cleanPath(target);
 }

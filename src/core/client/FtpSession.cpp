@@ -13,7 +13,6 @@
 #include "core/client/EngineWorker.h"
 #include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
-#include "core/common/ShellIcons.h"
 #include "core/ftp/DecodeFTPListFile.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
@@ -507,14 +506,10 @@ quint8 TFtpSession::ListFolder(const QString& folder, TFTPListItems& items, bool
     if (Result == ftpResultOk) {
       entry->IsFile = false;
       entry->Size = -1;
-      entry->IconIndex = ShellIcons().FolderIcon();
-      entry->TypeName = ShellIcons().FolderTypeName();
       ++folders;
       enteredFolder = true;
     } else {
       entry->IsFile = true;
-      entry->IconIndex = ShellIcons().IconOf(entry->Name);
-      entry->TypeName = ShellIcons().TypeNameOf(entry->Name);
       ++files;
     }
   }

@@ -29,11 +29,16 @@ constexpr size_t kMaxCachedKeys = 65536;
 
 constexpr int kMaxFolderTypeNameLength = 80;
 
+// Longer suffixes of more than one part are not looked up.
+constexpr qsizetype kMaxMultiSuffix = 32;
+
 // The lower-case suffixes of more than one part (".tar.gz") among the shared MIME database's
 // plain globs ("*.tar.gz"), read from its globs2 files; false when there are none. Asking
 // every QMimeType for its suffixes instead loads the whole database, which took most of a
 // short command line run's time.
-bool ReadMultiSuffixes(std::unordered_set<std::u16string>& suffixes, qsizetype& longest) {
+using TSuffixSet = std::unordered_set<std::u16string, TViewHash, std::equal_to<>>;
+
+bool ReadMultiSuffixes(TSuffixSet& suffixes, qsizetype& longest) {
   const QStringList files =
       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"));
   bool found = false;
@@ -66,7 +71,7 @@ struct TShellIcons::TState {
   std::unordered_map<QString, int> indexOfName;
   std::vector<QStringList> namesOfIndex;
   // Lower-case suffixes of more than one part (".tar.gz") that the database knows by name.
-  std::unordered_set<std::u16string> multiSuffixes;
+  TSuffixSet multiSuffixes;
   qsizetype longestMultiSuffix = 0;
 };
 
@@ -149,9 +154,15 @@ TShellIcons::TFileType TShellIcons::TypeOf(QStringView fileName) const {
   const qsizetype before = dot > 0 ? fileName.lastIndexOf(u'.', dot - 1) : -1;
   if (before >= 0) {
     const QStringView twoParts = fileName.mid(before);
-    if (twoParts.size() <= m_state->longestMultiSuffix &&
-        m_state->multiSuffixes.count(twoParts.toString().toLower().toStdU16String()) != 0) {
-      key = twoParts;
+    if (twoParts.size() <= m_state->longestMultiSuffix && twoParts.size() <= kMaxMultiSuffix) {
+      // Folded on the stack: this runs for every entry a view shows or sorts by type.
+      char16_t folded[kMaxMultiSuffix];
+      for (qsizetype i = 0; i < twoParts.size(); ++i)
+        folded[i] = char16_t(twoParts[i].toLower().unicode());
+      if (m_state->multiSuffixes.find(std::u16string_view(folded, size_t(twoParts.size()))) !=
+          m_state->multiSuffixes.end()) {
+        key = twoParts;
+      }
     }
   }
   {

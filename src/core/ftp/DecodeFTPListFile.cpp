@@ -6,10 +6,8 @@
 #include <QTime>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <unordered_map>
 
-#include "core/common/ShellIcons.h"
 #include "core/common/WireText.h"
 #include "core/ftp/ListingFormsIbm.h"
 
@@ -373,104 +371,19 @@ int DayNumber(std::string_view s) {
   return NumberOrZero(s);
 }
 
-TListingParser::TListingParser(QDate today, const QLocale& locale)
-    : TListingParser(today, locale, ShellIcons()) {}
+TListingParser::TListingParser(QDate today, const QLocale&)
+    : m_todayYear(today.year()), m_todayMonth(today.month()), m_todayDay(today.day()) {}
 
-TListingParser::TListingParser(QDate today, const QLocale& locale, const TShellIcons& icons)
-    : m_todayYear(today.year()),
-      m_todayMonth(today.month()),
-      m_todayDay(today.day()),
-      m_locale(locale),
-      m_localeKey(locale.name() + u'|' + locale.dateFormat(QLocale::ShortFormat) + u'|' +
-                  locale.timeFormat(QLocale::ShortFormat)),
-      m_icons(icons) {}
-
-const QString& TListingParser::Intern(TTextCache& cache, std::string_view bytes) {
+const TSharedText& TListingParser::Intern(TTextCache& cache, std::string_view bytes) {
   auto it = cache.find(bytes);
   if (it == cache.end()) it = cache.emplace(std::string(bytes), Decode(bytes)).first;
   return it->second;
 }
 
-namespace {
-
-// Date and time texts already formatted, for every parsing run of the process: formatting with
-// the locale is slow next to parsing, and the same dates come back in listing after listing.
-class TSharedDateTimeTexts {
- public:
-  template <class Format>
-  QString Text(const QString& localeKey, qint64 key, Format format) {
-    std::lock_guard lock(m_mutex);
-    if (localeKey != m_localeKey || m_texts.size() > 200000) {
-      m_texts.clear();
-      m_localeKey = localeKey;
-    }
-    auto it = m_texts.find(key);
-    if (it == m_texts.end()) it = m_texts.emplace(key, format()).first;
-    return it->second;
-  }
-
- private:
-  std::mutex m_mutex;
-  QString m_localeKey;
-  std::unordered_map<qint64, QString> m_texts;
-};
-
-TSharedDateTimeTexts& SharedDateTimeTexts() {
-  static TSharedDateTimeTexts texts;
-  return texts;
-}
-
-}  // namespace
-
 void TListingParser::SetDateAndTime(TFTPListItem& item) {
-  // Listings repeat a few dates and times many times; each text is looked up once per run.
-  // Parts outside the ordinary ranges are rare and formatted without the caches.
-  const auto formatDate = [&] {
-    const QDate value(item.Year, item.Month, item.Day);
-    return value.isValid() ? m_locale.toString(value, QLocale::ShortFormat) : QString();
-  };
-  const auto formatTime = [&] {
-    const QTime value(item.Hour, item.Minute, 0);
-    return value.isValid() ? m_locale.toString(value, QLocale::ShortFormat) : QString();
-  };
-  const int yearSlot = item.Year - (m_todayYear - kCachedYearsBack);
-  if (yearSlot >= 0 && yearSlot < kCachedYears && item.Month >= 1 && item.Month <= 12 &&
-      item.Day >= 1 && item.Day <= 31) {
-    if (m_dateTexts.empty()) m_dateTexts.resize(kCachedYears);
-    auto& year = m_dateTexts[size_t(yearSlot)];
-    if (!year) year = std::make_unique<TYearTexts>();
-    TCachedText& text = (*year)[size_t((item.Month - 1) * 31 + item.Day - 1)];
-    if (!text.made) {
-      const qint64 key = (qint64(item.Year) << 16) | (item.Month << 8) | item.Day;
-      text.text = SharedDateTimeTexts().Text(m_localeKey, key, formatDate);
-      text.made = true;
-    }
-    item.DateText = text.text;
-  } else {
-    item.DateText = formatDate();
-  }
-  if (item.Hour >= 0 && item.Hour < 24 && item.Minute >= 0 && item.Minute < 60) {
-    if (m_timeTexts.empty()) m_timeTexts.resize(24 * 60);
-    TCachedText& text = m_timeTexts[size_t(item.Hour * 60 + item.Minute)];
-    if (!text.made) {
-      const qint64 key = -1 - (item.Hour * 60 + item.Minute);  // apart from every date key
-      text.text = SharedDateTimeTexts().Text(m_localeKey, key, formatTime);
-      text.made = true;
-    }
-    item.TimeText = text.text;
-  } else {
-    item.TimeText = formatTime();
-  }
-}
-
-void TListingParser::SetFileType(TFTPListItem& item) {
-  if (item.IsFile) {
-    TShellIcons::TFileType type = m_icons.TypeOf(item.Name);
-    item.IconIndex = type.IconIndex;
-    item.TypeName = std::move(type.TypeName);
-  } else {
-    item.IconIndex = m_icons.FolderIcon();
-    item.TypeName = m_icons.FolderTypeName();
+  // A form that read a date but did not say how precise it is told the time to the minute.
+  if (item.TimePrecision == TListedTimePrecision::None) {
+    item.TimePrecision = TListedTimePrecision::Minute;
   }
 }
 

@@ -18,7 +18,6 @@
 #include "core/ftp/ListedColumns.h"
 
 class QIODevice;
-class TShellIcons;
 
 // Turning the text of a LIST reply into entries. Listings are bytes in whatever encoding the
 // server uses; the parser works on the bytes and decodes names, owners and raw lines with
@@ -76,13 +75,14 @@ void ForEachListingLine(std::string_view text, F&& f) {
   }
 }
 
-// One parsing run: keeps the date, time, permission and owner texts it has made so that lines
+// One parsing run: keeps the permission and owner texts it has made so that lines
 // sharing them share one string.
 class TListingParser {
  public:
-  // `today` decides the year of dates listed without one; `locale` formats DateText/TimeText.
+  // `today` decides the year of dates listed without one. Entries format their date and time
+  // texts when shown (TFTPListItem::DateText), in the locale the caller asks for then; the
+  // locale given here decides nothing and is accepted for the callers that pass one.
   explicit TListingParser(QDate today = QDate::currentDate(), const QLocale& locale = QLocale());
-  TListingParser(QDate today, const QLocale& locale, const TShellIcons& icons);
 
   // Each returns the entry of a line, or nothing for a line that gives none. `failed` is set
   // when the line holds something unreadable where a number is required.
@@ -121,9 +121,9 @@ class TListingParser {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
-  using TTextCache = std::unordered_map<std::string, QString, TViewHash, std::equal_to<>>;
+  using TTextCache = std::unordered_map<std::string, TSharedText, TViewHash, std::equal_to<>>;
 
-  const QString& Intern(TTextCache& cache, std::string_view bytes);
+  const TSharedText& Intern(TTextCache& cache, std::string_view bytes);
   // The entry of a UNIX-style line whose date columns start with `first`, `position` being
   // on the delimiter after it; an empty `first` is a line without a date, its name after
   // `position`. Nothing, with `failed` set, when the columns do not read; nothing for "." and
@@ -141,28 +141,17 @@ class TListingParser {
   std::unique_ptr<TFTPListItem> MakeEntry(const TListedColumns& columns);
   // The year of a date listed without one: the latest not after today.
   int InferredYear(int month, int day) const;
+  // The parts of the entry's date are filled: its texts are shown from them.
   void SetDateAndTime(TFTPListItem& item);
-  void SetFileType(TFTPListItem& item);
+  // The entry's kind and name are known. Its icon and type follow from them when shown.
+  void SetFileType(TFTPListItem&) {}
 
   int m_todayYear;
   int m_todayMonth;
   int m_todayDay;
-  QLocale m_locale;
-  QString m_localeKey;
-  const TShellIcons& m_icons;
   TTextCache m_permissions;
   TTextCache m_owners;
   TUtcToLocal m_utcToLocal;
-  // Date texts by year, month and day for the years around today; time texts by minute.
-  struct TCachedText {
-    QString text;
-    bool made = false;
-  };
-  using TYearTexts = std::array<TCachedText, 12 * 31>;
-  static constexpr int kCachedYearsBack = 100;
-  static constexpr int kCachedYears = kCachedYearsBack + 70;  // two-digit DOS years reach 2069
-  std::vector<std::unique_ptr<TYearTexts>> m_dateTexts;
-  std::vector<TCachedText> m_timeTexts;
   // Line-by-line loading: the lines of a known form that were unreadable; a VMS name too
   // long for its line, waiting for the columns on the next one.
   int m_unreadableLines = 0;

@@ -66,8 +66,8 @@ class TUtcToLocal {
 
 // Fills `item` (a fresh entry) from one line: name, kind, size, permissions, owner, group, link
 // target, and the modification time converted from UTC into `zone` (the system's local time
-// when `zone` is not valid). DateText, TimeText, IconIndex and TypeName are left to the caller:
-// TListingParser::ParseMlsdLine fills them too, with the LIST parser's caches. Returns false,
+// when `zone` is not valid). The permission, owner and group texts are shared by
+// TListingParser::ParseMlsdLine, which interns them per run. Returns false,
 // leaving `item` unspecified, for a line giving no entry. An MLST reply's entry line starts
 // with one blank: drop it before calling.
 bool DecodeMlsdLine(std::string_view line, TFTPListItem& item, const QTimeZone& zone = {});

@@ -1,5 +1,39 @@
 #include "core/ftp/FTPListItem.h"
 
+#include <QDate>
+#include <QTime>
+
+#include "core/common/ShellIcons.h"
+#include "core/ftp/ListedTimeTexts.h"
+
+QString TFTPListItem::DateText() const {
+  return DateText(QLocale());
+}
+
+QString TFTPListItem::DateText(const QLocale& locale) const {
+  if (DateUnknown) return QStringLiteral("?");
+  if (TimePrecision == TListedTimePrecision::None) return {};
+  return ListedTimeTexts().DateText(locale, Year, Month, Day);
+}
+
+QString TFTPListItem::TimeText() const {
+  return TimeText(QLocale());
+}
+
+QString TFTPListItem::TimeText(const QLocale& locale) const {
+  if (DateUnknown) return QStringLiteral("?");
+  if (TimePrecision == TListedTimePrecision::None) return {};
+  return ListedTimeTexts().TimeText(locale, Hour, Minute);
+}
+
+int TFTPListItem::IconIndex() const {
+  return IsFile ? ShellIcons().IconOf(Name) : ShellIcons().FolderIcon();
+}
+
+QString TFTPListItem::TypeName() const {
+  return IsFile ? ShellIcons().TypeNameOf(Name) : ShellIcons().FolderTypeName();
+}
+
 void TFTPListItem::Assign(const TFTPListItem& source) {
   Permissions = source.Permissions;
   IsFile = source.IsFile;
@@ -13,10 +47,7 @@ void TFTPListItem::Assign(const TFTPListItem& source) {
   Second = source.Second;
   TimePrecision = source.TimePrecision;
   TimeFromUtc = source.TimeFromUtc;
-  DateText = source.DateText;
-  TimeText = source.TimeText;
-  IconIndex = source.IconIndex;
-  TypeName = source.TypeName;
+  DateUnknown = source.DateUnknown;
   IsLink = source.IsLink;
   SizeExact = source.SizeExact;
   Data = source.Data;

@@ -96,6 +96,7 @@ void TListingReader::Finish() {
   }
   m_pending.clear();
   m_lineLength = 0;
+  m_raw.squeeze();  // kept as long as the folder is: not the room its growth left
   m_items.SetRawListing(m_raw, m_rawLeftOut);
   m_raw.clear();
 }

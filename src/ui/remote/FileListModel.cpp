@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSize>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <numeric>
 
@@ -46,6 +49,17 @@ QString DateKeyText(const TFTPListItem& entry) {
                            entry.Hour, entry.Minute);
 }
 
+// A large sort frees about a hundred bytes of keys per row in small blocks, which the C
+// library keeps for the process rather than giving them back: hand them back at once, so a
+// large folder costs its entries and no more.
+void ReleaseFreedMemory(size_t rows) {
+#if defined(__GLIBC__)
+  if (rows >= 10000) malloc_trim(0);
+#else
+  Q_UNUSED(rows);
+#endif
+}
+
 int Sign(qint64 value) {
   return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -76,9 +90,9 @@ QString TFileListModel::CellText(const TFTPListItem& entry, int column) {
       if (entry.Size < 1024) return tr("%n bytes", nullptr, int(entry.Size));
       return FormatFileSize(entry.Size);
     case TypeColumn:
-      return EscapedControls(entry.TypeName);
+      return EscapedControls(entry.TypeName());
     case ModifiedColumn:
-      return EscapedControls(entry.DateText + QLatin1Char(' ') + entry.TimeText);
+      return EscapedControls(entry.DateText() + QLatin1Char(' ') + entry.TimeText());
     case PermissionColumn:
       return EscapedControls(entry.Permissions);
     default:
@@ -236,13 +250,13 @@ int TFileListModel::CompareFileItems(const TFTPListItem& a, const TFTPListItem& 
         result = m_collator.compare(a.Name, b.Name);
         break;
       case 3:
-        result = m_collator.compare(a.TypeName, b.TypeName);
+        result = m_collator.compare(a.TypeName(), b.TypeName());
         break;
       case 4:
         result = m_collator.compare(DateKeyText(a), DateKeyText(b));
         break;
       case 5:
-        result = m_collator.compare(a.Permissions, b.Permissions);
+        result = m_collator.compare(a.Permissions.Text(), b.Permissions.Text());
         break;
       default:
         break;
@@ -261,6 +275,13 @@ void TFileListModel::SortRows() {
   const int k = std::abs(m_sortColumn);
   const bool descending = m_sortColumn < 0;
 
+  // What outlives the sort is allocated before the keys, so that the keys' memory, freed at
+  // the end, is one block the allocator can give back rather than holes under the new rows.
+  std::vector<TFileListData> sorted;
+  sorted.reserve(count);
+  std::vector<int> order(count);
+  std::iota(order.begin(), order.end(), 0);
+
   // Sort keys keep case differences the case-insensitive comparison ignores: fold first.
   auto keyOf = [this](const QString& text) { return m_collator.sortKey(text.toLower()); };
   std::vector<QCollatorSortKey> nameKeys;
@@ -272,19 +293,34 @@ void TFileListModel::SortRows() {
   std::vector<int> textKeyOf(k == 3 || k == 5 ? count : 0);
   if (k == 3 || k == 5) {
     QHash<QString, int> known;
-    for (size_t i = 0; i < count; ++i) {
-      const QString& text = k == 3 ? m_rows[i].Entry->TypeName : m_rows[i].Entry->Permissions;
+    auto keyIndexOf = [&](const QString& text) {
       auto found = known.constFind(text);
       if (found == known.constEnd()) {
         found = known.insert(text, int(textKeys.size()));
         textKeys.push_back(keyOf(text));
       }
+      return found.value();
+    };
+    // A file's type depends on the end of its name from the last dot but one: names ending
+    // alike are looked up once.
+    QHash<QStringView, int> byEnding;
+    for (size_t i = 0; i < count; ++i) {
+      const TFTPListItem& entry = *m_rows[i].Entry;
+      if (k == 5 || !entry.IsFile) {
+        textKeyOf[i] = keyIndexOf(k == 5 ? entry.Permissions.Text() : entry.TypeName());
+        continue;
+      }
+      const QStringView name(entry.Name);
+      const qsizetype dot = name.lastIndexOf(u'.');
+      const qsizetype before = dot > 0 ? name.lastIndexOf(u'.', dot - 1) : -1;
+      const QStringView ending = dot < 0 ? QStringView() : name.mid(before >= 0 ? before : dot);
+      auto found = byEnding.constFind(ending);
+      if (found == byEnding.constEnd())
+        found = byEnding.insert(ending, keyIndexOf(entry.TypeName()));
       textKeyOf[i] = found.value();
     }
   }
 
-  std::vector<int> order(count);
-  std::iota(order.begin(), order.end(), 0);
   auto compare = [&](int ia, int ib) {
     const TFTPListItem& a = *m_rows[size_t(ia)].Entry;
     const TFTPListItem& b = *m_rows[size_t(ib)].Entry;
@@ -306,10 +342,11 @@ void TFileListModel::SortRows() {
   };
   std::stable_sort(order.begin(), order.end(), compare);
 
-  std::vector<TFileListData> sorted;
-  sorted.reserve(count);
   for (const int i : order) sorted.push_back(m_rows[size_t(i)]);
   m_rows.swap(sorted);
+  nameKeys = {};
+  textKeys = {};
+  ReleaseFreedMemory(count);
 }
 
 int TFileListModel::rowCount(const QModelIndex& parent) const {
@@ -336,7 +373,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return column == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::DecorationRole:
-      return column == NameColumn ? QVariant(ShellImages().Icon(entry.IconIndex)) : QVariant();
+      return column == NameColumn ? QVariant(ShellImages().Icon(entry.IconIndex())) : QVariant();
     case Qt::FontRole: {
       const TFolderTreeNode* node = NodeOf(entry);
       if (!node || !node->Data().Listing) return {};
@@ -347,7 +384,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case EntryRole:
       return QVariant::fromValue(static_cast<void*>(m_rows[size_t(index.row())].Entry));
     case IconIndexRole:
-      return entry.IconIndex;
+      return entry.IconIndex();
     case LinkOverlayRole:
       return entry.IsLink;
     case GhostedRole: {

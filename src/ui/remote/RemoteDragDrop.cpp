@@ -37,8 +37,6 @@ TFTPListItem NewFolderEntry(const QString& name) {
   entry.Name = name;
   entry.IsFile = false;
   entry.Size = -1;
-  entry.IconIndex = ShellIcons().FolderIcon();
-  entry.TypeName = ShellIcons().FolderTypeName();
   return entry;
 }
 

@@ -488,8 +488,6 @@ TFTPListItem* TRemoteFileCommands::NewFolderEntry(const QString& name) {
   entry->Size = -1;
   // MKD tells nothing of the folder's date or permissions: they stay blank (not "? ?") until
   // the next listing of its parent brings them.
-  entry->IconIndex = ShellIcons().FolderIcon();
-  entry->TypeName = ShellIcons().FolderTypeName();
   entry->IsLink = false;
   return entry;
 }

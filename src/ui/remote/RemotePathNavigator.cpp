@@ -5,7 +5,6 @@
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
-#include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpUrl.h"
 #include "ui/remote/FileListModel.h"
@@ -98,10 +97,7 @@ TFolderTreeNode* TRemotePathNavigator::AddTypedFolder(TFolderTreeNode* parent,
   item->Name = name;
   item->IsFile = false;
   item->Size = -1;
-  item->DateText = QStringLiteral("?");
-  item->TimeText = QStringLiteral("?");
-  item->IconIndex = ShellIcons().FolderIcon();
-  item->TypeName = ShellIcons().FolderTypeName();
+  item->DateUnknown = true;
   TFTPListItem* entry = item.get();
   listing->Add(std::move(item));
   return m_window.Tree->AddUnlistedNode(parent, entry);

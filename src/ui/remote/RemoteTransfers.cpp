@@ -126,8 +126,8 @@ std::vector<TRemoteTransfers::TTarget> TRemoteTransfers::Targets() const {
       target.Name = entry->Name;
       target.IsFolder = !entry->IsFile;
       target.Size = entry->ExactSize();  // all 64 bits; -1 for folders and rounded sizes
-      target.ImageIndex = entry->IconIndex;
-      target.TypeName = entry->TypeName;
+      target.ImageIndex = entry->IconIndex();
+      target.TypeName = entry->TypeName();
     }
   }
   return targets;

@@ -96,11 +96,11 @@ void TRemotePropertiesForm::SetIcon(int iconIndex) {
 
 // Every text of an entry comes from the server: control characters show escaped.
 void TRemotePropertiesForm::ShowEntry(const TFTPListItem& entry) {
-  SetIcon(entry.IconIndex);
+  SetIcon(entry.IconIndex());
   NameLabel->setText(EscapedControls(entry.Name));
-  TypeValue->setText(EscapedControls(entry.TypeName));
+  TypeValue->setText(EscapedControls(entry.TypeName()));
   SizeValue->setText(entry.IsFile ? PropertiesSizeText(entry.Size) : QStringLiteral("0"));
-  DateValue->setText(EscapedControls(entry.DateText + QLatin1Char(' ') + entry.TimeText));
+  DateValue->setText(EscapedControls(entry.DateText() + QLatin1Char(' ') + entry.TimeText()));
   PermissionValue->setText(EscapedControls(entry.Permissions));
   LinkToValue->setText(entry.IsLink ? EscapedControls(entry.LinkTarget) : tr("Not a link"));
 }

@@ -81,7 +81,7 @@ std::unique_ptr<TFTPCarryItem> CarryItemFrom(const TFTPFileDataObject& payload,
   // to work there.
   item->PassiveMode = payload.PassiveMode;
   item->FileSize = entry.ExactSize();  // a rounded listed size is none a transfer must meet
-  item->ImageIndex = entry.IconIndex;
-  item->TypeName = entry.TypeName;
+  item->ImageIndex = entry.IconIndex();
+  item->TypeName = entry.TypeName();
   return item;
 }

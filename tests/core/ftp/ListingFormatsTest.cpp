@@ -325,7 +325,7 @@ void ExpectDatedCases(const std::vector<TDatedCase>& cases) {
     EXPECT_EQ(e.TimePrecision, c.precision);
     EXPECT_FALSE(e.TimeFromUtc);
     // An entry without a date shows none rather than a made-up one.
-    EXPECT_EQ(e.DateText.isEmpty(), c.precision == TListedTimePrecision::None);
+    EXPECT_EQ(e.DateText().isEmpty(), c.precision == TListedTimePrecision::None);
     EXPECT_EQ(e.Permissions[0], c.kind == folder ? u'd' : c.kind == link ? u'l' : u'-');
   }
 }

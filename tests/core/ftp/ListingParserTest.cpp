@@ -278,26 +278,35 @@ TEST(ListingParser, EntriesTakeTypesFromTheIconCacheAndLocaleTexts) {
       "-rw-r--r-- 1 o g 1 Jan 5 25:61 late\n",
       items);
   ASSERT_EQ(items.Count(), 5);
-  EXPECT_EQ(items[0]->IconIndex, ShellIcons().IconOf(u"notes.txt"));
-  EXPECT_EQ(items[0]->TypeName, ShellIcons().TypeNameOf(u"notes.txt"));
+  EXPECT_EQ(items[0]->IconIndex(), ShellIcons().IconOf(u"notes.txt"));
+  EXPECT_EQ(items[0]->TypeName(), ShellIcons().TypeNameOf(u"notes.txt"));
   for (int i : {1, 2}) {
-    EXPECT_EQ(items[i]->IconIndex, ShellIcons().FolderIcon());
-    EXPECT_EQ(items[i]->TypeName, ShellIcons().FolderTypeName());
+    EXPECT_EQ(items[i]->IconIndex(), ShellIcons().FolderIcon());
+    EXPECT_EQ(items[i]->TypeName(), ShellIcons().FolderTypeName());
   }
   const QLocale c = QLocale::c();
-  EXPECT_EQ(items[0]->DateText, c.toString(QDate(2026, 1, 5), QLocale::ShortFormat));
-  EXPECT_EQ(items[0]->TimeText, c.toString(QTime(12, 30), QLocale::ShortFormat));
-  EXPECT_FALSE(items[0]->DateText.isEmpty());
+  EXPECT_EQ(items[0]->DateText(c), c.toString(QDate(2026, 1, 5), QLocale::ShortFormat));
+  EXPECT_EQ(items[0]->TimeText(c), c.toString(QTime(12, 30), QLocale::ShortFormat));
+  EXPECT_FALSE(items[0]->DateText(c).isEmpty());
   // Values the calendar rejects give empty texts, not a failure.
   EXPECT_EQ(items[3]->Month, 13);
-  EXPECT_TRUE(items[3]->DateText.isEmpty());
+  EXPECT_TRUE(items[3]->DateText(c).isEmpty());
   EXPECT_EQ(items[4]->Hour, 25);
-  EXPECT_TRUE(items[4]->TimeText.isEmpty());
-  EXPECT_FALSE(items[4]->DateText.isEmpty());
+  EXPECT_TRUE(items[4]->TimeText(c).isEmpty());
+  EXPECT_FALSE(items[4]->DateText(c).isEmpty());
+
+  // The type follows the entry: a link found to be a file, a file renamed.
+  items[2]->IsFile = true;
+  EXPECT_EQ(items[2]->TypeName(), ShellIcons().TypeNameOf(u"ln"));
+  EXPECT_EQ(items[2]->IconIndex(), ShellIcons().GenericFileIcon());
+  items[0]->Name = QStringLiteral("notes.png");
+  EXPECT_EQ(items[0]->TypeName(), ShellIcons().TypeNameOf(u"x.png"));
+  EXPECT_NE(items[0]->TypeName(), ShellIcons().TypeNameOf(u"notes.txt"));
 }
 
-TEST(ListingParser, DateTextsFollowTheParsersLocaleOnEveryThread) {
-  // Texts are shared between runs; a run in another locale must not see the first one's.
+TEST(ListingParser, DateTextsFollowTheAskedLocaleOnEveryThread) {
+  // Texts are shared between threads; a thread asking in another locale must not see the texts
+  // of the first one.
   const QByteArray listing = "-rw-r--r-- 1 o g 1 Mar 7 2004 a\n-rw-r--r-- 1 o g 1 Jan 5 18:45 b\n";
   const QLocale locales[] = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
                              QLocale(QLocale::English, QLocale::UnitedStates)};
@@ -308,11 +317,12 @@ TEST(ListingParser, DateTextsFollowTheParsersLocaleOnEveryThread) {
       const QLocale& locale = locales[t % 3];
       for (int round = 0; round < 50; ++round) {
         TFTPListItems items;
-        TListingParser(kToday, locale).Load(listing, items);
+        TListingParser(kToday).Load(listing, items);
         if (items.Count() != 2 ||
-            items[0]->DateText != locale.toString(QDate(2004, 3, 7), QLocale::ShortFormat) ||
-            items[1]->TimeText != locale.toString(QTime(18, 45), QLocale::ShortFormat) ||
-            items[0]->TypeName != ShellIcons().TypeNameOf(u"a")) {
+            items[0]->DateText(locale) !=
+                locale.toString(QDate(2004, 3, 7), QLocale::ShortFormat) ||
+            items[1]->TimeText(locale) != locale.toString(QTime(18, 45), QLocale::ShortFormat) ||
+            items[0]->TypeName() != ShellIcons().TypeNameOf(u"a")) {
           ++mismatches;
         }
       }

@@ -39,8 +39,8 @@ void ExpectSameEntries(const TFTPListItems& got, const TFTPListItems& expected) 
     EXPECT_EQ(a.Size, b.Size);
     EXPECT_EQ(a.Permissions, b.Permissions);
     EXPECT_EQ(a.Owner, b.Owner);
-    EXPECT_EQ(a.DateText, b.DateText);
-    EXPECT_EQ(a.TimeText, b.TimeText);
+    EXPECT_EQ(a.DateText(), b.DateText());
+    EXPECT_EQ(a.TimeText(), b.TimeText());
   }
   EXPECT_EQ(got.HasLinks, expected.HasLinks);
 }

@@ -103,7 +103,7 @@ void CheckFolder(const QByteArray& listing, const TFTPListItems& items) {
   EXPECT_EQ(plain->Day, kRecent.date().day());
   EXPECT_EQ(plain->Hour, kRecent.time().hour());
   EXPECT_EQ(plain->Minute, kRecent.time().minute());
-  EXPECT_FALSE(plain->DateText.isEmpty());
+  EXPECT_FALSE(plain->DateText().isEmpty());
 
   const TFTPListItem* blanks = Find(items, QStringLiteral("name with  blanks.txt"));
   ASSERT_NE(blanks, nullptr);

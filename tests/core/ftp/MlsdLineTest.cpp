@@ -183,18 +183,18 @@ TEST(MlsdLine, LoadingAWholeReply) {
   EXPECT_EQ(file.Size, 1234);
   EXPECT_EQ(file.Permissions, QStringLiteral("-rw-r--r--"));
   EXPECT_EQ(file.Owner, QStringLiteral("o"));
-  EXPECT_EQ(file.IconIndex, ShellIcons().IconOf(u"notes.txt"));
-  EXPECT_EQ(file.TypeName, ShellIcons().TypeNameOf(u"notes.txt"));
+  EXPECT_EQ(file.IconIndex(), ShellIcons().IconOf(u"notes.txt"));
+  EXPECT_EQ(file.TypeName(), ShellIcons().TypeNameOf(u"notes.txt"));
   const QLocale c = QLocale::c();
-  EXPECT_EQ(file.DateText, c.toString(QDate(2024, 1, 2), QLocale::ShortFormat));
-  EXPECT_EQ(file.TimeText, c.toString(QTime(4, 4), QLocale::ShortFormat));
+  EXPECT_EQ(file.DateText(c), c.toString(QDate(2024, 1, 2), QLocale::ShortFormat));
+  EXPECT_EQ(file.TimeText(c), c.toString(QTime(4, 4), QLocale::ShortFormat));
   EXPECT_EQ(file.Data, nullptr);
 
   for (int i : {1, 2}) {
     EXPECT_FALSE(items[i]->IsFile);
     EXPECT_EQ(items[i]->Size, -1);
-    EXPECT_EQ(items[i]->IconIndex, ShellIcons().FolderIcon());
-    EXPECT_EQ(items[i]->TypeName, ShellIcons().FolderTypeName());
+    EXPECT_EQ(items[i]->IconIndex(), ShellIcons().FolderIcon());
+    EXPECT_EQ(items[i]->TypeName(), ShellIcons().FolderTypeName());
   }
   EXPECT_EQ(items[1]->Name, QStringLiteral("sub dir"));
   EXPECT_EQ(items[2]->LinkTarget, QStringLiteral("notes.txt"));
@@ -212,7 +212,7 @@ TEST(MlsdLine, LoadingAWholeReply) {
   TFTPListItems undated;
   LoadMlsdListing(QByteArray("type=file;size=1; x\n"), undated);
   ASSERT_EQ(undated.Count(), 1);
-  EXPECT_TRUE(undated[0]->DateText.isEmpty() && undated[0]->TimeText.isEmpty());
+  EXPECT_TRUE(undated[0]->DateText().isEmpty() && undated[0]->TimeText().isEmpty());
 }
 
 TEST(MlsdLine, HostileInputNeitherCrashesNorInventsNames) {

@@ -8,6 +8,7 @@
 #include "../UiTestHelpers.h"
 #include "LocalExplorerFixture.h"
 #include "core/carrier/CarrierQueue.h"
+#include "core/common/ShellIcons.h"
 #include "core/settings/GlobalOptions.h"
 #include "support/PyFtpdServer.h"
 #include "support/VsftpdServer.h"
@@ -133,8 +134,6 @@ class LocalTransfersTest : public LocalExplorerFixture {
       entry.IsFile = file;
       entry.Size = size;
       entry.IsLink = link;
-      entry.TypeName = QStringLiteral("type of ") + entry.Name;
-      entry.IconIndex = 7;
       payload->AddName(entry.Name, entry);
     };
     add("huge.iso", true, qint64(5) << 30, false);
@@ -351,8 +350,10 @@ TEST_F(LocalTransfersTest, PastedRemoteItemsAreQueuedAsDownloadsIntoTheTargetFol
   EXPECT_TRUE(huge.ResumeTransfer);
   EXPECT_FALSE(huge.PassiveMode);
   EXPECT_EQ(huge.DestPath, root + '/');
-  EXPECT_EQ(huge.ImageIndex, 7);
-  EXPECT_EQ(huge.TypeName, QStringLiteral("type of huge.iso"));
+  // The entry's type and icon, from its name.
+  EXPECT_EQ(huge.ImageIndex, ShellIcons().IconOf(u"huge.iso"));
+  EXPECT_EQ(huge.TypeName, ShellIcons().TypeNameOf(u"huge.iso"));
+  EXPECT_FALSE(huge.TypeName.isEmpty());
   EXPECT_EQ(items[1]->IsFolder, 1);  // "Explore"
   EXPECT_EQ(items[1]->FileSize, -1);
   EXPECT_EQ(items[2]->IsFolder, 0);  // a link to a file is carried as a file

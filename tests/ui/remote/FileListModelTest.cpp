@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QDate>
 #include <QFont>
 #include <QPersistentModelIndex>
 #include <QRandomGenerator>
 #include <QSize>
+#include <QTime>
 
 #include "RemoteListingFixture.h"
 #include "core/common/ControlChars.h"
+#include "core/common/ShellIcons.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileSelectionStatus.h"
 #include "ui/remote/FolderTreeModel.h"
@@ -24,13 +27,10 @@ class FileListModelTest : public ::testing::Test {
     beta->Year = 2020;
     AddFolder(listing, QStringLiteral("Alpha"));
     TFTPListItem* zeta = AddFile(listing, QStringLiteral("zeta.txt"), kThreeGB);
-    zeta->TypeName = QStringLiteral("Text");
     zeta->Year = 2019;
     TFTPListItem* b = AddFile(listing, QStringLiteral("b.log"), 1024);
-    b->TypeName = QStringLiteral("Log");
     b->Permissions = QStringLiteral("-rwx------");
     TFTPListItem* a = AddFile(listing, QStringLiteral("A.txt"), 1024);
-    a->TypeName = QStringLiteral("text");
     a->Month = 6;
   }
 
@@ -63,8 +63,10 @@ TEST_F(FileListModelTest, ColumnsAndCellTexts) {
   EXPECT_EQ(model.data(model.index(zeta, 1)).toString(), "3072.0 MB");  // 64-bit size
   EXPECT_EQ(model.data(model.index(model.RowOf(listing[3]), 1)).toString(), "1.0 KB");
   EXPECT_EQ(model.data(model.index(beta, 1)).toString(), "");
-  EXPECT_EQ(model.data(model.index(zeta, 2)).toString(), "Text");
-  EXPECT_EQ(model.data(model.index(zeta, 3)).toString(), "2024-05-17 09:30");
+  EXPECT_EQ(model.data(model.index(zeta, 2)).toString(), ShellIcons().TypeNameOf(u"zeta.txt"));
+  EXPECT_EQ(model.data(model.index(zeta, 3)).toString(),
+            QLocale().toString(QDate(2019, 5, 17), QLocale::ShortFormat) + u' ' +
+                QLocale().toString(QTime(9, 30), QLocale::ShortFormat));
   EXPECT_EQ(model.data(model.index(beta, 4)).toString(), "drwxr-xr-x");
   EXPECT_TRUE(model.data(model.index(zeta, 1), Qt::TextAlignmentRole).value<int>() &
               Qt::AlignRight);
@@ -110,7 +112,7 @@ TEST_F(FileListModelTest, SortOrdersPerColumn) {
       {-1, {"zeta.txt", "b.log", "A.txt", "beta", "Alpha"}},
       {2, {"Alpha", "beta", "A.txt", "b.log", "zeta.txt"}},  // equal sizes by name
       {-2, {"zeta.txt", "b.log", "A.txt", "beta", "Alpha"}},
-      {3, {"Alpha", "beta", "b.log", "A.txt", "zeta.txt"}},  // "text" = "Text", then by name
+      {3, {"Alpha", "beta", "b.log", "A.txt", "zeta.txt"}},  // equal types by name
       {4, {"beta", "Alpha", "zeta.txt", "b.log", "A.txt"}},
       {5, {"Alpha", "beta", "A.txt", "zeta.txt", "b.log"}},
   };
@@ -209,13 +211,13 @@ TEST(FileListModelControlsTest, CellsShowEscapesWhileTheEntryKeepsTheRealName) {
       {QStringLiteral("csi") + QChar(0x9b) + QStringLiteral("2J"), QString::fromUtf8("csi\\x9b2J")},
       {QString::fromUtf8("caf\u00e9 \u65e5\u672c.txt"),
        QString::fromUtf8("caf\u00e9 \u65e5\u672c.txt")},
+      // The type column shows the suffix of a name the type database does not know.
+      {QStringLiteral("odd.\x1b[5m"), QString::fromUtf8("odd.\\x1b[5m")},
   };
   TFTPListItems listing;
   for (const Case& c : cases) {
     TFTPListItem* entry = AddFile(listing, c.Name, 10);
-    entry->TypeName = QStringLiteral("TXT\x1b[5m File");
     entry->Permissions = QStringLiteral("-rw-\r\n-r--");
-    entry->DateText = QStringLiteral("2024\n05");
   }
   TFileListModel model;
   model.FillFileList(&listing, TMasks(QStringLiteral("*")));
@@ -232,7 +234,7 @@ TEST(FileListModelControlsTest, CellsShowEscapesWhileTheEntryKeepsTheRealName) {
       EXPECT_FALSE(HasControls(model.index(row, column).data().toString())) << column;
     }
     EXPECT_EQ(model.index(row, TFileListModel::TypeColumn).data().toString(),
-              QString::fromUtf8("TXT\\x1b[5m File"));
+              EscapedControls(ShellIcons().TypeNameOf(c.Name)));
   }
   EXPECT_EQ(TFileListModel::FileTitleText(QStringLiteral("/a\r\nb"), TMasks(QStringLiteral("*"))),
             QString::fromUtf8("  Files [/a\\x0d\\x0ab][*]"));
@@ -292,12 +294,12 @@ TEST(FileListModelLargeTest, HundredThousandEntriesSortByTheComparison) {
   TFTPListItems listing;
   listing.Reserve(100000);
   QRandomGenerator random(12);
-  const QString types[] = {"Text", "text", "Image", "Archive", "Log"};
+  const QString suffixes[] = {".txt", ".TXT", ".png", ".tar.gz", ".log", ""};
   for (int i = 0; i < 100000; ++i) {
     const bool isFile = i % 10 != 0;
-    TFTPListItem* entry = AddEntry(listing, QStringLiteral("Name%1").arg(random.bounded(50000)),
-                                   isFile, qint64(random.bounded(1000)) << (i % 34));
-    entry->TypeName = types[random.bounded(5)];
+    TFTPListItem* entry = AddEntry(
+        listing, QStringLiteral("Name%1").arg(random.bounded(50000)) + suffixes[random.bounded(6)],
+        isFile, qint64(random.bounded(1000)) << (i % 34));
     entry->Year = 2000 + random.bounded(25);
     entry->Day = 1 + random.bounded(28);
     entry->Permissions = random.bounded(2) ? "-rw-r--r--" : "-RWX------";

@@ -607,7 +607,7 @@ TEST_F(RemoteFileCommandsTest, NewFolderGoesIntoTheRightClickedFolderElseIntoThe
   EXPECT_EQ(made->Data().Entry->Data, made);
   EXPECT_EQ(form->Files->EntryAt(form->Files->rowCount() - 1), made->Data().Entry);
   EXPECT_EQ(form->FileList->SelectedRows(), std::vector<int>{form->Files->rowCount() - 1});
-  EXPECT_EQ(made->Data().Entry->DateText, QString());
+  EXPECT_EQ(made->Data().Entry->DateText(), QString());
   EXPECT_EQ(made->Data().Entry->Size, -1);
   EXPECT_EQ(form->Files->index(form->Files->rowCount() - 1, TFileListModel::PermissionColumn)
                 .data()

@@ -19,8 +19,7 @@ inline TFTPListItem* AddEntry(TFTPListItems& listing, const QString& name, bool 
   entry->Day = 17;
   entry->Hour = 9;
   entry->Minute = 30;
-  entry->DateText = QStringLiteral("2024-05-17");
-  entry->TimeText = QStringLiteral("09:30");
+  entry->TimePrecision = TListedTimePrecision::Minute;
   TFTPListItem* raw = entry.get();
   listing.Add(std::move(entry));
   return raw;

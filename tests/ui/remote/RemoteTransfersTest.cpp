@@ -429,8 +429,8 @@ TEST_F(RemoteTransfersTest, DownloadInQueueFillsTheItemsInListOrder) {
     EXPECT_FALSE(item->PassiveMode);
     EXPECT_EQ(item->DestPath, dest);
     EXPECT_TRUE(item->DestHostName.isEmpty() && item->DestUserName.isEmpty());
-    EXPECT_EQ(item->ImageIndex, entry->IconIndex);
-    EXPECT_EQ(item->TypeName, entry->TypeName);
+    EXPECT_EQ(item->ImageIndex, entry->IconIndex());
+    EXPECT_EQ(item->TypeName, entry->TypeName());
   }
   EXPECT_EQ(queue[0]->FileSize, huge);
   EXPECT_EQ(queue[1]->FileSize, 1000);

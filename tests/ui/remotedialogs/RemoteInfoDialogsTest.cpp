@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTime>
 
 #include "core/client/ClientHarness.h"
 #include "core/common/ControlChars.h"
@@ -31,14 +33,18 @@ TFTPListItem Entry(const QString& name, bool isFile, qint64 size) {
   entry.IsFile = isFile;
   entry.Size = isFile ? size : -1;
   entry.Permissions = isFile ? QStringLiteral("-rw-r--r--") : QStringLiteral("drwxr-xr-x");
-  entry.DateText = QStringLiteral("2024-05-17");
-  entry.TimeText = QStringLiteral("09:30");
-  const TShellIcons::TFileType type =
-      isFile ? ShellIcons().TypeOf(name)
-             : TShellIcons::TFileType{ShellIcons().FolderIcon(), ShellIcons().FolderTypeName()};
-  entry.IconIndex = type.IconIndex;
-  entry.TypeName = type.TypeName;
+  entry.Year = 2024;
+  entry.Month = 5;
+  entry.Day = 17;
+  entry.Hour = 9;
+  entry.Minute = 30;
+  entry.TimePrecision = TListedTimePrecision::Minute;
   return entry;
+}
+
+QString ShownDate() {
+  return QLocale().toString(QDate(2024, 5, 17), QLocale::ShortFormat) + u' ' +
+         QLocale().toString(QTime(9, 30), QLocale::ShortFormat);
 }
 
 }  // namespace
@@ -50,11 +56,11 @@ TEST(RemotePropertiesForm, ShowsAFileEntry) {
   form.ShowEntry(file);
   form.SetPath(QStringLiteral("/pub/releases/"));
   EXPECT_EQ(form.NameLabel->text(), QStringLiteral("archive.tar.gz"));
-  EXPECT_EQ(form.TypeValue->text(), file.TypeName);
+  EXPECT_EQ(form.TypeValue->text(), ShellIcons().TypeNameOf(u"archive.tar.gz"));
   EXPECT_FALSE(form.TypeValue->text().isEmpty());
   EXPECT_EQ(form.PathValue->text(), QStringLiteral("/pub/releases/"));
   EXPECT_EQ(form.SizeValue->text(), QStringLiteral("1.5 MB (1572864)"));
-  EXPECT_EQ(form.DateValue->text(), QStringLiteral("2024-05-17 09:30"));
+  EXPECT_EQ(form.DateValue->text(), ShownDate());
   EXPECT_EQ(form.PermissionValue->text(), QStringLiteral("-rw-r--r--"));
   EXPECT_EQ(form.LinkToValue->text(), QStringLiteral("Not a link"));
   ASSERT_FALSE(form.IconImage->pixmap().isNull());
@@ -203,20 +209,18 @@ TEST(FtpRawListForm, ShowsEveryLineAsSentInAFixedFont) {
 // Every text these dialogs show of an entry, a listing or the server's own words came from the
 // server: control characters show escaped, never raw.
 TEST(RemoteDialogs, ServerTextShowsItsControlCharactersEscaped) {
-  TFTPListItem link = Entry(QStringLiteral("a\x1b]0;x\a\r\nb"), true, 10);
+  TFTPListItem link = Entry(QStringLiteral("a\x1b]0;x\a\r\nb.\x1b[m"), true, 10);
   link.IsLink = true;
   link.LinkTarget = QStringLiteral("t\x1b[2J");
   link.Permissions = QStringLiteral("lrwx\x7frwxrwx");
-  link.TypeName = QStringLiteral("B\x1b File");
-  link.DateText = QStringLiteral("2024\r05");
   TRemotePropertiesForm properties;
   properties.ShowEntry(link);
   properties.SetPath(QStringLiteral("/in\nside/"));
-  EXPECT_EQ(properties.NameLabel->text(), QString::fromUtf8("a\\x1b]0;x\\x07\\x0d\\x0ab"));
+  EXPECT_EQ(properties.NameLabel->text(), QString::fromUtf8("a\\x1b]0;x\\x07\\x0d\\x0ab.\\x1b[m"));
   EXPECT_EQ(properties.LinkToValue->text(), QString::fromUtf8("t\\x1b[2J"));
   EXPECT_EQ(properties.PathValue->text(), QString::fromUtf8("/in\\x0aside/"));
-  EXPECT_EQ(properties.TypeValue->text(), QString::fromUtf8("B\\x1b File"));
-  EXPECT_EQ(properties.DateValue->text(), QString::fromUtf8("2024\\x0d05 09:30"));
+  // A suffix the type database does not know is shown as the type.
+  EXPECT_EQ(properties.TypeValue->text(), QString::fromUtf8(".\\x1b[m File"));
   EXPECT_EQ(properties.PermissionValue->text(), QString::fromUtf8("lrwx\\x7frwxrwx"));
   properties.ShowFolderNode(QStringLiteral("f\x1b"), ShellIcons().FolderIcon());
   EXPECT_EQ(properties.NameLabel->text(), QString::fromUtf8("f\\x1b"));
