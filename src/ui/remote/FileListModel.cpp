@@ -12,6 +12,8 @@
 #endif
 #include <cstdlib>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/common/ControlChars.h"
 #include "core/common/CountText.h"
@@ -302,22 +304,42 @@ void TFileListModel::SortRows() {
       return found.value();
     };
     // A file's type depends on the end of its name from the last dot but one: names ending
-    // alike are looked up once.
-    QHash<QStringView, int> byEnding;
+    // alike are looked up once; every folder and link has the one folder type.
+    std::unordered_map<std::u16string_view, int> byEnding;
+    int folderKey = -1;
     for (size_t i = 0; i < count; ++i) {
       const TFTPListItem& entry = *m_rows[i].Entry;
-      if (k == 5 || !entry.IsFile) {
-        textKeyOf[i] = keyIndexOf(k == 5 ? entry.Permissions.Text() : entry.TypeName());
+      if (k == 5) {
+        textKeyOf[i] = keyIndexOf(entry.Permissions.Text());
         continue;
       }
-      const QStringView name(entry.Name);
-      const qsizetype dot = name.lastIndexOf(u'.');
-      const qsizetype before = dot > 0 ? name.lastIndexOf(u'.', dot - 1) : -1;
-      const QStringView ending = dot < 0 ? QStringView() : name.mid(before >= 0 ? before : dot);
-      auto found = byEnding.constFind(ending);
-      if (found == byEnding.constEnd())
-        found = byEnding.insert(ending, keyIndexOf(entry.TypeName()));
-      textKeyOf[i] = found.value();
+      if (!entry.IsFile) {
+        if (folderKey < 0) folderKey = keyIndexOf(entry.TypeName());
+        textKeyOf[i] = folderKey;
+        continue;
+      }
+      const char16_t* const begin = reinterpret_cast<const char16_t*>(entry.Name.utf16());
+      const char16_t* p = begin + entry.Name.size();
+      const char16_t* dot = nullptr;
+      const char16_t* before = nullptr;
+      while (p != begin) {
+        if (*--p != u'.') continue;
+        if (dot == nullptr) {
+          dot = p;
+          if (p == begin) break;  // a leading dot is no ending of two parts
+        } else {
+          before = p;
+          break;
+        }
+      }
+      const char16_t* from = before != nullptr ? before : dot;
+      const std::u16string_view ending =
+          from == nullptr ? std::u16string_view()
+                          : std::u16string_view(from, size_t(begin + entry.Name.size() - from));
+      auto found = byEnding.find(ending);
+      if (found == byEnding.end())
+        found = byEnding.emplace(ending, keyIndexOf(entry.TypeName())).first;
+      textKeyOf[i] = found->second;
     }
   }
 

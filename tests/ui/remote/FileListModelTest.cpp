@@ -298,7 +298,11 @@ TEST(FileListModelLargeTest, HundredThousandEntriesSortByTheComparison) {
   for (int i = 0; i < 100000; ++i) {
     const bool isFile = i % 10 != 0;
     TFTPListItem* entry = AddEntry(
-        listing, QStringLiteral("Name%1").arg(random.bounded(50000)) + suffixes[random.bounded(6)],
+        listing,
+        // Hidden names and names with dots inside take their type from their own ending too.
+        QStringLiteral(".").left(i % 7 == 0 ? 1 : 0) +
+            QStringLiteral("Name%1").arg(random.bounded(50000)) +
+            QStringLiteral(".v2").left(i % 5 == 0 ? 3 : 0) + suffixes[random.bounded(6)],
         isFile, qint64(random.bounded(1000)) << (i % 34));
     entry->Year = 2000 + random.bounded(25);
     entry->Day = 1 + random.bounded(28);
