@@ -5,6 +5,8 @@
 #include <malloc.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <array>
@@ -125,6 +127,10 @@ void BM_ShownFolderMemory(benchmark::State& state) {
     const double residentBefore = ResidentBytes();
     const double heapBefore = HeapBytes();
     auto shown = std::make_unique<TShownFolder>(listing);
+    // The window's event loop runs on: what the model does soon after (it gives freed sort
+    // keys back) counts, as it does in the program.
+    for (QDeadlineTimer until(400); !until.hasExpired();)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     residentAdded = ResidentBytes() - residentBefore;
     malloc_trim(0);
     state.counters["resident_added_after_trim_MB"] = (ResidentBytes() - residentBefore) / 1e6;
@@ -152,4 +158,11 @@ BENCHMARK(BM_ResortBy)
     ->Args({100000, 1})
     ->ArgNames({"entries", "column"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QSize>
+#include <QTimer>
 #include <algorithm>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -52,15 +53,16 @@ QString DateKeyText(const TFTPListItem& entry) {
 }
 
 // A large sort frees about a hundred bytes of keys per row in small blocks, which the C
-// library keeps for the process rather than giving them back: hand them back at once, so a
-// large folder costs its entries and no more.
-void ReleaseFreedMemory(size_t rows) {
+// library keeps for the process rather than giving them back: hand them back, so a large folder
+// costs its entries and no more.
+void ReleaseFreedMemory() {
 #if defined(__GLIBC__)
-  if (rows >= 10000) malloc_trim(0);
-#else
-  Q_UNUSED(rows);
+  malloc_trim(0);
 #endif
 }
+
+// Late enough that the sorted list is painted first: the user does not wait for the trim.
+constexpr int kTrimDelayMs = 250;
 
 int Sign(qint64 value) {
   return value < 0 ? -1 : (value > 0 ? 1 : 0);
@@ -368,7 +370,13 @@ void TFileListModel::SortRows() {
   m_rows.swap(sorted);
   nameKeys = {};
   textKeys = {};
-  ReleaseFreedMemory(count);
+  if (count >= 10000 && !m_trimQueued) {
+    m_trimQueued = true;
+    QTimer::singleShot(kTrimDelayMs, this, [this] {
+      m_trimQueued = false;
+      ReleaseFreedMemory();
+    });
+  }
 }
 
 int TFileListModel::rowCount(const QModelIndex& parent) const {

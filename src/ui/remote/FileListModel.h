@@ -109,5 +109,6 @@ class TFileListModel : public QAbstractTableModel {
   int m_files = 0;
   qint64 m_size = 0;
   QCollator m_collator;
+  bool m_trimQueued = false;  // freed sort keys go back to the system soon after a large sort
   const TCompareMarks* m_marks = nullptr;
 };
