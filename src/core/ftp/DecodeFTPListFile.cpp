@@ -371,7 +371,7 @@ int DayNumber(std::string_view s) {
   return NumberOrZero(s);
 }
 
-TListingParser::TListingParser(QDate today, const QLocale&)
+TListingParser::TListingParser(QDate today)
     : m_todayYear(today.year()), m_todayMonth(today.month()), m_todayDay(today.day()) {}
 
 const TSharedText& TListingParser::Intern(TTextCache& cache, std::string_view bytes) {
@@ -711,7 +711,6 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseDosLine(std::string_view line
   item->Name = Decode(name);
   item->Permissions = item->IsFile ? FilePermissions() : FolderPermissions();
   SetDateAndTime(*item);
-  SetFileType(*item);
   return item;
 }
 
@@ -880,7 +879,6 @@ std::unique_ptr<TFTPListItem> TListingParser::MakeListedEntry(
     if (item->Year == 0) item->Year = InferredYear(item->Month, item->Day);
     SetDateAndTime(*item);
   }
-  SetFileType(*item);
   return item;
 }
 
@@ -985,7 +983,6 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseEplfLine(std::string_view lin
     m_utcToLocal.Convert(when, *item);
     SetDateAndTime(*item);
   }
-  SetFileType(*item);
   return item;
 }
 
@@ -1045,7 +1042,6 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseVmsLine(std::string_view line
   item->Month = MonthOfName(parts[1]);
   item->Day = day;
   SetDateAndTime(*item);
-  SetFileType(*item);
   return item;
 }
 
@@ -1073,7 +1069,6 @@ std::unique_ptr<TFTPListItem> TListingParser::ParseMlsdLine(std::string_view lin
     m_utcToLocal.Convert(facts, *item);
     SetDateAndTime(*item);
   }
-  SetFileType(*item);
   return item;
 }
 
@@ -1171,7 +1166,6 @@ std::unique_ptr<TFTPListItem> TListingParser::MakeEntry(const TListedColumns& co
     item->Minute = columns.minute;
     SetDateAndTime(*item);
   }
-  SetFileType(*item);
   return item;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QLocale>
 #include <QString>
 #include <array>
 #include <cstring>
@@ -80,9 +79,8 @@ void ForEachListingLine(std::string_view text, F&& f) {
 class TListingParser {
  public:
   // `today` decides the year of dates listed without one. Entries format their date and time
-  // texts when shown (TFTPListItem::DateText), in the locale the caller asks for then; the
-  // locale given here decides nothing and is accepted for the callers that pass one.
-  explicit TListingParser(QDate today = QDate::currentDate(), const QLocale& locale = QLocale());
+  // texts when shown (TFTPListItem::DateText), in the locale the caller asks for then.
+  explicit TListingParser(QDate today = QDate::currentDate());
 
   // Each returns the entry of a line, or nothing for a line that gives none. `failed` is set
   // when the line holds something unreadable where a number is required.
@@ -143,8 +141,6 @@ class TListingParser {
   int InferredYear(int month, int day) const;
   // The parts of the entry's date are filled: its texts are shown from them.
   void SetDateAndTime(TFTPListItem& item);
-  // The entry's kind and name are known. Its icon and type follow from them when shown.
-  void SetFileType(TFTPListItem&) {}
 
   int m_todayYear;
   int m_todayMonth;

@@ -15,7 +15,7 @@ namespace {
 const QDate kToday(2026, 6, 15);
 
 void Load(std::string_view listing, TFTPListItems& items) {
-  TListingParser parser(kToday, QLocale::c());
+  TListingParser parser(kToday);
   parser.SetTimeZone(QTimeZone(3600));
   parser.Load(QByteArray(listing.data(), qsizetype(listing.size())), items);
 }
@@ -189,7 +189,7 @@ TEST(ListingFormats, TimePrecisionAndZoneOfEachForm) {
     EXPECT_EQ(items[0]->TimeFromUtc, c.fromUtc);
     EXPECT_EQ(items[0]->Second, c.second);
   }
-  TListingParser parser(kToday, QLocale::c());
+  TListingParser parser(kToday);
   parser.SetTimeZone(QTimeZone(3600));
   TFTPListItems mlsd;
   parser.LoadMlsd("type=file;size=5;modify=20240105123045; a.txt\r\ntype=file;size=5; b.txt\r\n",
@@ -314,7 +314,7 @@ struct TDatedCase {
 void ExpectDatedCases(const std::vector<TDatedCase>& cases) {
   for (const TDatedCase& c : cases) {
     SCOPED_TRACE(c.line);
-    TListingParser parser(kToday, QLocale::c());
+    TListingParser parser(kToday);
     TFTPListItems items;
     parser.Load(QByteArray(c.line), items);
     EXPECT_EQ(parser.UnreadableLines(), 0);
@@ -385,7 +385,7 @@ TEST(ListingFormats, UnixOwnersAndGroupsWithBlanks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    TListingParser parser(kToday, QLocale::c());
+    TListingParser parser(kToday);
     TFTPListItems items;
     parser.Load(QByteArray(c.line), items);
     EXPECT_EQ(parser.UnreadableLines(), 0);
@@ -458,7 +458,7 @@ TEST(ListingFormats, VxWorksLines) {
        31, 13, 45, kMinute},
   });
   // The header of that listing is not an entry, nor an unreadable one.
-  TListingParser parser(kToday, QLocale::c());
+  TListingParser parser(kToday);
   TFTPListItems items;
   parser.Load(
       "  size          date       time       name\r\n"
@@ -518,7 +518,7 @@ TEST(ListingFormats, LocalizedMonthNamesAndDayFirstDates) {
     const std::string line =
         std::string("-rw-r--r-- 1 user group 10 ") + c.dateColumns + " name x.txt";
     SCOPED_TRACE(line);
-    TListingParser parser(kToday, QLocale::c());
+    TListingParser parser(kToday);
     TFTPListItems items;
     parser.Load(QByteArray::fromStdString(line), items);
     EXPECT_EQ(parser.UnreadableLines(), 0);
@@ -547,7 +547,7 @@ TEST(ListingFormats, LinesWithoutAnyDate) {
   };
   for (const char* line : doubtful) {
     SCOPED_TRACE(line);
-    TListingParser parser(kToday, QLocale::c());
+    TListingParser parser(kToday);
     TFTPListItems items;
     parser.Load(QByteArray(line), items);
     EXPECT_EQ(items.Count(), 0);
@@ -612,7 +612,7 @@ TEST(ListingFormats, UnreadableEntryLinesAreCountedOtherLinesAreNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    TListingParser parser(kToday, QLocale::c());
+    TListingParser parser(kToday);
     TFTPListItems items;
     parser.Load(QByteArray(c.line), items);
     EXPECT_EQ(items.Count(), 0);
@@ -638,14 +638,14 @@ TEST(ListingFormats, UnreadableMlsdLinesAreCounted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    TListingParser parser(kToday, QLocale::c());
+    TListingParser parser(kToday);
     TFTPListItems items;
     parser.LoadMlsd(QByteArray(c.line), items);
     EXPECT_EQ(items.Count(), 0);
     EXPECT_EQ(parser.UnreadableLines(), c.counted ? 1 : 0);
   }
   // A file whose size fact is missing or no number is listed, but with no size to check.
-  TListingParser parser(kToday, QLocale::c());
+  TListingParser parser(kToday);
   TFTPListItems items;
   parser.LoadMlsd("type=file; a\r\ntype=file;size=x; b\r\ntype=file;size=7; c\r\n", items);
   ASSERT_EQ(items.Count(), 3);
@@ -669,7 +669,7 @@ TEST(ListingFormats, AVmsNameWithoutItsColumnsIsCounted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.listing);
-    TListingParser parser(kToday, QLocale::c());
+    TListingParser parser(kToday);
     TFTPListItems items;
     parser.Load(QByteArray(c.listing), items);
     EXPECT_EQ(items.Count(), c.entries);

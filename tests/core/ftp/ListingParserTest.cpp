@@ -19,7 +19,7 @@ namespace {
 const QDate kToday(2026, 6, 15);
 
 void Load(std::string_view listing, TFTPListItems& items) {
-  TListingParser parser(kToday, QLocale::c());
+  TListingParser parser(kToday);
   parser.Load(QByteArray(listing.data(), qsizetype(listing.size())), items);
 }
 
@@ -204,7 +204,7 @@ TEST(ListingParser, AnUnreadableLineIsSkippedAndCountedAndTheRestIsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TListingParser parser(kToday, QLocale::c());
+    TListingParser parser(kToday);
     TFTPListItems items;
     parser.Load(QByteArray::fromStdString(c.listing), items);
     std::vector<QString> names;
@@ -217,7 +217,7 @@ TEST(ListingParser, AnUnreadableLineIsSkippedAndCountedAndTheRestIsRead) {
     EXPECT_EQ(items.RawListing(), QByteArray::fromStdString(c.listing));
   }
   // A new load counts afresh.
-  TListingParser parser(kToday, QLocale::c());
+  TListingParser parser(kToday);
   TFTPListItems first, second;
   parser.Load(QByteArray::fromStdString(unixBadHour), first);
   parser.Load(QByteArray::fromStdString(unixA), second);

@@ -134,7 +134,7 @@ TEST(MlsdLine, UtcTimesAreShownInTheZone) {
                {"20240331010000", 31, 3, 0},    // just after it
                {"20241027004500", 27, 2, 45},   // the repeated hour, first time
                {"20241027011500", 27, 2, 15}};  // and the second time
-  TListingParser parser(QDate(2026, 6, 15), QLocale::c());
+  TListingParser parser(QDate(2026, 6, 15));
   parser.SetTimeZone(berlin);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.modify);
@@ -170,7 +170,7 @@ TEST(MlsdLine, LoadingAWholeReply) {
       "type=OS.unix=slink:notes.txt;modify=20240102030405; ln\r\n"
       "garbage line\r\n";
   TFTPListItems items;
-  TListingParser parser(QDate(2026, 6, 15), QLocale::c());
+  TListingParser parser(QDate(2026, 6, 15));
   parser.SetTimeZone(kPlusOne);
   parser.LoadMlsd(reply, items);
   ASSERT_EQ(items.Count(), 3);

@@ -108,7 +108,7 @@ TEST(FolderComparison, EmptyFoldersAndDuplicateListedNames) {
 // Listed entries become spans in UTC: exact for MLSD, the server's clock moved by the site's
 // offset for LIST, a whole day for an old date, none without a date.
 TEST(SyncEntry, ListedTimesBecomeUtcSpans) {
-  TListingParser parser(QDate(2026, 6, 15), QLocale::c());
+  TListingParser parser(QDate(2026, 6, 15));
   TFTPListItems items;
   parser.LoadMlsd("type=file;size=5;modify=20260101120030; exact.txt\r\n", items);
   parser.Load(

@@ -7,7 +7,7 @@
 
 // The server's clock offset from one file's listed minute and its exact MDTM time.
 TEST(ServerClock, OffsetFromOneListedFileAndItsExactTime) {
-  TListingParser parser(QDate(2026, 6, 15), QLocale::c());
+  TListingParser parser(QDate(2026, 6, 15));
   TFTPListItems items;
   parser.Load(
       "drwxr-xr-x 2 u g 4096 Jan  2 08:15 folder\r\n"
