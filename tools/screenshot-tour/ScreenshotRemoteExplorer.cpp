@@ -1,15 +1,21 @@
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "ScreenshotTour.h"
 #include "core/client/ThreadedFTPClient.h"
@@ -23,6 +29,7 @@
 #include "ui/remote/RemoteExpForm.h"
 #include "ui/remote/RemoteFolderBrowser.h"
 #include "ui/remotedialogs/ChangePermForm.h"
+#include "ui/sync/SynchronizeForm.h"
 #include "ui/widgets/ActionList.h"
 #include "ui/widgets/RemoteFilesData.h"
 
@@ -216,5 +223,52 @@ void ShootChangePermission(const TScreenshotContext& c, std::function<void()> ne
             });
           });
         });
+  });
+}
+
+// A remote explorer paired with the local explorer by Compare (marks and their legend), then
+// the Synchronize dialog's preview of the same two folders.
+void ShootCompareAndSynchronize(const TScreenshotContext& c, std::function<void()> next) {
+  QObject* context = c.MainForm;
+  OpenExplorer(c, [=](TRemoteExpForm* opened) {
+    QPointer<TRemoteExpForm> form = opened;
+    if (form.isNull()) return next();
+    form->raise();
+    form->activateWindow();
+    form->SetViewStyle(TFileListView::vsReport);
+    form->Actions->Execute(form->Commands->ViewCompareAction);
+    QTimer::singleShot(1500, context, [=] {
+      if (form.isNull()) return next();
+      c.SaveScreen(QStringLiteral("remote-explorer-compare.png"), form->frameGeometry());
+      QTimer::singleShot(1000, context, [=] {
+        auto* dialog = qobject_cast<TSynchronizeForm*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        // A small site of the user's own against the server's tree, not the real home folder.
+        static QTemporaryDir site;
+        const QString root = site.filePath(QStringLiteral("my-site"));
+        QDir().mkpath(root + QStringLiteral("/www/img"));
+        for (const auto& [name, text] :
+             {std::pair{"README.txt", "Read me first, then the rest.\n"},
+              std::pair{"notes.md", "# Notes\n"}, std::pair{"www/index.html", "<html></html>\n"},
+              std::pair{"www/img/logo.svg", "<svg/>\n"}}) {
+          QFile file(root + QLatin1Char('/') + QLatin1String(name));
+          if (file.open(QIODevice::WriteOnly)) file.write(text);
+        }
+        dialog->LocalFolderEdit->setText(root);
+        dialog->CompareButton->click();
+        QTimer::singleShot(2500, context, [=] {
+          if (QApplication::activeModalWidget() != dialog) return;
+          c.SaveScreen(QStringLiteral("synchronize.png"), dialog->frameGeometry());
+          dialog->reject();
+        });
+      });
+      // The dialog is window-modal: the pictures above are taken while it runs.
+      form->Actions->Execute(form->Commands->ToolSynchronizeAction);
+      QTimer::singleShot(4500, context, [=] {
+        if (form.isNull()) return next();
+        form->Actions->Execute(form->Commands->ViewCompareAction);
+        CloseExplorer(c, form, next);
+      });
+    });
   });
 }

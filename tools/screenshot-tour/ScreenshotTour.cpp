@@ -55,6 +55,7 @@ void TScreenshotContext::SaveScreen(const QString& name) const {
 void ShootRemoteExplorer(const TScreenshotContext& c, std::function<void()> next);
 void ShootChangePermission(const TScreenshotContext& c, std::function<void()> next);
 void ShootLocalExplorer(const TScreenshotContext& c, std::function<void()> next);
+void ShootCompareAndSynchronize(const TScreenshotContext& c, std::function<void()> next);
 
 namespace {
 
@@ -199,7 +200,7 @@ void ShootOnlineEditor(const TScreenshotContext& c, std::function<void()> next) 
 std::vector<TScreenshotStep> TourSteps() {
   return {
       ShootDesktopAndSiteBook, ShootOptions, ShootRemoteExplorer, ShootChangePermission,
-      ShootOnlineEditor,       ShootCarrier, ShootLocalExplorer,
+      ShootOnlineEditor,       ShootCarrier, ShootLocalExplorer,  ShootCompareAndSynchronize,
   };
 }
 
