@@ -221,22 +221,9 @@ void TCliMirror::Convert(const QString& folder, const TFTPListItems& items,
 }
 
 bool TCliMirror::ListLocal(const QString& folder, std::vector<TSyncEntry>& entries) {
-  const QDir dir(folder);
-  if (!dir.isReadable()) {
-    m_out.Error(QStringLiteral("cannot read the local folder %1").arg(folder));
-    return false;
-  }
-  // Hidden entries too, as the server's "LIST -a" shows them.
-  const QFileInfoList found = dir.entryInfoList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  entries.reserve(size_t(found.size()));
-  for (const QFileInfo& info : found) {
-    TSyncEntry entry = SyncEntryOfFile(info);
-    // Pipes, sockets and devices are no files to send; broken links are links.
-    if (!entry.IsFolder && !entry.IsLink && !info.isFile()) entry.IsLink = true;
-    entries.push_back(std::move(entry));
-  }
-  return true;
+  if (ReadLocalFolder(folder, entries)) return true;
+  m_out.Error(QStringLiteral("cannot read the local folder %1").arg(folder));
+  return false;
 }
 
 int TCliMirror::MakeFolder(const QString& remote, const QString& local) {

@@ -1,6 +1,7 @@
 #include "core/sync/SyncEntry.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 TSyncEntry SyncEntryOfListing(const TFTPListItem& item, int serverOffsetMinutes) {
@@ -51,4 +52,20 @@ void SetExactTime(TSyncEntry& entry, qint64 utcSeconds) {
   entry.HasTime = true;
   entry.TimeFrom = utcSeconds;
   entry.TimeTo = utcSeconds + 1;
+}
+
+bool ReadLocalFolder(const QString& folder, std::vector<TSyncEntry>& entries) {
+  const QDir dir(folder);
+  if (!dir.exists() || !dir.isReadable()) return false;
+  const QFileInfoList found = dir.entryInfoList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  entries.clear();
+  entries.reserve(size_t(found.size()));
+  for (const QFileInfo& info : found) {
+    TSyncEntry entry = SyncEntryOfFile(info);
+    // Reading a pipe would wait for a writer; broken links are links too.
+    if (!entry.IsFolder && !entry.IsLink && !info.isFile()) entry.IsLink = true;
+    entries.push_back(std::move(entry));
+  }
+  return true;
 }

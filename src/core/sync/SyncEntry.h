@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 #include "core/ftp/FTPListItem.h"
 
@@ -36,5 +37,9 @@ struct TSyncEntry {
 TSyncEntry SyncEntryOfListing(const TFTPListItem& item, int serverOffsetMinutes);
 // A local file or folder; links are followed for the kind, size and time.
 TSyncEntry SyncEntryOfFile(const QFileInfo& info);
+// The entries of a local folder, hidden ones too (as "LIST -a" shows the server's), in name
+// order. Pipes, sockets and devices count as links, so no plan reads or replaces them. False
+// when `folder` is no readable folder.
+bool ReadLocalFolder(const QString& folder, std::vector<TSyncEntry>& entries);
 // The span of an exact UTC time in seconds since the epoch, as MDTM gives it.
 void SetExactTime(TSyncEntry& entry, qint64 utcSeconds);

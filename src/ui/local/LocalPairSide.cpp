@@ -41,16 +41,7 @@ bool TLocalPairSide::ShownFolder(QStringList& names) const {
 TPairedExplorer::TEntriesReader TLocalPairSide::FolderEntries() const {
   const QString folder = m_window->FileList->Folder();
   if (!folder.startsWith(QLatin1Char('/'))) return {};
-  return [folder](std::vector<TSyncEntry>& entries) {
-    const QDir dir(folder);
-    if (!dir.exists()) return false;
-    const QFileInfoList infos = dir.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
-    entries.clear();
-    entries.reserve(size_t(infos.size()));
-    for (const QFileInfo& info : infos) entries.push_back(SyncEntryOfFile(info));
-    return true;
-  };
+  return [folder](std::vector<TSyncEntry>& entries) { return ReadLocalFolder(folder, entries); };
 }
 
 void TLocalPairSide::ShowMarks(const TCompareMarks* marks) {

@@ -2,17 +2,15 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
-#include <QTimeZone>
 #include <algorithm>
 #include <utility>
 
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
 #include "core/ftp/FTPListItems.h"
+#include "core/ftp/FtpReplyResults.h"
 #include "core/sync/ServerClock.h"
 #include "core/sync/SyncEntry.h"
 
@@ -226,14 +224,12 @@ void TSyncWalk::TimeQueryDone() {
 }
 
 qint64 TSyncWalk::RepliedTime() const {
-  // "213 YYYYMMDDHHMMSS[.sss]", in UTC.
-  static const QRegularExpression reply(QStringLiteral("\\b213 (\\d{14})(\\.\\d+)?\\s*$"));
   if (m_client.LastResult != ftpResultOk) return -1;
+  // The log lines of the reply ("< 213 YYYYMMDDHHMMSS", UTC); the last one answers.
   for (qsizetype i = m_replies.size() - 1; i >= 0; --i) {
-    const QRegularExpressionMatch match = reply.match(m_replies[i]);
-    if (!match.hasMatch()) continue;
-    QDateTime time = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMddHHmmss"));
-    time.setTimeZone(QTimeZone::utc());
+    const qsizetype at = m_replies[i].indexOf(QLatin1String("213 "));
+    if (at < 0) continue;
+    const QDateTime time = ParseMdtmResult(m_replies[i].mid(at));
     return time.isValid() ? time.toSecsSinceEpoch() : -1;
   }
   return -1;
@@ -243,15 +239,8 @@ std::vector<TSyncEntry> TSyncWalk::LocalEntries(const TPair& pair, QString& erro
   std::vector<TSyncEntry> entries;
   if (!pair.Local) return entries;
   const QString path = pair.Folder.isEmpty() ? m_localRoot : m_localRoot + '/' + pair.Folder;
-  const QDir dir(path);
-  if (!dir.exists() || !dir.isReadable()) {
+  if (!ReadLocalFolder(path, entries))
     error = tr("Cannot read the local folder [%1].").arg(QDir::toNativeSeparators(path));
-    return entries;
-  }
-  const QFileInfoList infos = dir.entryInfoList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  entries.reserve(size_t(infos.size()));
-  for (const QFileInfo& info : infos) entries.push_back(SyncEntryOfFile(info));
   return entries;
 }
 

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "core/ftp/DecodeFTPListFile.h"
 #include "core/sync/FolderComparison.h"
 
@@ -158,4 +160,25 @@ TEST(SyncEntry, LocalFilesHaveExactSizesAndSeconds) {
   const TSyncEntry sub = SyncEntryOfFile(QFileInfo(dir.filePath("sub")));
   EXPECT_TRUE(sub.IsFolder);
   EXPECT_EQ(sub.Size, -1);
+}
+
+// A local folder as every comparison reads it: hidden entries in, name order, and a pipe left
+// alone as a link (reading it for an upload would wait for a writer that never comes).
+TEST(SyncEntry, LocalFoldersHoldHiddenEntriesAndPipesAreLeftAlone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"b.txt", ".hidden"}) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+  std::vector<TSyncEntry> entries;
+  ASSERT_TRUE(ReadLocalFolder(dir.path(), entries));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].Name, ".hidden");
+  EXPECT_EQ(entries[1].Name, "b.txt");
+  EXPECT_EQ(entries[2].Name, "pipe");
+  EXPECT_FALSE(entries[1].IsLink);
+  EXPECT_TRUE(entries[2].IsLink);
+  EXPECT_FALSE(ReadLocalFolder(dir.filePath("missing"), entries));
 }
