@@ -9,9 +9,6 @@
 class TThreadedFTPClient;
 struct TCertificateInfo;
 
-// The user's answer to a certificate the system does not trust.
-enum class TCertificateAnswer { Cancel, TrustOnce, TrustAlways };
-
 using TFTPDisplayEvent = std::function<void(TThreadedFTPClient* Sender, const QString& Msg)>;
 using TFTPTransferStatusEvent = std::function<void(TThreadedFTPClient* Sender, qint64 position,
                                                    qint64 transfered, double elapsed)>;
