@@ -325,6 +325,9 @@ bool TSftpSession::OpenSsh() {
     ssh_options_set(m_ssh, SSH_OPTIONS_USER, user.constData());
   }
   ssh_options_set(m_ssh, SSH_OPTIONS_TIMEOUT, &timeout);
+  // Every write waits for the server's answer: Nagle's delay on top would cost 40 ms each.
+  const int noDelay = 1;
+  ssh_options_set(m_ssh, SSH_OPTIONS_NODELAY, &noDelay);
   // The host key is checked here against both files; libssh only orders its algorithms by
   // the keys it knows.
   if (!m_options.OwnKnownHosts.isEmpty()) {
