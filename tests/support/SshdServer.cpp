@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpSocket>
@@ -12,6 +13,7 @@
 #include "support/TestPaths.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -132,6 +134,45 @@ QString SshdServer::KnownHostsLine() const {
       .arg(Host())
       .arg(m_port)
       .arg(key.section(QLatin1Char(' '), 0, 1));
+}
+
+void SshdServer::CutConnections() const {
+  const qint64 listener = m_process.ProcessId();
+  if (listener == 0) return;
+  // Parents of every process, to find the listener's descendants.
+  QHash<qint64, qint64> parents;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool number = false;
+    const qint64 pid = entry.toLongLong(&number);
+    if (!number) continue;
+    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0) continue;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    if (fields.size() > 1) parents.insert(pid, fields[1].toLongLong());
+  }
+  for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+    for (qint64 up = it.value(); up > 1; up = parents.value(up, 0)) {
+      if (up == listener) {
+        ::kill(pid_t(it.key()), SIGKILL);
+        break;
+      }
+    }
+  }
+}
+
+bool SshdServer::WriteClientSshFolder(const QString& folder) const {
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  for (const QString& name : {QStringLiteral("id_ed25519"), QStringLiteral("id_ed25519.pub")}) {
+    const QString copy = QDir(folder).filePath(name);
+    QFile::remove(copy);
+    if (!QFile::copy(QDir(ClientSshFolder()).filePath(name), copy)) return false;
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  return WriteFile(QDir(folder).filePath(QStringLiteral("known_hosts")),
+                   KnownHostsLine().toUtf8() + '\n');
 }
 
 QString SshdServer::ClientSshFolder() const {

@@ -45,6 +45,13 @@ class SshdServer {
   QString ClientSshFolder() const;
   QString ClientKeyPath() const;
 
+  // Kills the processes serving the open connections (not the listener): every client sees
+  // its connection cut at once, as when a server goes away mid-transfer.
+  void CutConnections() const;
+  // Lays out `folder` like ~/.ssh for the key user: the client key, and known_hosts trusting
+  // the server (for sessions that read their user's SSH folder).
+  bool WriteClientSshFolder(const QString& folder) const;
+
   static QString KeyUser();  // the user running the tests
   static QString PasswordUser() { return QStringLiteral("vornalo-sftp-test"); }
   static QString Password() { return QStringLiteral("sftp-s3cret"); }

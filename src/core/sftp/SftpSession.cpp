@@ -201,9 +201,10 @@ quint8 TSftpSession::FailSftp(const QString& what) {
   if (m_ssh == nullptr || !ssh_is_connected(m_ssh)) {
     reason = QStringLiteral("Connection lost");
     if (m_ssh) reason += QStringLiteral(": ") + FromLibrary(ssh_get_error(m_ssh));
-    Fail(QStringLiteral("%1: %2").arg(what, reason));
-    Disconnect();
-    return m_outcome.Result;
+    // Files the step still holds are closed before the session goes: the next step (or a
+    // login) drops it.
+    m_lost = true;
+    return Fail(QStringLiteral("%1: %2").arg(what, reason));
   }
   const int code = m_sftp ? sftp_get_error(m_sftp) : SSH_FX_FAILURE;
   reason = code == SSH_FX_OK ? FromLibrary(ssh_get_error(m_ssh)) : StatusText(code);
@@ -229,6 +230,7 @@ bool TSftpSession::CheckPath(const QString& path, const QString& what) {
 }
 
 bool TSftpSession::CheckConnected() {
+  if (m_lost) Disconnect();
   if (m_sftp != nullptr) return true;
   Fail(QStringLiteral("Not connected"));
   return false;
@@ -599,6 +601,7 @@ bool TSftpSession::StartSftp() {
 }
 
 void TSftpSession::Disconnect() {
+  m_lost = false;
   if (m_sftp != nullptr) {
     sftp_free(m_sftp);
     m_sftp = nullptr;
@@ -904,8 +907,10 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
     inFlight.clear();
   };
   m_transferStarted = QDateTime::currentMSecsSinceEpoch();
+  // The first block shows at once, later ones a few times a second.
   QElapsedTimer sinceProgress;
   sinceProgress.start();
+  bool reported = false;
   qint64 position = offset;
   qint64 requested = offset;
   bool ended = false;
@@ -951,7 +956,8 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
       out.close();
       return Aborted();
     }
-    if (sinceProgress.elapsed() >= kProgressMs) {
+    if (!reported || sinceProgress.elapsed() >= kProgressMs) {
+      reported = true;
       ReportProgress(position, position - offset);
       sinceProgress.restart();
     }
@@ -1002,8 +1008,10 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
       return Fail(QStringLiteral("Cannot resume %1 at %2").arg(remote).arg(offset));
   }
   m_transferStarted = QDateTime::currentMSecsSinceEpoch();
+  // The first block shows at once, later ones a few times a second.
   QElapsedTimer sinceProgress;
   sinceProgress.start();
+  bool reported = false;
   std::vector<char> buffer(static_cast<size_t>(kWriteChunk));
   qint64 position = offset;
   for (;;) {
@@ -1022,7 +1030,8 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
     }
     position += got;
     if (AbortRequested()) return Aborted();
-    if (sinceProgress.elapsed() >= kProgressMs) {
+    if (!reported || sinceProgress.elapsed() >= kProgressMs) {
+      reported = true;
       ReportProgress(position, position - offset);
       sinceProgress.restart();
     }

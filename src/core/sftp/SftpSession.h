@@ -70,7 +70,7 @@ class TSftpSession : public IRemoteSession {
 
   quint8 Login(const TSessionLoginPolicy& policy) override;
   quint8 Reconnect(int attempts, int retryDelay) override;
-  bool LoggedIn() const override { return m_sftp != nullptr; }
+  bool LoggedIn() const override { return m_sftp != nullptr && !m_lost; }
   bool LoginRejected() const override { return m_loginRejected; }
   TConnectFailure ConnectFailure() const override { return m_connectFailure; }
   QString SystemType() const override { return m_systemType; }
@@ -137,6 +137,7 @@ class TSftpSession : public IRemoteSession {
   ssh_session_struct* m_ssh = nullptr;
   sftp_session_struct* m_sftp = nullptr;
   bool m_loginRejected = false;
+  bool m_lost = false;  // the connection broke; dropped by the next step
   TConnectFailure m_connectFailure;
   QString m_systemType;
   QString m_folder;

@@ -355,7 +355,7 @@ TEST(SftpTransfer, AShortOrFailedDownloadLeavesTheTargetAndKeepsWhatArrived) {
 
 TEST(SftpTransfer, AnAbortMidDownloadLeavesTheTargetAndTheRestResumes) {
   TFilesHarness h(QStringLiteral("abort"));
-  const QByteArray content = RandomBytes(24 * 1024 * 1024);
+  const QByteArray content = RandomBytes(8 * 1024 * 1024);
   ASSERT_TRUE(WriteFile(h.Disk(QStringLiteral("file.bin")), content));
   const QString target = h.Local(QStringLiteral("file.bin"));
   WriteFile(target, "keep me");
@@ -447,6 +447,54 @@ TEST(SftpTransfer, AnAbortMidUploadStopsAndTheSessionGoesOn) {
   EXPECT_EQ(h.session->Upload(transfer), ftpResultAborted);
   EXPECT_LT(QFileInfo(h.Disk(QStringLiteral("up.bin"))).size(), content.size());
   h.abort = false;
+  h.session->Progress = nullptr;
+  transfer.Resume = true;
+  ASSERT_EQ(h.session->Upload(transfer), ftpResultOk) << h.Log().toStdString();
+  EXPECT_TRUE(ReadFile(h.Disk(QStringLiteral("up.bin"))) == content);
+}
+
+TEST(SftpTransfer, ACutConnectionFailsTheTransferAndAReconnectResumesIt) {
+  TFilesHarness h(QStringLiteral("cut"));
+  const QByteArray content = RandomBytes(8 * 1024 * 1024);
+  ASSERT_TRUE(WriteFile(h.Disk(QStringLiteral("file.bin")), content));
+  const QString target = h.Local(QStringLiteral("file.bin"));
+  WriteFile(target, "keep me");
+  bool cut = false;
+  h.session->Progress = [&](qint64, qint64, double) {
+    if (!cut) Server().CutConnections();
+    cut = true;
+  };
+  TSessionTransfer transfer;
+  transfer.RemotePath = h.Remote(QStringLiteral("file.bin"));
+  transfer.LocalPath = target;
+  EXPECT_EQ(h.session->Download(transfer), ftpResultFailed);
+  EXPECT_TRUE(h.session->Outcome().Error.contains(QLatin1String("Connection lost")))
+      << h.session->Outcome().Error.toStdString();
+  EXPECT_FALSE(h.session->LoggedIn());
+  EXPECT_EQ(ReadFile(target), "keep me");
+  const QByteArray arrived = ReadFile(PartFileName(target));
+  ASSERT_GT(arrived.size(), 0);
+  ASSERT_LT(arrived.size(), content.size());
+  EXPECT_TRUE(arrived == content.left(arrived.size()));
+
+  ASSERT_EQ(h.session->Reconnect(1, 0), ftpResultOk) << h.Log().toStdString();
+  h.session->Progress = nullptr;
+  transfer.Resume = true;
+  ASSERT_EQ(h.session->Download(transfer), ftpResultOk) << h.Log().toStdString();
+  EXPECT_TRUE(ReadFile(target) == content);
+
+  // The same for an upload: the server keeps what arrived, the resume sends the rest.
+  cut = false;
+  h.session->Progress = [&](qint64, qint64, double) {
+    if (!cut) Server().CutConnections();
+    cut = true;
+  };
+  transfer.RemotePath = h.Remote(QStringLiteral("up.bin"));
+  transfer.Resume = false;
+  EXPECT_EQ(h.session->Upload(transfer), ftpResultFailed);
+  EXPECT_FALSE(h.session->LoggedIn());
+  EXPECT_LT(QFileInfo(h.Disk(QStringLiteral("up.bin"))).size(), content.size());
+  ASSERT_EQ(h.session->Reconnect(1, 0), ftpResultOk) << h.Log().toStdString();
   h.session->Progress = nullptr;
   transfer.Resume = true;
   ASSERT_EQ(h.session->Upload(transfer), ftpResultOk) << h.Log().toStdString();

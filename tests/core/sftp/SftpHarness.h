@@ -63,11 +63,8 @@ struct THarness {
   // A copy of the client key in a folder of this test's, free to get a known_hosts file.
   void UseOwnSshFolder(const testsupport::SshdServer& server) {
     UseEmptySshFolder();
-    for (const QString& name : {QStringLiteral("id_ed25519"), QStringLiteral("id_ed25519.pub")}) {
-      const QString copy = QDir(options.SshFolder).filePath(name);
-      QFile::copy(QDir(server.ClientSshFolder()).filePath(name), copy);
-      QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    EXPECT_TRUE(server.WriteClientSshFolder(options.SshFolder));
+    QFile::remove(QDir(options.SshFolder).filePath(QStringLiteral("known_hosts")));
   }
 
   TSftpSession& Make() {

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "SftpHarness.h"
+#include "core/ftp/FTPListItems.h"
 #include "support/LoopbackPorts.h"
 #include "support/ServerProcess.h"
 
@@ -194,4 +195,51 @@ TEST(SftpLogin, TheSshConfigGivesAnAliasItsHostPortUserAndIdentity) {
   EXPECT_EQ(h.Login(), ftpResultOk) << h.Log().toStdString();
   EXPECT_TRUE(h.Log().contains(QStringLiteral("~ Connected to 127.0.0.1:%1").arg(server.Port())))
       << h.Log().toStdString();
+}
+
+// libssh hands ProxyJump to OpenSSH's client as "ssh -W": that client reads the user's own
+// setup, which a wrapper first on PATH points at the test's files.
+TEST(SftpLogin, AProxyJumpInTheSshConfigReachesTheServerThroughTheJumpHost) {
+  SshdServer& target = Server();
+  SshdServer jump;
+  QString error;
+  // The jump host forwards to the target; the target is reached through it only when asked.
+  ASSERT_TRUE(jump.Start(&error)) << error.toStdString();
+  THarness h(target);
+  h.UseOwnSshFolder(target);
+  const QString folder = h.options.SshFolder;
+  // Both fixtures accept their own client key: the jump host gets its key named in the config.
+  const QString jumpKey = QDir(folder).filePath(QStringLiteral("jump_key"));
+  ASSERT_TRUE(QFile::copy(jump.ClientKeyPath(), jumpKey));
+  QFile::setPermissions(jumpKey, QFile::ReadOwner | QFile::WriteOwner);
+  const QString jumpKnown = QDir(folder).filePath(QStringLiteral("jump_known_hosts"));
+  ASSERT_TRUE(testsupport::WriteFile(jumpKnown, jump.KnownHostsLine().toUtf8() + '\n'));
+  ASSERT_TRUE(testsupport::WriteFile(
+      QDir(folder).filePath(QStringLiteral("config")),
+      QStringLiteral("Host through-jump\n  HostName 127.0.0.1\n  Port %1\n  User %2\n"
+                     "  ProxyJump %2@127.0.0.1:%3\n")
+          .arg(target.Port())
+          .arg(SshdServer::KeyUser())
+          .arg(jump.Port())
+          .toUtf8()));
+  const QString bin = h.Local(QStringLiteral("bin"));
+  ASSERT_TRUE(testsupport::WriteFile(
+      QDir(bin).filePath(QStringLiteral("ssh")),
+      QStringLiteral("#!/bin/sh\nexec /usr/bin/ssh -F /dev/null -i %1 -o UserKnownHostsFile=%2 "
+                     "-o BatchMode=yes \"$@\"\n")
+          .arg(jumpKey, jumpKnown)
+          .toUtf8()));
+  QFile::setPermissions(QDir(bin).filePath(QStringLiteral("ssh")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+  h.endpoint.Host = QStringLiteral("through-jump");
+  h.endpoint.Port.clear();
+  const quint8 result = h.Login();
+  qputenv("PATH", path);
+  EXPECT_EQ(result, ftpResultOk) << h.Log().toStdString() << jump.LogText().toStdString();
+  EXPECT_TRUE(jump.LogText().contains(QLatin1String("Accepted publickey for ")))
+      << jump.LogText().toStdString();
+  TFTPListItems items;
+  EXPECT_EQ(h.session->ListFolder(QString(), items), ftpResultOk);
 }
