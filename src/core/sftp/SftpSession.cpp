@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimeZone>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <libssh/callbacks.h>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
@@ -327,6 +329,14 @@ bool TSftpSession::OpenSsh() {
     ssh_options_set(m_ssh, SSH_OPTIONS_USER, user.constData());
   }
   ssh_options_set(m_ssh, SSH_OPTIONS_TIMEOUT, &timeout);
+  if (!m_libraryCallbacks) {
+    m_libraryCallbacks = std::make_unique<ssh_callbacks_struct>();
+    *m_libraryCallbacks = {};
+    m_libraryCallbacks->userdata = this;
+    m_libraryCallbacks->auth_function = &TSftpSession::AskPassphrase;
+    ssh_callbacks_init(m_libraryCallbacks.get());
+  }
+  ssh_set_callbacks(m_ssh, m_libraryCallbacks.get());
   // Every write waits for the server's answer: Nagle's delay on top would cost 40 ms each.
   const int noDelay = 1;
   ssh_options_set(m_ssh, SSH_OPTIONS_NODELAY, &noDelay);
@@ -487,7 +497,27 @@ bool TSftpSession::CheckHostKey() {
   return false;
 }
 
+int TSftpSession::AskPassphrase(const char* prompt, char* buffer, size_t length, int echo,
+                                int verify, void* session) {
+  Q_UNUSED(verify);
+  auto* self = static_cast<TSftpSession*>(session);
+  if (!self->m_mayPrompt || !self->m_callbacks.Prompt || length == 0) return -1;
+  TSftpPrompt question;
+  question.Kind = TSftpPrompt::TKind::Passphrase;
+  question.Host = self->m_host;
+  question.User = self->m_user;
+  question.Question = FromLibrary(prompt);
+  question.Echo = echo != 0;
+  QString answer;
+  if (!self->m_callbacks.Prompt(question, answer)) return -1;
+  const QByteArray bytes = answer.toUtf8();
+  if (size_t(bytes.size()) >= length) return -1;
+  std::memcpy(buffer, bytes.constData(), size_t(bytes.size()) + 1);
+  return 0;
+}
+
 TSftpSession::TAuthOutcome TSftpSession::Authenticate(bool mayPrompt) {
+  m_mayPrompt = mayPrompt;
   int rc = ssh_userauth_none(m_ssh, nullptr);
   if (rc == SSH_AUTH_SUCCESS) {
     Display("~", QStringLiteral("Authenticated without credentials"));

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "core/session/HostKeyInfo.h"
 #include "core/session/RemoteSession.h"
@@ -12,12 +13,13 @@ struct ssh_session_struct;
 struct sftp_session_struct;
 struct sftp_attributes_struct;
 struct ssh_key_struct;
+struct ssh_callbacks_struct;
 class TFTPListItem;
 
-// A question the server asks during login: the password, or one prompt of a
-// keyboard-interactive login with the server's own texts.
+// A question a login asks: the password, one prompt of a keyboard-interactive login with the
+// server's own texts, or the passphrase of a key the server would accept.
 struct TSftpPrompt {
-  enum class TKind : quint8 { Password, KeyboardInteractive };
+  enum class TKind : quint8 { Password, KeyboardInteractive, Passphrase };
   TKind Kind = TKind::Password;
   QString Host;
   QString User;
@@ -146,4 +148,9 @@ class TSftpSession : public IRemoteSession {
   QString m_user;
   QString m_password;  // what worked, for Reconnect
   qint64 m_transferStarted = 0;
+  // Asks for the passphrase of an encrypted key while logging in (when prompts are allowed).
+  std::unique_ptr<ssh_callbacks_struct> m_libraryCallbacks;
+  bool m_mayPrompt = false;
+  static int AskPassphrase(const char* prompt, char* buffer, size_t length, int echo, int verify,
+                           void* session);
 };

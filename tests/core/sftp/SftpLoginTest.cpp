@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QThread>
+#include <thread>
 
 #include "SftpHarness.h"
 #include "core/ftp/FTPListItems.h"
@@ -242,4 +244,66 @@ TEST(SftpLogin, AProxyJumpInTheSshConfigReachesTheServerThroughTheJumpHost) {
       << jump.LogText().toStdString();
   TFTPListItems items;
   EXPECT_EQ(h.session->ListFolder(QString(), items), ftpResultOk);
+}
+
+TEST(SftpLogin, AServerThatNeverGreetsIsNoReplyAndAnAbortEndsTheWait) {
+  // The kernel accepts the connection; nobody ever sends a banner.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  {
+    THarness h(Server());
+    h.endpoint.Port = QString::number(silent.serverPort());
+    h.options.TimeoutSeconds = 1;
+    EXPECT_EQ(h.Login(), ftpResultFailed);
+    EXPECT_EQ(h.session->ConnectFailure().Kind, TConnectFailure::TKind::NoReply)
+        << h.Log().toStdString();
+    EXPECT_FALSE(h.session->LoginRejected());
+  }
+  {
+    THarness h(Server());
+    h.endpoint.Port = QString::number(silent.serverPort());
+    h.options.TimeoutSeconds = 120;  // the abort, not the time-out, must end it
+    std::thread aborter([&h] {
+      QThread::msleep(300);
+      h.abort = true;
+    });
+    const quint8 result = h.Login();
+    aborter.join();
+    EXPECT_EQ(result, ftpResultAborted) << h.Log().toStdString();
+    EXPECT_FALSE(h.session->LoggedIn());
+  }
+}
+
+TEST(SftpLogin, AnEncryptedKeyAsksForItsPassphrase) {
+  SshdServer& server = Server();
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "answered" : "canceled");
+    THarness h(server);
+    h.UseOwnSshFolder(server);
+    QString error;
+    ASSERT_TRUE(testsupport::RunTool(
+        QStringLiteral("ssh-keygen"),
+        {QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("-P"), QString(),
+         QStringLiteral("-N"), QStringLiteral("the phrase"), QStringLiteral("-f"),
+         QDir(h.options.SshFolder).filePath(QStringLiteral("id_ed25519"))},
+        &error))
+        << error.toStdString();
+    QList<TSftpPrompt> asked;
+    h.callbacks.Prompt = [&](const TSftpPrompt& prompt, QString& answer) {
+      asked << prompt;
+      answer = QStringLiteral("the phrase");
+      return answered && prompt.Kind == TSftpPrompt::TKind::Passphrase;
+    };
+    const quint8 result = h.Login();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked[0].Kind, TSftpPrompt::TKind::Passphrase);
+    if (answered) {
+      EXPECT_EQ(result, ftpResultOk) << h.Log().toStdString();
+      EXPECT_TRUE(h.Log().contains(QLatin1String("~ Authenticated with publickey")));
+    } else {
+      // The key was not unlocked; the password the login asks next is canceled too.
+      EXPECT_EQ(result, ftpResultFailed);
+      EXPECT_FALSE(h.Log().contains(QLatin1String("Authenticated")));
+    }
+  }
 }
