@@ -34,9 +34,16 @@ namespace {
 
 // Reads of this size, this many in flight, keep the link busy whatever its round-trip time
 // (2 MiB outstanding), as OpenSSH's own client does with its 64 requests of 32 KiB.
+// Servers may answer with less (32 KiB is all the protocol promises): the session then asks
+// for what the server gives.
 constexpr uint32_t kReadChunk = 64 * 1024;
+constexpr uint32_t kSmallestReadChunk = 4 * 1024;
 constexpr size_t kReadsInFlight = 32;
-constexpr qint64 kWriteChunk = 64 * 1024;
+// Writes wait for their answer one by one (libssh 0.10 has no asynchronous writes), so they
+// are as large as the server takes: what OpenSSH announces with its limits extension, else
+// the 32 KiB every server must accept.
+constexpr qint64 kWriteChunk = 32 * 1024;
+constexpr qint64 kOpenSshWriteChunk = 256 * 1024 - 1024;
 constexpr int kProgressMs = 100;
 
 struct TAttributesFree {
@@ -200,7 +207,9 @@ quint8 TSftpSession::Aborted() {
 
 quint8 TSftpSession::FailSftp(const QString& what) {
   QString reason;
-  if (m_ssh == nullptr || !ssh_is_connected(m_ssh)) {
+  // The server's end of the SFTP channel may close before the connection's own end.
+  if (m_ssh == nullptr || !ssh_is_connected(m_ssh) || m_sftp == nullptr ||
+      ssh_channel_is_closed(m_sftp->channel) || ssh_channel_is_eof(m_sftp->channel)) {
     reason = QStringLiteral("Connection lost");
     if (m_ssh) reason += QStringLiteral(": ") + FromLibrary(ssh_get_error(m_ssh));
     // Files the step still holds are closed before the session goes: the next step (or a
@@ -622,6 +631,7 @@ bool TSftpSession::StartSftp() {
     m_sftp = nullptr;
     return false;
   }
+  m_openSshLimits = sftp_extension_supported(m_sftp, "limits@openssh.com", "1") != 0;
   char* home = sftp_canonicalize_path(m_sftp, ".");
   m_folder = home ? DecodeWireText(QByteArray(home)) : QStringLiteral("/");
   ssh_string_free_char(home);
@@ -922,15 +932,16 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
 
   struct TRead {
     int Id;
-    qint64 Offset;
+    uint32_t Length;
   };
+  uint32_t chunk = kReadChunk;
   std::deque<TRead> inFlight;
   std::vector<char> buffer(kReadChunk);
   // Answers to requests still out are read and dropped, so none is left for later steps.
   const auto drain = [&] {
     while (!inFlight.empty()) {
-      const int rc =
-          sftp_async_read(file.Get(), buffer.data(), kReadChunk, uint32_t(inFlight.front().Id));
+      const int rc = sftp_async_read(file.Get(), buffer.data(), inFlight.front().Length,
+                                     uint32_t(inFlight.front().Id));
       inFlight.pop_front();
       if (rc < 0) break;
     }
@@ -947,18 +958,18 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
   while (!ended) {
     // Past a known size one request more finds the end (or a file that grew).
     while (inFlight.size() < kReadsInFlight && (expected < 0 || requested <= expected)) {
-      const int id = sftp_async_read_begin(file.Get(), kReadChunk);
+      const int id = sftp_async_read_begin(file.Get(), chunk);
       if (id < 0) {
         drain();
         return FailSftp(QStringLiteral("Cannot read %1").arg(remote));
       }
-      inFlight.push_back({id, requested});
-      requested += kReadChunk;
+      inFlight.push_back({id, chunk});
+      requested += chunk;
     }
     if (inFlight.empty()) break;
     const TRead read = inFlight.front();
     inFlight.pop_front();
-    const int got = sftp_async_read(file.Get(), buffer.data(), kReadChunk, uint32_t(read.Id));
+    const int got = sftp_async_read(file.Get(), buffer.data(), read.Length, uint32_t(read.Id));
     if (got < 0) {
       drain();
       return FailSftp(
@@ -974,9 +985,11 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
       return Fail(QStringLiteral("Cannot write %1: %2").arg(part, out.errorString()));
     }
     position += got;
-    if (uint32_t(got) < kReadChunk) {
-      // A short answer before the end: ask again from where it stopped.
+    if (uint32_t(got) < read.Length) {
+      // A short answer: ask again from where it stopped, in pieces of the size the server
+      // gives (or the end is near, and the next answer says so).
       drain();
+      if (uint32_t(got) >= kSmallestReadChunk) chunk = uint32_t(got);
       if (sftp_seek64(file.Get(), quint64(position)) != 0)
         return FailSftp(QStringLiteral("Cannot read %1").arg(remote));
       requested = position;
@@ -1042,10 +1055,11 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   QElapsedTimer sinceProgress;
   sinceProgress.start();
   bool reported = false;
-  std::vector<char> buffer(static_cast<size_t>(kWriteChunk));
+  const qint64 writeChunk = m_openSshLimits ? kOpenSshWriteChunk : kWriteChunk;
+  std::vector<char> buffer(static_cast<size_t>(writeChunk));
   qint64 position = offset;
   for (;;) {
-    const qint64 got = in.read(buffer.data(), kWriteChunk);
+    const qint64 got = in.read(buffer.data(), writeChunk);
     if (got < 0)
       return Fail(QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString()));
     if (got == 0) break;

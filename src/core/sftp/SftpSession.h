@@ -139,7 +139,8 @@ class TSftpSession : public IRemoteSession {
   ssh_session_struct* m_ssh = nullptr;
   sftp_session_struct* m_sftp = nullptr;
   bool m_loginRejected = false;
-  bool m_lost = false;  // the connection broke; dropped by the next step
+  bool m_lost = false;           // the connection broke; dropped by the next step
+  bool m_openSshLimits = false;  // the server takes writes of up to 255 KiB
   TConnectFailure m_connectFailure;
   QString m_systemType;
   QString m_folder;

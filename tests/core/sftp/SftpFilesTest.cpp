@@ -492,6 +492,8 @@ TEST(SftpTransfer, ACutConnectionFailsTheTransferAndAReconnectResumesIt) {
   transfer.RemotePath = h.Remote(QStringLiteral("up.bin"));
   transfer.Resume = false;
   EXPECT_EQ(h.session->Upload(transfer), ftpResultFailed);
+  EXPECT_TRUE(h.session->Outcome().Error.contains(QLatin1String("Connection lost")))
+      << h.session->Outcome().Error.toStdString();
   EXPECT_FALSE(h.session->LoggedIn());
   EXPECT_LT(QFileInfo(h.Disk(QStringLiteral("up.bin"))).size(), content.size());
   ASSERT_EQ(h.session->Reconnect(1, 0), ftpResultOk) << h.Log().toStdString();
