@@ -486,6 +486,8 @@ bool TSftpSession::CheckHostKey() {
   }
   switch (m_callbacks.HostKeyQuestion(info)) {
     case TCertificateAnswer::TrustOnce:
+      // A changed key is used only once the user has replaced the known one.
+      if (changed) break;
       Display("~", QStringLiteral("Host key %1 %2 trusted for this connection")
                        .arg(info.KeyType, info.Fingerprint));
       return true;

@@ -220,6 +220,13 @@ TEST(SftpHostKey, AChangedKeyIsRefusedLoudlyUnlessTheUserReplacesIt) {
   EXPECT_EQ(asked[0].State, THostKeyInfo::TState::Changed);
   EXPECT_EQ(asked[0].KnownIn, known);
 
+  // Trusting it for one connection is no replacement: still refused.
+  answer = TCertificateAnswer::TrustOnce;
+  EXPECT_EQ(h.Login(), ftpResultFailed);
+  EXPECT_TRUE(h.session->Outcome().Error.contains(QLatin1String("CHANGED")));
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_FALSE(QFile::exists(h.options.OwnKnownHosts));
+
   answer = TCertificateAnswer::TrustAlways;
   EXPECT_EQ(h.Login(), ftpResultOk) << h.Log().toStdString();
   h.callbacks.HostKeyQuestion = nullptr;
