@@ -276,11 +276,10 @@ quint8 TSftpSession::Connect(bool mayPrompt, int attempts, int retryDelay) {
   if (m_endpoint.Host.trimmed().isEmpty()) return Fail(QStringLiteral("No host name given"));
   const int tries = qMax(1, attempts);
   for (int attempt = 1;; ++attempt) {
-    bool final = false;
     const quint8 result = ConnectOnce(mayPrompt);
     if (result == ftpResultOk || result == ftpResultAborted) return result;
     // Only failures to reach the server may pass; a refused login or key does not.
-    final = m_loginRejected || m_connectFailure.IsNull();
+    const bool final = m_loginRejected || m_connectFailure.IsNull();
     if (final || attempt >= tries) return result;
     Display("~", QStringLiteral("Retrying in %1 s (attempt %2 of %3)")
                      .arg(retryDelay)
@@ -458,8 +457,14 @@ bool TSftpSession::CheckHostKey() {
   info.Port = QString::number(m_port);
   info.KeyType = THostKeyTrust::KeyType(key.get());
   info.Fingerprint = THostKeyTrust::Fingerprint(key.get());
-  const THostKeyTrust trust({QDir(m_options.SshFolder).filePath(QStringLiteral("known_hosts"))},
-                            m_options.OwnKnownHosts);
+  // The user's file as the config names it (UserKnownHostsFile), else the SSH folder's.
+  QString userFile = QDir(m_options.SshFolder).filePath(QStringLiteral("known_hosts"));
+  char* configured = nullptr;
+  if (ssh_options_get(m_ssh, SSH_OPTIONS_KNOWNHOSTS, &configured) == SSH_OK && configured) {
+    if (*configured) userFile = QFile::decodeName(configured);
+    ssh_string_free_char(configured);
+  }
+  const THostKeyTrust trust({userFile}, m_options.OwnKnownHosts);
   const THostKeyTrust::TVerdict verdict = trust.Check(m_host, m_port, key.get());
   if (verdict.Kind == THostKeyTrust::TVerdict::TKind::Known) return true;
   if (m_options.TrustedFingerprints.contains(info.Fingerprint)) {

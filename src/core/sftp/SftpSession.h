@@ -36,7 +36,8 @@ struct TSftpCallbacks {
   // the endpoint does not hold fails.
   std::function<bool(const TSftpPrompt& prompt, QString& answer)> Prompt;
   // An unknown or changed host key; without it such a key fails the login unless its
-  // fingerprint is among the trusted ones.
+  // fingerprint is among the trusted ones. TrustAlways stores the key in the program's own
+  // file (replacing a changed one there); a changed key takes nothing less.
   std::function<TCertificateAnswer(const THostKeyInfo& key)> HostKeyQuestion;
 };
 

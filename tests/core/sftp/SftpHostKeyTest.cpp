@@ -234,3 +234,29 @@ TEST(SftpHostKey, AChangedKeyIsRefusedLoudlyUnlessTheUserReplacesIt) {
   EXPECT_EQ(ReadFile(known), old);
   EXPECT_EQ(ReadFile(h.options.OwnKnownHosts), server.KnownHostsLine().toUtf8() + '\n');
 }
+
+TEST(SftpHostKey, TheUsersKnownHostsTrustTheKeyWhereverTheConfigPutsThem) {
+  SshdServer& server = Server();
+  for (const char* where : {"ssh folder", "hashed", "UserKnownHostsFile"}) {
+    SCOPED_TRACE(where);
+    THarness h(server);
+    h.UseOwnSshFolder(server);
+    h.options.TrustedFingerprints.clear();
+    const QByteArray line = server.KnownHostsLine().toUtf8() + '\n';
+    QString file = QDir(h.options.SshFolder).filePath(QStringLiteral("known_hosts"));
+    if (QByteArray(where) == "UserKnownHostsFile") {
+      file = h.Local(QStringLiteral("elsewhere/hosts"));
+      ASSERT_TRUE(WriteFile(QDir(h.options.SshFolder).filePath(QStringLiteral("config")),
+                            "Host 127.0.0.1\n  UserKnownHostsFile " + file.toUtf8() + '\n'));
+    }
+    ASSERT_TRUE(WriteFile(file, line));
+    if (QByteArray(where) == "hashed") {
+      QString error;
+      ASSERT_TRUE(testsupport::RunTool(QStringLiteral("ssh-keygen"),
+                                       {QStringLiteral("-H"), QStringLiteral("-f"), file}, &error))
+          << error.toStdString();
+    }
+    EXPECT_EQ(h.Login(), ftpResultOk) << h.Log().toStdString();
+    EXPECT_FALSE(QFile::exists(h.options.OwnKnownHosts));
+  }
+}
