@@ -944,13 +944,17 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
   uint32_t chunk = kReadChunk;
   std::deque<TRead> inFlight;
   std::vector<char> buffer(kReadChunk);
-  // Answers to requests still out are read and dropped, so none is left for later steps.
+  // Answers to requests still out are read and dropped, so none is left for later steps. One
+  // that cannot be read leaves the session out of step with the server: it is dropped.
   const auto drain = [&] {
     while (!inFlight.empty()) {
       const int rc = sftp_async_read(file.Get(), buffer.data(), inFlight.front().Length,
                                      uint32_t(inFlight.front().Id));
       inFlight.pop_front();
-      if (rc < 0) break;
+      if (rc < 0 && rc != SSH_AGAIN) {
+        m_lost = true;
+        break;
+      }
     }
     inFlight.clear();
   };
