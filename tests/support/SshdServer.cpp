@@ -137,6 +137,14 @@ QString SshdServer::KnownHostsLine() const {
 }
 
 void SshdServer::CutConnections() const {
+  SignalConnections(SIGKILL);
+}
+
+void SshdServer::PauseConnections(bool pause) const {
+  SignalConnections(pause ? SIGSTOP : SIGCONT);
+}
+
+void SshdServer::SignalConnections(int signal) const {
   const qint64 listener = m_process.ProcessId();
   if (listener == 0) return;
   // Parents of every process, to find the listener's descendants.
@@ -155,7 +163,7 @@ void SshdServer::CutConnections() const {
   for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
     for (qint64 up = it.value(); up > 1; up = parents.value(up, 0)) {
       if (up == listener) {
-        ::kill(pid_t(it.key()), SIGKILL);
+        ::kill(pid_t(it.key()), signal);
         break;
       }
     }

@@ -48,6 +48,8 @@ class SshdServer {
   // Kills the processes serving the open connections (not the listener): every client sees
   // its connection cut at once, as when a server goes away mid-transfer.
   void CutConnections() const;
+  // Stops (SIGSTOP) or continues (SIGCONT) those processes: a server that stops answering.
+  void PauseConnections(bool pause) const;
   // Lays out `folder` like ~/.ssh for the key user: the client key, and known_hosts trusting
   // the server (for sessions that read their user's SSH folder).
   bool WriteClientSshFolder(const QString& folder) const;
@@ -58,6 +60,8 @@ class SshdServer {
   QString LogText() const;
 
  private:
+  void SignalConnections(int signal) const;
+
   std::unique_ptr<QTemporaryDir> m_dir;
   ServerProcess m_process;
   QString m_root;

@@ -20,6 +20,7 @@
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/PartFile.h"
 #include "core/sftp/HostKeyTrust.h"
+#include "core/sftp/SftpWatchdog.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -206,6 +207,18 @@ quint8 TSftpSession::Aborted() {
 }
 
 quint8 TSftpSession::FailSftp(const QString& what) {
+  switch (m_watch.Fired.load()) {
+    case TSftpWatchdog::kAborted:
+      m_lost = true;
+      return Aborted();
+    case TSftpWatchdog::kTimedOut:
+      m_lost = true;
+      return Fail(QStringLiteral("%1: no reply from the server in %2 s")
+                      .arg(what)
+                      .arg(qMax(1, m_options.TimeoutSeconds)));
+    default:
+      break;
+  }
   QString reason;
   // The server's end of the SFTP channel may close before the connection's own end.
   if (m_ssh == nullptr || !ssh_is_connected(m_ssh) || m_sftp == nullptr ||
@@ -245,6 +258,21 @@ bool TSftpSession::CheckConnected() {
   if (m_sftp != nullptr) return true;
   Fail(QStringLiteral("Not connected"));
   return false;
+}
+
+std::unique_ptr<TSftpWatchdog> TSftpSession::Watch() {
+  m_watch.Fired.store(0);
+  m_watch.WaitingForUser.store(false);
+  return std::make_unique<TSftpWatchdog>(m_ssh ? int(ssh_get_fd(m_ssh)) : -1, m_abort,
+                                         qMax(1, m_options.TimeoutSeconds) * 1000, m_watch);
+}
+
+bool TSftpSession::AskUser(const std::function<bool()>& ask) {
+  m_watch.WaitingForUser.store(true);
+  const bool answered = ask();
+  TSftpWatchdog::Touch(m_watch);
+  m_watch.WaitingForUser.store(false);
+  return answered;
 }
 
 QString TSftpSession::AbsolutePath(const QString& path) const {
@@ -409,6 +437,8 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
     return m_outcome.Result;
   }
   ssh_set_blocking(m_ssh, 1);
+  // Until the login is done; Disconnect stops it before the socket closes.
+  m_connectWatch = Watch();
   QString banner = FromLibrary(ssh_get_serverbanner(m_ssh));
   if (banner.startsWith(QLatin1String("SSH-2.0-"))) banner = banner.mid(8);
   m_systemType = banner;
@@ -434,6 +464,17 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
       Disconnect();
       return AbortRequested() ? Aborted() : Fail(QStringLiteral("Login canceled"));
     case TAuthOutcome::Broken:
+      if (m_watch.Fired.load() == TSftpWatchdog::kAborted) {
+        Disconnect();
+        return Aborted();
+      }
+      if (m_watch.Fired.load() == TSftpWatchdog::kTimedOut) {
+        m_connectFailure.Kind = TConnectFailure::TKind::NoReply;
+        m_connectFailure.Seconds = qMax(1, m_options.TimeoutSeconds);
+        Fail(m_connectFailure.Text(m_host, QString::number(m_port)));
+        Disconnect();
+        return m_outcome.Result;
+      }
       Fail(QStringLiteral("Login failed: %1").arg(FromLibrary(ssh_get_error(m_ssh))));
       Disconnect();
       return m_outcome.Result;
@@ -442,6 +483,7 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
     Disconnect();
     return m_outcome.Result;
   }
+  m_connectWatch.reset();
   return Succeeded();
 }
 
@@ -489,7 +531,12 @@ bool TSftpSession::CheckHostKey() {
     Fail(refusal);
     return false;
   }
-  switch (m_callbacks.HostKeyQuestion(info)) {
+  TCertificateAnswer answer = TCertificateAnswer::Cancel;
+  AskUser([&] {
+    answer = m_callbacks.HostKeyQuestion(info);
+    return true;
+  });
+  switch (answer) {
     case TCertificateAnswer::TrustOnce:
       // A changed key is used only once the user has replaced the known one.
       if (changed) break;
@@ -525,7 +572,7 @@ int TSftpSession::AskPassphrase(const char* prompt, char* buffer, size_t length,
   question.Question = FromLibrary(prompt);
   question.Echo = echo != 0;
   QString answer;
-  if (!self->m_callbacks.Prompt(question, answer)) return -1;
+  if (!self->AskUser([&] { return self->m_callbacks.Prompt(question, answer); })) return -1;
   const QByteArray bytes = answer.toUtf8();
   if (size_t(bytes.size()) >= length) return -1;
   std::memcpy(buffer, bytes.constData(), size_t(bytes.size()) + 1);
@@ -584,7 +631,8 @@ TSftpSession::TAuthOutcome TSftpSession::AuthenticateKeyboard(bool mayPrompt, bo
         answer = known;
         passwordUsed = true;
       } else if (mayPrompt && m_callbacks.Prompt) {
-        if (!m_callbacks.Prompt(prompt, answer)) return TAuthOutcome::Canceled;
+        if (!AskUser([&] { return m_callbacks.Prompt(prompt, answer); }))
+          return TAuthOutcome::Canceled;
         if (!prompt.Echo &&
             prompt.Question.contains(QLatin1String("password"), Qt::CaseInsensitive)) {
           m_password = answer;
@@ -614,7 +662,8 @@ TSftpSession::TAuthOutcome TSftpSession::AuthenticatePassword(bool mayPrompt) {
     prompt.Host = m_host;
     prompt.User = m_user;
     prompt.Question = QStringLiteral("Password: ");
-    if (!m_callbacks.Prompt(prompt, password)) return TAuthOutcome::Canceled;
+    if (!AskUser([&] { return m_callbacks.Prompt(prompt, password); }))
+      return TAuthOutcome::Canceled;
   }
   const QByteArray bytes = password.toUtf8();
   const int rc = ssh_userauth_password(m_ssh, nullptr, bytes.constData());
@@ -648,6 +697,8 @@ bool TSftpSession::StartSftp() {
 }
 
 void TSftpSession::Disconnect() {
+  // Never leave a watchdog holding a socket number the system may give to someone else.
+  m_connectWatch.reset();
   m_lost = false;
   if (m_sftp != nullptr) {
     sftp_free(m_sftp);
@@ -671,6 +722,7 @@ quint8 TSftpSession::Quit() {
 quint8 TSftpSession::ChangeFolder(const QString& folder) {
   if (!CheckConnected() || !CheckPath(folder, QStringLiteral("The folder name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   const QString path = AbsolutePath(folder);
   const TAttributes attributes(sftp_stat(m_sftp, Encoded(path).constData()));
   if (!attributes) return FailSftp(QStringLiteral("Cannot open %1").arg(path));
@@ -762,6 +814,7 @@ bool TSftpSession::FillEntry(const QString& folder, sftp_attributes_struct* attr
 quint8 TSftpSession::ListFolder(const QString& folder, TFTPListItems& items) {
   if (!CheckConnected() || !CheckPath(folder, QStringLiteral("The folder name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   const QString path = AbsolutePath(folder);
   sftp_dir dir = sftp_opendir(m_sftp, Encoded(path).constData());
   if (dir == nullptr) return FailSftp(QStringLiteral("Cannot list %1").arg(path));
@@ -770,6 +823,7 @@ quint8 TSftpSession::ListFolder(const QString& folder, TFTPListItems& items) {
   bool aborted = false;
   while (sftp_attributes next = sftp_readdir(m_sftp, dir)) {
     const TAttributes attributes(next);
+    TSftpWatchdog::Touch(m_watch);
     if (attributes->longname) raw += QByteArray(attributes->longname) + "\r\n";
     auto item = std::make_unique<TFTPListItem>();
     if (FillEntry(path, attributes.get(), *item)) {
@@ -797,6 +851,7 @@ quint8 TSftpSession::ListFolder(const QString& folder, TFTPListItems& items) {
 quint8 TSftpSession::MakeFolder(const QString& path) {
   if (!CheckConnected() || !CheckPath(path, QStringLiteral("The folder name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   const QString absolute = AbsolutePath(path);
   if (sftp_mkdir(m_sftp, Encoded(absolute).constData(), 0755) != SSH_OK)
     return FailSftp(QStringLiteral("Cannot make the folder %1").arg(absolute));
@@ -806,6 +861,7 @@ quint8 TSftpSession::MakeFolder(const QString& path) {
 quint8 TSftpSession::RemoveFolder(const QString& path) {
   if (!CheckConnected() || !CheckPath(path, QStringLiteral("The folder name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   const QString absolute = AbsolutePath(path);
   if (sftp_rmdir(m_sftp, Encoded(absolute).constData()) != SSH_OK)
     return FailSftp(QStringLiteral("Cannot remove the folder %1").arg(absolute));
@@ -817,6 +873,7 @@ quint8 TSftpSession::RemoveFolder(const QString& path) {
 quint8 TSftpSession::Delete(const QString& path) {
   if (!CheckConnected() || !CheckPath(path, QStringLiteral("The file name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   const QString absolute = AbsolutePath(path);
   if (sftp_unlink(m_sftp, Encoded(absolute).constData()) != SSH_OK)
     return FailSftp(QStringLiteral("Cannot delete %1").arg(absolute));
@@ -827,6 +884,7 @@ quint8 TSftpSession::Rename(const QString& from, const QString& to) {
   if (!CheckConnected() || !CheckPath(from, QStringLiteral("The name")) ||
       !CheckPath(to, QStringLiteral("The new name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   const QString source = AbsolutePath(from);
   const QString target = AbsolutePath(to);
   // Plain SFTP rename: a target that exists makes it fail instead of being replaced.
@@ -837,6 +895,7 @@ quint8 TSftpSession::Rename(const QString& from, const QString& to) {
 
 quint8 TSftpSession::ChangePermissions(const QString& path, const QString& mode) {
   if (!CheckConnected() || !CheckPath(path, QStringLiteral("The name"))) return m_outcome.Result;
+  const auto watch = Watch();
   bool ok = false;
   const uint bits = mode.trimmed().toUInt(&ok, 8);
   if (!ok || mode.trimmed().isEmpty() || bits > 07777)
@@ -851,6 +910,7 @@ quint8 TSftpSession::FileFacts(const QString& path, TTargetFileFacts& facts) {
   facts = TTargetFileFacts();
   if (!CheckConnected() || !CheckPath(path, QStringLiteral("The file name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   const QString absolute = AbsolutePath(path);
   const TAttributes attributes(sftp_stat(m_sftp, Encoded(absolute).constData()));
   if (!attributes) return FailSftp(QStringLiteral("Cannot read the facts of %1").arg(absolute));
@@ -864,6 +924,7 @@ quint8 TSftpSession::FileFacts(const QString& path, TTargetFileFacts& facts) {
 quint8 TSftpSession::SetFileTime(const QString& path, const QDateTime& utc) {
   if (!CheckConnected() || !CheckPath(path, QStringLiteral("The file name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   if (!utc.isValid()) return Fail(QStringLiteral("No valid time given"));
   const QString absolute = AbsolutePath(path);
   timeval times[2] = {};
@@ -877,6 +938,7 @@ quint8 TSftpSession::SetFileTime(const QString& path, const QDateTime& utc) {
 quint8 TSftpSession::Download(const TSessionTransfer& transfer) {
   if (!CheckConnected() || !CheckPath(transfer.RemotePath, QStringLiteral("The file name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   if (transfer.LocalPath.isEmpty()) return Fail(QStringLiteral("No local file given"));
   const QString remote = AbsolutePath(transfer.RemotePath);
   QString target = QDir::current().absoluteFilePath(transfer.LocalPath);
@@ -996,6 +1058,7 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
       return Fail(QStringLiteral("Cannot write %1: %2").arg(part, out.errorString()));
     }
     position += got;
+    TSftpWatchdog::Touch(m_watch);
     if (uint32_t(got) < read.Length) {
       // A short answer: ask again from where it stopped, in pieces of the size the server
       // gives (or the end is near, and the next answer says so).
@@ -1032,6 +1095,7 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
 quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   if (!CheckConnected() || !CheckPath(transfer.RemotePath, QStringLiteral("The file name")))
     return m_outcome.Result;
+  const auto watch = Watch();
   const QString remote = AbsolutePath(transfer.RemotePath);
   QFile in(transfer.LocalPath);
   if (!in.open(QIODevice::ReadOnly))
@@ -1082,6 +1146,7 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
                             .arg(remote)
                             .arg(position + written));
       written += rc;
+      TSftpWatchdog::Touch(m_watch);
     }
     position += got;
     if (AbortRequested()) return Aborted();

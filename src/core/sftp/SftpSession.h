@@ -8,6 +8,7 @@
 
 #include "core/session/HostKeyInfo.h"
 #include "core/session/RemoteSession.h"
+#include "core/sftp/SftpWatchdog.h"
 
 struct ssh_session_struct;
 struct sftp_session_struct;
@@ -121,6 +122,10 @@ class TSftpSession : public IRemoteSession {
   // False (the step failed) when a path may not be sent.
   bool CheckPath(const QString& path, const QString& what);
   bool CheckConnected();
+  // Watches the step that calls it until it returns (see TSftpWatchdog).
+  std::unique_ptr<TSftpWatchdog> Watch();
+  // Runs a question to the user; the server's silence meanwhile is no failure.
+  bool AskUser(const std::function<bool()>& ask);
   bool AbortRequested() const { return m_abort.load(std::memory_order_relaxed); }
   void Display(const char* kind, const QString& text) const;
   void ReportProgress(qint64 position, qint64 transferred) const;
@@ -142,6 +147,8 @@ class TSftpSession : public IRemoteSession {
   bool m_loginRejected = false;
   bool m_lost = false;           // the connection broke; dropped by the next step
   bool m_openSshLimits = false;  // the server takes writes of up to 255 KiB
+  TSftpWatchdog::TState m_watch;
+  std::unique_ptr<TSftpWatchdog> m_connectWatch;
   TConnectFailure m_connectFailure;
   QString m_systemType;
   QString m_folder;

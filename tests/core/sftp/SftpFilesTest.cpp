@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
+#include <thread>
 
 #include "SftpHarness.h"
 #include "core/ftp/FTPListItems.h"
@@ -501,4 +503,55 @@ TEST(SftpTransfer, ACutConnectionFailsTheTransferAndAReconnectResumesIt) {
   transfer.Resume = true;
   ASSERT_EQ(h.session->Upload(transfer), ftpResultOk) << h.Log().toStdString();
   EXPECT_TRUE(ReadFile(h.Disk(QStringLiteral("up.bin"))) == content);
+}
+
+TEST(SftpTransfer, AServerThatStopsAnsweringFailsTheStepByTheTimeOutOrTheAbort) {
+  TFilesHarness h(QStringLiteral("stall"));
+  const QByteArray content = RandomBytes(8 * 1024 * 1024);
+  ASSERT_TRUE(WriteFile(h.Disk(QStringLiteral("file.bin")), content));
+  const QString target = h.Local(QStringLiteral("file.bin"));
+  for (const bool abort : {false, true}) {
+    SCOPED_TRACE(abort ? "abort" : "time-out");
+    QFile::remove(target);
+    QFile::remove(PartFileName(target));
+    h.session->Quit();
+    h.options.TimeoutSeconds = abort ? 120 : 2;  // the abort must end it, not the time-out
+    ASSERT_EQ(h.Login(), ftpResultOk) << h.Log().toStdString();
+    bool paused = false;
+    std::thread aborter;
+    h.session->Progress = [&](qint64, qint64, double) {
+      if (paused) return;
+      Server().PauseConnections(true);
+      paused = true;
+      // Set while the server is silent: seen only once the blocked wait ends.
+      if (abort)
+        aborter = std::thread([&h] {
+          QThread::msleep(300);
+          h.abort = true;
+        });
+    };
+    TSessionTransfer transfer;
+    transfer.RemotePath = h.Remote(QStringLiteral("file.bin"));
+    transfer.LocalPath = target;
+    // Everything in flight arrives before the server stops; the next wait is the silent one.
+    const quint8 result = h.session->Download(transfer);
+    if (aborter.joinable()) aborter.join();
+    Server().PauseConnections(false);
+    h.abort = false;
+    if (abort) {
+      EXPECT_EQ(result, ftpResultAborted) << h.Log().toStdString();
+    } else {
+      EXPECT_EQ(result, ftpResultFailed);
+      EXPECT_TRUE(
+          h.session->Outcome().Error.endsWith(QLatin1String("no reply from the server in 2 s")))
+          << h.session->Outcome().Error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(h.session->LoggedIn());
+    ASSERT_EQ(h.session->Reconnect(1, 0), ftpResultOk) << h.Log().toStdString();
+    h.session->Progress = nullptr;
+    transfer.Resume = true;
+    ASSERT_EQ(h.session->Download(transfer), ftpResultOk) << h.Log().toStdString();
+    EXPECT_TRUE(ReadFile(target) == content);
+  }
 }
