@@ -555,3 +555,32 @@ TEST(SftpTransfer, AServerThatStopsAnsweringFailsTheStepByTheTimeOutOrTheAbort) 
     EXPECT_TRUE(ReadFile(target) == content);
   }
 }
+
+TEST(SftpTransfer, AnUploadToAServerThatStopsAnsweringFailsByTheTimeOut) {
+  TFilesHarness h(QStringLiteral("upstall"));
+  const QByteArray content = RandomBytes(8 * 1024 * 1024);
+  const QString local = h.Local(QStringLiteral("up.bin"));
+  ASSERT_TRUE(WriteFile(local, content));
+  h.session->Quit();
+  h.options.TimeoutSeconds = 2;
+  ASSERT_EQ(h.Login(), ftpResultOk) << h.Log().toStdString();
+  bool paused = false;
+  h.session->Progress = [&](qint64, qint64, double) {
+    if (!paused) Server().PauseConnections(true);
+    paused = true;
+  };
+  TSessionTransfer transfer;
+  transfer.RemotePath = h.Remote(QStringLiteral("up.bin"));
+  transfer.LocalPath = local;
+  const quint8 result = h.session->Upload(transfer);
+  Server().PauseConnections(false);
+  EXPECT_EQ(result, ftpResultFailed);
+  EXPECT_TRUE(h.session->Outcome().Error.endsWith(QLatin1String("no reply from the server in 2 s")))
+      << h.session->Outcome().Error.toStdString();
+  EXPECT_FALSE(h.session->LoggedIn());
+  ASSERT_EQ(h.session->Reconnect(1, 0), ftpResultOk) << h.Log().toStdString();
+  h.session->Progress = nullptr;
+  transfer.Resume = true;
+  ASSERT_EQ(h.session->Upload(transfer), ftpResultOk) << h.Log().toStdString();
+  EXPECT_TRUE(ReadFile(h.Disk(QStringLiteral("up.bin"))) == content);
+}
