@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "SftpHarness.h"
+#include "core/common/WireText.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/PartFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -583,4 +585,29 @@ TEST(SftpTransfer, AnUploadToAServerThatStopsAnsweringFailsByTheTimeOut) {
   transfer.Resume = true;
   ASSERT_EQ(h.session->Upload(transfer), ftpResultOk) << h.Log().toStdString();
   EXPECT_TRUE(ReadFile(h.Disk(QStringLiteral("up.bin"))) == content);
+}
+
+TEST(SftpListing, ANameInAnotherEncodingGoesBackAsTheServersBytes) {
+  TFilesHarness h(QStringLiteral("latin1"));
+  // "café" in ISO 8859-1: no valid UTF-8.
+  const QByteArray raw = QFile::encodeName(h.folder) + "/caf\xe9";
+  {
+    // Made through the system call: Qt would encode the name as UTF-8.
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "latin", 5), 5);
+    ::close(fd);
+  }
+  TFTPListItems items;
+  ASSERT_EQ(h.session->ListFolder(h.folder, items), ftpResultOk);
+  ASSERT_EQ(items.Count(), 1);
+  const QString name = items[0]->Name;
+  EXPECT_EQ(EncodeWireText(name), QByteArray("caf\xe9"));
+  TSessionTransfer transfer;
+  transfer.RemotePath = h.folder + QLatin1Char('/') + name;
+  transfer.LocalPath = h.Local(QStringLiteral("cafe"));
+  ASSERT_EQ(h.session->Download(transfer), ftpResultOk) << h.Log().toStdString();
+  EXPECT_EQ(ReadFile(transfer.LocalPath), "latin");
+  EXPECT_EQ(h.session->Rename(transfer.RemotePath, h.Remote(QStringLiteral("cafe"))), ftpResultOk);
+  EXPECT_TRUE(QFileInfo::exists(h.Disk(QStringLiteral("cafe"))));
 }
