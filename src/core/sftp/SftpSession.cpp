@@ -405,6 +405,7 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
   Disconnect();
   m_connectFailure = TConnectFailure();
   m_outcome = TSessionOutcome();
+  m_systemType.clear();
   if (!OpenSsh()) return m_outcome.Result;
   const QString where = QStringLiteral("%1:%2").arg(m_host).arg(m_port);
   Display("~", QStringLiteral("Connecting to %1").arg(where));
@@ -425,8 +426,10 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
       QThread::msleep(20);
       continue;
     }
-    pollfd wait{fd, POLLIN | POLLOUT, 0};
-    ::poll(&wait, 1, 50);
+    // Readable is what the key exchange waits for; a connect still under way shows within
+    // the short wait too.
+    pollfd wait{fd, POLLIN, 0};
+    ::poll(&wait, 1, 10);
   }
   if (rc != SSH_OK) {
     const QString text =
