@@ -84,8 +84,8 @@ class TExplorerPairing : public QObject {
   TPairedExplorer* Remote() const { return m_remote; }
   bool Comparing() const { return m_compare; }
   bool SyncBrowsing() const { return m_syncBrowse; }
-  // A comparison runs in the background; the marks shown are the last one's.
-  bool CompareRunning() const { return m_running; }
+  // A comparison runs in the background or is about to; the marks shown are the last one's.
+  bool CompareRunning() const { return m_running || m_comparePending; }
   // Exact times asked of the server and not yet answered.
   int TimesWaiting() const;
   const TCompareMarks& Marks() const { return m_marks; }
