@@ -1,5 +1,6 @@
 #include "core/sync/ExactTimeProbe.h"
 
+#include "core/common/ControlChars.h"
 #include "core/sync/RemoteTimeReader.h"
 #include "core/sync/ServerClock.h"
 
@@ -33,13 +34,18 @@ QString TExactTimeProbe::StopReason() const {
 
 void TExactTimeProbe::Cancel() {
   m_reader->Cancel();
+  // What was never answered does not count against the folder's bound.
+  m_askedInFolder -= int(m_asking.size());
   m_asking.clear();
   if (m_clock == TClock::Asking) m_clock = TClock::ToTell;
 }
 
 void TExactTimeProbe::Probe(const QString& folder, const std::optional<TFTPListItem>& sample,
                             const std::vector<TSyncEntry>& wanted) {
-  if (!m_reader->StopReason().isEmpty() || m_clock == TClock::Asking) return;
+  // A folder whose path no command can carry is not asked about.
+  if (!m_reader->StopReason().isEmpty() || m_clock == TClock::Asking ||
+      !LineBreakReason(folder).isEmpty())
+    return;
   if (folder != m_folder) {
     Cancel();
     m_folder = folder;

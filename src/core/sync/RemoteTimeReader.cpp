@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/client/ThreadedFTPClient.h"
+#include "core/common/ControlChars.h"
 #include "core/sync/ServerClock.h"
 
 TFTPClientProperties LoginOf(const TFTPClientProperties& connection) {
@@ -79,6 +80,12 @@ void TRemoteTimeReader::Next() {
   }
   m_current = m_queue.front();
   m_queue.pop_front();
+  if (!LineBreakReason(m_current).isEmpty()) {
+    // Never sent (the engine would refuse it too): the server cannot be asked.
+    m_busy = false;
+    Q_EMIT Told(std::exchange(m_current, QString()), -1);
+    return Next();
+  }
   m_client->LocalFileName = QStringLiteral("MDTM ") + m_current;
   m_client->Quote();
 }

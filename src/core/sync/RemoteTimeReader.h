@@ -25,7 +25,8 @@ class TRemoteTimeReader : public QObject {
   explicit TRemoteTimeReader(const TFTPClientProperties& login, QObject* parent = nullptr);
   ~TRemoteTimeReader() override;
 
-  // Queues MDTM of the file at `path` (absolute); nothing once the reader has stopped.
+  // Queues MDTM of the file at `path` (absolute); nothing once the reader has stopped. A path
+  // with a line break or NUL is told "cannot tell" without being sent.
   void Ask(const QString& path);
   // Drops the questions not answered yet: none of them is told, not even the one on its way
   // (it is a single short reply, so the connection stays for the next questions).

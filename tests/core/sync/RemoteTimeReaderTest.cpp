@@ -76,15 +76,19 @@ TEST(RemoteTimeReader, TellsEachTimeInOrderAndStopsWhereTheServerHasNoMdtm) {
   server.Always(QStringLiteral("MDTM /d/b.txt"), "213 20260102081600.250\r\n");
   server.Always(QStringLiteral("MDTM /d/c.txt"), "500 Unknown command.\r\n");
   ReaderFixture f(server);
-  for (const char* path : {"/d/a.txt", "/d/gone.txt", "/d/213 20990101000000", "/d/b.txt"})
+  for (const char* path :
+       {"/d/a.txt", "/d/gone.txt", "/d/213 20990101000000", "/d/bad\r\nDELE x", "/d/b.txt"})
     f.reader.Ask(QString::fromUtf8(path));
-  EXPECT_EQ(f.reader.Waiting(), 4);
-  ASSERT_TRUE(PumpUntil([&] { return f.told.size() == 4; }))
+  EXPECT_EQ(f.reader.Waiting(), 5);
+  ASSERT_TRUE(PumpUntil([&] { return f.told.size() == 5; }))
       << server.Received().join(" | ").toStdString();
   EXPECT_EQ(f.told, (TTold{{"/d/a.txt", 1767341730},
                            {"/d/gone.txt", -1},
                            {"/d/213 20990101000000", -1},
+                           {"/d/bad\r\nDELE x", -1},
                            {"/d/b.txt", 1767341760}}));
+  // A path no command can carry is never sent.
+  EXPECT_TRUE(server.Received().filter(QStringLiteral("DELE")).isEmpty());
   EXPECT_EQ(f.reader.Waiting(), 0);
   EXPECT_TRUE(f.reader.StopReason().isEmpty());
   EXPECT_FALSE(server.Received().contains(QStringLiteral("CWD /elsewhere")));
@@ -98,7 +102,7 @@ TEST(RemoteTimeReader, TellsEachTimeInOrderAndStopsWhereTheServerHasNoMdtm) {
   // Nothing more is asked once it stopped, and nothing is told for the refused question.
   f.reader.Ask(QStringLiteral("/d/a.txt"));
   EXPECT_EQ(f.reader.Waiting(), 0);
-  EXPECT_EQ(f.told.size(), 4u);
+  EXPECT_EQ(f.told.size(), 5u);
   EXPECT_EQ(TimeQuestions(server).size(), 5);
 }
 

@@ -11,6 +11,7 @@
 
 #include "../AccessibleNames.h"
 #include "RemoteWindowFixture.h"
+#include "core/sync/ExactTimeProbe.h"
 #include "support/PyFtpdServer.h"
 #include "support/ScriptedFtpServer.h"
 #include "ui/local/LocalExpActions.h"
@@ -385,6 +386,36 @@ TEST_F(ExplorerPairingTest, CompareAsksTheClockOnceAndThenOnlyTheOpenPairs) {
   EXPECT_EQ(RemoteIndex(remote, "newer_there.txt").data(kCompareMarkRole).toString(),
             M::Symbols(M::NewerRemote, false));
   EXPECT_EQ(TimeQuestions().size(), 5);
+}
+
+// More open pairs than a folder's bound: only the bound is asked, the rest stay counted in
+// the note, and a comparison started by the answers asks no more.
+TEST_F(ExplorerPairingTest, AFolderAsksAtMostItsBoundAndCountsTheRest) {
+  QDateTime base = QDateTime::currentDateTime().addSecs(-3 * 3600);
+  base.setTime(QTime(base.time().hour(), base.time().minute()));
+  constexpr int kFiles = TExactTimeProbe::kMaxPerFolder + 7;
+  QByteArray listing;
+  for (int i = 0; i < kFiles; ++i) {
+    const QByteArray name = "f" + QByteArray::number(i) + ".txt";
+    ASSERT_NO_FATAL_FAILURE(LocalFile(QString::fromLatin1(name), 4, base.addSecs(30)));
+    listing += ListLine("-", 4, base.addSecs(-15 * 60), name.constData());
+  }
+  ServeListing(listing);
+  scripted->Always("MDTM", TimeReply(base.addSecs(30)));
+  OpenLocal(localRoot);
+  TSiteProperties* site = QuickSite(scripted->Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  site->ServerTimeOffset = 15;  // set: no clock to tell
+  TRemoteExpForm* remote = Open(site);
+  WAIT_UNTIL(Listed(remote), kWait);
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Settled() && TimeQuestions().size() >= TExactTimeProbe::kMaxPerFolder; },
+      kWait));
+  ASSERT_TRUE(PumpUntil([&] { return Settled(); }, kWait));
+  EXPECT_EQ(TimeQuestions().size(), TExactTimeProbe::kMaxPerFolder);
+  EXPECT_TRUE(remote->CompareLegend->Note().endsWith(QStringLiteral(": 7")))
+      << remote->CompareLegend->Note().toStdString();
 }
 
 // Compare turned off while the answers are on their way: the marks go, the rest is never
