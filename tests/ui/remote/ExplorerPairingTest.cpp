@@ -418,6 +418,44 @@ TEST_F(ExplorerPairingTest, AFolderAsksAtMostItsBoundAndCountsTheRest) {
       << remote->CompareLegend->Note().toStdString();
 }
 
+// Another folder shown while the answers are on their way: the questions about the folder
+// before are dropped, the new folder's files are all asked.
+TEST_F(ExplorerPairingTest, AnotherFolderShownDropsTheQuestionsAboutTheOneBefore) {
+  QDateTime base = QDateTime::currentDateTime().addSecs(-3 * 3600);
+  base.setTime(QTime(base.time().hour(), base.time().minute()));
+  constexpr int kFiles = 12;
+  QByteArray listing = ListLine("d", 0, base, "a") + ListLine("d", 0, base, "b");
+  for (int i = 0; i < kFiles; ++i) {
+    const QByteArray name = "f" + QByteArray::number(i) + ".txt";
+    ASSERT_NO_FATAL_FAILURE(LocalFile(QString::fromLatin1(name), 4, base.addSecs(30)));
+    listing += ListLine("-", 4, base.addSecs(-15 * 60), name.constData());
+  }
+  ServeListing(listing);
+  scripted->Always("MDTM", ScriptedReply().Delay(100).Send(TimeReply(base.addSecs(30))));
+  OpenLocal(localRoot);
+  TSiteProperties* site = QuickSite(scripted->Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  site->ServerTimeOffset = 15;
+  TRemoteExpForm* remote = Open(site);
+  ASSERT_NE(Show(remote, QStringLiteral("/a")), nullptr);
+  const auto askedIn = [&](const char* folder) {
+    return TimeQuestions().filter(QStringLiteral("MDTM ") + QLatin1String(folder)).size();
+  };
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
+  ASSERT_TRUE(PumpUntil([&] { return askedIn("/a/") >= 2; }, kWait));
+
+  ASSERT_NE(Show(remote, QStringLiteral("/b")), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Settled() && askedIn("/b/") >= kFiles; }, kWait))
+      << TimeQuestions().join(", ").toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return Settled(); }, kWait));
+  EXPECT_LT(askedIn("/a/"), kFiles);
+  EXPECT_EQ(askedIn("/b/"), kFiles);
+  EXPECT_EQ(TimeQuestions().removeDuplicates(), 0);
+  // Every pair is told the same now: nothing left to count.
+  EXPECT_EQ(remote->CompareLegend->Note(), QString());
+  EXPECT_EQ(RemoteIndex(remote, "f0.txt").data(kCompareMarkRole).toString(), QString());
+}
+
 // Compare turned off while the answers are on their way: the marks go, the rest is never
 // asked, and the window stays usable.
 TEST_F(ExplorerPairingTest, CompareOffMidProbeAsksNothingMore) {
