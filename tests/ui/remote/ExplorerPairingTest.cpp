@@ -477,7 +477,12 @@ TEST_F(ExplorerPairingTest, CompareOffMidProbeAsksNothingMore) {
   WAIT_UNTIL(Listed(remote), kWait);
   ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
   ASSERT_TRUE(PumpUntil([&] { return TimeQuestions().size() >= 2; }, kWait));
-  EXPECT_TRUE(remote->CompareLegend->Note().startsWith(QStringLiteral("Asking the server")))
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        return remote->CompareLegend->Note().startsWith(
+            QStringLiteral("Asking the server for exact file times: "));
+      },
+      kWait))
       << remote->CompareLegend->Note().toStdString();
 
   ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
