@@ -23,7 +23,6 @@ class TExactTimes {
   // Gives the files of `folder` (a path ending in "/") the exact times recorded for them as
   // they are listed now.
   void Refine(const QString& folder, std::vector<TSyncEntry>& entries) const;
-  int Count() const { return int(m_times.size()); }
   void Clear() { m_times.clear(); }
 
  private:
