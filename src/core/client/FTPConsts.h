@@ -4,14 +4,10 @@
 #include <functional>
 
 #include "core/common/FtpTransferType.h"
+#include "core/session/SessionTypes.h"
 
 class TThreadedFTPClient;
 struct TCertificateInfo;
-
-// The user's answer to a certificate the system does not trust.
-enum class TCertificateAnswer { Cancel, TrustOnce, TrustAlways };
-
-enum TFTPAuthenticate { ftpAuthUserName = 0, ftpAuthPassword = 1 };
 
 using TFTPDisplayEvent = std::function<void(TThreadedFTPClient* Sender, const QString& Msg)>;
 using TFTPTransferStatusEvent = std::function<void(TThreadedFTPClient* Sender, qint64 position,
@@ -46,6 +42,3 @@ enum TFTPClientRequest : int {
   rqMove = 1142,
   rqKeepAlive = 1143,  // sent by the client itself while idle
 };
-
-// Outcome of a request as LastResult reports it.
-enum : quint8 { ftpResultOk = 0, ftpResultFailed = 1, ftpResultAborted = 2 };

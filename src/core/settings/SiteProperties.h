@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/common/FtpTransferType.h"
+#include "core/session/ServerEndpoint.h"
 #include "core/settings/RegistryStore.h"
 
 class TSiteBookNode;  // defined by the site book
@@ -18,6 +19,7 @@ enum class TPasswordPlace {
 // its tree node's caption, not a field here.
 class TSiteProperties {
  public:
+  TRemoteProtocol Protocol = TRemoteProtocol::Ftp;
   QString HostName;
   qint32 Port = 21;
   QString UserName;
