@@ -114,10 +114,9 @@ std::unique_ptr<TFtpSession> TFTPCarrierThread::MakeSession() {
   auto session = std::make_unique<TFtpSession>(
       *this, TFtpSession::TLogStyle::Carrier, [this](const QString& line) { Display(line); },
       m_outcome);
-  session->Engine().OnTransferState = [this](TCustomFtpClientEx*, qint64 position,
-                                             qint64 transfered, double elapsed) {
+  session->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
     TThreadedFTPCarrier* o = m_owner;
-    InformProgress({position, transfered, elapsed}, [o](const TProgress& p) {
+    InformProgress({position, transferred, elapsed}, [o](const TProgress& p) {
       if (o->OnTransferStatus) o->OnTransferStatus(p.Position, p.Transferred, p.Elapsed);
     });
   };
@@ -177,10 +176,11 @@ void TFTPCarrierThread::Dispatch(int request) {
   m_inRequest = true;
   m_keepSessions = false;
   m_failureMayPass = false;
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
   m_explored.clear();
   m_question.reset();
-  m_src->LoginRejected = m_dest->LoginRejected = false;  // a pooled session's earlier login
+  m_src->SetLoginRejected(false);  // a pooled session's earlier login
+  m_dest->SetLoginRejected(false);
   CopyInput();
   PrepareSession(*m_src, true);
   PrepareSession(*m_dest, false);
@@ -194,14 +194,14 @@ void TFTPCarrierThread::Dispatch(int request) {
       side->Engine().Abort();
       PrepareSession(*side, side == m_src.get());
     }
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
     m_explored.clear();
     m_question.reset();
     RunRequest(request);
   }
   // Judged by the step's own text, before the item's path is put in front of it.
-  m_failureMayPass = Result() == ftpResultFailed && !m_src->LoginRejected &&
-                     !m_dest->LoginRejected && TRetryPolicy::MayPass(m_outcome.Error);
+  m_failureMayPass = Result() == ftpResultFailed && !m_src->LoginRejected() &&
+                     !m_dest->LoginRejected() && TRetryPolicy::MayPass(m_outcome.Error);
   // Uploads are named by their local file, everything else by the server's.
   const bool upload = request == TThreadedFTPCarrier::rqCarryUpload ||
                       request == TThreadedFTPCarrier::rqExploreUpload;
@@ -295,10 +295,10 @@ void TFTPCarrierThread::FireDone(int request) {
   const bool mayPass = m_outcome.Result == ftpResultFailed && m_failureMayPass;
   QString rejected;
   if (m_outcome.Result == ftpResultFailed) {
-    if (m_src->LoginRejected) {
+    if (m_src->LoginRejected()) {
       rejected =
           CarrierLoginKey(m_in.SrcHostName, m_in.SrcPort, m_in.SrcUserName, m_in.SrcPassword);
-    } else if (m_dest->LoginRejected) {
+    } else if (m_dest->LoginRejected()) {
       rejected =
           CarrierLoginKey(m_in.DestHostName, m_in.DestPort, m_in.DestUserName, m_in.DestPassword);
     }
@@ -326,13 +326,13 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
   if (side.LoggedIn()) {
     reuse.Pooled = true;
     reuse.Mark = side.ReplyCount;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
     return;
   }
   reuse.Fresh = true;
   if (&side == m_src.get()) m_sourceResumes = false;
   if (&side == m_dest.get()) m_noMfmtSaid = false;
-  TFtpSession::TLoginPolicy policy;
+  TSessionLoginPolicy policy;
   policy.Attempts = m_in.ConnectRetry;
   policy.ReportRetries = true;
   // A missing password (an item restored from the stored queue without a site to take it
@@ -350,7 +350,7 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
                                           "Login failed: %1 asks a password for %2 and the item "
                                           "has none (the stored queue keeps no passwords)")
                   .arg(e.HostName, e.UserName));
-    side.LoginRejected = true;
+    side.SetLoginRejected(true);
     side.Display(side.Line("!", side.Error));
     return false;
   };
@@ -507,7 +507,7 @@ void TFTPCarrierThread::CarryDownload() {
     question.CanResume = m_sourceResumes && binary;
     if (m_src->RemoteFileFacts(remote, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
     serverTime = question.SourceFacts.Modified;
     if (question.SourceFacts.Size < 0) question.SourceFacts.Size = m_in.FileSize;
     if (question.SourceFacts.Size >= 0) expected = question.SourceFacts.Size;
@@ -517,7 +517,7 @@ void TFTPCarrierThread::CarryDownload() {
     if (m_src->Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
     if (Result() == ftpResultOk) expected = e.SizeResult;
     if (Lost(*m_src)) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
   }
   // What an earlier try of this download left is continued where the server can restart,
   // unless the user chose to start again.
@@ -548,7 +548,7 @@ void TFTPCarrierThread::KeepDownloadTime(const QString& local, const QString& re
     const QString reply = m_src->Engine().LastResponse;
     if (reply.startsWith(QLatin1String("213"))) time = ParseMdtmResult(reply);
     // A refused MDTM leaves the download as done as it was.
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
   }
   // The start of the listed minute or day still lies within what the listing said.
   if (!time.isValid() && precision != TListedTimePrecision::None)
@@ -589,7 +589,7 @@ void TFTPCarrierThread::KeepUploadTime(const QString& local, const QString& remo
                               .arg(OneLine(remote), reply.trimmed())));
   }
   // The upload is done whatever the server said to its time.
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
 }
 
 bool TFTPCarrierThread::RemoteTargetExists(const QString& path) {
@@ -621,7 +621,7 @@ void TFTPCarrierThread::CarryUpload() {
   if (m_dest->RemoteFileFacts(remote, question.TargetFacts) == ftpResultAborted) return;
   if (Lost(*m_dest)) return;
   const bool exists = RemoteTargetExists(remote);
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
   bool resume = false;
   if (exists) {
     question.Source = local;
@@ -632,7 +632,7 @@ void TFTPCarrierThread::CarryUpload() {
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
     const bool carry = SettleTarget(question, taken, *m_dest, remote, resume);
     if (Result() == ftpResultAborted || !carry) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
   }
   e.HostFileName = remote;
   e.SetLocalFileName(local);
@@ -666,7 +666,7 @@ void TFTPCarrierThread::CarryServerToServer() {
   if (m_dest->RemoteFileFacts(target, question.TargetFacts) == ftpResultAborted) return;
   if (Lost(*m_dest)) return;
   const bool exists = RemoteTargetExists(target);
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
   if (exists) {
     question.Source = m_in.SrcHostName + source;
     question.Target = target;
@@ -674,11 +674,11 @@ void TFTPCarrierThread::CarryServerToServer() {
     question.CanResume = m_sourceResumes && Binary(m_in.SrcTransferType);
     if (m_src->RemoteFileFacts(source, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
     const bool carry = SettleTarget(question, taken, *m_dest, target, resume);
     if (Result() == ftpResultAborted || !carry) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
   }
   CopyBetween(source, target, resume);
 }
@@ -842,7 +842,7 @@ QString TFTPCarrierThread::ServerFolder(const QString& folder) {
   if (m_src->Run(&TFtpClientEx::PwdAsync) == ftpResultAborted) return QString();
   const QString here =
       Result() == ftpResultOk && e.DirResult.startsWith(QLatin1Char('/')) ? e.DirResult : folder;
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
   return QDir::cleanPath(here);
 }
 

@@ -117,7 +117,7 @@ class TFTPCarrierThread : public TEngineWorker {
 
   TThreadedFTPCarrier* m_owner;
   TFTPCarrierProperties m_in;  // the carrier's properties as the request started
-  TFtpSession::TOutcome m_outcome;
+  TSessionOutcome m_outcome;
   std::unique_ptr<TFtpSession> m_src;
   std::unique_ptr<TFtpSession> m_dest;
   std::vector<std::unique_ptr<TFTPCarryItem>> m_explored;

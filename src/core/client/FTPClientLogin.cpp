@@ -15,14 +15,15 @@ void TFTPClientThread::DoConnect() {
   e.LsOption = m_in.LsOption;
   e.Encryption = m_in.Encryption;
   m_session->TrustedFingerprints << m_in.TrustedFingerprints;
-  TFtpSession::TLoginPolicy policy;
+  TSessionLoginPolicy policy;
   policy.Attempts = m_in.LoginRetry;
   policy.RetryDelay = m_in.ReloginDelay;
   policy.Prompt = [this](TFTPAuthenticate kind) { return Prompt(kind); };
-  if (m_session->Login(policy) != ftpResultOk) return;
+  if (Session().Login(policy) != ftpResultOk) return;
 
-  if (Run(&TFtpClientEx::SystAsync) == ftpResultAborted) return;
-  m_systemType = Result() == ftpResultOk ? e.LastResponse : QStringLiteral("Unknown");
+  // What the explorers show of an FTP server: its system, and whether REST works.
+  if (m_session->AskSystemType() == ftpResultAborted) return;
+  m_systemType = Session().SystemType();
 
   if (m_session->SetType(true) == ftpResultAborted) return;
 
@@ -31,8 +32,10 @@ void TFTPClientThread::DoConnect() {
   if (m_session->Quote(QStringLiteral("REST 0")) == ftpResultAborted) return;
   m_resumeSupported = Result() == ftpResultOk;
 
-  if (!m_in.InitialFolder.isEmpty() && Cwd(m_in.InitialFolder) == ftpResultAborted) return;
-  m_session->Result = ftpResultOk;
+  if (!m_in.InitialFolder.isEmpty() &&
+      Session().ChangeFolder(m_in.InitialFolder) == ftpResultAborted)
+    return;
+  m_outcome.Result = ftpResultOk;
 }
 
 bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
@@ -54,8 +57,8 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
   if (cancel) {
     const QString line = QStringLiteral("! Login canceled.");
     Display(line);
-    m_session->Result = ftpResultAborted;
-    m_session->Error = line;
+    m_outcome.Result = ftpResultAborted;
+    m_outcome.Error = line;
     e.Abort();
     return false;
   }
@@ -70,10 +73,10 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
 }
 
 void TFTPClientThread::EnsureConnected() {
-  if (m_session->Engine().Connected) {
-    m_session->Result = ftpResultOk;
+  if (Session().LoggedIn()) {
+    m_outcome.Result = ftpResultOk;
     return;
   }
   Display(QStringLiteral("~ Connection closed. Reconnecting..."));
-  m_session->Reconnect(m_in.LoginRetry, m_in.ReloginDelay);
+  Session().Reconnect(m_in.LoginRetry, m_in.ReloginDelay);
 }

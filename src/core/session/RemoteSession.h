@@ -85,12 +85,20 @@ class IRemoteSession {
   virtual QString SystemType() const = 0;
   // Says goodbye and closes; the session may log in again afterwards.
   virtual quint8 Quit() = 0;
+  // One harmless exchange that keeps an idle connection open; the outcome says whether the
+  // server still answers.
+  virtual quint8 KeepAlive() = 0;
 
   // ---- Folders
+  // Relative paths of later steps start from `folder`; ".." is the parent of the current one.
   virtual quint8 ChangeFolder(const QString& folder) = 0;
   // The absolute folder the session is in; empty when unknown.
   virtual QString CurrentFolder() const = 0;
-  // Lists `folder` into `items` with links told apart (a link to a folder is a folder link).
+  // Asks the server where the session is (PWD, a resolved path); on success CurrentFolder()
+  // holds the answer, as the server spells it (links resolved where the server resolves them).
+  virtual quint8 QueryCurrentFolder() = 0;
+  // Lists `folder` into `items` with links told apart (a link to a folder is a folder link)
+  // and leaves the session in `folder`, so the tree walks name its entries relative to it.
   virtual quint8 ListFolder(const QString& folder, TFTPListItems& items) = 0;
   virtual quint8 MakeFolder(const QString& path) = 0;
   virtual quint8 RemoveFolder(const QString& path) = 0;
@@ -103,6 +111,9 @@ class IRemoteSession {
   // Size and modification time (UTC); -1 and an invalid time where the server cannot tell.
   // Fails when the server knows neither (no such file).
   virtual quint8 FileFacts(const QString& path, TTargetFileFacts& facts) = 0;
+  // The size alone, as a download wants it before it starts; -1 when the server cannot tell
+  // (the step then fails).
+  virtual quint8 FileSize(const QString& path, qint64& size) = 0;
   virtual quint8 SetFileTime(const QString& path, const QDateTime& utc) = 0;
   // A download writes "<local>.part" and renames it over the target only after a verified
   // success; a failure leaves the target as it was.
