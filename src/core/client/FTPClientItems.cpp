@@ -120,9 +120,6 @@ void TFTPClientThread::ChooseTransferType(const QString& local) {
   QStringList exts;
   if (type == ftpTypeAuto && m_in.ASCIIExts) exts = *m_in.ASCIIExts->Get();
   m_binaryTransfer = TransferTypeForFile(local, type, exts) != ftpTypeASCII;
-  m_outcome.Result = ftpResultOk;
-  // FTP servers refuse SIZE in ASCII, and the facts come before the transfer: TYPE goes now.
-  if (m_session != nullptr) m_session->SetType(m_binaryTransfer);
 }
 
 void TFTPClientThread::ListFolder(const QString& folder, TFTPListItems& items) {
@@ -133,8 +130,6 @@ void TFTPClientThread::ListFolder(const QString& folder, TFTPListItems& items) {
 void TFTPClientThread::DownloadOne(const QString& remote, const QString& local,
                                    const QString& source, qint64 listedSize) {
   ChooseTransferType(local);
-  if (Result() == ftpResultFailed) FileFailed(source);
-  if (Result() != ftpResultOk) return;
   QString target = local;
   const TTargetStep step = SettleLocalTarget(remote, source, target, listedSize);
   if (step == TTargetStep::Done) return;
@@ -155,11 +150,9 @@ void TFTPClientThread::DownloadOne(const QString& remote, const QString& local,
   if (Result() == ftpResultFailed) FileFailed(source);
 }
 
-void TFTPClientThread::UploadOne(const QString& local, const QString& remote,
-                                 const QString& target, bool targetIsNew) {
+void TFTPClientThread::UploadOne(const QString& local, const QString& remote, const QString& target,
+                                 bool targetIsNew) {
   ChooseTransferType(local);
-  if (Result() == ftpResultFailed) FileFailed(local);
-  if (Result() != ftpResultOk) return;
   QString destination = remote;
   TTargetStep step = TTargetStep::Write;
   if (!targetIsNew) step = SettleRemoteTarget(target, local, destination);

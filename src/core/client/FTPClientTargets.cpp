@@ -142,8 +142,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString
   question.SourceFacts = LocalFileFacts(QFileInfo(local));
   question.TargetIsRemote = true;
   question.CanResume = m_resumeSupported && m_binaryTransfer;
-  if (Session().FileFacts(host, question.TargetFacts) == ftpResultAborted)
-    return TTargetStep::Done;
+  if (Session().FileFacts(host, question.TargetFacts) == ftpResultAborted) return TTargetStep::Done;
   if (Result() != ftpResultOk) {
     m_outcome.Result = ftpResultOk;
     if (TFtpSession::SaysNoSuchFile(m_outcome.Error)) return TTargetStep::Write;

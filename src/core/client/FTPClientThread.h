@@ -11,9 +11,9 @@
 #include "core/client/FTPNameList.h"
 #include "core/client/FailedTransfer.h"
 #include "core/client/FtpSession.h"
-#include "core/session/RemoteSession.h"
 #include "core/common/AsciiExtensionList.h"
 #include "core/ftp/FtpTypes.h"
+#include "core/session/RemoteSession.h"
 
 class TThreadedFTPClient;
 class TFtpClientEx;
@@ -77,8 +77,7 @@ class TFTPClientThread : public TEngineWorker {
   void DoQuit();
   void DoDownloadFile();
   void DoUploadFile();
-  // Chooses text or binary for `local` by the request's rule; a protocol with a text mode is
-  // switched before the target's facts are asked (servers refuse SIZE in ASCII).
+  // Chooses text or binary for `local` by the request's rule.
   void ChooseTransferType(const QString& local);
   void ListFolder(const QString& folder, TFTPListItems& items);
   // Downloads `remote` (a path for the session, shown as `source`) into `local`, asking first

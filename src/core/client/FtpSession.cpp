@@ -183,6 +183,36 @@ quint8 TFtpSession::Quote(const QString& line, QStringList* reply) {
   return Result;
 }
 
+bool TFtpSession::UseEndpoint(const TServerEndpoint& endpoint) {
+  TFtpClientEx& e = *m_engine;
+  if (e.Connected) e.Abort();
+  m_loggedIn = false;
+  e.HostName = endpoint.Host;
+  e.Port = endpoint.EffectivePort();
+  e.UserName = endpoint.User;
+  e.PassWord = endpoint.Password;
+  e.Encryption = endpoint.Encryption;
+  e.SetPassive(endpoint.PassiveMode);
+  if (!endpoint.LsOption.isEmpty()) e.LsOption = endpoint.LsOption;
+  const TProxySettings& proxy = endpoint.Proxy;
+  try {
+    e.SetConnectionType(proxy.Type);
+    if (proxy.Type == ftpProxy) {
+      e.ProxyServer = proxy.Host;
+      if (!proxy.Port.isEmpty()) e.ProxyPort = proxy.Port;
+    } else if (proxy.Type != ftpDirect) {
+      e.SetSocksServer(proxy.Host);
+      e.SetSocksPort(proxy.Port);
+      e.SetSocksUserCode(proxy.User);
+      e.SetSocksPassword(proxy.Password);
+    }
+  } catch (const std::exception& error) {
+    Refused(QString::fromUtf8(error.what()));
+    return false;
+  }
+  return true;
+}
+
 quint8 TFtpSession::AskSystemType() {
   Run(&TFtpClientEx::SystAsync);
   if (Result != ftpResultAborted)
@@ -244,7 +274,15 @@ quint8 TFtpSession::ChangePermissions(const QString& path, const QString& mode) 
   return Quote(QStringLiteral("SITE CHMOD %1 %2").arg(mode, path));
 }
 
+quint8 TFtpSession::FileFacts(const QString& path, TTargetFileFacts& facts) {
+  facts = TTargetFileFacts();
+  if (SetType(true) != ftpResultOk) return Result;
+  return RemoteFileFacts(path, facts);
+}
+
 quint8 TFtpSession::FileSize(const QString& path, qint64& size) {
+  size = -1;
+  if (SetType(true) != ftpResultOk) return Result;
   m_engine->HostFileName = path;
   Run(&TFtpClientEx::SizeAsync);
   size = Result == ftpResultOk ? m_engine->SizeResult : -1;

@@ -31,7 +31,6 @@ class TFTPListItems;
 // is left behind for a later wait. Create, use and destroy it on its worker thread.
 class TFtpSession final : public IRemoteSession {
  public:
-
   // Client lines read "~ Host [h] found..."; carrier lines carry the host as a tag after the
   // kind: "~ [h]: Host [h] found...".
   enum class TLogStyle { Client, Carrier };
@@ -78,10 +77,9 @@ class TFtpSession final : public IRemoteSession {
   quint8 Rename(const QString& from, const QString& to) override;
   // SITE CHMOD.
   quint8 ChangePermissions(const QString& path, const QString& mode) override;
-  quint8 FileFacts(const QString& path, TTargetFileFacts& facts) override {
-    return RemoteFileFacts(path, facts);
-  }
-  // SIZE.
+  // SIZE and MDTM in binary: sizes are byte counts, and servers refuse SIZE in ASCII. The
+  // next Download or Upload sets the type it needs again.
+  quint8 FileFacts(const QString& path, TTargetFileFacts& facts) override;
   quint8 FileSize(const QString& path, qint64& size) override;
   // MFMT where FEAT listed it; fails otherwise.
   quint8 SetFileTime(const QString& path, const QDateTime& utc) override;
@@ -93,6 +91,10 @@ class TFtpSession final : public IRemoteSession {
   quint8 Quote(const QString& line, QStringList* reply) override;
 
   // ---- FTP only
+  // Takes the server, login, TLS, data mode, listing option and proxy of `endpoint` for the
+  // next login; an open connection is closed first. False (the step failed) when the engine
+  // refused the proxy.
+  bool UseEndpoint(const TServerEndpoint& endpoint);
   quint8 Quote(const QString& line) { return Quote(line, nullptr); }
   // SYST; SystemType() keeps the reply, or "Unknown" when the server refused it.
   quint8 AskSystemType();

@@ -10,6 +10,7 @@ std::unique_ptr<IRemoteSession> MakeFtpSession(const TSessionContext& context) {
       context.TagLinesWithHost ? TFtpSession::TLogStyle::Carrier : TFtpSession::TLogStyle::Client,
       context.Display, *context.Outcome);
   session->AskCertificate = context.AskCertificate;
+  if (!context.Endpoint.Host.isEmpty()) session->UseEndpoint(context.Endpoint);
   return session;
 }
 

@@ -23,8 +23,8 @@ struct TSessionContext {
   // Asked about a certificate (or a host key) nobody trusts yet; run on the owner's thread
   // through the worker. Without it such servers are refused.
   std::function<TCertificateAnswer(const TCertificateInfo& info)> AskCertificate;
-  // The server; protocols that take it at construction read it here. The FTP session takes
-  // its settings from the worker before every login.
+  // The server the session logs in to; empty when the worker gives it later (the FTP
+  // session's UseEndpoint, or the worker's settings).
   TServerEndpoint Endpoint;
 };
 

@@ -76,8 +76,7 @@ class SessionRunner : public TEngineWorker {
       e.PassWord = password;
       e.SetPassive(true);
       e.InactivityTimeout = 10;
-      ok = s.Login(TSessionLoginPolicy()) == ftpResultOk &&
-           s.SetType(binary, true) == ftpResultOk;
+      ok = s.Login(TSessionLoginPolicy()) == ftpResultOk && s.SetType(binary, true) == ftpResultOk;
     });
     return ran && ok;
   }
