@@ -300,8 +300,10 @@ quint8 TFtpSession::SetFileTime(const QString& path, const QDateTime& utc) {
   }
   const QString stamp = utc.toUTC().toString(QStringLiteral("yyyyMMddHHmmss"));
   if (Quote(QStringLiteral("MFMT %1 %2").arg(stamp, path)) != ftpResultOk) return Result;
-  // A raw command fails from 500 on only; MFMT answers 213 when it set the time.
-  if (!m_engine->LastResponse.startsWith(QLatin1String("213"))) SetFailed(m_engine->LastResponse);
+  // A raw command fails from 500 on only; MFMT answers 213 (some servers 200) when it set
+  // the time.
+  if (!m_engine->LastResponse.startsWith(QLatin1Char('2')))
+    SetFailed(m_engine->LastResponse.trimmed());
   return Result;
 }
 
