@@ -20,22 +20,26 @@ void TFTPClientThread::DoConnect() {
   policy.RetryDelay = m_in.ReloginDelay;
   policy.Prompt = [this](TFTPAuthenticate kind) { return Prompt(kind); };
   if (Session().Login(policy) != ftpResultOk) return;
-
-  // What the explorers show of an FTP server: its system, and whether REST works.
-  if (m_session->AskSystemType() == ftpResultAborted) return;
+  // Other protocols tell what they are at login and read from any offset.
   m_systemType = Session().SystemType();
-
-  if (m_session->SetType(true) == ftpResultAborted) return;
-
-  m_resumeSupported = false;
-  if (m_session->Quote(QStringLiteral("REST 1")) == ftpResultAborted) return;
-  if (m_session->Quote(QStringLiteral("REST 0")) == ftpResultAborted) return;
-  m_resumeSupported = Result() == ftpResultOk;
+  m_resumeSupported = true;
+  if (m_session != nullptr && !LearnFtpServer(*m_session)) return;
 
   if (!m_in.InitialFolder.isEmpty() &&
       Session().ChangeFolder(m_in.InitialFolder) == ftpResultAborted)
     return;
   m_outcome.Result = ftpResultOk;
+}
+
+bool TFTPClientThread::LearnFtpServer(TFtpSession& ftp) {
+  if (ftp.AskSystemType() == ftpResultAborted) return false;
+  m_systemType = ftp.SystemType();
+  if (ftp.SetType(true) == ftpResultAborted) return false;
+  m_resumeSupported = false;
+  if (ftp.Quote(QStringLiteral("REST 1")) == ftpResultAborted) return false;
+  if (ftp.Quote(QStringLiteral("REST 0")) == ftpResultAborted) return false;
+  m_resumeSupported = Result() == ftpResultOk;
+  return true;
 }
 
 bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {

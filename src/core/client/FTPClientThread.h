@@ -63,6 +63,9 @@ class TFTPClientThread : public TEngineWorker {
 
   // ---- Connecting
   void DoConnect();
+  // What the explorers show of an FTP server after its login: SYST, and whether REST works
+  // (after TYPE I: servers that start in ASCII refuse REST). False when aborted.
+  bool LearnFtpServer(TFtpSession& ftp);
   bool Prompt(TFTPAuthenticate kind);  // false when canceled
   void EnsureConnected();
 

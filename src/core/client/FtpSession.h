@@ -115,8 +115,6 @@ class TFtpSession final : public IRemoteSession {
   quint8 Reconnect(int attempts, int retryDelay) override;
   // The last Login or Reconnect ended because the server rejected the login for good.
   bool LoginRejected() const override { return m_loginRejected; }
-  // A refusal found by the owner (a login it has no password for) counts as one too.
-  void SetLoginRejected(bool rejected) { m_loginRejected = rejected; }
   // Why the last attempt of the last Login or Reconnect could not open the connection (no such
   // host, refused, no greeting in time, hung up); null when it opened or a reply said why.
   TConnectFailure ConnectFailure() const override { return m_connectFailure; }

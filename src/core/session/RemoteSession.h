@@ -81,7 +81,8 @@ class IRemoteSession {
   virtual bool LoginRejected() const = 0;
   // Why the last attempt could not open the connection; null when it opened.
   virtual TConnectFailure ConnectFailure() const = 0;
-  // What the server says it is ("UNIX Type: L8", "OpenSSH_9.2p1"); empty before a login.
+  // What the server says it is ("UNIX Type: L8", "OpenSSH_9.2p1"); empty before a login, and
+  // on FTP until AskSystemType sent SYST.
   virtual QString SystemType() const = 0;
   // Says goodbye and closes; the session may log in again afterwards.
   virtual quint8 Quit() = 0;
@@ -109,7 +110,9 @@ class IRemoteSession {
   // `mode` in octal digits ("644").
   virtual quint8 ChangePermissions(const QString& path, const QString& mode) = 0;
   // Size and modification time (UTC); -1 and an invalid time where the server cannot tell.
-  // Fails when the server knows neither (no such file).
+  // Fails when the server knows neither (no such file). A failure that means the file is not
+  // there starts its error with "550 " (the workers tell "not there" from "cannot tell" by it,
+  // as TFtpSession::SaysNoSuchFile reads FTP's replies).
   virtual quint8 FileFacts(const QString& path, TTargetFileFacts& facts) = 0;
   // The size alone, as a download wants it before it starts; -1 when the server cannot tell
   // (the step then fails).
