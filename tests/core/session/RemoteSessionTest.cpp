@@ -58,6 +58,7 @@ struct SessionRow {
   const char* Name;
   TRemoteProtocol Protocol;
   std::function<std::unique_ptr<SessionServer>()> MakeServer;
+  bool SetsFileTimes;  // the row's server can set a file's time
 };
 
 // A worker thread with the factory's session on it; the test's thread hands it jobs and waits.
@@ -302,6 +303,27 @@ TEST_P(RemoteSessionCase, MakesRenamesChangesAndRemoves) {
   EXPECT_TRUE(loggedIn);
 }
 
+// Where the protocol offers it, a file's time is set to the second; where it does not, the
+// step fails instead of passing silently.
+TEST_P(RemoteSessionCase, SetsAFilesTimeOnlyWhereOffered) {
+  ASSERT_TRUE(testsupport::WriteFile(OnServer("t.txt"), "t"));
+  const QDateTime when = QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+  bool offered = false;
+  worker->Run([&](IRemoteSession& s) { offered = s.Offers(TSessionFeature::SetFileTime); });
+  EXPECT_EQ(offered, GetParam().SetsFileTimes);
+  const quint8 result =
+      worker->Step([&](IRemoteSession& s) { return s.SetFileTime("/t.txt", when); });
+  if (!offered) {
+    EXPECT_EQ(result, ftpResultFailed);
+    return;
+  }
+  ASSERT_EQ(result, ftpResultOk) << Log();
+  EXPECT_EQ(QFileInfo(OnServer("t.txt")).lastModified().toUTC(), when);
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.SetFileTime("/none.txt", when); }),
+            ftpResultFailed);
+  EXPECT_FALSE(QFileInfo::exists(OnServer("none.txt")));
+}
+
 TEST_P(RemoteSessionCase, UploadsWithProgressAndResumesByAppending) {
   const QByteArray content = Pattern(300000);
   ASSERT_TRUE(testsupport::WriteFile(Here("up.bin"), content));
@@ -473,7 +495,7 @@ TEST_P(RemoteSessionCase, AWrongPasswordIsRejectedForGood) {
 }
 
 const SessionRow kRows[] = {
-    {"ftp", TRemoteProtocol::Ftp, [] { return std::make_unique<PyFtpdSessionServer>(); }},
+    {"ftp", TRemoteProtocol::Ftp, [] { return std::make_unique<PyFtpdSessionServer>(); }, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryProtocol, RemoteSessionCase, ::testing::ValuesIn(kRows),
