@@ -1390,6 +1390,10 @@ Fingerabdruck: %5</translation>
             <source>%1: not a regular file; not carried</source>
             <translation>%1: keine reguläre Datei; nicht übertragen</translation>
         </message>
+        <message>
+            <source>%1: a copy between these servers needs FTP on both sides</source>
+            <translation>%1: eine Kopie zwischen diesen Servern erfordert FTP auf beiden Seiten</translation>
+        </message>
     </context>
     <context>
         <name>TFTPCarryItem</name>

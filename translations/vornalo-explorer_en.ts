@@ -1379,6 +1379,10 @@ Fingerprint: %5</source>
             <source>%1: not a regular file; not carried</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>%1: a copy between these servers needs FTP on both sides</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TFTPCarryItem</name>
