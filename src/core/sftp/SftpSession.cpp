@@ -175,11 +175,12 @@ TSftpOptions TSftpOptions::Defaults() {
 }
 
 TSftpSession::TSftpSession(TServerEndpoint endpoint, const std::atomic<bool>& abort,
-                           TSftpCallbacks callbacks, TSftpOptions options)
+                           TSftpCallbacks callbacks, TSftpOptions options, TSessionOutcome* outcome)
     : m_endpoint(std::move(endpoint)),
       m_abort(abort),
       m_callbacks(std::move(callbacks)),
-      m_options(std::move(options)) {}
+      m_options(std::move(options)),
+      m_outcome(outcome ? *outcome : m_ownOutcome) {}
 
 TSftpSession::~TSftpSession() {
   Disconnect();
@@ -233,6 +234,16 @@ quint8 TSftpSession::FailSftp(const QString& what) {
   const int code = m_sftp ? sftp_get_error(m_sftp) : SSH_FX_FAILURE;
   reason = code == SSH_FX_OK ? FromLibrary(ssh_get_error(m_ssh)) : StatusText(code);
   return Fail(QStringLiteral("%1: %2").arg(what, reason));
+}
+
+quint8 TSftpSession::FailMissing(const QString& what) {
+  const int code = m_sftp ? sftp_get_error(m_sftp) : SSH_FX_OK;
+  const bool missing =
+      m_watch.Fired.load() == 0 && (code == SSH_FX_NO_SUCH_FILE || code == SSH_FX_NO_SUCH_PATH);
+  FailSftp(what);
+  if (missing && !m_lost && m_outcome.Result == ftpResultFailed)
+    m_outcome.Error.prepend(QStringLiteral("550 "));
+  return m_outcome.Result;
 }
 
 void TSftpSession::Display(const char* kind, const QString& text) const {
@@ -714,6 +725,16 @@ void TSftpSession::Disconnect() {
   }
 }
 
+quint8 TSftpSession::KeepAlive() {
+  if (!CheckConnected()) return m_outcome.Result;
+  const auto watch = Watch();
+  // A stat of the current folder: one round trip that changes nothing.
+  const TAttributes attributes(
+      sftp_stat(m_sftp, Encoded(m_folder.isEmpty() ? QStringLiteral(".") : m_folder).constData()));
+  if (!attributes) return FailSftp(QStringLiteral("No answer to keep the connection open"));
+  return Succeeded();
+}
+
 quint8 TSftpSession::Quit() {
   if (m_ssh != nullptr) Display("~", QStringLiteral("Disconnected"));
   Disconnect();
@@ -732,6 +753,18 @@ quint8 TSftpSession::ChangeFolder(const QString& folder) {
   if (attributes->type != SSH_FILEXFER_TYPE_DIRECTORY)
     return Fail(QStringLiteral("Cannot open %1: not a folder").arg(path));
   m_folder = path;
+  return Succeeded();
+}
+
+quint8 TSftpSession::QueryCurrentFolder() {
+  if (!CheckConnected()) return m_outcome.Result;
+  const auto watch = Watch();
+  const QString folder = m_folder.isEmpty() ? QStringLiteral(".") : m_folder;
+  char* resolved = sftp_canonicalize_path(m_sftp, Encoded(folder).constData());
+  if (resolved == nullptr)
+    return FailSftp(QStringLiteral("Cannot tell where %1 leads").arg(folder));
+  m_folder = DecodeWireText(QByteArray(resolved));
+  ssh_string_free_char(resolved);
   return Succeeded();
 }
 
@@ -848,6 +881,7 @@ quint8 TSftpSession::ListFolder(const QString& folder, TFTPListItems& items) {
   if (aborted) return Aborted();
   listed.SetRawListing(raw);
   items.TakeFrom(listed);
+  m_folder = path;  // the walks name the entries relative to the folder listed
   return Succeeded();
 }
 
@@ -916,11 +950,26 @@ quint8 TSftpSession::FileFacts(const QString& path, TTargetFileFacts& facts) {
   const auto watch = Watch();
   const QString absolute = AbsolutePath(path);
   const TAttributes attributes(sftp_stat(m_sftp, Encoded(absolute).constData()));
-  if (!attributes) return FailSftp(QStringLiteral("Cannot read the facts of %1").arg(absolute));
+  if (!attributes) return FailMissing(QStringLiteral("Cannot read the facts of %1").arg(absolute));
   if (attributes->type == SSH_FILEXFER_TYPE_REGULAR && (attributes->flags & SSH_FILEXFER_ATTR_SIZE))
     facts.Size = qint64(attributes->size);
   if (attributes->flags & SSH_FILEXFER_ATTR_ACMODTIME)
     facts.Modified = QDateTime::fromSecsSinceEpoch(ModifiedSeconds(*attributes), Qt::UTC);
+  return Succeeded();
+}
+
+quint8 TSftpSession::FileSize(const QString& path, qint64& size) {
+  size = -1;
+  if (!CheckConnected() || !CheckPath(path, QStringLiteral("The file name")))
+    return m_outcome.Result;
+  const auto watch = Watch();
+  const QString absolute = AbsolutePath(path);
+  const TAttributes attributes(sftp_stat(m_sftp, Encoded(absolute).constData()));
+  if (!attributes) return FailMissing(QStringLiteral("Cannot read the size of %1").arg(absolute));
+  if (attributes->type != SSH_FILEXFER_TYPE_REGULAR ||
+      !(attributes->flags & SSH_FILEXFER_ATTR_SIZE))
+    return Fail(QStringLiteral("The server tells no size for %1").arg(absolute));
+  size = qint64(attributes->size);
   return Succeeded();
 }
 

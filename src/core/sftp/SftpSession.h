@@ -63,8 +63,10 @@ struct TSftpOptions {
 // looks at the abort flag between calls and between blocks of a transfer.
 class TSftpSession : public IRemoteSession {
  public:
+  // `outcome`, when given, is where the steps leave their outcome (a worker's, shared with
+  // its other session); the session keeps its own otherwise.
   TSftpSession(TServerEndpoint endpoint, const std::atomic<bool>& abort, TSftpCallbacks callbacks,
-               TSftpOptions options = TSftpOptions::Defaults());
+               TSftpOptions options = TSftpOptions::Defaults(), TSessionOutcome* outcome = nullptr);
   ~TSftpSession() override;
   TSftpSession(const TSftpSession&) = delete;
   TSftpSession& operator=(const TSftpSession&) = delete;
@@ -79,9 +81,11 @@ class TSftpSession : public IRemoteSession {
   TConnectFailure ConnectFailure() const override { return m_connectFailure; }
   QString SystemType() const override { return m_systemType; }
   quint8 Quit() override;
+  quint8 KeepAlive() override;
 
   quint8 ChangeFolder(const QString& folder) override;
   QString CurrentFolder() const override { return m_folder; }
+  quint8 QueryCurrentFolder() override;
   quint8 ListFolder(const QString& folder, TFTPListItems& items) override;
   quint8 MakeFolder(const QString& path) override;
   quint8 RemoveFolder(const QString& path) override;
@@ -90,6 +94,7 @@ class TSftpSession : public IRemoteSession {
   quint8 Rename(const QString& from, const QString& to) override;
   quint8 ChangePermissions(const QString& path, const QString& mode) override;
   quint8 FileFacts(const QString& path, TTargetFileFacts& facts) override;
+  quint8 FileSize(const QString& path, qint64& size) override;
   quint8 SetFileTime(const QString& path, const QDateTime& utc) override;
   quint8 Download(const TSessionTransfer& transfer) override;
   quint8 Upload(const TSessionTransfer& transfer) override;
@@ -119,6 +124,9 @@ class TSftpSession : public IRemoteSession {
   quint8 Aborted();
   // The server's or the library's reason for the last failed SFTP call, with `what` before it.
   quint8 FailSftp(const QString& what);
+  // The same, with "550 " before the text when the server says there is no such file (how
+  // the workers tell "not there" from "cannot tell", whatever the protocol).
+  quint8 FailMissing(const QString& what);
   // False (the step failed) when a path may not be sent.
   bool CheckPath(const QString& path, const QString& what);
   bool CheckConnected();
@@ -140,7 +148,8 @@ class TSftpSession : public IRemoteSession {
   const std::atomic<bool>& m_abort;
   TSftpCallbacks m_callbacks;
   TSftpOptions m_options;
-  TSessionOutcome m_outcome;
+  TSessionOutcome m_ownOutcome;
+  TSessionOutcome& m_outcome;
 
   ssh_session_struct* m_ssh = nullptr;
   sftp_session_struct* m_sftp = nullptr;

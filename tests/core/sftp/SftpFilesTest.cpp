@@ -154,6 +154,16 @@ TEST(SftpFolders, RelativePathsFollowTheCurrentFolder) {
   WriteFile(h.Disk(QStringLiteral("file")), "x");
   EXPECT_EQ(h.session->ChangeFolder(QStringLiteral("file")), ftpResultFailed);
   EXPECT_EQ(h.session->CurrentFolder(), h.folder);
+  // Listing a folder moves there; asking the server resolves a link the session went through.
+  TFTPListItems items;
+  EXPECT_EQ(h.session->ListFolder(h.Remote(QStringLiteral("made")), items), ftpResultOk);
+  EXPECT_EQ(h.session->CurrentFolder(), h.Remote(QStringLiteral("made")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("made"), h.Disk(QStringLiteral("link"))));
+  EXPECT_EQ(h.session->ChangeFolder(h.Remote(QStringLiteral("link"))), ftpResultOk);
+  EXPECT_EQ(h.session->CurrentFolder(), h.Remote(QStringLiteral("link")));
+  EXPECT_EQ(h.session->QueryCurrentFolder(), ftpResultOk);
+  EXPECT_EQ(h.session->CurrentFolder(), h.Remote(QStringLiteral("made")));
+  EXPECT_EQ(h.session->ChangeFolder(h.folder), ftpResultOk);
   WriteFile(h.Disk(QStringLiteral("made/inside")), "x");
   EXPECT_EQ(h.session->RemoveFolder(QStringLiteral("made")), ftpResultFailed);  // not empty
   QFile::remove(h.Disk(QStringLiteral("made/inside")));
@@ -200,6 +210,19 @@ TEST(SftpFiles, RenameDeletePermissionsAndTimesAndTheirFailures) {
                                             .arg(h.Remote(QStringLiteral("c"))));
   EXPECT_EQ(h.session->FileFacts(h.Remote(QStringLiteral("c")), facts), ftpResultFailed);
   EXPECT_EQ(facts.Size, -1);
+  // "Not there" reads as FTP's 550, so the workers tell it from "cannot tell".
+  EXPECT_TRUE(h.session->Outcome().Error.startsWith(QLatin1String("550 Cannot read the facts")))
+      << h.session->Outcome().Error.toStdString();
+
+  qint64 size = 0;
+  EXPECT_EQ(h.session->FileSize(h.Remote(QStringLiteral("b")), size), ftpResultOk);
+  EXPECT_EQ(size, 4);
+  EXPECT_EQ(h.session->FileSize(h.Remote(QStringLiteral("c")), size), ftpResultFailed);
+  EXPECT_EQ(size, -1);
+  EXPECT_TRUE(h.session->Outcome().Error.startsWith(QLatin1String("550 ")));
+  EXPECT_EQ(h.session->FileSize(h.folder, size), ftpResultFailed);  // a folder has none
+  EXPECT_FALSE(h.session->Outcome().Error.startsWith(QLatin1String("550 ")));
+  EXPECT_EQ(h.session->KeepAlive(), ftpResultOk);
 
   QStringList reply{QStringLiteral("old")};
   EXPECT_EQ(h.session->Quote(QStringLiteral("SITE CHMOD 777 b"), &reply), ftpResultFailed);
@@ -481,7 +504,9 @@ TEST(SftpTransfer, ACutConnectionFailsTheTransferAndAReconnectResumesIt) {
   ASSERT_LT(arrived.size(), content.size());
   EXPECT_TRUE(arrived == content.left(arrived.size()));
 
+  EXPECT_EQ(h.session->KeepAlive(), ftpResultFailed);  // nothing left to keep
   ASSERT_EQ(h.session->Reconnect(1, 0), ftpResultOk) << h.Log().toStdString();
+  EXPECT_EQ(h.session->KeepAlive(), ftpResultOk);
   h.session->Progress = nullptr;
   transfer.Resume = true;
   ASSERT_EQ(h.session->Download(transfer), ftpResultOk) << h.Log().toStdString();
@@ -610,4 +635,18 @@ TEST(SftpListing, ANameInAnotherEncodingGoesBackAsTheServersBytes) {
   EXPECT_EQ(ReadFile(transfer.LocalPath), "latin");
   EXPECT_EQ(h.session->Rename(transfer.RemotePath, h.Remote(QStringLiteral("cafe"))), ftpResultOk);
   EXPECT_TRUE(QFileInfo::exists(h.Disk(QStringLiteral("cafe"))));
+}
+
+TEST(SftpFiles, AWorkersOutcomeGivenAtConstructionHoldsEveryStepsResult) {
+  THarness h(Server());
+  TSessionOutcome shared;
+  h.session = std::make_unique<TSftpSession>(h.endpoint, h.abort, h.callbacks, h.options, &shared);
+  ASSERT_EQ(h.session->Login(TSessionLoginPolicy()), ftpResultOk) << h.Log().toStdString();
+  EXPECT_EQ(h.session->Delete(QStringLiteral("/no/such/file")), ftpResultFailed);
+  EXPECT_EQ(shared.Result, ftpResultFailed);
+  EXPECT_EQ(shared.Error, QLatin1String("Cannot delete /no/such/file: No such file or folder"));
+  EXPECT_EQ(&h.session->Outcome(), &shared);
+  EXPECT_EQ(h.session->KeepAlive(), ftpResultOk);
+  EXPECT_EQ(shared.Result, ftpResultOk);
+  EXPECT_TRUE(shared.Error.isEmpty());
 }
