@@ -247,8 +247,16 @@ quint8 TSftpSession::FailMissing(const QString& what) {
 }
 
 void TSftpSession::Display(const char* kind, const QString& text) const {
-  if (m_callbacks.Display)
-    m_callbacks.Display(QString::fromLatin1(kind) + QLatin1Char(' ') + EscapedControls(text));
+  if (!m_callbacks.Display) return;
+  QString line = QString::fromLatin1(kind) + QLatin1Char(' ');
+  if (m_options.TagLinesWithHost)
+    line += QLatin1Char('[') + EscapedControls(m_endpoint.Host) + QStringLiteral("]: ");
+  m_callbacks.Display(line + EscapedControls(text));
+}
+
+void TSftpSession::UseEndpoint(const TServerEndpoint& endpoint) {
+  m_endpoint = endpoint;
+  m_password.clear();
 }
 
 void TSftpSession::ReportProgress(qint64 position, qint64 transferred) const {

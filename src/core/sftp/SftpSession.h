@@ -54,6 +54,8 @@ struct TSftpOptions {
   QStringList TrustedFingerprints;
   // The longest any single step may wait for the server.
   int TimeoutSeconds = 30;
+  // Lines carry the server after their kind ("~ [host]: ..."), as the queue's do.
+  bool TagLinesWithHost = false;
 
   // ~/.ssh and the program's own file.
   static TSftpOptions Defaults();
@@ -70,6 +72,9 @@ class TSftpSession : public IRemoteSession {
   ~TSftpSession() override;
   TSftpSession(const TSftpSession&) = delete;
   TSftpSession& operator=(const TSftpSession&) = delete;
+
+  // The server the next login goes to (a worker that learns it after making the session).
+  void UseEndpoint(const TServerEndpoint& endpoint);
 
   TRemoteProtocol Protocol() const override { return TRemoteProtocol::Sftp; }
   const TSessionOutcome& Outcome() const override { return m_outcome; }

@@ -30,6 +30,21 @@ TEST(SftpLogin, AKeyUserLogsInWithTheKeyOfItsSshFolderAndStartsInTheRoot) {
   EXPECT_FALSE(h.session->LoggedIn());
 }
 
+TEST(SftpLogin, AnEndpointGivenLaterAndLinesTaggedWithTheHostForTheQueue) {
+  SshdServer& server = Server();
+  THarness h(server);
+  h.options.TagLinesWithHost = true;
+  const TServerEndpoint endpoint = h.endpoint;
+  h.endpoint = TServerEndpoint();
+  h.Make();
+  h.session->UseEndpoint(endpoint);
+  ASSERT_EQ(h.session->Login(TSessionLoginPolicy()), ftpResultOk) << h.Log().toStdString();
+  EXPECT_TRUE(h.lines.contains(QLatin1String("~ [127.0.0.1]: Authenticated with publickey")))
+      << h.Log().toStdString();
+  for (const QString& line : h.lines)
+    EXPECT_TRUE(line.mid(1).startsWith(QLatin1String(" [127.0.0.1]: "))) << line.toStdString();
+}
+
 TEST(SftpLogin, PasswordsLogInGivenOrAskedAndAWrongOneIsRefusedForGood) {
   SshdServer& server = Server();
   struct Case {
@@ -164,12 +179,14 @@ TEST(SftpLogin, ControlCharactersInTheEndpointStopBeforeConnecting) {
   };
   for (const Case& c : cases) {
     THarness h(Server());
+    h.options.TagLinesWithHost = true;  // the host in the tag cannot forge a line either
     h.endpoint.Host = c.host;
     h.endpoint.User = c.user;
     h.endpoint.Port = c.port;
     EXPECT_EQ(h.Login(), ftpResultFailed);
     EXPECT_EQ(h.session->Outcome().Error, QLatin1String(c.error));
-    EXPECT_FALSE(h.Log().contains(QLatin1String("~ Connecting"))) << h.Log().toStdString();
+    EXPECT_FALSE(h.Log().contains(QLatin1String("Connecting"))) << h.Log().toStdString();
+    for (const QString& line : h.lines) EXPECT_FALSE(line.contains(QLatin1Char('\n')));
   }
 }
 
