@@ -78,6 +78,14 @@ bool TFtpUrl::Parse(const QString& text, TFtpUrl& url, QString* error) {
     break;
   }
   if (!known) return fail(QStringLiteral("an address must start with ftp://, ftpes:// or ftps://"));
+  return ParseAddressAfterScheme(rest, url, error);
+}
+
+bool ParseAddressAfterScheme(const QString& rest, TFtpUrl& url, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
   const qsizetype slash = rest.indexOf(QLatin1Char('/'));
   QString authority = slash < 0 ? rest : rest.left(slash);
   url.Folder = slash < 0 ? QString() : QUrl::fromPercentEncoding(rest.mid(slash).toUtf8());

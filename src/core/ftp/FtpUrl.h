@@ -34,6 +34,10 @@ struct TFtpUrl {
   static bool Parse(const QString& text, TFtpUrl& url, QString* error);
 };
 
+// What follows "SCHEME://" in an address, [USER@]HOST[:PORT][/FOLDER], into `url`'s user, host,
+// port (kept when none is given) and folder, with the checks of TFtpUrl::Parse.
+bool ParseAddressAfterScheme(const QString& rest, TFtpUrl& url, QString* error);
+
 // A remote name relative to `base` unless it starts with "/"; "." and ".." are resolved.
 QString ResolveRemotePath(const QString& base, const QString& name);
 QString RemoteParent(const QString& path);
