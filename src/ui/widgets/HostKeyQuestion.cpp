@@ -83,6 +83,7 @@ THostKeyQuestion::THostKeyQuestion(const THostKeyInfo& info, QWidget* owner) : Q
   facts->addRow(tr("Key type:"), FactLabel(info.KeyType, this));
   FingerprintLabel = FactLabel(info.Fingerprint, this);
   FingerprintLabel->setObjectName(QStringLiteral("FingerprintLabel"));
+  FingerprintLabel->setWordWrap(false);
   // Compared character by character: a font where l, 1 and I differ.
   FingerprintLabel->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   facts->addRow(changed ? tr("New fingerprint:") : tr("Fingerprint:"), FingerprintLabel);
@@ -125,10 +126,11 @@ THostKeyQuestion::THostKeyQuestion(const THostKeyInfo& info, QWidget* owner) : Q
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
-  // Wide enough that the fingerprint stays on one line.
-  setMinimumWidth(FingerprintLabel->fontMetrics().horizontalAdvance(FingerprintLabel->text()) +
-                  side + 96);
+  // As wide as the fingerprint on one line needs, and as tall as the wrapped texts need at
+  // that width: a long path makes the warning longer.
+  const int width = minimumSizeHint().width();
+  setMinimumWidth(width);
+  resize(width, std::max(heightForWidth(width), minimumSizeHint().height()));
   CancelButton->setFocus();
   TWindowPlacement::CentreOnOwner(this);
 }
