@@ -142,6 +142,10 @@ bool FindSite(RegistryStore& store, const QString& path, TSiteProperties& site, 
     return fail(QStringLiteral("the site \"%1\" has no host").arg(shown));
   if (site.Port < 1 || site.Port > 65535)
     return fail(QStringLiteral("the site \"%1\" has no valid port").arg(shown));
+  // FTP commands on an SSH port would go nowhere, and its password along with them.
+  if (site.Protocol == TRemoteProtocol::Sftp)
+    return fail(
+        QStringLiteral("the site \"%1\" is an SFTP site, which cannot be opened yet").arg(shown));
   return true;
 }
 

@@ -59,6 +59,9 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
   book.AddSite({"Folder", "Lf folder"}, folderLf);
   book.AddSite({"Folder", "Tls"}, Site(host, port, "bob", "pw", 1));
   book.AddSite({"Plain"}, Site(host, port, "bob", "pw", 3));
+  TSiteProperties sftp = Site(host, port, "bob", "pw");
+  sftp.Protocol = TRemoteProtocol::Sftp;
+  book.AddSite({"Folder", "Shell"}, sftp);
   const QString config = book.Save();
 
   // What the command line gets wrong is a usage error (64); what the site book holds or lacks
@@ -86,6 +89,8 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
        "its host cannot be used: the name contains a NUL byte"},
       {{"--site", "Folder/Lf folder", "pwd"}, "its initial folder cannot be used"},
       {{"--no-tls", "--site", "Folder/Tls", "pwd"}, "--no-tls goes with sites"},
+      {{"--site", "Folder/Shell", "pwd"},
+       "the site \"Folder/Shell\" is an SFTP site, which cannot be opened yet"},
   };
   for (const auto& c : cases) {
     const Result r = RunCli(c.args, "", 30000, config);
