@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -391,6 +392,11 @@ void TSitePropertiesForm::ShowProtocolFields() {
       m_ftpToolTips.append({field, field->toolTip()});
   }
   const bool sftp = m_protocolChoice == pcSftp;
+  {
+    // Shown, not applied: the box's coupling would clear or fill the login.
+    const QSignalBlocker quiet(AnonymousLoginCheckBox);
+    AnonymousLoginCheckBox->setChecked(!sftp && UserNameEdit->text() == kAnonymous);
+  }
   // Shown as it is for the other protocols: TLS always for FTP over TLS, never for SFTP.
   TlsIfOfferedCheckBox->setEnabled(m_protocolChoice == pcFtp);
   TlsIfOfferedCheckBox->setChecked(m_protocolChoice == pcFtp ? m_tlsIfOffered : !sftp);
@@ -416,6 +422,8 @@ void TSitePropertiesForm::UpdateButtons() {
 }
 
 void TSitePropertiesForm::UserNameEditChange() {
+  // SSH has no anonymous login: a user named so gets no e-mail address as password.
+  if (m_protocolChoice == pcSftp) return;
   AnonymousLoginCheckBox->setChecked(UserNameEdit->text() == kAnonymous);
 }
 

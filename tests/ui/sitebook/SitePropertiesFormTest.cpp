@@ -79,6 +79,23 @@ TEST(SitePropertiesForm, AnonymousCoupling) {
   form.AnonymousLoginCheckBox->setChecked(false);
   EXPECT_TRUE(form.UserNameEdit->text().isEmpty());
   EXPECT_TRUE(form.PasswordEdit->text().isEmpty());
+
+  // SSH has no anonymous login: the name is a user like any other, the e-mail address is
+  // never put in as its password, and a change of protocol leaves the login as typed.
+  TSiteProperties sftp;
+  sftp.Protocol = TRemoteProtocol::Sftp;
+  TSitePropertiesForm sftpForm(nullptr, &sftp);
+  sftpForm.UserNameEdit->setText(QStringLiteral("anonymous"));
+  EXPECT_FALSE(sftpForm.AnonymousLoginCheckBox->isChecked());
+  EXPECT_TRUE(sftpForm.PasswordEdit->text().isEmpty());
+  Q_EMIT sftpForm.ProtocolComboBox->activated(0);  // FTP
+  EXPECT_TRUE(sftpForm.AnonymousLoginCheckBox->isChecked());
+  EXPECT_TRUE(sftpForm.PasswordEdit->text().isEmpty());
+  sftpForm.PasswordEdit->setText(QStringLiteral("typed"));
+  Q_EMIT sftpForm.ProtocolComboBox->activated(3);  // SFTP
+  EXPECT_FALSE(sftpForm.AnonymousLoginCheckBox->isChecked());
+  EXPECT_EQ(sftpForm.UserNameEdit->text(), QStringLiteral("anonymous"));
+  EXPECT_EQ(sftpForm.PasswordEdit->text(), QStringLiteral("typed"));
 }
 
 TEST(SitePropertiesForm, OkCopiesEveryFieldAndCancelNothing) {
