@@ -8,6 +8,7 @@
 
 #include "core/common/ControlChars.h"
 #include "core/ftp/FtpUrl.h"
+#include "core/session/ServerUrl.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SitePasswords.h"
 
@@ -89,7 +90,7 @@ void AddLines(RegistryStore& store, const QString& keyPath, const QString& prefi
     parts.Folder = true;
     // A damaged file may hold control characters: they never reach the terminal raw.
     lines << EscapedControls(prefix + EscapedName(name)) + QLatin1Char('\t') +
-                 EscapedControls(FtpUrlText(parts));
+                 EscapedControls(ServerUrlText(site.Protocol, parts));
   }
 }
 

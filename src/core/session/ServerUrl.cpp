@@ -32,3 +32,8 @@ bool TServerUrl::Parse(const QString& text, TServerUrl& url, QString* error) {
     *error = QStringLiteral("an address must start with ftp://, ftpes://, ftps:// or sftp://");
   return false;
 }
+
+QString ServerUrlText(TRemoteProtocol protocol, const TFtpUrlParts& parts) {
+  if (protocol == TRemoteProtocol::Sftp) return AddressText(QStringLiteral("sftp://"), 22, parts);
+  return FtpUrlText(parts);
+}

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/ftp/FtpTypes.h"
+#include "core/ftp/FtpUrl.h"
 #include "core/session/ServerEndpoint.h"
 
 // An address of a server of any protocol the program speaks:
@@ -21,3 +22,7 @@ struct TServerUrl {
   // port or folder that holds CR, LF or NUL, raw or percent-encoded.
   static bool Parse(const QString& text, TServerUrl& url, QString* error);
 };
+
+// The address of `parts` on a server of `protocol`, as FtpUrlText writes it for FTP; an SFTP
+// address leaves out port 22 and keeps every user name (SSH has no anonymous login).
+QString ServerUrlText(TRemoteProtocol protocol, const TFtpUrlParts& parts);

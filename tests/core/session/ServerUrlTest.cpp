@@ -74,4 +74,37 @@ TEST(ServerUrl, RefusesOtherSchemesPasswordsBadPortsAndLineBreaksInAnyPart) {
   }
 }
 
+// The address Copy URL and the site list write: SFTP's own scheme and port, every user kept.
+TEST(ServerUrl, TextOfEitherProtocol) {
+  const auto parts = [](const char* user, const char* host, const char* port, bool folder,
+                        TFtpEncryption encryption = ftpEncryptionIfAvailable) {
+    return TFtpUrlParts{QString::fromUtf8(user),    QString::fromUtf8(host),
+                        QString::fromUtf8(port),    encryption,
+                        QStringLiteral("/srv/a b"), folder};
+  };
+  const struct {
+    TRemoteProtocol protocol;
+    TFtpUrlParts parts;
+    const char* text;
+  } cases[] = {
+      {TRemoteProtocol::Sftp, parts("alice", "h", "22", true), "sftp://alice@h/srv/a%20b/"},
+      {TRemoteProtocol::Sftp, parts("alice", "h", "2222", false), "sftp://alice@h:2222/srv/a%20b"},
+      {TRemoteProtocol::Sftp, parts("anonymous", "h", "22", false), "sftp://anonymous@h/srv/a%20b"},
+      {TRemoteProtocol::Sftp, parts("", "::1", "21", false), "sftp://[::1]:21/srv/a%20b"},
+      {TRemoteProtocol::Sftp, parts("me@corp", "h", "22", false, ftpEncryptionImplicit),
+       "sftp://me%40corp@h/srv/a%20b"},
+      {TRemoteProtocol::Ftp, parts("anonymous", "h", "21", false), "ftp://h/srv/a%20b"},
+      {TRemoteProtocol::Ftp, parts("bob", "h", "990", true, ftpEncryptionImplicit),
+       "ftps://bob@h/srv/a%20b/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ServerUrlText(c.protocol, c.parts).toStdString(), c.text);
+    // What is written reads back as the same server.
+    TServerUrl url;
+    ASSERT_TRUE(TServerUrl::Parse(ServerUrlText(c.protocol, c.parts), url, nullptr)) << c.text;
+    EXPECT_EQ(url.Protocol, c.protocol) << c.text;
+    EXPECT_EQ(url.Port, c.parts.Port) << c.text;
+  }
+}
+
 }  // namespace
