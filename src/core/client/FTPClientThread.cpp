@@ -1,5 +1,6 @@
 #include "core/client/FTPClientThread.h"
 
+#include "core/client/RemoteSessionFactory.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FtpClientEx.h"
 
@@ -13,26 +14,29 @@ TFtpClientEx* TFTPClientThread::Engine() const {
 }
 
 void TFTPClientThread::run() {
-  m_session = std::make_unique<TFtpSession>(
-      *this, TFtpSession::TLogStyle::Client, [this](const QString& line) { Display(line); },
-      m_outcome);
-  m_session->Engine().OnTransferState = [this](TCustomFtpClientEx*, qint64 position,
-                                               qint64 transfered, double elapsed) {
-    InformProgress({position, transfered, elapsed}, [this](const TProgress& p) {
-      if (m_owner->OnTransferStatus)
-        m_owner->OnTransferStatus(m_owner, p.Position, p.Transferred, p.Elapsed);
-    });
-  };
-  m_session->AskCertificate = [this](const TCertificateInfo& info) {
+  TSessionContext context;
+  context.Worker = this;
+  context.Outcome = &m_outcome;
+  context.Display = [this](const QString& line) { Display(line); };
+  context.AskCertificate = [this](const TCertificateInfo& info) {
     // Already on the owner's thread: the session asks inside its hand-over.
     TCertificateAnswer answer = TCertificateAnswer::Cancel;
     if (m_owner->OnCertificateQuestion) m_owner->OnCertificateQuestion(m_owner, info, answer);
     return answer;
   };
+  m_remote = MakeRemoteSession(TRemoteProtocol::Ftp, context);
+  m_session = dynamic_cast<TFtpSession*>(m_remote.get());
+  m_remote->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
+    InformProgress({position, transferred, elapsed}, [this](const TProgress& p) {
+      if (m_owner->OnTransferStatus)
+        m_owner->OnTransferStatus(m_owner, p.Position, p.Transferred, p.Elapsed);
+    });
+  };
   m_owner->ThreadReady = true;
   SignalReady();
   RunLoop();
-  m_session.reset();
+  m_session = nullptr;
+  m_remote.reset();
   m_owner->ThreadReady = false;
 }
 
@@ -50,7 +54,7 @@ void TFTPClientThread::Dispatch(int request) {
 void TFTPClientThread::RequestEscaped(int request, const QString& what) {
   // Whatever went wrong, the caller still gets its done event: the request failed.
   if (m_currentRequest != request) return;
-  m_session->SetFailed(what);
+  Fail(what);
   Display(QStringLiteral("! ") + what);
   FinishRequest(request);
 }
@@ -243,8 +247,8 @@ void TFTPClientThread::FinishRequest(int request) {
   TFtpClientEx& engine = m_session->Engine();
   const quint8 result = m_session->Result;
   const QString error = m_session->Error;
-  const bool rejected = m_session->LoginRejected;
-  const TConnectFailure failure = m_session->ConnectFailure;
+  const bool rejected = m_session->LoginRejected();
+  const TConnectFailure failure = m_session->ConnectFailure();
   const QString address = engine.ResolvedAddr;
   const QString folder = engine.DirResult;
   const TConnectionSecurity security = engine.Security();
