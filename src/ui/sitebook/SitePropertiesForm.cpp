@@ -103,8 +103,18 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     PortEdit = new QLineEdit(QStringLiteral("21"), LoginSheet);
     PortEdit->setObjectName(QStringLiteral("PortEdit"));
     PortEdit->setMaxLength(5);
-    server->addRow(tr("Host Name:"), HostNameEdit);
-    server->addRow(tr("Port:"), PortEdit);
+    // The port shares the host's row, so the sheet fits a small screen at twice the scale.
+    auto* hostRow = new QHBoxLayout;
+    hostRow->addWidget(HostNameEdit, 1);
+    auto* portLabel = new QLabel(tr("Port:"), LoginSheet);
+    portLabel->setBuddy(PortEdit);
+    hostRow->addWidget(portLabel);
+    PortEdit->setMaximumWidth(PortEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) +
+                              2 * PortEdit->fontMetrics().averageCharWidth() + 8);
+    hostRow->addWidget(PortEdit);
+    auto* hostLabel = new QLabel(tr("Host Name:"), LoginSheet);
+    hostLabel->setBuddy(HostNameEdit);
+    server->addRow(hostLabel, hostRow);
     ProtocolComboBox = new QComboBox(LoginSheet);
     ProtocolComboBox->setObjectName(QStringLiteral("ProtocolComboBox"));
     ProtocolComboBox->addItems(

@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <memory>
 
-#include "support/TestEnvironment.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SiteProperties.h"
+#include "support/TestEnvironment.h"
 #include "ui/app/AboutForm.h"
 #include "ui/app/MainForm.h"
 #include "ui/app/SharedWindowPlaces.h"
@@ -96,7 +96,9 @@ TEST(ScaleTwo, DialogsFitAndTheLogoIsDrawnAtTheScreensRatio) {
   TSiteProperties site;
   TSitePropertiesForm properties(nullptr, &site);
   properties.show();
-  EXPECT_TRUE(area.contains(FrameRect(&properties)));
+  EXPECT_TRUE(area.contains(FrameRect(&properties)))
+      << FrameRect(&properties).width() << "x" << FrameRect(&properties).height() << " in "
+      << area.width() << "x" << area.height();
 }
 
 int main(int argc, char** argv) {
