@@ -9,6 +9,7 @@
 
 #include "core/carrier/RetryPolicy.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
+#include "core/client/EngineEndpoint.h"
 #include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
 #include "core/common/ShellIcons.h"
@@ -117,7 +118,7 @@ std::unique_ptr<TFtpSession> TFTPCarrierThread::MakeSession() {
   session->Engine().OnTransferState = [this](TCustomFtpClientEx*, qint64 position,
                                              qint64 transfered, double elapsed) {
     TThreadedFTPCarrier* o = m_owner;
-    InformProgress({position, transfered, elapsed}, [o](const TProgress& p) {
+    InformProgress({position, transfered, elapsed, {}, {}}, [o](const TProgress& p) {
       if (o->OnTransferStatus) o->OnTransferStatus(p.Position, p.Transferred, p.Elapsed);
     });
   };
@@ -126,32 +127,14 @@ std::unique_ptr<TFtpSession> TFTPCarrierThread::MakeSession() {
 
 void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   TFtpClientEx& e = side.Engine();
-  const QString host = source ? m_in.SrcHostName : m_in.DestHostName;
-  const QString port = source ? m_in.SrcPort : m_in.DestPort;
-  const QString user = source ? m_in.SrcUserName : m_in.DestUserName;
-  const QString password = source ? m_in.SrcPassword : m_in.DestPassword;
-  const QString proxyPort = m_in.ProxyPort.isEmpty() ? e.ProxyPort : m_in.ProxyPort;
-  const bool passive = m_in.ProxyType == ftpDirect ? m_in.PassiveMode : true;
-  const TFtpEncryption encryption = source ? m_in.SrcEncryption : m_in.DestEncryption;
-  const bool sameLogin =
-      e.Encryption == encryption && e.HostName == host && e.Port == port && e.UserName == user &&
-      e.PassWord == password && e.ConnectionType() == m_in.ProxyType &&
-      e.ProxyServer == m_in.ProxyServer && e.ProxyPort == proxyPort && e.Passive == passive;
+  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
   // The queue hands a carrier only items with its logins; anything else starts afresh.
-  if (!sameLogin && e.Connected) e.Abort();
-  if (!e.Connected) {
-    e.SetConnectionType(m_in.ProxyType);
-    e.ProxyServer = m_in.ProxyServer;
-    e.ProxyPort = proxyPort;
-    e.SetPassive(m_in.PassiveMode);
-    e.HostName = host;
-    e.Port = port;
-    e.UserName = user;
-    e.PassWord = password;
-    e.Encryption = encryption;
-  }
+  if (e.Connected && !EngineServes(e, endpoint)) e.Abort();
+  if (!e.Connected) ApplyEndpoint(e, endpoint);
+  // Both belong to a request, not to the login: a pooled connection takes the item's.
+  e.SetPassive(endpoint.PassiveMode);
+  e.LsOption = endpoint.LsOption;
   side.TrustedFingerprints = m_in.TrustedFingerprints;
-  e.LsOption = source ? m_in.SrcLsOption : m_in.DestLsOption;
   e.InactivityTimeout = m_in.Timeout;
   e.MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
   e.RateLimiter = m_in.SpeedLimit;
@@ -296,11 +279,9 @@ void TFTPCarrierThread::FireDone(int request) {
   QString rejected;
   if (m_outcome.Result == ftpResultFailed) {
     if (m_src->LoginRejected) {
-      rejected =
-          CarrierLoginKey(m_in.SrcHostName, m_in.SrcPort, m_in.SrcUserName, m_in.SrcPassword);
+      rejected = CarrierLoginKey(m_in.Source);
     } else if (m_dest->LoginRejected) {
-      rejected =
-          CarrierLoginKey(m_in.DestHostName, m_in.DestPort, m_in.DestUserName, m_in.DestPassword);
+      rejected = CarrierLoginKey(m_in.Destination);
     }
   }
   // One hand-over publishes the outcome and the items and runs the handler; after it the
@@ -359,8 +340,9 @@ void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
 
 bool TFTPCarrierThread::AskPassword(TFtpSession& side) {
   const bool source = &side == m_src.get();
-  const QString host = source ? m_in.SrcHostName : m_in.DestHostName;
-  const QString port = source ? m_in.SrcPort : m_in.DestPort;
+  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  const QString host = endpoint.Host;
+  const QString port = endpoint.Port;
   const QString user = side.Engine().UserName;
   QString answer;
   TThreadedFTPCarrier* o = m_owner;
@@ -370,7 +352,7 @@ bool TFTPCarrierThread::AskPassword(TFtpSession& side) {
   if (answer.isEmpty() || AbortRequested) return false;
   side.Engine().PassWord = answer;
   // Later logins of this request (a reconnect) use it too.
-  (source ? m_in.SrcPassword : m_in.DestPassword) = answer;
+  (source ? m_in.Source.Password : m_in.Destination.Password) = answer;
   return true;
 }
 
@@ -501,7 +483,7 @@ void TFTPCarrierThread::CarryDownload() {
       return;
     }
     TTargetExistsQuestion question;
-    question.Source = m_in.SrcHostName + remote;
+    question.Source = m_in.Source.Host + remote;
     question.Target = local;
     question.TargetFacts = LocalFileFacts(existing);
     question.CanResume = m_sourceResumes && binary;
@@ -668,7 +650,7 @@ void TFTPCarrierThread::CarryServerToServer() {
   const bool exists = RemoteTargetExists(target);
   m_outcome = TFtpSession::TOutcome();
   if (exists) {
-    question.Source = m_in.SrcHostName + source;
+    question.Source = m_in.Source.Host + source;
     question.Target = target;
     question.TargetIsRemote = true;
     question.CanResume = m_sourceResumes && Binary(m_in.SrcTransferType);
@@ -806,25 +788,14 @@ std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(quint8 direction, bool
   auto item = std::make_unique<TFTPCarryItem>();
   item->Direction = direction;
   if (withSource) {
-    item->SrcHostName = m_in.SrcHostName;
-    item->SrcPort = m_in.SrcPort;
-    item->SrcUserName = m_in.SrcUserName;
-    item->SrcPassword = m_in.SrcPassword;
-    item->SrcLsOption = m_in.SrcLsOption;
+    item->Source = m_in.Source;
     item->SrcTransferType = m_in.SrcTransferType;
   }
   if (withDestination) {
-    item->DestHostName = m_in.DestHostName;
-    item->DestPort = m_in.DestPort;
-    item->DestUserName = m_in.DestUserName;
-    item->DestPassword = m_in.DestPassword;
-    item->DestLsOption = m_in.DestLsOption;
+    item->Destination = m_in.Destination;
     item->DestTransferType = m_in.DestTransferType;
-    item->DestEncryption = static_cast<quint8>(m_in.DestEncryption);
   }
-  item->SrcEncryption = static_cast<quint8>(m_in.SrcEncryption);
   item->ResumeTransfer = m_in.ResumeTransfer;
-  item->PassiveMode = m_in.PassiveMode;
   item->KeepTime = m_in.KeepTime;
   item->Operation = m_in.Operation;
   item->WalkDepth = m_in.WalkDepth + 1;

@@ -8,20 +8,24 @@ TFTPClientThread::TFTPClientThread(TThreadedFTPClient* owner)
 
 TFTPClientThread::~TFTPClientThread() = default;
 
-TFtpClientEx* TFTPClientThread::Engine() const {
-  return m_session ? &m_session->Engine() : nullptr;
-}
-
 void TFTPClientThread::run() {
   m_session = std::make_unique<TFtpSession>(
       *this, TFtpSession::TLogStyle::Client, [this](const QString& line) { Display(line); },
       m_outcome);
-  m_session->Engine().OnTransferState = [this](TCustomFtpClientEx*, qint64 position,
+  m_session->Engine().OnTransferState = [this](TCustomFtpClientEx* engine, qint64 position,
                                                qint64 transfered, double elapsed) {
-    InformProgress({position, transfered, elapsed}, [this](const TProgress& p) {
-      if (m_owner->OnTransferStatus)
-        m_owner->OnTransferStatus(m_owner, p.Position, p.Transferred, p.Elapsed);
-    });
+    InformProgress({position, transfered, elapsed, engine->HostFileName, engine->LocalFileName()},
+                   [this](const TProgress& p) {
+                     m_owner->m_currentRemoteFile = p.RemoteFile;
+                     m_owner->m_currentLocalFile = p.LocalFile;
+                     if (m_owner->OnTransferStatus)
+                       m_owner->OnTransferStatus(m_owner, p.Position, p.Transferred, p.Elapsed);
+                   });
+  };
+  // A server that hangs up between requests: the owner learns it without waiting for the
+  // next request (a request's own close is published with its done event).
+  m_session->Engine().OnSessionClosed = [this](TCustomFtpClientEx*, int) {
+    if (m_currentRequest == 0) Inform([this] { m_owner->m_connected = false; });
   };
   m_session->AskCertificate = [this](const TCertificateInfo& info) {
     // Already on the owner's thread: the session asks inside its hand-over.
@@ -247,6 +251,9 @@ void TFTPClientThread::FinishRequest(int request) {
   const TConnectFailure failure = m_session->ConnectFailure;
   const QString address = engine.ResolvedAddr;
   const QString folder = engine.DirResult;
+  const QStringList replyLines = engine.ReplyLines;
+  const bool connected = engine.Connected;
+  const bool throughProxy = engine.ConnectionType() != ftpDirect;
   const TConnectionSecurity security = engine.Security();
   TFTPNotifyEvent TThreadedFTPClient::*event = DoneEventOf(request);
   // One hand-over publishes every result and runs the handler; the lists are cleared after
@@ -261,6 +268,9 @@ void TFTPClientThread::FinishRequest(int request) {
     o->FailedFiles = m_failedFiles;
     o->m_serverAddress = address;
     o->m_serverFolder = folder;
+    o->LastReplyLines = replyLines;
+    o->m_connected = connected;
+    o->m_throughProxy = throughProxy;
     if (KeepsNames(request)) {
       o->HostFileNames = m_in.HostFileNames;
       if (UsesLocalNames(request)) o->LocalFileNames = m_in.LocalFileNames;

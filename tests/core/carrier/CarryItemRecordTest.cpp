@@ -13,13 +13,13 @@ namespace {
 
 // Every field a record carries, for comparing two items at once.
 auto Fields(const TFTPCarryItem& i) {
-  return std::make_tuple(i.IsFolder, i.Direction, i.FileName, i.SrcHostName, i.SrcPort,
-                         i.SrcUserName, i.SrcSiteKey, i.SrcPath, i.SrcTransferType, i.SrcLsOption,
-                         i.SrcEncryption, i.DestHostName, i.DestPort, i.DestUserName, i.DestSiteKey,
-                         i.DestPath, i.DestTransferType, i.DestLsOption, i.DestEncryption,
-                         i.ResumeTransfer, i.FileSize, i.ImageIndex, i.TypeName, i.PassiveMode,
-                         i.Refusal, i.WalkDepth, i.LinkDepth, i.IfExists, i.KeepTime, i.SourceTime,
-                         i.SourceTimePrecision);
+  return std::make_tuple(
+      i.IsFolder, i.Direction, i.FileName, i.Source.Host, i.Source.Port, i.Source.User,
+      i.Source.SiteKey, i.SrcPath, i.SrcTransferType, i.Source.LsOption, i.Source.Encryption,
+      i.Destination.Host, i.Destination.Port, i.Destination.User, i.Destination.SiteKey, i.DestPath,
+      i.DestTransferType, i.Destination.LsOption, i.Destination.Encryption, i.ResumeTransfer,
+      i.FileSize, i.ImageIndex, i.TypeName, i.PassiveMode, i.Refusal, i.WalkDepth, i.LinkDepth,
+      i.IfExists, i.KeepTime, i.SourceTime, i.SourceTimePrecision);
 }
 
 TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) {
@@ -27,22 +27,22 @@ TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) 
   item.IsFolder = byte;
   item.Direction = quint8(byte / 2);
   item.FileName = text + QStringLiteral("-name");
-  item.SrcHostName = text + QStringLiteral("-src");
-  item.SrcPort = QStringLiteral("2121");
-  item.SrcUserName = text;
-  item.SrcSiteKey = QStringLiteral("Sites\\") + text;
+  item.Source.Host = text + QStringLiteral("-src");
+  item.Source.Port = QStringLiteral("2121");
+  item.Source.User = text;
+  item.Source.SiteKey = QStringLiteral("Sites\\") + text;
   item.SrcPath = QStringLiteral("/a/") + text + QLatin1Char('/');
   item.SrcTransferType = byte;
-  item.SrcLsOption = QStringLiteral("-la");
-  item.SrcEncryption = quint8(255 - byte);
-  item.DestHostName = text + QStringLiteral("-dest");
-  item.DestPort = QString();
-  item.DestUserName = text.toUpper();
-  item.DestSiteKey = text + text;
+  item.Source.LsOption = QStringLiteral("-la");
+  item.Source.Encryption = quint8(255 - byte);
+  item.Destination.Host = text + QStringLiteral("-dest");
+  item.Destination.Port = QString();
+  item.Destination.User = text.toUpper();
+  item.Destination.SiteKey = text + text;
   item.DestPath = QStringLiteral("/b/");
   item.DestTransferType = quint8(byte ^ 1);
-  item.DestLsOption = text;
-  item.DestEncryption = byte;
+  item.Destination.LsOption = text;
+  item.Destination.Encryption = byte;
   item.ResumeTransfer = byte % 2 == 0;
   item.FileSize = size;
   item.ImageIndex = number;
@@ -170,7 +170,7 @@ TEST(CarryItemRecord, WhatIsNotARecordIsRefusedAndLaterFieldsArePassedOver) {
   // Fields a record lacks keep their defaults.
   EXPECT_EQ(later.FileSize, -1);
   EXPECT_TRUE(later.PassiveMode);
-  EXPECT_EQ(later.SrcEncryption, 3);
+  EXPECT_EQ(later.Source.Encryption, 3);
 }
 
 }  // namespace

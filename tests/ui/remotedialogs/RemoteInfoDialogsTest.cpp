@@ -125,10 +125,10 @@ class ServerInfoFormReal : public testsupport::PyFtpdFixture {};
 
 TEST_F(ServerInfoFormReal, ShowsWhatTheLoginLearnt) {
   ClientHarness h;
-  h.client->HostName = QStringLiteral("127.0.0.1");
-  h.client->Port = QString::number(server.Port());
-  h.client->UserName = testsupport::PyFtpdServer::User();
-  h.client->Password = testsupport::PyFtpdServer::Password();
+  h.client->Endpoint.Host = QStringLiteral("127.0.0.1");
+  h.client->Endpoint.Port = QString::number(server.Port());
+  h.client->Endpoint.User = testsupport::PyFtpdServer::User();
+  h.client->Endpoint.Password = testsupport::PyFtpdServer::Password();
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
   ASSERT_EQ(h.client->LastResult, ftpResultOk);
 

@@ -628,10 +628,10 @@ TEST_F(SynchronizeFormTest, TheLocalExplorersKeyOpensItOnTheLastActiveServerFold
   EXPECT_FALSE(action->isEnabled());
 
   FakeRemoteExplorer remote;
-  remote.client.HostName = QStringLiteral("127.0.0.1");
-  remote.client.Port = QString::number(server.Port());
-  remote.client.UserName = PyFtpdServer::User();
-  remote.client.Password = PyFtpdServer::Password();
+  remote.client.Endpoint.Host = QStringLiteral("127.0.0.1");
+  remote.client.Endpoint.Port = QString::number(server.Port());
+  remote.client.Endpoint.User = PyFtpdServer::User();
+  remote.client.Endpoint.Password = PyFtpdServer::Password();
   RemoteExpList().AddExplorer(&remote);
   RemoteExpList().MoveToFront(&remote);
   explorer->Actions->UpdateActions();
