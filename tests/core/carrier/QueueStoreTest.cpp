@@ -142,19 +142,19 @@ TEST_F(QueueStoreTest, EveryFieldNeededToCarryAnItemComesBack) {
   item->SrcPath = QStringLiteral("/a/");
   item->SrcTransferType = ftpTypeASCII;
   item->Source.LsOption = QStringLiteral("-la");
-  item->Source.Encryption = 1;
+  item->Source.Encryption = ftpEncryptionExplicit;
   item->Destination.Host = QStringLiteral("dst.example");
   item->Destination.Port = QStringLiteral("990");
   item->Destination.User = QStringLiteral("du");
   item->DestPath = QStringLiteral("/b/");
   item->DestTransferType = ftpTypeBinary;
   item->Destination.LsOption = QStringLiteral("-l");
-  item->Destination.Encryption = 2;
+  item->Destination.Encryption = ftpEncryptionImplicit;
   item->ResumeTransfer = true;
   item->FileSize = qint64(5) << 40;
   item->ImageIndex = 7;
   item->TypeName = QStringLiteral("Folder");
-  item->PassiveMode = false;
+  item->Source.PassiveMode = false;
   item->IfExists = 3;
   item->WalkDepth = 4;
   item->LinkDepth = 2;
@@ -180,8 +180,10 @@ TEST_F(QueueStoreTest, EveryFieldNeededToCarryAnItemComesBack) {
                      got.Destination.Encryption, got.IfExists),
             std::tie(want.SrcTransferType, want.DestTransferType, want.Source.Encryption,
                      want.Destination.Encryption, want.IfExists));
-  EXPECT_EQ(std::tie(got.ResumeTransfer, got.PassiveMode, got.FileSize, got.ImageIndex),
-            std::tie(want.ResumeTransfer, want.PassiveMode, want.FileSize, want.ImageIndex));
+  EXPECT_EQ(std::tie(got.ResumeTransfer, got.Source.PassiveMode, got.Destination.PassiveMode,
+                     got.FileSize, got.ImageIndex),
+            std::tie(want.ResumeTransfer, want.Source.PassiveMode, want.Destination.PassiveMode,
+                     want.FileSize, want.ImageIndex));
   EXPECT_EQ(got.TypeName, want.TypeName);
   EXPECT_EQ(std::tie(got.WalkDepth, got.LinkDepth), std::tie(want.WalkDepth, want.LinkDepth));
   ASSERT_TRUE(got.Operation);  // a restored item gets an operation of its own
@@ -485,8 +487,9 @@ TEST_F(QueueStoreTest, AQueueOfTheFirstVersionIsUpgradedWithEveryItem) {
     EXPECT_EQ(run.Source.Port, QStringLiteral("2121"));
     EXPECT_EQ(run.Source.LsOption, QStringLiteral("-la"));
     EXPECT_EQ(run.Source.SiteKey, QStringLiteral("Sites\\Example"));
-    EXPECT_EQ(run.Source.Encryption, 1);
-    EXPECT_FALSE(run.PassiveMode);
+    EXPECT_EQ(run.Source.Encryption, ftpEncryptionExplicit);
+    EXPECT_FALSE(run.Source.PassiveMode);
+    EXPECT_FALSE(run.Destination.PassiveMode);
     EXPECT_EQ(run.ImageIndex, 4);
     EXPECT_EQ(queue->Queue()[1]->IfExists, 6);
     ASSERT_EQ(RowNames(queue->Fail()), QStringList{"gone.bin"});
