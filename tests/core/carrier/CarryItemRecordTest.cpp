@@ -13,13 +13,14 @@ namespace {
 
 // Every field a record carries, for comparing two items at once.
 auto Fields(const TFTPCarryItem& i) {
-  return std::make_tuple(
-      i.IsFolder, i.Direction, i.FileName, i.Source.Host, i.Source.Port, i.Source.User,
-      i.Source.SiteKey, i.SrcPath, i.SrcTransferType, i.Source.LsOption, i.Source.Encryption,
-      i.Destination.Host, i.Destination.Port, i.Destination.User, i.Destination.SiteKey, i.DestPath,
-      i.DestTransferType, i.Destination.LsOption, i.Destination.Encryption, i.ResumeTransfer,
-      i.FileSize, i.ImageIndex, i.TypeName, i.Source.PassiveMode, i.Destination.PassiveMode, i.Refusal, i.WalkDepth, i.LinkDepth,
-      i.IfExists, i.KeepTime, i.SourceTime, i.SourceTimePrecision);
+  return std::make_tuple(i.IsFolder, i.Direction, i.FileName, i.Source.Host, i.Source.Port,
+                         i.Source.User, i.Source.SiteKey, i.SrcPath, i.SrcTransferType,
+                         i.Source.LsOption, i.Source.Encryption, i.Destination.Host,
+                         i.Destination.Port, i.Destination.User, i.Destination.SiteKey, i.DestPath,
+                         i.DestTransferType, i.Destination.LsOption, i.Destination.Encryption,
+                         i.ResumeTransfer, i.FileSize, i.ImageIndex, i.TypeName,
+                         i.Source.PassiveMode, i.Destination.PassiveMode, i.Refusal, i.WalkDepth,
+                         i.LinkDepth, i.IfExists, i.KeepTime, i.SourceTime, i.SourceTimePrecision);
 }
 
 TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) {
@@ -202,11 +203,11 @@ TEST(CarryItemRecord, ARecordOfTheEarlierLayoutLoadsIntoEndpoints) {
   ASSERT_TRUE(ReadCarryItemRecord(old.toCborValue().toCbor(), item));
   EXPECT_EQ(item.FileName, QStringLiteral("report.pdf"));
   EXPECT_EQ(item.Direction, carryServerToServer);
-  EXPECT_EQ(std::tie(item.Source.Host, item.Source.Port, item.Source.User, item.Source.SiteKey,
-                     item.Source.LsOption),
-            std::make_tuple(QStringLiteral("old.example.com"), QStringLiteral("2121"),
-                            QStringLiteral("anna"), QStringLiteral("Sites\\Old"),
-                            QStringLiteral("-la")));
+  EXPECT_EQ(
+      std::tie(item.Source.Host, item.Source.Port, item.Source.User, item.Source.SiteKey,
+               item.Source.LsOption),
+      std::make_tuple(QStringLiteral("old.example.com"), QStringLiteral("2121"),
+                      QStringLiteral("anna"), QStringLiteral("Sites\\Old"), QStringLiteral("-la")));
   EXPECT_EQ(item.Source.Encryption, ftpEncryptionExplicit);
   EXPECT_EQ(std::tie(item.Destination.Host, item.Destination.User),
             std::make_tuple(QStringLiteral("mirror.example.org"), QStringLiteral("bert")));

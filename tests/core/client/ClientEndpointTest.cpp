@@ -43,7 +43,7 @@ TEST(ClientEndpoint, EachLoginGoesTheWayItsEndpointSays) {
   EXPECT_TRUE(h.client->ThroughProxy());
   EXPECT_TRUE(proxy.Unexpected().isEmpty()) << proxy.Unexpected().join(", ").toStdString();
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Quit));
-  EXPECT_FALSE(h.client->Connected());
+  EXPECT_TRUE(ClientHarness::Pump([&] { return !h.client->Connected(); }, 5000));
 
   ScriptedFtpServer direct;
   ScriptLogin(direct, "USER bob");

@@ -119,15 +119,15 @@ class LocalTransfersTest : public LocalExplorerFixture {
 
   static std::shared_ptr<TFTPFileDataObject> RemotePayload() {
     auto payload = std::make_shared<TFTPFileDataObject>();
-    payload->HostName = QStringLiteral("ftp.example.org");
-    payload->Port = QStringLiteral("2121");
-    payload->UserName = QStringLiteral("anna");
-    payload->Password = QStringLiteral("pw");
+    payload->Source.Host = QStringLiteral("ftp.example.org");
+    payload->Source.Port = QStringLiteral("2121");
+    payload->Source.User = QStringLiteral("anna");
+    payload->Source.Password = QStringLiteral("pw");
     payload->ResumeTransfer = true;
     payload->TransferType = ftpTypeASCII;
     payload->SourceFolder = QStringLiteral("/pub/");
-    payload->PassiveMode = false;
-    payload->LsOption = QStringLiteral("-la");
+    payload->Source.PassiveMode = false;
+    payload->Source.LsOption = QStringLiteral("-la");
     auto add = [&](const char* name, bool file, qint64 size, bool link) {
       TFTPListItem entry;
       entry.Name = QString::fromLatin1(name);
@@ -348,7 +348,7 @@ TEST_F(LocalTransfersTest, PastedRemoteItemsAreQueuedAsDownloadsIntoTheTargetFol
   EXPECT_EQ(huge.SrcTransferType, ftpTypeASCII);
   EXPECT_EQ(huge.Source.LsOption, QStringLiteral("-la"));
   EXPECT_TRUE(huge.ResumeTransfer);
-  EXPECT_FALSE(huge.PassiveMode);
+  EXPECT_FALSE(huge.Source.PassiveMode);
   EXPECT_EQ(huge.DestPath, root + '/');
   // The entry's type and icon, from its name.
   EXPECT_EQ(huge.ImageIndex, ShellIcons().IconOf(u"huge.iso"));

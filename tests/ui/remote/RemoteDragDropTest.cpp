@@ -652,8 +652,8 @@ TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {
   const auto payload = GetOwnClipboardData(clip);
   ASSERT_NE(payload, nullptr);
   EXPECT_EQ(payload->SourceFolder, "/pub/");
-  EXPECT_TRUE(payload->LsOption.isEmpty());
-  EXPECT_EQ(payload->Password, py.Password);
+  EXPECT_TRUE(payload->Source.LsOption.isEmpty());
+  EXPECT_EQ(payload->Source.Password, py.Password);
   ASSERT_EQ(payload->Names.size(), 2u);
   EXPECT_EQ(payload->Names[1].Name, "b.log");
   EXPECT_EQ(payload->Names[1].Entry.Size, 2048);

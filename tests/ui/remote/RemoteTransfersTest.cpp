@@ -426,7 +426,7 @@ TEST_F(RemoteTransfersTest, DownloadInQueueFillsTheItemsInListOrder) {
     EXPECT_EQ(item->SrcTransferType, ftpTypeAuto);
     EXPECT_EQ(item->Source.Encryption, ftpEncryptionExplicit);
     EXPECT_TRUE(item->ResumeTransfer);
-    EXPECT_FALSE(item->PassiveMode);
+    EXPECT_FALSE(item->Source.PassiveMode);
     EXPECT_EQ(item->DestPath, dest);
     EXPECT_TRUE(item->Destination.Host.isEmpty() && item->Destination.User.isEmpty());
     EXPECT_EQ(item->ImageIndex, entry->IconIndex());
@@ -620,10 +620,10 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   const TRemoteEditFile* file = editor.File(0);
   EXPECT_EQ(file->FileName, QStringLiteral("edit.txt"));
   EXPECT_EQ(file->HostDirName, QStringLiteral("/pub/"));
-  EXPECT_EQ(file->HostName, QStringLiteral("127.0.0.1"));
-  EXPECT_EQ(file->Port, QString::number(server.Port));
-  EXPECT_EQ(file->UserName, server.User);
-  EXPECT_EQ(file->Password, server.Password);
+  EXPECT_EQ(file->Endpoint.Host, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(file->Endpoint.Port, QString::number(server.Port));
+  EXPECT_EQ(file->Endpoint.User, server.User);
+  EXPECT_EQ(file->Endpoint.Password, server.Password);
   EXPECT_EQ(editor.FileBytes(editor.File(0)), QByteArray("line one\nline two\n"));
   EXPECT_EQ(form->Client()->TransferType, ftpTypeASCII);  // the window's choice is back
   EXPECT_TRUE(editor.isVisible());
