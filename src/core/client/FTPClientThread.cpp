@@ -1,5 +1,6 @@
 #include "core/client/FTPClientThread.h"
 
+#include "core/client/EngineEndpoint.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FtpClientEx.h"
 
@@ -170,6 +171,9 @@ bool UsesLocalNames(int request) {
 
 void TFTPClientThread::TakeInput() {
   m_in = *m_owner;
+  // A request that has to log in again (the server closed the connection) goes the way the
+  // endpoint says now; an open connection keeps the way it was opened.
+  if (!m_session->Engine().Connected) ApplyEndpoint(m_session->Engine(), m_in.Endpoint);
   m_session->Engine().InactivityTimeout = m_in.Timeout;
   m_session->Engine().MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
   m_session->VerifyHashes = m_in.VerifyHashes;

@@ -58,7 +58,7 @@ TEST(ClientEndpoint, EachLoginGoesTheWayItsEndpointSays) {
 }
 
 // A connection the server closes between requests is told to the owner without a request.
-TEST(ClientEndpoint, AServerThatHangsUpWhileIdleIsNoLongerConnected) {
+TEST(ClientEndpoint, AServerThatHangsUpIsNoLongerConnectedAndTheNextLoginTakesTheEndpoint) {
   ScriptedFtpServer server;
   ScriptLogin(server, "USER bob");
   server.Expect("NOOP", ScriptedReply("421 Idle too long.\r\n").HangUp());
@@ -70,6 +70,19 @@ TEST(ClientEndpoint, AServerThatHangsUpWhileIdleIsNoLongerConnected) {
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Quote));
   // Whether the close came before or after the done hand-over, the owner learns it.
   EXPECT_TRUE(ClientHarness::Pump([&] { return !h.client->Connected(); }, 5000));
+
+  // The next request logs in again the way the endpoint says by then.
+  ScriptedFtpServer proxy;
+  ScriptLogin(proxy, QStringLiteral("USER bob@127.0.0.1:%1").arg(server.Port()));
+  proxy.Expect("PWD", "257 \"/home/bob\" is the current folder.\r\n");
+  h.client->Endpoint.Proxy.Type = ftpProxy;
+  h.client->Endpoint.Proxy.Host = "127.0.0.1";
+  h.client->Endpoint.Proxy.Port = QString::number(proxy.Port());
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::GetFolder));
+  EXPECT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
+  EXPECT_EQ(h.client->ServerFolder(), "/home/bob");
+  EXPECT_TRUE(h.client->ThroughProxy());
+  EXPECT_EQ(server.Received().filter("USER").size(), 1) << "the server itself is not asked again";
 }
 
 class ClientPublished : public ::testing::Test {
