@@ -1323,6 +1323,14 @@ Fingerabdruck: %5</translation>
             <source>Synchronized browsing ended.</source>
             <translation>Synchrones Navigieren beendet.</translation>
         </message>
+        <message>
+            <source>Exact file times cannot be asked: %1</source>
+            <translation>Genaue Dateizeiten können nicht abgefragt werden: %1</translation>
+        </message>
+        <message>
+            <source>Asking the server for exact file times: %1 left</source>
+            <translation>Genaue Dateizeiten werden beim Server abgefragt: noch %1</translation>
+        </message>
     </context>
     <context>
         <name>TFTPCarrierThread</name>
@@ -1381,6 +1389,10 @@ Fingerabdruck: %5</translation>
         <message>
             <source>%1: not a regular file; not carried</source>
             <translation>%1: keine reguläre Datei; nicht übertragen</translation>
+        </message>
+        <message>
+            <source>%1: a copy between these servers needs FTP on both sides</source>
+            <translation>%1: eine Kopie zwischen diesen Servern erfordert FTP auf beiden Seiten</translation>
         </message>
     </context>
     <context>
@@ -3870,6 +3882,21 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
         <message>
             <source>Part of the file done</source>
             <translation>Erledigter Teil der Datei</translation>
+        </message>
+    </context>
+    <context>
+        <name>TRemoteTimeReader</name>
+        <message>
+            <source>Cannot connect: %1</source>
+            <translation>Verbindung nicht möglich: %1</translation>
+        </message>
+        <message>
+            <source>The connection failed: %1</source>
+            <translation>Die Verbindung ist fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>The server does not tell exact file times.</source>
+            <translation>Der Server nennt keine genauen Dateizeiten.</translation>
         </message>
     </context>
     <context>

@@ -1312,6 +1312,14 @@ Fingerprint: %5</source>
             <source>Synchronized browsing ended.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Exact file times cannot be asked: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Asking the server for exact file times: %1 left</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TFTPCarrierThread</name>
@@ -1369,6 +1377,10 @@ Fingerprint: %5</source>
         </message>
         <message>
             <source>%1: not a regular file; not carried</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: a copy between these servers needs FTP on both sides</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -3851,6 +3863,21 @@ Do you want to update?</source>
         </message>
         <message>
             <source>Part of the file done</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TRemoteTimeReader</name>
+        <message>
+            <source>Cannot connect: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The connection failed: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The server does not tell exact file times.</source>
             <translation type="unfinished" />
         </message>
     </context>

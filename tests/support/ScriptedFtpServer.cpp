@@ -105,6 +105,7 @@ class ScriptedServerCore : public TCallReceiver {
   QString m_intruderOutcome;
   int m_connections = 0;
   quint16 m_port = 0;
+  bool m_sideConnections = false;  // set before the first connection
 
   void Init() {
     m_server = new QTcpServer(this);
@@ -117,6 +118,10 @@ class ScriptedServerCore : public TCallReceiver {
   void OnNewConnection() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
       socket->setParent(this);
+      if (m_sideConnections && m_control && m_control->state() == QAbstractSocket::ConnectedState) {
+        StartSide(socket);
+        continue;
+      }
       m_control = socket;
       m_buffer.clear();
       // A new connection supersedes the old one: what was still to be said there (a delayed
@@ -142,6 +147,79 @@ class ScriptedServerCore : public TCallReceiver {
         socket->deleteLater();
       });
       Pump();
+    }
+  }
+
+  // A second control connection, answered alone (ServeSideConnections).
+  struct SideSession {
+    QPointer<QTcpSocket> socket;
+    QByteArray buffer;
+    std::deque<Step> pending;
+    bool busy = false;
+  };
+
+  void StartSide(QTcpSocket* socket) {
+    auto side = std::make_shared<SideSession>();
+    side->socket = socket;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      ++m_connections;
+      for (const Step& step : m_greeting.Steps()) side->pending.push_back(step);
+    }
+    QObject::connect(socket, &QTcpSocket::readyRead, this, [this, side] { SideRead(side); });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    SidePump(side);
+  }
+
+  void SideRead(const std::shared_ptr<SideSession>& side) {
+    if (!side->socket) return;
+    side->buffer += side->socket->readAll();
+    qsizetype end;
+    while ((end = side->buffer.indexOf('\n')) >= 0) {
+      QByteArray raw = side->buffer.left(end);
+      side->buffer.remove(0, end + 1);
+      if (raw.endsWith('\r')) raw.chop(1);
+      const QString line = QString::fromLatin1(raw);
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_received << line;
+      m_receivedRaw << raw;
+      bool answered = false;
+      for (const auto& [prefix, reply] : m_always) {
+        if (!line.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        for (const Step& step : reply.Steps()) side->pending.push_back(step);
+        answered = true;
+        break;
+      }
+      if (!answered) {
+        m_unexpected << line;
+        side->pending.push_back({Step::Send, QByteArray("500 Unexpected command.\r\n"), 0});
+      }
+    }
+    SidePump(side);
+  }
+
+  void SidePump(const std::shared_ptr<SideSession>& side) {
+    while (!side->busy && !side->pending.empty() && side->socket) {
+      const Step step = side->pending.front();
+      side->pending.pop_front();
+      switch (step.kind) {
+        case Step::Send:
+          side->socket->write(step.bytes);
+          break;
+        case Step::Delay:
+          side->busy = true;
+          QTimer::singleShot(step.milliseconds, this, [this, side] {
+            side->busy = false;
+            SidePump(side);
+          });
+          break;
+        case Step::HangUp:
+          side->socket->disconnectFromHost();
+          break;
+        default:
+          side->socket->write("425 No data connections on a side connection.\r\n");
+          break;
+      }
     }
   }
 
@@ -478,6 +556,10 @@ ScriptedFtpServer::~ScriptedFtpServer() {
   m_core->BlockingCall([core = m_core] { delete core; });
   m_thread->quit();
   m_thread->wait(10000);
+}
+
+void ScriptedFtpServer::ServeSideConnections() {
+  m_core->BlockingCall([core = m_core] { core->m_sideConnections = true; });
 }
 
 void ScriptedFtpServer::AnswerLogins() {

@@ -104,6 +104,12 @@ class ScriptedFtpServer {
   // the password, PASS, SYST, TYPE and the REST probe succeed; FEAT lists nothing.
   void AnswerLogins();
 
+  // A control connection that arrives while another is open is answered on its own from the
+  // standing answers (their Send, Delay and HangUp steps; no data connections) instead of
+  // taking over, as a server serves a client's second connection. Its commands are recorded
+  // with the others.
+  void ServeSideConnections();
+
   // Received command lines, without their line end.
   QStringList Received() const;
   QList<QByteArray> ReceivedRaw() const;

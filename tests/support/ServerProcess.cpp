@@ -59,6 +59,10 @@ bool ServerProcess::IsRunning() const {
   return m_process && m_process->state() == QProcess::Running;
 }
 
+qint64 ServerProcess::ProcessId() const {
+  return IsRunning() ? m_process->processId() : 0;
+}
+
 QString ServerProcess::LogText() const {
   QFile file(m_logFile);
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -21,6 +21,8 @@ class ServerProcess {
              QString* error);
   void Stop();
   bool IsRunning() const;
+  // The program's process id; 0 when it is not running.
+  qint64 ProcessId() const;
   QString LogText() const;
 
  private:

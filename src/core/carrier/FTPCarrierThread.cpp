@@ -10,6 +10,7 @@
 #include "core/carrier/RetryPolicy.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "core/client/EngineEndpoint.h"
+#include "core/client/RemoteSessionFactory.h"
 #include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
 #include "core/common/ShellIcons.h"
@@ -93,8 +94,8 @@ TFTPCarrierThread::TFTPCarrierThread(TThreadedFTPCarrier* owner)
 TFTPCarrierThread::~TFTPCarrierThread() = default;
 
 void TFTPCarrierThread::run() {
-  m_src = MakeSession();
-  m_dest = MakeSession();
+  m_src = MakeSession(TRemoteProtocol::Ftp);
+  m_dest = MakeSession(TRemoteProtocol::Ftp);
   SignalReady();
   RunLoop();
   m_src.reset();
@@ -111,18 +112,33 @@ void TFTPCarrierThread::CopyInput() {
   if (!m_in.Operation) m_in.Operation = std::make_shared<TCarryOperation>();
 }
 
-std::unique_ptr<TFtpSession> TFTPCarrierThread::MakeSession() {
-  auto session = std::make_unique<TFtpSession>(
-      *this, TFtpSession::TLogStyle::Carrier, [this](const QString& line) { Display(line); },
-      m_outcome);
-  session->Engine().OnTransferState = [this](TCustomFtpClientEx*, qint64 position,
-                                             qint64 transfered, double elapsed) {
+std::unique_ptr<IRemoteSession> TFTPCarrierThread::MakeSession(TRemoteProtocol protocol) {
+  TSessionContext context;
+  context.Worker = this;
+  context.Outcome = &m_outcome;
+  context.Display = [this](const QString& line) { Display(line); };
+  context.TagLinesWithHost = true;
+  std::unique_ptr<IRemoteSession> session = MakeRemoteSession(protocol, context);
+  session->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
     TThreadedFTPCarrier* o = m_owner;
-    InformProgress({position, transfered, elapsed, {}, {}}, [o](const TProgress& p) {
+    InformProgress({position, transferred, elapsed, {}, {}}, [o](const TProgress& p) {
       if (o->OnTransferStatus) o->OnTransferStatus(p.Position, p.Transferred, p.Elapsed);
     });
   };
   return session;
+}
+
+TFtpSession* TFTPCarrierThread::Ftp(IRemoteSession& side) {
+  return dynamic_cast<TFtpSession*>(&side);
+}
+
+const TFtpSession* TFTPCarrierThread::Ftp(const IRemoteSession& side) {
+  return dynamic_cast<const TFtpSession*>(&side);
+}
+
+void TFTPCarrierThread::Note(const IRemoteSession& side, const char* kind, const QString& text) {
+  const QString& host = IsSource(side) ? m_in.Source.Host : m_in.Destination.Host;
+  Display(QString::fromLatin1(kind) + QStringLiteral(" [") + host + QStringLiteral("]: ") + text);
 }
 
 void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
@@ -160,31 +176,32 @@ void TFTPCarrierThread::Dispatch(int request) {
   m_inRequest = true;
   m_keepSessions = false;
   m_failureMayPass = false;
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
   m_explored.clear();
   m_question.reset();
-  m_src->LoginRejected = m_dest->LoginRejected = false;  // a pooled session's earlier login
+  m_srcRejected = m_destRejected = false;  // a pooled session's earlier login
   CopyInput();
-  PrepareSession(*m_src, true);
-  PrepareSession(*m_dest, false);
+  if (TFtpSession* ftp = Ftp(*m_src)) PrepareSession(*ftp, true);
+  if (TFtpSession* ftp = Ftp(*m_dest)) PrepareSession(*ftp, false);
   RunRequest(request);
   if (StaleFailure()) {
     // The server closed a pooled connection (idle limit, restart): not the item's fault.
-    for (TFtpSession* side : {m_src.get(), m_dest.get()}) {
+    for (IRemoteSession* side : {m_src.get(), m_dest.get()}) {
       if (!ReuseOf(*side).Pooled) continue;
-      side->Display(side->Line(
-          "~", QStringLiteral("The server closed the idle connection; logging in again.")));
-      side->Engine().Abort();
-      PrepareSession(*side, side == m_src.get());
+      Note(*side, "~", QStringLiteral("The server closed the idle connection; logging in again."));
+      if (TFtpSession* ftp = Ftp(*side)) {
+        ftp->Engine().Abort();
+        PrepareSession(*ftp, IsSource(*side));
+      }
     }
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
     m_explored.clear();
     m_question.reset();
     RunRequest(request);
   }
   // Judged by the step's own text, before the item's path is put in front of it.
-  m_failureMayPass = Result() == ftpResultFailed && !m_src->LoginRejected &&
-                     !m_dest->LoginRejected && TRetryPolicy::MayPass(m_outcome.Error);
+  m_failureMayPass = Result() == ftpResultFailed && !m_srcRejected && !m_destRejected &&
+                     TRetryPolicy::MayPass(m_outcome.Error);
   // Uploads are named by their local file, everything else by the server's.
   const bool upload = request == TThreadedFTPCarrier::rqCarryUpload ||
                       request == TThreadedFTPCarrier::rqExploreUpload;
@@ -220,13 +237,18 @@ void TFTPCarrierThread::RunRequest(int request) {
 
 bool TFTPCarrierThread::StaleFailure() const {
   if (Result() != ftpResultFailed) return false;
-  for (const TFtpSession* side : {m_src.get(), m_dest.get()}) {
+  for (const IRemoteSession* side : {m_src.get(), m_dest.get()}) {
     const TReuse& reuse = side == m_src.get() ? m_srcReuse : m_destReuse;
     if (!reuse.Pooled) continue;
-    const quint64 replies = side->ReplyCount - reuse.Mark;
-    const bool goodbye = side->LastReply.startsWith(QLatin1String("421"));
+    const TFtpSession* ftp = Ftp(*side);
+    if (ftp == nullptr) {
+      if (!side->LoggedIn()) return true;
+      continue;
+    }
+    const quint64 replies = ftp->ReplyCount - reuse.Mark;
+    const bool goodbye = ftp->LastReply.startsWith(QLatin1String("421"));
     // Nothing answered since the session was taken over but its goodbye, and it is gone.
-    if ((replies == 0 && !side->Engine().Connected) || (replies == 1 && goodbye)) return true;
+    if ((replies == 0 && !ftp->Engine().Connected) || (replies == 1 && goodbye)) return true;
   }
   return false;
 }
@@ -242,14 +264,19 @@ bool TFTPCarrierThread::SessionsHealthy(int request) const {
 void TFTPCarrierThread::Closing() {
   // Only sessions that served their item well are worth a goodbye; a failed one just goes.
   if (!m_keepSessions) return;
-  for (TFtpSession* side : {m_src.get(), m_dest.get()}) {
+  for (IRemoteSession* side : {m_src.get(), m_dest.get()}) {
     if (!side || !side->LoggedIn()) continue;
-    TFtpClientEx& e = side->Engine();
+    TFtpSession* ftp = Ftp(*side);
+    if (ftp == nullptr) {
+      side->Quit();
+      continue;
+    }
+    TFtpClientEx& e = ftp->Engine();
     // A server that does not answer its QUIT holds the end up briefly only.
     constexpr int kQuitSeconds = 2;
     if (e.InactivityTimeout <= 0 || e.InactivityTimeout > kQuitSeconds)
       e.InactivityTimeout = kQuitSeconds;
-    side->Run(&TFtpClientEx::QuitAsync);
+    side->Quit();
     e.Abort();
   }
 }
@@ -278,9 +305,9 @@ void TFTPCarrierThread::FireDone(int request) {
   const bool mayPass = m_outcome.Result == ftpResultFailed && m_failureMayPass;
   QString rejected;
   if (m_outcome.Result == ftpResultFailed) {
-    if (m_src->LoginRejected) {
+    if (m_srcRejected) {
       rejected = CarrierLoginKey(m_in.Source);
-    } else if (m_dest->LoginRejected) {
+    } else if (m_destRejected) {
       rejected = CarrierLoginKey(m_in.Destination);
     }
   }
@@ -302,55 +329,57 @@ void TFTPCarrierThread::FireDone(int request) {
   m_explored.clear();
 }
 
-void TFTPCarrierThread::CarrierLogin(TFtpSession& side) {
+void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
   TReuse& reuse = ReuseOf(side);
   if (side.LoggedIn()) {
     reuse.Pooled = true;
-    reuse.Mark = side.ReplyCount;
-    m_outcome = TFtpSession::TOutcome();
+    if (const TFtpSession* ftp = Ftp(side)) reuse.Mark = ftp->ReplyCount;
+    m_outcome = TSessionOutcome();
     return;
   }
   reuse.Fresh = true;
-  if (&side == m_src.get()) m_sourceResumes = false;
-  if (&side == m_dest.get()) m_noMfmtSaid = false;
-  TFtpSession::TLoginPolicy policy;
+  if (IsSource(side)) m_sourceResumes = false;
+  if (!IsSource(side)) m_noMfmtSaid = false;
+  TSessionLoginPolicy policy;
   policy.Attempts = m_in.ConnectRetry;
   policy.ReportRetries = true;
   // A missing password (an item restored from the stored queue without a site to take it
   // from) is asked of the owner once; without an answer the login ends at once instead of
   // being tried again.
-  policy.Prompt = [this, &side](TFTPAuthenticate kind) {
+  const bool source = IsSource(side);
+  policy.Prompt = [this, &side, source](TFTPAuthenticate kind) {
     if (kind == ftpAuthPassword && AskPassword(side)) return true;
-    const TFtpClientEx& e = side.Engine();
-    side.SetFailed(
-        kind == ftpAuthUserName
-            ? QCoreApplication::translate("TFTPCarrierThread",
-                                          "Login failed: the item has no user name for %1")
-                  .arg(e.HostName)
-            : QCoreApplication::translate("TFTPCarrierThread",
-                                          "Login failed: %1 asks a password for %2 and the item "
-                                          "has none (the stored queue keeps no passwords)")
-                  .arg(e.HostName, e.UserName));
-    side.LoginRejected = true;
-    side.Display(side.Line("!", side.Error));
+    const QString& host = source ? m_in.Source.Host : m_in.Destination.Host;
+    const QString& user = source ? m_in.Source.User : m_in.Destination.User;
+    Fail(kind == ftpAuthUserName
+             ? QCoreApplication::translate("TFTPCarrierThread",
+                                           "Login failed: the item has no user name for %1")
+                   .arg(host)
+             : QCoreApplication::translate("TFTPCarrierThread",
+                                           "Login failed: %1 asks a password for %2 and the item "
+                                           "has none (the stored queue keeps no passwords)")
+                   .arg(host, user));
+    (source ? m_srcRejected : m_destRejected) = true;
+    Note(side, "!", m_outcome.Error);
     return false;
   };
   side.Login(policy);
+  if (side.LoginRejected()) (source ? m_srcRejected : m_destRejected) = true;
 }
 
-bool TFTPCarrierThread::AskPassword(TFtpSession& side) {
-  const bool source = &side == m_src.get();
+bool TFTPCarrierThread::AskPassword(IRemoteSession& side) {
+  const bool source = IsSource(side);
   const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
   const QString host = endpoint.Host;
   const QString port = endpoint.Port;
-  const QString user = side.Engine().UserName;
+  const QString user = endpoint.User;
   QString answer;
   TThreadedFTPCarrier* o = m_owner;
   Sync([&] {
     if (o->OnPasswordNeeded) answer = o->OnPasswordNeeded(host, port, user);
   });
   if (answer.isEmpty() || AbortRequested) return false;
-  side.Engine().PassWord = answer;
+  if (TFtpSession* ftp = Ftp(side)) ftp->Engine().PassWord = answer;
   // Later logins of this request (a reconnect) use it too.
   (source ? m_in.Source.Password : m_in.Destination.Password) = answer;
   return true;
@@ -366,21 +395,31 @@ bool TFTPCarrierThread::Binary(TFTPTransferType type) const {
   return binary;
 }
 
-void TFTPCarrierThread::SetType(TFtpSession& side, TFTPTransferType type) {
-  side.SetType(Binary(type));  // TYPE only when it changes: the session knows the server's
+void TFTPCarrierThread::SetType(IRemoteSession& side, TFTPTransferType type) {
+  // TYPE only when it changes: the session knows the server's.
+  if (TFtpSession* ftp = Ftp(side)) {
+    ftp->SetType(Binary(type));
+    return;
+  }
+  m_outcome = TSessionOutcome();
 }
 
 void TFTPCarrierThread::RestProbe() {
+  TFtpSession* ftp = Ftp(*m_src);
+  if (ftp == nullptr) {  // protocols without REST read from any offset
+    m_sourceResumes = true;
+    return;
+  }
   m_sourceResumes = false;
-  if (m_src->Quote(QStringLiteral("REST 1")) == ftpResultAborted) return;
+  if (ftp->Quote(QStringLiteral("REST 1")) == ftpResultAborted) return;
   m_sourceResumes = Result() == ftpResultOk;
-  m_src->Quote(QStringLiteral("REST 0"));
+  ftp->Quote(QStringLiteral("REST 0"));
 }
 
 bool TFTPCarrierThread::NameIsSafe() {
   if (IsSafeLocalName(m_in.FileName)) return true;
   Fail(UnsafeNameText(m_in.FileName));
-  m_src->Display(m_src->Line("!", m_outcome.Error));
+  Note(*m_src, "!", m_outcome.Error);
   return false;
 }
 
@@ -390,13 +429,13 @@ QString TFTPCarrierThread::LocalTarget() {
 
 bool TFTPCarrierThread::SettleTarget(const TTargetExistsQuestion& question,
                                      const std::function<bool(const QString&)>& taken,
-                                     TFtpSession& log, QString& target, bool& resume) {
+                                     IRemoteSession& log, QString& target, bool& resume) {
   resume = false;
   target = question.Target;
   if (m_in.IfExists == TTargetExistsChoice::Ask) {
     m_question = question;
-    log.Display(log.Line(
-        "~", QStringLiteral("%1: the target exists; waiting for an answer").arg(question.Target)));
+    Note(log, "~",
+         QStringLiteral("%1: the target exists; waiting for an answer").arg(question.Target));
     return false;
   }
   const TTargetDecision decision = DecideTarget(m_in.IfExists, question, taken);
@@ -404,46 +443,44 @@ bool TFTPCarrierThread::SettleTarget(const TTargetExistsQuestion& question,
       decision.Reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(decision.Reason);
   switch (decision.Action) {
     case TTargetAction::Write:
-      if (!decision.Reason.isEmpty()) log.Display(log.Line("~", question.Target + why));
+      if (!decision.Reason.isEmpty()) Note(log, "~", question.Target + why);
       return true;
     case TTargetAction::Resume:
       resume = true;
       return true;
     case TTargetAction::Rename:
       target = decision.NewName;
-      log.Display(log.Line(
-          "~",
-          QStringLiteral("%1: the target exists; carried to %2").arg(question.Target, target)));
+      Note(log, "~",
+           QStringLiteral("%1: the target exists; carried to %2").arg(question.Target, target));
       return true;
     case TTargetAction::Skip:
       // A plain Skip needs no reason; one decided by time, size or resume tells why.
-      log.Display(log.Line(
-          "~",
-          QStringLiteral("%1: skipped: target exists%2")
-              .arg(question.Target, m_in.IfExists == TTargetExistsChoice::Skip ? QString() : why)));
+      Note(log, "~",
+           QStringLiteral("%1: skipped: target exists%2")
+               .arg(question.Target, m_in.IfExists == TTargetExistsChoice::Skip ? QString() : why));
       return false;
     case TTargetAction::Fail:
       Fail(QCoreApplication::translate("TFTPCarrierThread", "%1: target exists%2")
                .arg(question.Target, why));
-      log.Display(log.Line("!", m_outcome.Error));
+      Note(log, "!", m_outcome.Error);
       return false;
     case TTargetAction::Cancel:
       Fail(QCoreApplication::translate("TFTPCarrierThread", "%1: canceled").arg(question.Target));
-      log.Display(log.Line("!", m_outcome.Error));
+      Note(log, "!", m_outcome.Error);
       return false;
   }
   return false;
 }
 
-bool TFTPCarrierThread::Lost(TFtpSession& side) {
+bool TFTPCarrierThread::Lost(IRemoteSession& side) {
   if (side.LoggedIn()) return false;
   if (Result() != ftpResultFailed || m_outcome.Error.isEmpty())
     Fail(QCoreApplication::translate("TFTPCarrierThread", "[%1]: the connection closed")
-             .arg(side.Engine().HostName));
+             .arg(IsSource(side) ? m_in.Source.Host : m_in.Destination.Host));
   return true;
 }
 
-void TFTPCarrierThread::NameFailure(TFtpSession& side, const QString& path) {
+void TFTPCarrierThread::NameFailure(IRemoteSession& side, const QString& path) {
   if (Result() != ftpResultFailed) return;
   if (!m_outcome.Error.startsWith(path + QLatin1Char(':'))) {
     m_outcome.Error =
@@ -451,7 +488,7 @@ void TFTPCarrierThread::NameFailure(TFtpSession& side, const QString& path) {
             ? QCoreApplication::translate("TFTPCarrierThread", "%1: failed").arg(path)
             : QCoreApplication::translate("TFTPCarrierThread", "%1: %2").arg(path, m_outcome.Error);
   }
-  side.Display(side.Line("!", m_outcome.Error));
+  Note(side, "!", m_outcome.Error);
 }
 
 void TFTPCarrierThread::CarryDownload() {
@@ -459,7 +496,6 @@ void TFTPCarrierThread::CarryDownload() {
   if (local.isEmpty()) return;
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
-  TFtpClientEx& e = m_src->Engine();
   const QString remote = m_in.SrcPath + m_in.FileName;
   // The type goes first: servers that start in ASCII (pyftpdlib) refuse REST there, and the
   // probe would then rule out every resume.
@@ -479,7 +515,7 @@ void TFTPCarrierThread::CarryDownload() {
       Fail(QCoreApplication::translate("TFTPCarrierThread",
                                        "%1: a folder of that name is in the way")
                .arg(local));
-      m_src->Display(m_src->Line("!", m_outcome.Error));
+      Note(*m_src, "!", m_outcome.Error);
       return;
     }
     TTargetExistsQuestion question;
@@ -487,19 +523,17 @@ void TFTPCarrierThread::CarryDownload() {
     question.Target = local;
     question.TargetFacts = LocalFileFacts(existing);
     question.CanResume = m_sourceResumes && binary;
-    if (m_src->RemoteFileFacts(remote, question.SourceFacts) == ftpResultAborted) return;
+    if (m_src->FileFacts(remote, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
     serverTime = question.SourceFacts.Modified;
     if (question.SourceFacts.Size < 0) question.SourceFacts.Size = m_in.FileSize;
     if (question.SourceFacts.Size >= 0) expected = question.SourceFacts.Size;
     if (!SettleTarget(question, LocalNameTaken, *m_src, local, resume)) return;
   } else if (expected < 0 && binary) {
-    e.HostFileName = remote;
-    if (m_src->Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
-    if (Result() == ftpResultOk) expected = e.SizeResult;
+    if (m_src->FileSize(remote, expected) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
   }
   // What an earlier try of this download left is continued where the server can restart,
   // unless the user chose to start again.
@@ -507,14 +541,17 @@ void TFTPCarrierThread::CarryDownload() {
   if (!resume && !existing.exists() && m_sourceResumes && binary &&
       m_in.IfExists != TTargetExistsChoice::Overwrite && QFileInfo(part).isFile()) {
     resume = true;
-    m_src->Display(m_src->Line(
-        "~", QStringLiteral("%1: continuing the partial download an earlier try left").arg(part)));
+    Note(*m_src, "~",
+         QStringLiteral("%1: continuing the partial download an earlier try left").arg(part));
   }
-  // Raw commands travel in the local file name: set the names after the probe.
-  e.HostFileName = remote;
-  e.SetLocalFileName(local);
+  TSessionTransfer transfer;
+  transfer.RemotePath = remote;
+  transfer.LocalPath = local;
+  transfer.Resume = resume;
   // A text transfer changes line ends, so its size tells nothing.
-  if (m_src->Retrieve(resume, binary ? expected : -1) == ftpResultOk && m_in.KeepTime)
+  transfer.ExpectedSize = binary ? expected : -1;
+  transfer.Binary = binary;
+  if (m_src->Download(transfer) == ftpResultOk && m_in.KeepTime)
     KeepDownloadTime(local, remote, serverTime);
 }
 
@@ -526,67 +563,63 @@ void TFTPCarrierThread::KeepDownloadTime(const QString& local, const QString& re
   if (precision == TListedTimePrecision::Second) {
     time = QDateTime::fromSecsSinceEpoch(m_in.SourceTime, Qt::UTC);
   } else if (!time.isValid()) {
-    if (m_src->Quote(QStringLiteral("MDTM ") + remote) == ftpResultAborted) return;
-    const QString reply = m_src->Engine().LastResponse;
-    if (reply.startsWith(QLatin1String("213"))) time = ParseMdtmResult(reply);
-    // A refused MDTM leaves the download as done as it was.
-    m_outcome = TFtpSession::TOutcome();
+    TTargetFileFacts facts;
+    if (m_src->FileFacts(remote, facts) == ftpResultAborted) return;
+    time = facts.Modified;
+    // A refused question leaves the download as done as it was.
+    m_outcome = TSessionOutcome();
   }
   // The start of the listed minute or day still lies within what the listing said.
   if (!time.isValid() && precision != TListedTimePrecision::None)
     time = QDateTime::fromSecsSinceEpoch(m_in.SourceTime, Qt::UTC);
   if (!time.isValid()) {
-    m_src->Display(m_src->Line(
-        "~", QStringLiteral("%1: the server did not tell the file's time; it keeps the time of "
-                            "the download")
-                 .arg(OneLine(local))));
+    Note(*m_src, "~",
+         QStringLiteral("%1: the server did not tell the file's time; it keeps the time of "
+                        "the download")
+             .arg(OneLine(local)));
     return;
   }
   const QString error = SetModificationTime(local, time);
   if (!error.isEmpty()) {
-    m_src->Display(m_src->Line(
-        "~", QStringLiteral("%1: cannot set the file's time: %2").arg(OneLine(local), error)));
+    Note(*m_src, "~",
+         QStringLiteral("%1: cannot set the file's time: %2").arg(OneLine(local), error));
   }
 }
 
 void TFTPCarrierThread::KeepUploadTime(const QString& local, const QString& remote) {
-  if (!m_dest->Features().Mfmt) {
+  if (!m_dest->Offers(TSessionFeature::SetFileTime)) {
     if (!m_noMfmtSaid) {
       m_noMfmtSaid = true;
-      m_dest->Display(m_dest->Line(
-          "~", QStringLiteral("The server offers no MFMT: uploaded files keep the time of their "
-                              "upload.")));
+      Note(*m_dest, "~",
+           QStringLiteral("The server offers no MFMT: uploaded files keep the time of their "
+                          "upload."));
     }
     return;
   }
   const QDateTime modified = QFileInfo(local).lastModified().toUTC();
   if (!modified.isValid()) return;
-  const QString command =
-      QStringLiteral("MFMT %1 %2").arg(modified.toString(QStringLiteral("yyyyMMddHHmmss")), remote);
-  if (m_dest->Quote(command) == ftpResultAborted) return;
-  const QString reply = m_dest->Engine().LastResponse;
-  if (ReplyCode(reply) < 200 || ReplyCode(reply) >= 300) {
-    m_dest->Display(
-        m_dest->Line("~", QStringLiteral("%1: the server did not set the file's time: %2")
-                              .arg(OneLine(remote), reply.trimmed())));
+  if (m_dest->SetFileTime(remote, modified) == ftpResultAborted) return;
+  if (Result() != ftpResultOk) {
+    Note(*m_dest, "~",
+         QStringLiteral("%1: the server did not set the file's time: %2")
+             .arg(OneLine(remote), m_outcome.Error.trimmed()));
   }
   // The upload is done whatever the server said to its time.
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
 }
 
 bool TFTPCarrierThread::RemoteTargetExists(const QString& path) {
   if (Result() == ftpResultOk) return true;
   // Only a server that says the file is not there lets it be written without a question.
   if (TFtpSession::SaysNoSuchFile(m_outcome.Error)) return false;
-  m_dest->Display(
-      m_dest->Line("~", QStringLiteral("%1: the server cannot tell whether it exists").arg(path)));
+  Note(*m_dest, "~", QStringLiteral("%1: the server cannot tell whether it exists").arg(path));
   return true;
 }
 
 bool TFTPCarrierThread::RemoteNameTaken(const QString& path) {
   if (Result() == ftpResultAborted) return false;  // ends the search; the caller sees the abort
   TTargetFileFacts facts;
-  const quint8 result = m_dest->RemoteFileFacts(path, facts);
+  const quint8 result = m_dest->FileFacts(path, facts);
   if (result == ftpResultAborted) return false;
   return result == ftpResultOk || !TFtpSession::SaysNoSuchFile(m_outcome.Error);
 }
@@ -594,16 +627,15 @@ bool TFTPCarrierThread::RemoteNameTaken(const QString& path) {
 void TFTPCarrierThread::CarryUpload() {
   CarrierLogin(*m_dest);
   if (Result() != ftpResultOk) return;
-  TFtpClientEx& e = m_dest->Engine();
   const QString local = m_in.SrcPath + m_in.FileName;
   QString remote = m_in.DestPath + m_in.FileName;
   SetType(*m_dest, m_in.DestTransferType);
   if (Result() != ftpResultOk) return;
   TTargetExistsQuestion question;
-  if (m_dest->RemoteFileFacts(remote, question.TargetFacts) == ftpResultAborted) return;
+  if (m_dest->FileFacts(remote, question.TargetFacts) == ftpResultAborted) return;
   if (Lost(*m_dest)) return;
   const bool exists = RemoteTargetExists(remote);
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
   bool resume = false;
   if (exists) {
     question.Source = local;
@@ -614,15 +646,27 @@ void TFTPCarrierThread::CarryUpload() {
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
     const bool carry = SettleTarget(question, taken, *m_dest, remote, resume);
     if (Result() == ftpResultAborted || !carry) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
   }
-  e.HostFileName = remote;
-  e.SetLocalFileName(local);
-  if (m_dest->Store(resume) == ftpResultOk && m_in.KeepTime) KeepUploadTime(local, remote);
+  TSessionTransfer transfer;
+  transfer.RemotePath = remote;
+  transfer.LocalPath = local;
+  transfer.Resume = resume;
+  transfer.Binary = Binary(m_in.DestTransferType);
+  if (m_dest->Upload(transfer) == ftpResultOk && m_in.KeepTime) KeepUploadTime(local, remote);
 }
 
 void TFTPCarrierThread::CarryServerToServer() {
   if (!NameIsSafe()) return;
+  // Servers send each other the file only over FTP; other pairs are relayed (not yet).
+  TFtpSession* src = Ftp(*m_src);
+  TFtpSession* dest = Ftp(*m_dest);
+  if (src == nullptr || dest == nullptr) {
+    Fail(QCoreApplication::translate("TFTPCarrierThread",
+                                     "%1: a copy between these servers needs FTP on both sides")
+             .arg(OneLine(m_in.SrcPath + m_in.FileName)));
+    return;
+  }
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
   if (m_srcReuse.Fresh) {
@@ -645,46 +689,50 @@ void TFTPCarrierThread::CarryServerToServer() {
   QString target = m_in.DestPath + m_in.FileName;
   bool resume = false;
   TTargetExistsQuestion question;
-  if (m_dest->RemoteFileFacts(target, question.TargetFacts) == ftpResultAborted) return;
+  if (dest->RemoteFileFacts(target, question.TargetFacts) == ftpResultAborted) return;
   if (Lost(*m_dest)) return;
   const bool exists = RemoteTargetExists(target);
-  m_outcome = TFtpSession::TOutcome();
+  m_outcome = TSessionOutcome();
   if (exists) {
     question.Source = m_in.Source.Host + source;
     question.Target = target;
     question.TargetIsRemote = true;
     question.CanResume = m_sourceResumes && Binary(m_in.SrcTransferType);
-    if (m_src->RemoteFileFacts(source, question.SourceFacts) == ftpResultAborted) return;
+    if (src->RemoteFileFacts(source, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
     const bool carry = SettleTarget(question, taken, *m_dest, target, resume);
     if (Result() == ftpResultAborted || !carry) return;
-    m_outcome = TFtpSession::TOutcome();
+    m_outcome = TSessionOutcome();
+    // The free-name probe asks sizes in binary: the item's types again (sent if changed).
+    SetType(*m_dest, m_in.DestTransferType);
+    if (Result() != ftpResultOk) return;
   }
-  CopyBetween(source, target, resume);
+  CopyBetween(*src, *dest, source, target, resume);
 }
 
-void TFTPCarrierThread::CopyBetween(const QString& source, const QString& target, bool resume) {
+void TFTPCarrierThread::CopyBetween(TFtpSession& src, TFtpSession& dest, const QString& source,
+                                    const QString& target, bool resume) {
   // PASV on one side, PORT on the other; the roles turn when the destination refuses PORT.
-  if (m_src->Quote(QStringLiteral("PASV")) != ftpResultOk) return;
-  m_dest->Quote(QStringLiteral("PORT ") + PassiveAddress(m_src->Engine().LastResponse));
+  if (src.Quote(QStringLiteral("PASV")) != ftpResultOk) return;
+  dest.Quote(QStringLiteral("PORT ") + PassiveAddress(src.Engine().LastResponse));
   if (Result() == ftpResultAborted) return;
-  TFtpSession* portSide = m_dest.get();
+  TFtpSession* portSide = &dest;
   if (Result() != ftpResultOk) {
-    if (m_dest->Quote(QStringLiteral("PASV")) != ftpResultOk) return;
-    if (m_src->Quote(QStringLiteral("PORT ") + PassiveAddress(m_dest->Engine().LastResponse)) !=
+    if (dest.Quote(QStringLiteral("PASV")) != ftpResultOk) return;
+    if (src.Quote(QStringLiteral("PORT ") + PassiveAddress(dest.Engine().LastResponse)) !=
         ftpResultOk)
       return;
-    portSide = m_src.get();
+    portSide = &src;
   }
 
   QString command = QStringLiteral("STOR ");
   if (resume) {
-    m_dest->Engine().HostFileName = target;
-    if (m_dest->Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
+    dest.Engine().HostFileName = target;
+    if (dest.Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
     if (Result() == ftpResultOk) {
-      m_src->Quote(QStringLiteral("REST ") + QString::number(m_dest->Engine().SizeResult));
+      src.Quote(QStringLiteral("REST ") + QString::number(dest.Engine().SizeResult));
       if (Result() == ftpResultAborted) return;
       if (Result() == ftpResultOk) command = QStringLiteral("APPE ");
     }
@@ -693,26 +741,26 @@ void TFTPCarrierThread::CopyBetween(const QString& source, const QString& target
   const QString retr = QStringLiteral("RETR ") + source;
   const QString stor = command + target;
   TFtpSession& first = *portSide;
-  TFtpSession& second = portSide == m_dest.get() ? *m_src : *m_dest;
+  TFtpSession& second = portSide == &dest ? src : dest;
   for (TFtpSession* side : {&first, &second}) {
     side->Replies = 0;
-    side->Quote(side == m_src.get() ? retr : stor);
+    side->Quote(side == &src ? retr : stor);
     // A raw command only fails from 500 on; a transfer refused with 4xx is a failure too,
     // and waiting for its second reply would wait forever.
     if (Result() == ftpResultOk && ReplyCode(side->Engine().LastResponse) >= 400)
       Fail(side->Engine().LastResponse);
     if (Result() != ftpResultOk) {
       if (Result() == ftpResultFailed) {
-        m_src->Engine().Abort();  // leave no transfer waiting on either server
-        m_dest->Engine().Abort();
+        src.Engine().Abort();  // leave no transfer waiting on either server
+        dest.Engine().Abort();
       }
       return;
     }
   }
-  WaitForBoth();
+  WaitForBoth(src, dest);
 }
 
-void TFTPCarrierThread::WaitForBoth() {
+void TFTPCarrierThread::WaitForBoth(TFtpSession& src, TFtpSession& dest) {
   // Each side has had its first transfer reply; the transfer ends with one more reply from
   // each, or as soon as either side answers with an error or drops its connection.
   const auto finished = [](const TFtpSession& s) { return s.Replies >= 2; };
@@ -729,13 +777,12 @@ void TFTPCarrierThread::WaitForBoth() {
   if (limit > 0) tick.start(200);
   bool timedOut = false;
   const TWaitOutcome outcome = PumpUntil([&] {
-    if (failedSide(*m_src) || failedSide(*m_dest) || (finished(*m_src) && finished(*m_dest)))
-      return true;
+    if (failedSide(src) || failedSide(dest) || (finished(src) && finished(dest))) return true;
     if (limit <= 0) return false;
-    const int replies = m_src->Replies + m_dest->Replies;
+    const int replies = src.Replies + dest.Replies;
     if (replies != repliesSeen) {
       repliesSeen = replies;
-      if (finished(*m_src) || finished(*m_dest)) silence.setRemainingTime(qint64(limit) * 1000);
+      if (finished(src) || finished(dest)) silence.setRemainingTime(qint64(limit) * 1000);
     }
     timedOut = silence.hasExpired();
     return timedOut;
@@ -743,44 +790,42 @@ void TFTPCarrierThread::WaitForBoth() {
   tick.stop();
   if (outcome != TWaitOutcome::Done) {
     AbortRequested = false;
-    m_src->Engine().Abort();
-    m_dest->Engine().Abort();
+    src.Engine().Abort();
+    dest.Engine().Abort();
     m_outcome.Result = ftpResultAborted;
     m_outcome.Error = QStringLiteral("! [%1, %2]: Operation aborted.")
-                          .arg(m_src->Engine().HostName, m_dest->Engine().HostName);
+                          .arg(src.Engine().HostName, dest.Engine().HostName);
     Display(m_outcome.Error);
     return;
   }
   if (timedOut) {
-    const TFtpSession& silent = finished(*m_src) ? *m_dest : *m_src;
-    silent.Display(silent.Line(
-        "!",
-        QStringLiteral("No data from the server for %1 seconds: connection closed").arg(limit)));
+    const TFtpSession& silent = finished(src) ? dest : src;
+    Note(silent, "!",
+         QStringLiteral("No data from the server for %1 seconds: connection closed").arg(limit));
     Fail(QStringLiteral("421 Timeout: no data from the server for %1 seconds.").arg(limit));
-    m_src->Engine().Abort();
-    m_dest->Engine().Abort();
+    src.Engine().Abort();
+    dest.Engine().Abort();
     return;
   }
-  for (const TFtpSession* side : {m_src.get(), m_dest.get()}) {
+  for (const TFtpSession* side : {&src, &dest}) {
     if (failedSide(*side) || ReplyCode(side->LastReply) >= 400) {
       Fail(side->Engine().Connected
                ? side->LastReply
                : QCoreApplication::translate("TFTPCarrierThread",
                                              "[%1]: the connection closed during the transfer.")
                      .arg(side->Engine().HostName));
-      m_src->Engine().Abort();
-      m_dest->Engine().Abort();
+      src.Engine().Abort();
+      dest.Engine().Abort();
       return;
     }
   }
   m_outcome.Result = ftpResultOk;
 }
 
-bool TFTPCarrierThread::EnterOrMake(TFtpSession& side, const QString& folder) {
-  if (side.Cwd(folder) == ftpResultAborted) return false;
+bool TFTPCarrierThread::EnterOrMake(IRemoteSession& side, const QString& folder) {
+  if (side.ChangeFolder(folder) == ftpResultAborted) return false;
   if (Result() == ftpResultOk) return true;
-  side.Engine().HostFileName = folder;
-  return side.Run(&TFtpClientEx::MkdAsync) == ftpResultOk;
+  return side.MakeFolder(folder) == ftpResultOk;
 }
 
 std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(quint8 direction, bool withSource,
@@ -808,28 +853,26 @@ TCarryOperation& TFTPCarrierThread::Operation() {
 }
 
 QString TFTPCarrierThread::ServerFolder(const QString& folder) {
-  TFtpClientEx& e = m_src->Engine();
-  e.DirResult.clear();
-  if (m_src->Run(&TFtpClientEx::PwdAsync) == ftpResultAborted) return QString();
+  if (m_src->QueryCurrentFolder() == ftpResultAborted) return QString();
+  const QString current = m_src->CurrentFolder();
   const QString here =
-      Result() == ftpResultOk && e.DirResult.startsWith(QLatin1Char('/')) ? e.DirResult : folder;
-  m_outcome = TFtpSession::TOutcome();
+      Result() == ftpResultOk && current.startsWith(QLatin1Char('/')) ? current : folder;
+  m_outcome = TSessionOutcome();
   return QDir::cleanPath(here);
 }
 
-bool TFTPCarrierThread::EnterWalk(TFtpSession& log, const QString& here, const QString& shown) {
+bool TFTPCarrierThread::EnterWalk(IRemoteSession& log, const QString& here, const QString& shown) {
   TCarryOperation& op = Operation();
   if (m_in.WalkDepth == 0) op.SetTop(here);
   // The folder that listed it claimed this path already.
   if (!m_in.WalkPath.isEmpty() && here == m_in.WalkPath) return true;
   if (op.Claim(here)) return true;
-  log.Display(log.Line(
-      "~",
-      QStringLiteral("Folder [%1] was walked already (%2); link not followed.").arg(shown, here)));
+  Note(log, "~",
+       QStringLiteral("Folder [%1] was walked already (%2); link not followed.").arg(shown, here));
   return false;
 }
 
-bool TFTPCarrierThread::FollowFolder(TFtpSession& log, const QString& shown,
+bool TFTPCarrierThread::FollowFolder(IRemoteSession& log, const QString& shown,
                                      const QString& walkPath, bool link) {
   TCarryOperation& op = Operation();
   QString why;
@@ -848,7 +891,7 @@ bool TFTPCarrierThread::FollowFolder(TFtpSession& log, const QString& shown,
   } else {
     return true;
   }
-  log.Display(log.Line("~", why));
+  Note(log, "~", why);
   return false;
 }
 
@@ -875,7 +918,7 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
     }
     if (!IsSafeLocalName(entry->Name)) {
       item->Refusal = UnsafeNameText(entry->Name);
-      m_src->Display(m_src->Line("!", item->Refusal));
+      Note(*m_src, "!", item->Refusal);
     } else if (!entry->IsFile) {
       const bool link = entry->IsLink;
       const QString walkPath = link ? LinkedFolder(here, *entry)
@@ -895,7 +938,7 @@ void TFTPCarrierThread::ExploreDownload() {
   if (Result() != ftpResultOk) return;
   const QString remote = m_in.SrcPath + m_in.FileName;
   TFTPListItems items;
-  if (m_src->ListFolder(remote, items, true) != ftpResultOk) return;
+  if (m_src->ListFolder(remote, items) != ftpResultOk) return;
   const QString here = ServerFolder(remote);
   if (Result() == ftpResultAborted || !EnterWalk(*m_src, here, remote)) return;
   // Made once the folder is known to be walked, so a link not followed leaves no trace.
@@ -933,14 +976,14 @@ void TFTPCarrierThread::ExploreUpload() {
     const QString shown = item->SrcPath + item->FileName;
     if (!LineBreakReason(entry.fileName()).isEmpty()) {
       item->Refusal = UncarriableText(shown);
-      m_dest->Display(m_dest->Line("!", item->Refusal));
+      Note(*m_dest, "!", item->Refusal);
       m_explored.push_back(std::move(item));
       continue;
     }
     if (entry.isSymLink() && entry.isDir()) {
-      m_dest->Display(m_dest->Line(
-          "~", QStringLiteral("Folder link [%1] not followed: local links go as files only.")
-                   .arg(shown)));
+      Note(*m_dest, "~",
+           QStringLiteral("Folder link [%1] not followed: local links go as files only.")
+               .arg(shown));
       continue;
     }
     if (entry.isDir()) {
@@ -964,7 +1007,7 @@ void TFTPCarrierThread::ExploreUpload() {
                 : QCoreApplication::translate("TFTPCarrierThread",
                                               "%1: not a regular file; not carried")
                       .arg(shown);
-        m_dest->Display(m_dest->Line("!", item->Refusal));
+        Note(*m_dest, "!", item->Refusal);
       }
     }
     m_explored.push_back(std::move(item));
@@ -980,7 +1023,7 @@ void TFTPCarrierThread::ExploreServerToServer() {
   if (Result() != ftpResultOk) return;
   const QString srcFolder = m_in.SrcPath + m_in.FileName;
   TFTPListItems items;
-  if (m_src->ListFolder(srcFolder, items, true) != ftpResultOk) return;
+  if (m_src->ListFolder(srcFolder, items) != ftpResultOk) return;
   const QString here = ServerFolder(srcFolder);
   if (Result() == ftpResultAborted || !EnterWalk(*m_src, here, srcFolder)) return;
   AddListedItems(items, carryServerToServer, srcFolder + QLatin1Char('/'),

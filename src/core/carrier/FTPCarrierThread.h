@@ -18,7 +18,9 @@ class TFtpClientEx;
 class TFTPListItems;
 class TFTPCarryItem;
 
-// The worker of a carrier: a source and a destination session. The carrier's properties are
+// The worker of a carrier: a source and a destination session, driven through
+// IRemoteSession; only the server-to-server copy and FTP's own extras (TYPE, the REST probe,
+// the settings of its engine) reach the FTP session directly. The carrier's properties are
 // copied when each request starts; the outcome, the explored items and whether the sessions
 // may serve the next item reach the carrier inside the done hand-over, before its done
 // handler runs. A successful request leaves its sessions logged in for the next one; a
@@ -37,7 +39,13 @@ class TFTPCarrierThread : public TEngineWorker {
 
  private:
   void CopyInput();
-  std::unique_ptr<TFtpSession> MakeSession();
+  std::unique_ptr<IRemoteSession> MakeSession(TRemoteProtocol protocol);
+  // The FTP view of a side, for what only FTP has; null for other protocols.
+  static TFtpSession* Ftp(IRemoteSession& side);
+  static const TFtpSession* Ftp(const IRemoteSession& side);
+  bool IsSource(const IRemoteSession& side) const { return &side == m_src.get(); }
+  // A carrier line about `side`: "K [host]: text".
+  void Note(const IRemoteSession& side, const char* kind, const QString& text);
   // Gives the session the request's settings; a session logged in with other ones is closed.
   void PrepareSession(TFtpSession& side, bool source);
   void RunRequest(int request);
@@ -53,12 +61,14 @@ class TFTPCarrierThread : public TEngineWorker {
   }
 
   // Logs in, or takes the session as it is when it is still logged in from the last item.
-  void CarrierLogin(TFtpSession& side);
-  void SetType(TFtpSession& side, TFTPTransferType type);
+  void CarrierLogin(IRemoteSession& side);
+  // TYPE where the protocol has a text mode; Result is Ok where it has none.
+  void SetType(IRemoteSession& side, TFTPTransferType type);
   // Whether the item's file goes in binary (the Auto rule applied).
   // Asks the owner for the password `side`'s server wants; false without one.
-  bool AskPassword(TFtpSession& side);
+  bool AskPassword(IRemoteSession& side);
   bool Binary(TFTPTransferType type) const;
+  // Whether the source restarts transfers at an offset (REST on FTP).
   void RestProbe();
   // False (with the step failed and a "! " line) when the item's name is not one safe name.
   bool NameIsSafe();
@@ -74,13 +84,13 @@ class TFTPCarrierThread : public TEngineWorker {
   // A free-name probe on the destination: a name the server cannot vouch for is taken.
   bool RemoteNameTaken(const QString& path);
   bool SettleTarget(const TTargetExistsQuestion& question,
-                    const std::function<bool(const QString&)>& taken, TFtpSession& log,
+                    const std::function<bool(const QString&)>& taken, IRemoteSession& log,
                     QString& target, bool& resume);
   // After a step whose refusal is no failure: true (with the request failed) when the session
   // lost its connection on the way.
-  bool Lost(TFtpSession& side);
+  bool Lost(IRemoteSession& side);
   // A failed carry's error names the file: "/a/b.bin: 550 No such file.", also as a line.
-  void NameFailure(TFtpSession& side, const QString& path);
+  void NameFailure(IRemoteSession& side, const QString& path);
 
   void CarryDownload();
   void CarryUpload();
@@ -90,12 +100,13 @@ class TFTPCarrierThread : public TEngineWorker {
   void KeepUploadTime(const QString& local, const QString& remote);
   void CarryServerToServer();
   // The copy itself: PASV on one server, PORT on the other, RETR and STOR (APPE to resume).
-  void CopyBetween(const QString& source, const QString& target, bool resume);
-  void WaitForBoth();
+  void CopyBetween(TFtpSession& src, TFtpSession& dest, const QString& source,
+                   const QString& target, bool resume);
+  void WaitForBoth(TFtpSession& src, TFtpSession& dest);
   void ExploreDownload();
   void ExploreUpload();
   void ExploreServerToServer();
-  bool EnterOrMake(TFtpSession& side, const QString& folder);
+  bool EnterOrMake(IRemoteSession& side, const QString& folder);
   // A new queue item with the carrier's flags and the logins of the sides asked for.
   std::unique_ptr<TFTPCarryItem> NewItem(quint8 direction, bool withSource,
                                          bool withDestination) const;
@@ -109,17 +120,20 @@ class TFTPCarrierThread : public TEngineWorker {
   QString ServerFolder(const QString& folder);
   // Records the explored folder in the operation's walk; false (with a line) when it was
   // walked already, so it is not listed again.
-  bool EnterWalk(TFtpSession& log, const QString& here, const QString& shown);
+  bool EnterWalk(IRemoteSession& log, const QString& here, const QString& shown);
   // Whether a folder found at `shown` (server path `walkPath`, empty when unknown) is to be
   // explored; claims it for this walk when it is. `link`: it is reached through a link.
-  bool FollowFolder(TFtpSession& log, const QString& shown, const QString& walkPath, bool link);
+  bool FollowFolder(IRemoteSession& log, const QString& shown, const QString& walkPath, bool link);
   TCarryOperation& Operation();
 
   TThreadedFTPCarrier* m_owner;
   TFTPCarrierProperties m_in;  // the carrier's properties as the request started
-  TFtpSession::TOutcome m_outcome;
-  std::unique_ptr<TFtpSession> m_src;
-  std::unique_ptr<TFtpSession> m_dest;
+  TSessionOutcome m_outcome;
+  std::unique_ptr<IRemoteSession> m_src;
+  std::unique_ptr<IRemoteSession> m_dest;
+  // The login of a side failed for good in this request (refused, or no password to give).
+  bool m_srcRejected = false;
+  bool m_destRejected = false;
   std::vector<std::unique_ptr<TFTPCarryItem>> m_explored;
   std::optional<TTargetExistsQuestion> m_question;  // the target exists and IfExists is Ask
   bool m_sourceResumes = false;  // learned at the source's login, kept while it stays
@@ -135,7 +149,7 @@ class TFTPCarrierThread : public TEngineWorker {
     quint64 Mark = 0;
   };
   TReuse m_srcReuse, m_destReuse;
-  TReuse& ReuseOf(const TFtpSession& side) {
+  TReuse& ReuseOf(const IRemoteSession& side) {
     return &side == m_src.get() ? m_srcReuse : m_destReuse;
   }
 };

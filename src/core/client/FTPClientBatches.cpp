@@ -8,7 +8,6 @@
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/SafeLocalName.h"
 #include "core/ftp/FTPListItems.h"
-#include "core/ftp/FtpClientEx.h"
 
 namespace {
 
@@ -45,15 +44,15 @@ constexpr int kMaxLinkDepth = 8;
 bool TFTPClientThread::BackToHostDir() {
   // A walk that failed inside a subfolder leaves the server there; the failure stays the
   // outcome, only an abort of the way back counts.
-  const QString error = m_session->Error;
-  if (Cwd(m_in.HostDirName) == ftpResultAborted) return false;
+  const QString error = m_outcome.Error;
+  if (Session().ChangeFolder(m_in.HostDirName) == ftpResultAborted) return false;
   Fail(error);
   return true;
 }
 
 std::unique_ptr<TFTPListItems> TFTPClientThread::ListInto(const QString& folder) {
   auto listing = std::make_unique<TFTPListItems>();
-  ListFolder(folder, *listing, true);
+  ListFolder(folder, *listing);
   return listing;
 }
 
@@ -77,28 +76,26 @@ void TFTPClientThread::DoRemove() {
   if (Unusable("The folder name", m_in.HostDirName) || UnusableNames(m_in.HostFileNames)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  if (Cwd(m_in.HostDirName) != ftpResultOk) return;
+  if (Session().ChangeFolder(m_in.HostDirName) != ftpResultOk) return;
   AdvancingLoop(nullptr, [this](int i) {
     const QString name = m_in.HostFileNames.Names(i);
     if (m_in.HostFileNames.Kinds(i) == TFTPNameList::kFolder) {
       RemoveTree(name);
       if (Result() == ftpResultFailed && !BackToHostDir()) return;
     } else {
-      m_session->Engine().HostFileName = name;
-      Run(&TFtpClientEx::DeleAsync);
+      Session().Delete(name);
     }
   });
 }
 
 void TFTPClientThread::RemoveTree(const QString& folder) {
+  // The listing leaves the session in the folder: its entries are named relative to it.
   std::unique_ptr<TFTPListItems> listing = ListInto(folder);
   if (Result() != ftpResultOk) return;
-  TFtpClientEx& e = m_session->Engine();
   for (int i = 0; i < listing->Count(); ++i) {
     const TFTPListItem* entry = listing->Items(i);
     if (!entry->IsFile) continue;
-    e.HostFileName = entry->Name;
-    if (Run(&TFtpClientEx::DeleAsync) != ftpResultOk) return;
+    if (Session().Delete(entry->Name) != ftpResultOk) return;
   }
   for (int i = 0; i < listing->Count(); ++i) {
     const TFTPListItem* entry = listing->Items(i);
@@ -107,16 +104,15 @@ void TFTPClientThread::RemoveTree(const QString& folder) {
     if (Result() != ftpResultOk) return;
   }
   listing.reset();
-  if (Run(&TFtpClientEx::CDupAsync) != ftpResultOk) return;
-  e.HostFileName = folder;
-  Run(&TFtpClientEx::RmdAsync);
+  if (Session().ChangeFolder(QStringLiteral("..")) != ftpResultOk) return;
+  Session().RemoveFolder(folder);
 }
 
 bool TFTPClientThread::WalkGoesOn() {
   if (Result() == ftpResultOk) return true;
   if (Result() != ftpResultFailed || !m_in.KeepGoing) return false;
-  if (m_walkError.isEmpty()) m_walkError = m_session->Error;
-  m_session->Result = ftpResultOk;
+  if (m_walkError.isEmpty()) m_walkError = m_outcome.Error;
+  m_outcome.Result = ftpResultOk;
   return true;
 }
 
@@ -125,21 +121,18 @@ void TFTPClientThread::TransferEach(bool upload) {
   AdvancingLoop(&m_in.LocalFileNames, [this, upload, &firstError](int i) {
     const QString remote = m_in.HostFileNames.Names(i);
     const QString local = m_in.LocalFileNames.Names(i);
-    TFtpClientEx& e = m_session->Engine();
-    e.HostFileName = remote;
-    e.SetLocalFileName(local);
     m_walkError.clear();
     // The file fails, the other entries go on.
     if (SkipUnusableName(upload ? local : remote, remote)) {
       Fail(m_walkError);
-      if (firstError.isEmpty()) firstError = m_session->Error;
+      if (firstError.isEmpty()) firstError = m_outcome.Error;
       return;
     }
     // Uploads take the kind from the local list, downloads from the remote one.
     const bool folder = (upload ? m_in.LocalFileNames.Kinds(i) : m_in.HostFileNames.Kinds(i)) ==
                         TFTPNameList::kFolder;
     if (!folder) {
-      upload ? UploadOne(remote) : DownloadOne(remote);
+      upload ? UploadOne(local, remote, remote) : DownloadOne(remote, local, remote);
     } else if (upload) {
       UploadTree(remote, local);
     } else {
@@ -150,7 +143,7 @@ void TFTPClientThread::TransferEach(bool upload) {
     }
     // A walk that went on past failures ends its entry with the first of them.
     if (Result() == ftpResultOk && !m_walkError.isEmpty()) Fail(m_walkError);
-    if (Result() == ftpResultFailed && firstError.isEmpty()) firstError = m_session->Error;
+    if (Result() == ftpResultFailed && firstError.isEmpty()) firstError = m_outcome.Error;
   });
   // An entry that failed fails the request, whichever entry came last.
   if (Result() == ftpResultOk && !firstError.isEmpty()) Fail(firstError);
@@ -168,24 +161,23 @@ void TFTPClientThread::DownloadTree(const QString& remote, const QString& local)
   if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
     Fail(QStringLiteral("500 Cannot create folder [%1].").arg(local));
     FileFailed(remote);
-    Display(QStringLiteral("! ") + m_session->Error);
+    Display(QStringLiteral("! ") + m_outcome.Error);
     return;
   }
   std::unique_ptr<TFTPListItems> listing = ListInto(remote);
   if (Result() == ftpResultFailed) FileFailed(remote);
   if (Result() != ftpResultOk) return;
-  TFtpClientEx& e = m_session->Engine();
   // A folder link may lead back into the tree: every folder is fetched once per request,
   // recognised by the path the server reports for it (resolved by some servers, as entered
   // by others).
-  if (Run(&TFtpClientEx::PwdAsync) == ftpResultAborted) return;
+  if (Session().QueryCurrentFolder() == ftpResultAborted) return;
   QString serverPath;
-  if (Result() == ftpResultOk && !e.DirResult.isEmpty()) {
-    serverPath = QDir::cleanPath(e.DirResult);
+  if (Result() == ftpResultOk && !Session().CurrentFolder().isEmpty()) {
+    serverPath = QDir::cleanPath(Session().CurrentFolder());
     if (!m_visitedFolders.insert(serverPath).second) {
       Display(
           QStringLiteral("~ Folder [%1] was already downloaded; link not followed.").arg(remote));
-      m_session->Result = ftpResultOk;
+      m_outcome.Result = ftpResultOk;
       return;
     }
   }
@@ -202,11 +194,10 @@ void TFTPClientThread::DownloadTree(const QString& remote, const QString& local)
   for (int i = 0; i < listing->Count(); ++i) {
     const TFTPListItem* entry = listing->Items(i);
     if (!entry->IsFile || locals[size_t(i)].isEmpty()) continue;
-    e.HostFileName = entry->Name;
-    e.SetLocalFileName(locals[size_t(i)]);
     // A link's listed size is the link's own, not its target's.
     // Only an exact listed size spares the SIZE command; a rounded one is asked for.
-    DownloadOne(remote + QLatin1Char('/') + entry->Name, entry->IsLink ? -1 : entry->ExactSize());
+    DownloadOne(entry->Name, locals[size_t(i)], remote + QLatin1Char('/') + entry->Name,
+                entry->IsLink ? -1 : entry->ExactSize());
     if (!WalkGoesOn()) return;
   }
   for (int i = 0; i < listing->Count(); ++i) {
@@ -231,7 +222,7 @@ void TFTPClientThread::DownloadTree(const QString& remote, const QString& local)
     if (entry->IsLink) --m_linkDepth;
     if (!WalkGoesOn()) return;
   }
-  m_session->Result = ftpResultOk;
+  m_outcome.Result = ftpResultOk;
 }
 
 void TFTPClientThread::DoUploads() {
@@ -261,17 +252,16 @@ void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& loc
   if (!top.isDir() || !dir.isReadable()) {
     Fail(QStringLiteral("cannot read the folder [%1]").arg(local));
     FileFailed(local);
-    Display(QStringLiteral("! ") + m_session->Error);
+    Display(QStringLiteral("! ") + m_outcome.Error);
     return;
   }
   m_enteredLocalFolders.insert(top.canonicalFilePath());
-  if (Cwd(remote) == ftpResultAborted) return;
-  TFtpClientEx& e = m_session->Engine();
+  if (Session().ChangeFolder(remote) == ftpResultAborted) return;
   // A folder this walk makes is empty: nothing in it needs a look before it is written.
   bool made = false;
   if (Result() == ftpResultFailed) {
-    e.HostFileName = remote;
-    if (Run(&TFtpClientEx::MkdAsync) != ftpResultOk || Cwd(remote) != ftpResultOk) {
+    if (Session().MakeFolder(remote) != ftpResultOk ||
+        Session().ChangeFolder(remote) != ftpResultOk) {
       if (Result() == ftpResultFailed) FileFailed(local);
       return;
     }
@@ -292,9 +282,7 @@ void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& loc
       Display(QStringLiteral("~ [%1] is no regular file; not sent.").arg(path));
       continue;
     }
-    e.HostFileName = entry.fileName();
-    e.SetLocalFileName(path);
-    UploadOne(remote + QLatin1Char('/') + entry.fileName(), made);
+    UploadOne(path, entry.fileName(), remote + QLatin1Char('/') + entry.fileName(), made);
     if (!WalkGoesOn()) return;
   }
   for (const QFileInfo& entry : entries) {
@@ -308,7 +296,7 @@ void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& loc
     UploadTreeLevel(remote + QLatin1Char('/') + entry.fileName(), path);
     if (!WalkGoesOn()) return;
   }
-  m_session->Result = ftpResultOk;
+  m_outcome.Result = ftpResultOk;
 }
 
 void TFTPClientThread::DoRenameEach(int request) {
@@ -317,7 +305,7 @@ void TFTPClientThread::DoRenameEach(int request) {
     return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  if (Cwd(m_in.HostDirName) != ftpResultOk) return;
+  if (Session().ChangeFolder(m_in.HostDirName) != ftpResultOk) return;
   AdvancingLoop(nullptr, [this, request](int i) {
     const QString name = m_in.HostFileNames.Names(i);
     QString target;
@@ -328,15 +316,12 @@ void TFTPClientThread::DoRenameEach(int request) {
     } else {
       target = m_in.LocalDirName + name;
     }
-    TFtpClientEx& e = m_session->Engine();
-    e.HostFileName = name;
-    e.SetLocalFileName(target);
-    Run(&TFtpClientEx::RenAsync);
+    Session().Rename(name, target);
   });
 }
 
 void TFTPClientThread::ChmodOne(const QString& name) {
-  m_session->Quote(QStringLiteral("SITE CHMOD %1 %2").arg(m_in.LocalFileName, name));
+  Session().ChangePermissions(name, m_in.LocalFileName);
 }
 
 void TFTPClientThread::DoChangePerms(bool recursive) {
@@ -345,7 +330,7 @@ void TFTPClientThread::DoChangePerms(bool recursive) {
     return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  if (Cwd(m_in.HostDirName) != ftpResultOk) return;
+  if (Session().ChangeFolder(m_in.HostDirName) != ftpResultOk) return;
   TFTPNameList& names = m_in.HostFileNames;
   while (!names.IsEmpty()) {
     const QString name = names.Names(0);
@@ -374,5 +359,5 @@ void TFTPClientThread::ChmodTree(const QString& folder) {
     if (Result() != ftpResultOk) return;
   }
   listing.reset();
-  Run(&TFtpClientEx::CDupAsync);
+  Session().ChangeFolder(QStringLiteral(".."));
 }

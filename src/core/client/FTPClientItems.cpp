@@ -6,7 +6,6 @@
 #include "core/common/ControlChars.h"
 #include "core/common/TransferTypeRule.h"
 #include "core/ftp/FTPListItems.h"
-#include "core/ftp/FtpClientEx.h"
 
 bool TFTPClientThread::Unusable(const char* what, const QString& text) {
   const QString kind = LineBreakKindForLog(text);
@@ -17,7 +16,7 @@ bool TFTPClientThread::Unusable(const char* what, const QString& text) {
                              ? LineBreakReasonForLog(text)
                              : QStringLiteral("it contains ") + kind;
   Fail(subject + QStringLiteral(" cannot be used: ") + reason);
-  Display(QStringLiteral("! ") + m_session->Error);
+  Display(QStringLiteral("! ") + m_outcome.Error);
   return true;
 }
 
@@ -36,7 +35,7 @@ bool TFTPClientThread::SkipUnusableName(const QString& path, const QString& name
   const QString line = EscapedControls(path) + QStringLiteral(": ") + reason;
   Display(QStringLiteral("! ") + line);
   if (m_walkError.isEmpty()) m_walkError = line;
-  m_session->Result = ftpResultOk;
+  m_outcome.Result = ftpResultOk;
   return true;
 }
 
@@ -44,13 +43,13 @@ void TFTPClientThread::DoChangeFolder() {
   if (Unusable("The folder name", m_in.HostDirName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  Cwd(m_in.HostDirName);
+  Session().ChangeFolder(m_in.HostDirName);
 }
 
 void TFTPClientThread::DoGetFolder() {
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  Run(&TFtpClientEx::PwdAsync);
+  Session().QueryCurrentFolder();
 }
 
 void TFTPClientThread::DoGetListItems() {
@@ -69,100 +68,102 @@ void TFTPClientThread::DoRename() {
     return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  TFtpClientEx& e = m_session->Engine();
-  e.HostFileName = m_in.HostFileName;
-  e.SetLocalFileName(m_in.LocalFileName);
-  Run(&TFtpClientEx::RenAsync);
+  Session().Rename(m_in.HostFileName, m_in.LocalFileName);
 }
 
 void TFTPClientThread::DoMakeFolder() {
   if (Unusable("The folder name", m_in.HostFileName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  m_session->Engine().HostFileName = m_in.HostFileName;
-  Run(&TFtpClientEx::MkdAsync);
+  Session().MakeFolder(m_in.HostFileName);
 }
 
 void TFTPClientThread::DoQuote() {
   if (Unusable("The command", m_in.LocalFileName)) return;
+  if (!Session().Offers(TSessionFeature::RawCommand)) {
+    Fail(QStringLiteral("This server's protocol has no raw commands."));
+    Display(QStringLiteral("! ") + m_outcome.Error);
+    return;
+  }
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  m_session->Quote(m_in.LocalFileName);
+  Session().Quote(m_in.LocalFileName, nullptr);
 }
 
 void TFTPClientThread::DoKeepAlive() {
   // Only a connection that is there is kept; a lost one is found again by the next request.
-  if (!m_session->Engine().Connected) return;
-  m_session->Quote(QStringLiteral("NOOP"));
+  if (!Session().LoggedIn()) return;
+  Session().KeepAlive();
 }
 
 void TFTPClientThread::DoQuit() {
-  if (!m_session->Engine().Connected) return;  // LastResult stays as it was
-  Run(&TFtpClientEx::QuitAsync);
+  if (!Session().LoggedIn()) return;  // LastResult stays as it was
+  Session().Quit();
 }
 
 void TFTPClientThread::DoDownloadFile() {
   if (Unusable("The file name", m_in.HostFileName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  TFtpClientEx& e = m_session->Engine();
-  e.HostFileName = m_in.HostFileName;
-  e.SetLocalFileName(m_in.LocalFileName);
-  DownloadOne(m_in.HostFileName);
+  DownloadOne(m_in.HostFileName, m_in.LocalFileName, m_in.HostFileName);
 }
 
 void TFTPClientThread::DoUploadFile() {
   if (Unusable("The file name", m_in.HostFileName)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  TFtpClientEx& e = m_session->Engine();
-  e.HostFileName = m_in.HostFileName;
-  e.SetLocalFileName(m_in.LocalFileName);
-  UploadOne(m_in.HostFileName);
+  UploadOne(m_in.LocalFileName, m_in.HostFileName, m_in.HostFileName);
 }
 
-void TFTPClientThread::ChooseTransferType() {
+void TFTPClientThread::ChooseTransferType(const QString& local) {
   const TFTPTransferType type = m_in.TransferType;
   QStringList exts;
   if (type == ftpTypeAuto && m_in.ASCIIExts) exts = *m_in.ASCIIExts->Get();
-  const TFtpClientEx& e = m_session->Engine();
-  m_binaryTransfer = TransferTypeForFile(e.LocalFileName(), type, exts) != ftpTypeASCII;
-  m_session->SetType(m_binaryTransfer);
+  m_binaryTransfer = TransferTypeForFile(local, type, exts) != ftpTypeASCII;
 }
 
-void TFTPClientThread::ListFolder(const QString& folder, TFTPListItems& items,
-                                  bool skipCwdWhenThere) {
+void TFTPClientThread::ListFolder(const QString& folder, TFTPListItems& items) {
   m_owner->FileSize = -1;
-  m_session->ListFolder(folder, items, skipCwdWhenThere);
+  Session().ListFolder(folder, items);
 }
 
-void TFTPClientThread::DownloadOne(const QString& source, qint64 listedSize) {
-  ChooseTransferType();
-  if (Result() == ftpResultFailed) FileFailed(source);
-  if (Result() != ftpResultOk) return;
-  const TTargetStep step = SettleLocalTarget(source, listedSize);
+void TFTPClientThread::DownloadOne(const QString& remote, const QString& local,
+                                   const QString& source, qint64 listedSize) {
+  ChooseTransferType(local);
+  QString target = local;
+  const TTargetStep step = SettleLocalTarget(remote, source, target, listedSize);
   if (step == TTargetStep::Done) return;
-  TFtpClientEx& e = m_session->Engine();
   if (listedSize >= 0) {
     m_owner->FileSize = listedSize;  // a tree walk has it from the listing: no SIZE
   } else {
-    if (Run(&TFtpClientEx::SizeAsync) == ftpResultAborted) return;
-    m_owner->FileSize = Result() == ftpResultOk ? e.SizeResult : -1;
+    qint64 size = -1;
+    if (Session().FileSize(remote, size) == ftpResultAborted) return;
+    m_owner->FileSize = size;
   }
-  m_session->Retrieve(step == TTargetStep::Resume, m_owner->FileSize);
+  TSessionTransfer transfer;
+  transfer.RemotePath = remote;
+  transfer.LocalPath = target;
+  transfer.Resume = step == TTargetStep::Resume;
+  transfer.ExpectedSize = m_owner->FileSize;
+  transfer.Binary = m_binaryTransfer;
+  Session().Download(transfer);
   if (Result() == ftpResultFailed) FileFailed(source);
 }
 
-void TFTPClientThread::UploadOne(const QString& target, bool targetIsNew) {
-  ChooseTransferType();
-  const QString local = m_session->Engine().LocalFileName();
-  if (Result() == ftpResultFailed) FileFailed(local);
-  if (Result() != ftpResultOk) return;
+void TFTPClientThread::UploadOne(const QString& local, const QString& remote, const QString& target,
+                                 bool targetIsNew) {
+  ChooseTransferType(local);
+  QString destination = remote;
   TTargetStep step = TTargetStep::Write;
-  if (!targetIsNew) step = SettleRemoteTarget(target, local);
+  if (!targetIsNew) step = SettleRemoteTarget(target, local, destination);
   if (step == TTargetStep::Done) return;
   const QFileInfo info(local);
   m_owner->FileSize = info.exists() && info.isFile() ? info.size() : -1;
-  m_session->Store(step == TTargetStep::Resume);
+  TSessionTransfer transfer;
+  transfer.RemotePath = destination;
+  transfer.LocalPath = local;
+  transfer.Resume = step == TTargetStep::Resume;
+  transfer.Binary = m_binaryTransfer;
+  Session().Upload(transfer);
   if (Result() == ftpResultFailed) FileFailed(local);
 }

@@ -10,24 +10,31 @@ void TFTPClientThread::DoConnect() {
   if (e.Connected) e.Abort();
   ApplyEndpoint(e, m_in.Endpoint);
   m_session->TrustedFingerprints << m_in.TrustedFingerprints;
-  TFtpSession::TLoginPolicy policy;
+  TSessionLoginPolicy policy;
   policy.Attempts = m_in.LoginRetry;
   policy.RetryDelay = m_in.ReloginDelay;
   policy.Prompt = [this](TFTPAuthenticate kind) { return Prompt(kind); };
-  if (m_session->Login(policy) != ftpResultOk) return;
+  if (Session().Login(policy) != ftpResultOk) return;
+  // Other protocols tell what they are at login and read from any offset.
+  m_systemType = Session().SystemType();
+  m_resumeSupported = true;
+  if (m_session != nullptr && !LearnFtpServer(*m_session)) return;
 
-  if (Run(&TFtpClientEx::SystAsync) == ftpResultAborted) return;
-  m_systemType = Result() == ftpResultOk ? e.LastResponse : QStringLiteral("Unknown");
+  if (!m_in.InitialFolder.isEmpty() &&
+      Session().ChangeFolder(m_in.InitialFolder) == ftpResultAborted)
+    return;
+  m_outcome.Result = ftpResultOk;
+}
 
-  if (m_session->SetType(true) == ftpResultAborted) return;
-
+bool TFTPClientThread::LearnFtpServer(TFtpSession& ftp) {
+  if (ftp.AskSystemType() == ftpResultAborted) return false;
+  m_systemType = ftp.SystemType();
+  if (ftp.SetType(true) == ftpResultAborted) return false;
   m_resumeSupported = false;
-  if (m_session->Quote(QStringLiteral("REST 1")) == ftpResultAborted) return;
-  if (m_session->Quote(QStringLiteral("REST 0")) == ftpResultAborted) return;
+  if (ftp.Quote(QStringLiteral("REST 1")) == ftpResultAborted) return false;
+  if (ftp.Quote(QStringLiteral("REST 0")) == ftpResultAborted) return false;
   m_resumeSupported = Result() == ftpResultOk;
-
-  if (!m_in.InitialFolder.isEmpty() && Cwd(m_in.InitialFolder) == ftpResultAborted) return;
-  m_session->Result = ftpResultOk;
+  return true;
 }
 
 bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
@@ -49,8 +56,8 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
   if (cancel) {
     const QString line = QStringLiteral("! Login canceled.");
     Display(line);
-    m_session->Result = ftpResultAborted;
-    m_session->Error = line;
+    m_outcome.Result = ftpResultAborted;
+    m_outcome.Error = line;
     e.Abort();
     return false;
   }
@@ -65,10 +72,10 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
 }
 
 void TFTPClientThread::EnsureConnected() {
-  if (m_session->Engine().Connected) {
-    m_session->Result = ftpResultOk;
+  if (Session().LoggedIn()) {
+    m_outcome.Result = ftpResultOk;
     return;
   }
   Display(QStringLiteral("~ Connection closed. Reconnecting..."));
-  m_session->Reconnect(m_in.LoginRetry, m_in.ReloginDelay);
+  Session().Reconnect(m_in.LoginRetry, m_in.ReloginDelay);
 }

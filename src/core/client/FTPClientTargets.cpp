@@ -5,7 +5,6 @@
 #include "core/client/FTPClientThread.h"
 #include "core/client/FtpSession.h"
 #include "core/client/ThreadedFTPClient.h"
-#include "core/ftp/FtpClientEx.h"
 #include "core/ftp/PartFile.h"
 
 namespace {
@@ -18,18 +17,6 @@ bool NeedsFacts(TTargetExistsChoice choice) {
 }
 
 }  // namespace
-
-quint8 TFTPClientThread::RemoteFacts(const QString& path, TTargetFileFacts& facts, QString* reply) {
-  // The facts are asked with the engine's own names; the file in hand keeps its names.
-  TFtpClientEx& e = m_session->Engine();
-  const QString host = e.HostFileName;
-  const QString local = e.LocalFileName();
-  const quint8 result = m_session->RemoteFileFacts(path, facts);
-  if (reply != nullptr) *reply = result == ftpResultOk ? e.LastResponse : m_session->Error;
-  e.HostFileName = host;
-  e.SetLocalFileName(local);
-  return result;
-}
 
 TTargetExistsAnswer TFTPClientThread::AskOwner(const TTargetExistsQuestion& question) {
   TThreadedFTPClient* o = m_owner;
@@ -49,7 +36,7 @@ TTargetExistsAnswer TFTPClientThread::AskOwner(const TTargetExistsQuestion& ques
 }
 
 void TFTPClientThread::FileFailed(const QString& path) {
-  QString& error = m_session->Error;
+  QString& error = m_outcome.Error;
   const QString prefix = path + QStringLiteral(": ");
   const QString reason = error.startsWith(prefix) ? error.mid(prefix.size()) : error;
   error = prefix + reason;
@@ -68,7 +55,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::Settle(
     m_ifExists.Remember(answer);
     choice = answer.Choice;
   }
-  m_session->Result = ftpResultOk;
+  m_outcome.Result = ftpResultOk;
   const TTargetDecision decision = DecideTarget(choice, question, taken);
   if (Result() == ftpResultAborted) return TTargetStep::Done;  // while looking for a free name
   const QString& target = question.Target;
@@ -85,26 +72,26 @@ TFTPClientThread::TTargetStep TFTPClientThread::Settle(
       return TTargetStep::Write;
     case TTargetAction::Skip:
       Display(QStringLiteral("~ Skipped [%1]: %2.").arg(target, decision.Reason));
-      m_session->Result = ftpResultOk;
+      m_outcome.Result = ftpResultOk;
       return TTargetStep::Done;
     case TTargetAction::Fail:
       Fail(QStringLiteral("%1 [%2]").arg(decision.Reason, target));
       break;
     case TTargetAction::Cancel:
-      m_session->Result = ftpResultAborted;
-      m_session->Error = QStringLiteral("Canceled: [%1] exists.").arg(target);
-      Display(QStringLiteral("! ") + m_session->Error);
+      m_outcome.Result = ftpResultAborted;
+      m_outcome.Error = QStringLiteral("Canceled: [%1] exists.").arg(target);
+      Display(QStringLiteral("! ") + m_outcome.Error);
       return TTargetStep::Done;
   }
   FileFailed(question.Source);
-  Display(QStringLiteral("! ") + m_session->Error);
+  Display(QStringLiteral("! ") + m_outcome.Error);
   return TTargetStep::Done;
 }
 
-TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString& source,
+TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString& remote,
+                                                                  const QString& source,
+                                                                  QString& local,
                                                                   qint64 listedSize) {
-  TFtpClientEx& e = m_session->Engine();
-  const QString local = e.LocalFileName();
   const QFileInfo info(local);
   if (!LocalNameTaken(local)) {
     // What an earlier try of this download left is continued where the server can restart,
@@ -123,7 +110,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
   if (info.isDir()) {
     Fail(QStringLiteral("the target is a folder [%1]").arg(local));
     FileFailed(source);
-    Display(QStringLiteral("! ") + m_session->Error);
+    Display(QStringLiteral("! ") + m_outcome.Error);
     return TTargetStep::Done;
   }
   TTargetExistsQuestion question;
@@ -133,36 +120,35 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
   question.TargetIsRemote = false;
   question.CanResume = m_resumeSupported && m_binaryTransfer;
   if (NeedsFacts(m_ifExists.Current())) {
-    if (RemoteFacts(e.HostFileName, question.SourceFacts) == ftpResultAborted)
+    if (Session().FileFacts(remote, question.SourceFacts) == ftpResultAborted)
       return TTargetStep::Done;
     if (question.SourceFacts.Size < 0) question.SourceFacts.Size = listedSize;
   }
-  return Settle(question, LocalNameTaken, [&e](const QString& name) {
-    e.SetLocalFileName(name);
+  return Settle(question, LocalNameTaken, [&local](const QString& name) {
+    local = name;
     return true;
   });
 }
 
 TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString& target,
-                                                                   const QString& source) {
+                                                                   const QString& local,
+                                                                   QString& remote) {
   // A standing overwrite needs no round trip.
   if (m_ifExists.Current() == TTargetExistsChoice::Overwrite) return TTargetStep::Write;
-  TFtpClientEx& e = m_session->Engine();
-  const QString host = e.HostFileName;
+  const QString host = remote;
   TTargetExistsQuestion question;
-  question.Source = source;
+  question.Source = local;
   question.Target = target;
-  question.SourceFacts = LocalFileFacts(QFileInfo(e.LocalFileName()));
+  question.SourceFacts = LocalFileFacts(QFileInfo(local));
   question.TargetIsRemote = true;
   question.CanResume = m_resumeSupported && m_binaryTransfer;
-  QString reply;
-  if (RemoteFacts(host, question.TargetFacts, &reply) == ftpResultAborted) return TTargetStep::Done;
+  if (Session().FileFacts(host, question.TargetFacts) == ftpResultAborted) return TTargetStep::Done;
   if (Result() != ftpResultOk) {
-    m_session->Result = ftpResultOk;
-    if (TFtpSession::SaysNoSuchFile(reply)) return TTargetStep::Write;
+    m_outcome.Result = ftpResultOk;
+    if (TFtpSession::SaysNoSuchFile(m_outcome.Error)) return TTargetStep::Write;
     Display(QStringLiteral("~ The server cannot tell whether [%1] exists.").arg(target));
   }
-  // Free names are looked for beside the target, by the path the engine uses for it.
+  // Free names are looked for beside the target, by the path the session uses for it.
   const QString folder = host.left(host.lastIndexOf(QLatin1Char('/')) + 1);
   const auto hostPath = [folder](const QString& candidate) {
     return folder + candidate.mid(candidate.lastIndexOf(QLatin1Char('/')) + 1);
@@ -171,19 +157,18 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString
   const auto taken = [this, hostPath, &cannotTell](const QString& candidate) {
     if (Result() == ftpResultAborted || cannotTell) return false;
     TTargetFileFacts facts;
-    QString reply;
-    if (RemoteFacts(hostPath(candidate), facts, &reply) == ftpResultAborted) return false;
+    if (Session().FileFacts(hostPath(candidate), facts) == ftpResultAborted) return false;
     const bool exists = Result() == ftpResultOk;
-    if (!exists && !TFtpSession::SaysNoSuchFile(reply)) cannotTell = true;
-    m_session->Result = ftpResultOk;
+    if (!exists && !TFtpSession::SaysNoSuchFile(m_outcome.Error)) cannotTell = true;
+    m_outcome.Result = ftpResultOk;
     return exists;
   };
-  const auto rename = [this, &e, hostPath, &cannotTell](const QString& name) {
+  const auto rename = [this, &remote, hostPath, &cannotTell](const QString& name) {
     if (cannotTell) {
       Fail(QStringLiteral("the server cannot tell which names are free"));
       return false;
     }
-    e.HostFileName = hostPath(name);
+    remote = hostPath(name);
     return true;
   };
   return Settle(question, taken, rename);

@@ -1,6 +1,7 @@
 #include "core/client/FTPClientThread.h"
 
 #include "core/client/EngineEndpoint.h"
+#include "core/client/RemoteSessionFactory.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FtpClientEx.h"
 
@@ -10,34 +11,43 @@ TFTPClientThread::TFTPClientThread(TThreadedFTPClient* owner)
 TFTPClientThread::~TFTPClientThread() = default;
 
 void TFTPClientThread::run() {
-  m_session = std::make_unique<TFtpSession>(
-      *this, TFtpSession::TLogStyle::Client, [this](const QString& line) { Display(line); },
-      m_outcome);
-  m_session->Engine().OnTransferState = [this](TCustomFtpClientEx* engine, qint64 position,
-                                               qint64 transfered, double elapsed) {
-    InformProgress({position, transfered, elapsed, engine->HostFileName, engine->LocalFileName()},
-                   [this](const TProgress& p) {
-                     m_owner->m_currentRemoteFile = p.RemoteFile;
-                     m_owner->m_currentLocalFile = p.LocalFile;
-                     if (m_owner->OnTransferStatus)
-                       m_owner->OnTransferStatus(m_owner, p.Position, p.Transferred, p.Elapsed);
-                   });
-  };
-  // A server that hangs up between requests: the owner learns it without waiting for the
-  // next request (a request's own close is published with its done event).
-  m_session->Engine().OnSessionClosed = [this](TCustomFtpClientEx*, int) {
-    if (m_currentRequest == 0) Inform([this] { m_owner->m_connected = false; });
-  };
-  m_session->AskCertificate = [this](const TCertificateInfo& info) {
+  TSessionContext context;
+  context.Worker = this;
+  context.Outcome = &m_outcome;
+  context.Display = [this](const QString& line) { Display(line); };
+  context.AskCertificate = [this](const TCertificateInfo& info) {
     // Already on the owner's thread: the session asks inside its hand-over.
     TCertificateAnswer answer = TCertificateAnswer::Cancel;
     if (m_owner->OnCertificateQuestion) m_owner->OnCertificateQuestion(m_owner, info, answer);
     return answer;
   };
+  m_remote = MakeRemoteSession(TRemoteProtocol::Ftp, context);
+  m_session = dynamic_cast<TFtpSession*>(m_remote.get());
+  m_remote->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
+    TProgress progress{position, transferred, elapsed, {}, {}};
+    if (m_session != nullptr) {
+      progress.RemoteFile = m_session->Engine().HostFileName;
+      progress.LocalFile = m_session->Engine().LocalFileName();
+    }
+    InformProgress(progress, [this](const TProgress& p) {
+      m_owner->m_currentRemoteFile = p.RemoteFile;
+      m_owner->m_currentLocalFile = p.LocalFile;
+      if (m_owner->OnTransferStatus)
+        m_owner->OnTransferStatus(m_owner, p.Position, p.Transferred, p.Elapsed);
+    });
+  };
+  // A server that hangs up between requests: the owner learns it without waiting for the
+  // next request (a request's own close is published with its done event).
+  if (m_session != nullptr) {
+    m_session->Engine().OnSessionClosed = [this](TCustomFtpClientEx*, int) {
+      if (m_currentRequest == 0) Inform([this] { m_owner->m_connected = false; });
+    };
+  }
   m_owner->ThreadReady = true;
   SignalReady();
   RunLoop();
-  m_session.reset();
+  m_session = nullptr;
+  m_remote.reset();
   m_owner->ThreadReady = false;
 }
 
@@ -55,7 +65,7 @@ void TFTPClientThread::Dispatch(int request) {
 void TFTPClientThread::RequestEscaped(int request, const QString& what) {
   // Whatever went wrong, the caller still gets its done event: the request failed.
   if (m_currentRequest != request) return;
-  m_session->SetFailed(what);
+  Fail(what);
   Display(QStringLiteral("! ") + what);
   FinishRequest(request);
 }
@@ -251,8 +261,8 @@ void TFTPClientThread::FinishRequest(int request) {
   TFtpClientEx& engine = m_session->Engine();
   const quint8 result = m_session->Result;
   const QString error = m_session->Error;
-  const bool rejected = m_session->LoginRejected;
-  const TConnectFailure failure = m_session->ConnectFailure;
+  const bool rejected = m_session->LoginRejected();
+  const TConnectFailure failure = m_session->ConnectFailure();
   const QString address = engine.ResolvedAddr;
   const QString folder = engine.DirResult;
   const QStringList replyLines = engine.ReplyLines;

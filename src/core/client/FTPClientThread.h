@@ -13,6 +13,7 @@
 #include "core/client/FtpSession.h"
 #include "core/common/AsciiExtensionList.h"
 #include "core/ftp/FtpTypes.h"
+#include "core/session/RemoteSession.h"
 
 class TThreadedFTPClient;
 class TFtpClientEx;
@@ -20,7 +21,8 @@ class TFTPListItems;
 
 // The worker of a background client: owns the session (and so the engine), runs its own event
 // loop, carries out one numbered request at a time and hands every event to the owner's
-// thread, waiting there until the handler returns.
+// thread, waiting there until the handler returns. The request bodies drive the session
+// through IRemoteSession only, so they work the same whichever protocol it speaks.
 //
 // Thread contract: a request's inputs are copied from the owner when the request starts (the
 // owner wrote them before posting it); the worker then works on its copies only. Every result
@@ -49,10 +51,12 @@ class TFTPClientThread : public TEngineWorker {
   void RunRequest(int request);
   void FinishRequest(int request);
   void Display(const QString& line);
-  quint8 Result() const { return m_session->Result; }
-  void Fail(const QString& error) { m_session->SetFailed(error); }
-  quint8 Cwd(const QString& folder) { return m_session->Cwd(folder); }
-  quint8 Run(void (TFtpClientEx::*operation)()) { return m_session->Run(operation); }
+  IRemoteSession& Session() const { return *m_remote; }
+  quint8 Result() const { return m_outcome.Result; }
+  void Fail(const QString& error) {
+    m_outcome.Result = ftpResultFailed;
+    m_outcome.Error = error;
+  }
   // Fails the request before anything is sent when `text` cannot be part of a command line
   // (CR, LF or NUL), naming the input: "The folder name cannot be used: ...". True when it
   // did.
@@ -61,6 +65,9 @@ class TFTPClientThread : public TEngineWorker {
 
   // ---- Connecting
   void DoConnect();
+  // What the explorers show of an FTP server after its login: SYST, and whether REST works
+  // (after TYPE I: servers that start in ASCII refuse REST). False when aborted.
+  bool LearnFtpServer(TFtpSession& ftp);
   bool Prompt(TFTPAuthenticate kind);  // false when canceled
   void EnsureConnected();
 
@@ -75,30 +82,32 @@ class TFTPClientThread : public TEngineWorker {
   void DoQuit();
   void DoDownloadFile();
   void DoUploadFile();
-  void ChooseTransferType();
-  void ListFolder(const QString& folder, TFTPListItems& items, bool skipCwdWhenThere = false);
-  // Downloads the engine's HostFileName (shown as `source`, a server path) into its
-  // LocalFileName, asking first when that exists; a size known from a listing (0 or more)
-  // spares SIZE. A failure names the file and joins FailedFiles.
-  void DownloadOne(const QString& source, qint64 listedSize = -1);
-  // Uploads the engine's LocalFileName to its HostFileName (shown as `target`), asking first
-  // when that exists unless `targetIsNew` (a folder this request made).
-  void UploadOne(const QString& target, bool targetIsNew = false);
+  // Chooses text or binary for `local` by the request's rule.
+  void ChooseTransferType(const QString& local);
+  void ListFolder(const QString& folder, TFTPListItems& items);
+  // Downloads `remote` (a path for the session, shown as `source`) into `local`, asking first
+  // when that exists; a size known from a listing (0 or more) spares asking the server. A
+  // failure names the file and joins FailedFiles.
+  void DownloadOne(const QString& remote, const QString& local, const QString& source,
+                   qint64 listedSize = -1);
+  // Uploads `local` to `remote` (shown as `target`), asking first when that exists unless
+  // `targetIsNew` (a folder this request made).
+  void UploadOne(const QString& local, const QString& remote, const QString& target,
+                 bool targetIsNew = false);
 
   // ---- Targets that exist (FTPClientTargets.cpp)
   enum class TTargetStep { Write, Resume, Done };  // Done: skipped, failed or canceled
-  // Looks at the engine's LocalFileName; may move it to a free name.
-  TTargetStep SettleLocalTarget(const QString& source, qint64 listedSize);
-  // Looks at the engine's HostFileName; may move it to a free name.
-  TTargetStep SettleRemoteTarget(const QString& target, const QString& source);
+  // Looks at `local`; may move it to a free name.
+  TTargetStep SettleLocalTarget(const QString& remote, const QString& source, QString& local,
+                                qint64 listedSize);
+  // Looks at `remote` (shown as `target`); may move it to a free name beside it.
+  TTargetStep SettleRemoteTarget(const QString& target, const QString& local, QString& remote);
   // Decides on a target known to exist; Done has set Result (Ok for a skip). `rename` moves
   // the target to a free name, false when it cannot.
   TTargetStep Settle(const TTargetExistsQuestion& question,
                      const std::function<bool(const QString&)>& taken,
                      const std::function<bool(const QString&)>& rename);
   TTargetExistsAnswer AskOwner(const TTargetExistsQuestion& question);
-  // SIZE and MDTM of `path`, the engine's names kept; `reply` gets the last reply.
-  quint8 RemoteFacts(const QString& path, TTargetFileFacts& facts, QString* reply = nullptr);
   // Ends the current file as failed: its name before the reason, and into FailedFiles.
   void FileFailed(const QString& path);
   // A name met in a walk or a list that no command line can carry: that file fails with the
@@ -132,8 +141,11 @@ class TFTPClientThread : public TEngineWorker {
   std::unique_ptr<TFTPListItems> ListInto(const QString& folder);
 
   TThreadedFTPClient* m_owner;
-  TFtpSession::TOutcome m_outcome;
-  std::unique_ptr<TFtpSession> m_session;
+  TSessionOutcome m_outcome;  // shared with the session
+  std::unique_ptr<IRemoteSession> m_remote;
+  // The FTP view of the session, for the engine's settings and the connection facts a request
+  // publishes; null for other protocols.
+  TFtpSession* m_session = nullptr;
   TFTPClientProperties m_in;  // the owner's request properties as the request started
   // Learned at login, published to the owner at every done hand-over.
   QString m_systemType;

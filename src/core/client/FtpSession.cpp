@@ -10,6 +10,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/client/EngineEndpoint.h"
 #include "core/client/EngineWorker.h"
 #include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
@@ -23,9 +24,10 @@
 #include "core/settings/CertificateTrust.h"
 
 TFtpSession::TFtpSession(TEngineWorker& worker, TLogStyle style, TDisplay display,
-                         TOutcome& outcome)
+                         TSessionOutcome& outcome)
     : Result(outcome.Result),
       Error(outcome.Error),
+      m_outcome(outcome),
       m_worker(worker),
       m_style(style),
       m_display(std::move(display)),
@@ -50,6 +52,10 @@ void TFtpSession::HookEngine() {
   };
   e.OnConnectState = [this](TCustomFtpClientEx*, TFTPConnectState state) {
     Display(ConnectStateLine(state));
+  };
+  e.OnTransferState = [this](TCustomFtpClientEx*, qint64 position, qint64 transferred,
+                             double elapsed) {
+    if (Progress) Progress(position, transferred, elapsed);
   };
   e.OnTlsNote = [this](TCustomFtpClientEx*, QString& line) {
     Display(Line(line.left(1).toLatin1().constData(), line.mid(2)));
@@ -171,9 +177,149 @@ void TFtpSession::AbortStep() {
   Display(Error);
 }
 
-quint8 TFtpSession::Quote(const QString& line) {
+quint8 TFtpSession::Quote(const QString& line, QStringList* reply) {
   m_engine->SetLocalFileName(line);
-  return Run(&TFtpClientEx::QuoteAsync);
+  Run(&TFtpClientEx::QuoteAsync);
+  if (reply != nullptr) *reply = m_engine->ReplyLines;
+  return Result;
+}
+
+bool TFtpSession::UseEndpoint(const TServerEndpoint& endpoint) {
+  TFtpClientEx& e = *m_engine;
+  if (e.Connected) e.Abort();
+  m_loggedIn = false;
+  // An endpoint without a listing option keeps the engine's ("-a").
+  const QString listOption = e.LsOption;
+  try {
+    ApplyEndpoint(e, endpoint);
+    if (endpoint.LsOption.isEmpty()) e.LsOption = listOption;
+  } catch (const std::exception& error) {
+    Refused(QString::fromUtf8(error.what()));
+    return false;
+  }
+  return true;
+}
+
+quint8 TFtpSession::AskSystemType() {
+  Run(&TFtpClientEx::SystAsync);
+  if (Result != ftpResultAborted)
+    m_systemType = Result == ftpResultOk ? m_engine->LastResponse : QStringLiteral("Unknown");
+  return Result;
+}
+
+quint8 TFtpSession::Quit() {
+  m_loggedIn = false;
+  if (!m_engine->Connected) {
+    Result = ftpResultOk;
+    return Result;
+  }
+  return Run(&TFtpClientEx::QuitAsync);
+}
+
+quint8 TFtpSession::KeepAlive() {
+  if (!m_engine->Connected) {
+    SetFailed(QStringLiteral("Not connected"));
+    return Result;
+  }
+  return Quote(QStringLiteral("NOOP"));
+}
+
+quint8 TFtpSession::ChangeFolder(const QString& folder) {
+  if (folder == QLatin1String("..")) return Run(&TFtpClientEx::CDupAsync);
+  return Cwd(folder);
+}
+
+quint8 TFtpSession::QueryCurrentFolder() {
+  m_engine->DirResult.clear();
+  if (Run(&TFtpClientEx::PwdAsync) == ftpResultOk && !m_engine->DirResult.isEmpty())
+    m_folder = m_engine->DirResult;
+  return Result;
+}
+
+quint8 TFtpSession::MakeFolder(const QString& path) {
+  m_engine->HostFileName = path;
+  return Run(&TFtpClientEx::MkdAsync);
+}
+
+quint8 TFtpSession::RemoveFolder(const QString& path) {
+  m_engine->HostFileName = path;
+  return Run(&TFtpClientEx::RmdAsync);
+}
+
+quint8 TFtpSession::Delete(const QString& path) {
+  m_engine->HostFileName = path;
+  return Run(&TFtpClientEx::DeleAsync);
+}
+
+quint8 TFtpSession::Rename(const QString& from, const QString& to) {
+  m_engine->HostFileName = from;
+  m_engine->SetLocalFileName(to);
+  return Run(&TFtpClientEx::RenAsync);
+}
+
+quint8 TFtpSession::ChangePermissions(const QString& path, const QString& mode) {
+  return Quote(QStringLiteral("SITE CHMOD %1 %2").arg(mode, path));
+}
+
+quint8 TFtpSession::FileFacts(const QString& path, TTargetFileFacts& facts) {
+  facts = TTargetFileFacts();
+  if (SetType(true) != ftpResultOk) return Result;
+  return RemoteFileFacts(path, facts);
+}
+
+quint8 TFtpSession::FileSize(const QString& path, qint64& size) {
+  size = -1;
+  if (SetType(true) != ftpResultOk) return Result;
+  m_engine->HostFileName = path;
+  Run(&TFtpClientEx::SizeAsync);
+  size = Result == ftpResultOk ? m_engine->SizeResult : -1;
+  return Result;
+}
+
+quint8 TFtpSession::SetFileTime(const QString& path, const QDateTime& utc) {
+  if (!m_features.Mfmt) {
+    SetFailed(QStringLiteral("The server offers no MFMT"));
+    return Result;
+  }
+  if (!utc.isValid()) {
+    SetFailed(QStringLiteral("No valid time to set"));
+    return Result;
+  }
+  const QString stamp = utc.toUTC().toString(QStringLiteral("yyyyMMddHHmmss"));
+  if (Quote(QStringLiteral("MFMT %1 %2").arg(stamp, path)) != ftpResultOk) return Result;
+  // A raw command fails from 500 on only; MFMT answers 213 (some servers 200) when it set
+  // the time.
+  if (!m_engine->LastResponse.startsWith(QLatin1Char('2')))
+    SetFailed(m_engine->LastResponse.trimmed());
+  return Result;
+}
+
+quint8 TFtpSession::Download(const TSessionTransfer& transfer) {
+  if (SetType(transfer.Binary) != ftpResultOk) return Result;
+  m_engine->HostFileName = transfer.RemotePath;
+  m_engine->SetLocalFileName(transfer.LocalPath);
+  return Retrieve(transfer.Resume, transfer.ExpectedSize);
+}
+
+quint8 TFtpSession::Upload(const TSessionTransfer& transfer) {
+  if (SetType(transfer.Binary) != ftpResultOk) return Result;
+  m_engine->HostFileName = transfer.RemotePath;
+  m_engine->SetLocalFileName(transfer.LocalPath);
+  return Store(transfer.Resume);
+}
+
+bool TFtpSession::Offers(TSessionFeature feature) const {
+  switch (feature) {
+    case TSessionFeature::RawCommand:
+    case TSessionFeature::TextMode:
+    case TSessionFeature::ServerToServer:
+      return true;
+    case TSessionFeature::SetFileTime:
+      return m_features.Mfmt;
+    case TSessionFeature::Checksums:
+      return !m_features.Hash.isEmpty() || m_features.XSha256 || m_features.XMd5;
+  }
+  return false;
 }
 
 quint8 TFtpSession::Cwd(const QString& folder, bool skipWhenThere) {
@@ -345,16 +491,16 @@ TFtpSession::TAttempt TFtpSession::LoginAttempt(
     const std::function<bool(TFTPAuthenticate kind)>& prompt) {
   TFtpClientEx& e = *m_engine;
   if (RefuseUnusableLogin()) return TAttempt::Stop;
-  ConnectFailure = TConnectFailure();
+  m_connectFailure = TConnectFailure();
   m_opening = true;
   Run(&TFtpClientEx::OpenAsync);
   m_opening = false;
   if (Result == ftpResultAborted) return TAttempt::Stop;
   if (Result != ftpResultOk && !e.LastConnectFailure.IsNull()) {
     // Every attempt says why it failed, also those the queue's quiet retries mute otherwise.
-    ConnectFailure = e.LastConnectFailure;
+    m_connectFailure = e.LastConnectFailure;
     const bool quiet = std::exchange(Quiet, false);
-    Display(Line("!", ConnectFailure.LogText()));
+    Display(Line("!", m_connectFailure.LogText()));
     Quiet = quiet;
   }
   // No TLS, or a refused certificate: another attempt would end the same way.
@@ -376,19 +522,20 @@ TFtpSession::TAttempt TFtpSession::LoginAttempt(
 }
 
 void TFtpSession::EndRejectedLogin() {
-  LoginRejected = true;
+  m_loginRejected = true;
   Error = QStringLiteral("Login failed: ") + Error;
   Quiet = false;
   Display(Line("!", Error));
 }
 
-quint8 TFtpSession::Login(const TLoginPolicy& policy) {
+quint8 TFtpSession::Login(const TSessionLoginPolicy& policy) {
   TFtpClientEx& e = *m_engine;
   int attempts = policy.Attempts;
   bool loggedIn = false;
   m_loggedIn = false;
-  LoginRejected = false;
-  ConnectFailure = TConnectFailure();
+  m_loginRejected = false;
+  m_connectFailure = TConnectFailure();
+  m_systemType.clear();
   RefusedCertificate = TCertificateInfo();
   while (attempts > 0) {
     const TAttempt attempt = LoginAttempt(policy.Prompt);
@@ -444,8 +591,8 @@ quint8 TFtpSession::Login(const TLoginPolicy& policy) {
 quint8 TFtpSession::Reconnect(int attempts, int retryDelay) {
   bool loggedIn = false;
   m_loggedIn = false;
-  LoginRejected = false;
-  ConnectFailure = TConnectFailure();
+  m_loginRejected = false;
+  m_connectFailure = TConnectFailure();
   while (attempts > 0) {
     const TAttempt attempt = LoginAttempt(nullptr);
     if (attempt == TAttempt::LoggedIn) {

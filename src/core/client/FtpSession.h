@@ -9,36 +9,37 @@
 #include "core/ftp/CertificateInfo.h"
 #include "core/ftp/ConnectFailure.h"
 #include "core/ftp/FtpTypes.h"
+#include "core/session/RemoteSession.h"
 
 class TEngineWorker;
 
 class TFtpClientEx;
 class TFTPListItems;
 
-// One control connection driven from a worker thread: starts engine requests, waits for them
-// in the worker's nested wait and keeps the outcome of the last step in Result and Error. The
-// background client and the carriers share it, so logging in, listing with the link probe,
-// resumed uploads and the log lines behave alike in both.
+// The FTP (and FTPS) remote session: one control connection driven from a worker thread.
+// Starts engine requests, waits for them in the worker's nested wait and keeps the outcome of
+// the last step in Result and Error. The background client and the carriers share it, so
+// logging in, listing with the link probe, resumed uploads and the log lines behave alike in
+// both.
+//
+// It implements IRemoteSession itself rather than behind a wrapper: the FTP-only steps
+// (TYPE, FEAT facts, checksums, the raw PASV/PORT of a server-to-server copy) work on the same
+// connection, folder and outcome, and a wrapper would only forward every call.
 //
 // Contract: never throws. A request the engine refuses to start (not connected, not ready)
 // ends at once as a failed step with the engine's text and a "! " line; no done notification
 // is left behind for a later wait. Create, use and destroy it on its worker thread.
-class TFtpSession {
+class TFtpSession final : public IRemoteSession {
  public:
-  // The outcome of the last step; a carrier's two sessions share one, as its requests judge
-  // each step by whichever server it went to.
-  struct TOutcome {
-    quint8 Result = ftpResultOk;
-    QString Error;
-  };
-
   // Client lines read "~ Host [h] found..."; carrier lines carry the host as a tag after the
   // kind: "~ [h]: Host [h] found...".
   enum class TLogStyle { Client, Carrier };
   using TDisplay = std::function<void(const QString& line)>;
 
-  TFtpSession(TEngineWorker& worker, TLogStyle style, TDisplay display, TOutcome& outcome);
-  ~TFtpSession();
+  // `outcome` is shared with the owner: a carrier's two sessions judge each step by whichever
+  // server it went to.
+  TFtpSession(TEngineWorker& worker, TLogStyle style, TDisplay display, TSessionOutcome& outcome);
+  ~TFtpSession() override;
   TFtpSession(const TFtpSession&) = delete;
   TFtpSession& operator=(const TFtpSession&) = delete;
 
@@ -54,8 +55,49 @@ class TFtpSession {
 
   // Starts the operation and waits for it; returns Result.
   quint8 Run(void (TFtpClientEx::*operation)());
-  // A raw command (it fails from reply 500 on).
-  quint8 Quote(const QString& line);
+  // ---- IRemoteSession
+  TRemoteProtocol Protocol() const override { return TRemoteProtocol::Ftp; }
+  const TSessionOutcome& Outcome() const override { return m_outcome; }
+  // The SYST reply of the last AskSystemType; empty before it.
+  QString SystemType() const override { return m_systemType; }
+  // QUIT, then the connection closes; nothing is sent when it is closed already.
+  quint8 Quit() override;
+  // NOOP on an open connection; fails without one.
+  quint8 KeepAlive() override;
+  // CWD; ".." goes up with CDUP.
+  quint8 ChangeFolder(const QString& folder) override;
+  QString CurrentFolder() const override { return m_folder; }
+  quint8 QueryCurrentFolder() override;
+  quint8 ListFolder(const QString& folder, TFTPListItems& items) override {
+    return ListFolder(folder, items, false);
+  }
+  quint8 MakeFolder(const QString& path) override;
+  quint8 RemoveFolder(const QString& path) override;
+  quint8 Delete(const QString& path) override;
+  quint8 Rename(const QString& from, const QString& to) override;
+  // SITE CHMOD.
+  quint8 ChangePermissions(const QString& path, const QString& mode) override;
+  // SIZE and MDTM in binary: sizes are byte counts, and servers refuse SIZE in ASCII. The
+  // next Download or Upload sets the type it needs again.
+  quint8 FileFacts(const QString& path, TTargetFileFacts& facts) override;
+  quint8 FileSize(const QString& path, qint64& size) override;
+  // MFMT where FEAT listed it; fails otherwise.
+  quint8 SetFileTime(const QString& path, const QDateTime& utc) override;
+  // TYPE as the transfer asks, then Retrieve or Store; the engine's names are changed.
+  quint8 Download(const TSessionTransfer& transfer) override;
+  quint8 Upload(const TSessionTransfer& transfer) override;
+  bool Offers(TSessionFeature feature) const override;
+  // A raw command; it fails from reply 500 on.
+  quint8 Quote(const QString& line, QStringList* reply) override;
+
+  // ---- FTP only
+  // Takes the server, login, TLS, data mode, listing option and proxy of `endpoint` for the
+  // next login; an open connection is closed first. False (the step failed) when the engine
+  // refused the proxy.
+  bool UseEndpoint(const TServerEndpoint& endpoint);
+  quint8 Quote(const QString& line) { return Quote(line, nullptr); }
+  // SYST; SystemType() keeps the reply, or "Unknown" when the server refused it.
+  quint8 AskSystemType();
   // CWD; with `skipWhenThere` an absolute folder the server is known to be in already is not
   // entered again (tree walks and pooled carriers).
   quint8 Cwd(const QString& folder, bool skipWhenThere = false);
@@ -63,34 +105,23 @@ class TFtpSession {
   quint8 SetType(bool binary, bool force = false);
   void ForgetType() { m_typeKnown = false; }
   // Logged in (Login or Reconnect succeeded) and the control connection is still open.
-  bool LoggedIn() const;
-
-  struct TLoginPolicy {
-    int Attempts = 1;
-    int RetryDelay = 0;  // seconds after every failed attempt, the last one included
-    // Asks for an empty user name or password; false when the user canceled (the prompt
-    // then sets Result itself).
-    std::function<bool(TFTPAuthenticate kind)> Prompt;
-    // Log a refused login and the retry, then retry without log lines until the next refused
-    // login (the queue's way of keeping its log short).
-    bool ReportRetries = false;
-  };
+  bool LoggedIn() const override;
   // Opens the connection and logs in: open, USER, and PASS when USER asks for it. Failures
   // that may pass (no connection, a time-out, 421, a cut) are tried again; a login the server
   // rejected (5xx to USER or PASS, "login incorrect") ends at once with "Login failed: " and
   // the reply, as does a user name or password that holds CR, LF or NUL, before connecting.
-  quint8 Login(const TLoginPolicy& policy);
+  quint8 Login(const TSessionLoginPolicy& policy) override;
   // Reopens a closed connection with the same rules; never prompts.
-  quint8 Reconnect(int attempts, int retryDelay);
+  quint8 Reconnect(int attempts, int retryDelay) override;
   // The last Login or Reconnect ended because the server rejected the login for good.
-  bool LoginRejected = false;
+  bool LoginRejected() const override { return m_loginRejected; }
   // Why the last attempt of the last Login or Reconnect could not open the connection (no such
   // host, refused, no greeting in time, hung up); null when it opened or a reply said why.
-  TConnectFailure ConnectFailure;
+  TConnectFailure ConnectFailure() const override { return m_connectFailure; }
 
   // Changes into `folder`, lists it into `items` and tells folder links from file links by
   // changing into each link; a server moved by a folder link is taken back to `folder`.
-  quint8 ListFolder(const QString& folder, TFTPListItems& items, bool skipCwdWhenThere = false);
+  quint8 ListFolder(const QString& folder, TFTPListItems& items, bool skipCwdWhenThere);
   // Sends the engine's local file to its HostFileName; with `resume`, appends to what SIZE
   // reports of the remote copy.
   quint8 Store(bool resume);
@@ -185,6 +216,7 @@ class TFtpSession {
   // A failed transfer's reason as a "! " line unless it is the reply just shown.
   void ShowTransferFailure();
 
+  TSessionOutcome& m_outcome;
   TEngineWorker& m_worker;
   const TLogStyle m_style;
   TDisplay m_display;
@@ -196,6 +228,9 @@ class TFtpSession {
   bool m_typeKnown = false;
   bool m_lastBinary = false;
   bool m_loggedIn = false;
+  bool m_loginRejected = false;
+  TConnectFailure m_connectFailure;
+  QString m_systemType;
   QString m_folder;  // the absolute folder the server is in, empty when unknown
   TFeatures m_features;
   bool m_mlsdRefused = false;

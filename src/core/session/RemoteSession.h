@@ -81,16 +81,25 @@ class IRemoteSession {
   virtual bool LoginRejected() const = 0;
   // Why the last attempt could not open the connection; null when it opened.
   virtual TConnectFailure ConnectFailure() const = 0;
-  // What the server says it is ("UNIX Type: L8", "OpenSSH_9.2p1"); empty before a login.
+  // What the server says it is ("UNIX Type: L8", "OpenSSH_9.2p1"); empty before a login, and
+  // on FTP until AskSystemType sent SYST.
   virtual QString SystemType() const = 0;
   // Says goodbye and closes; the session may log in again afterwards.
   virtual quint8 Quit() = 0;
+  // One harmless exchange that keeps an idle connection open; the outcome says whether the
+  // server still answers.
+  virtual quint8 KeepAlive() = 0;
 
   // ---- Folders
+  // Relative paths of later steps start from `folder`; ".." is the parent of the current one.
   virtual quint8 ChangeFolder(const QString& folder) = 0;
   // The absolute folder the session is in; empty when unknown.
   virtual QString CurrentFolder() const = 0;
-  // Lists `folder` into `items` with links told apart (a link to a folder is a folder link).
+  // Asks the server where the session is (PWD, a resolved path); on success CurrentFolder()
+  // holds the answer, as the server spells it (links resolved where the server resolves them).
+  virtual quint8 QueryCurrentFolder() = 0;
+  // Lists `folder` into `items` with links told apart (a link to a folder is a folder link)
+  // and leaves the session in `folder`, so the tree walks name its entries relative to it.
   virtual quint8 ListFolder(const QString& folder, TFTPListItems& items) = 0;
   virtual quint8 MakeFolder(const QString& path) = 0;
   virtual quint8 RemoveFolder(const QString& path) = 0;
@@ -101,8 +110,13 @@ class IRemoteSession {
   // `mode` in octal digits ("644").
   virtual quint8 ChangePermissions(const QString& path, const QString& mode) = 0;
   // Size and modification time (UTC); -1 and an invalid time where the server cannot tell.
-  // Fails when the server knows neither (no such file).
+  // Fails when the server knows neither (no such file). A failure that means the file is not
+  // there starts its error with "550 " (the workers tell "not there" from "cannot tell" by it,
+  // as TFtpSession::SaysNoSuchFile reads FTP's replies).
   virtual quint8 FileFacts(const QString& path, TTargetFileFacts& facts) = 0;
+  // The size alone, as a download wants it before it starts; -1 when the server cannot tell
+  // (the step then fails).
+  virtual quint8 FileSize(const QString& path, qint64& size) = 0;
   virtual quint8 SetFileTime(const QString& path, const QDateTime& utc) = 0;
   // A download writes "<local>.part" and renames it over the target only after a verified
   // success; a failure leaves the target as it was.

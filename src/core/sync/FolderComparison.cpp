@@ -1,5 +1,8 @@
 #include "core/sync/FolderComparison.h"
 
+#include "core/common/ControlChars.h"
+
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -65,4 +68,24 @@ std::vector<TEntryComparison> CompareFolders(const std::vector<TSyncEntry>& loca
     }
   }
   return result;
+}
+
+std::vector<size_t> ExactTimesWanted(const std::vector<TSyncEntry>& local,
+                                     const std::vector<TSyncEntry>& remote) {
+  QHash<QString, const TSyncEntry*> files;
+  for (const TSyncEntry& entry : local) {
+    if (!entry.IsFolder && !entry.IsLink && entry.HasTime) files.insert(entry.Name, &entry);
+  }
+  std::vector<size_t> wanted;
+  for (size_t i = 0; i < remote.size(); ++i) {
+    const TSyncEntry& there = remote[i];
+    const TSyncEntry* here = files.value(there.Name);
+    if (here == nullptr || there.IsFolder || there.IsLink) continue;
+    if (there.HasTime &&
+        (there.TimeTo - there.TimeFrom <= 1 || here->OlderThan(there) || there.OlderThan(*here)))
+      continue;
+    if (!LineBreakReason(there.Name).isEmpty()) continue;
+    wanted.push_back(i);
+  }
+  return wanted;
 }

@@ -36,3 +36,10 @@ struct TEntryComparison {
 // differs. The result is in name order; every entry of either side appears once.
 std::vector<TEntryComparison> CompareFolders(const std::vector<TSyncEntry>& local,
                                              const std::vector<TSyncEntry>& remote);
+
+// The remote files whose exact time (MDTM) could still tell which side is newer: files on both
+// sides (links left alone) whose remote time is missing or coarser than a second and meets the
+// local one. Names a command cannot carry (a line break, NUL) are left out. Indexes into
+// `remote`, in its order.
+std::vector<size_t> ExactTimesWanted(const std::vector<TSyncEntry>& local,
+                                     const std::vector<TSyncEntry>& remote);

@@ -1,8 +1,10 @@
 #include "core/sync/ServerClock.h"
 
+#include <QDateTime>
 #include <cmath>
 
 #include "core/ftp/FTPListItems.h"
+#include "core/ftp/FtpReplyResults.h"
 #include "core/sync/SyncEntry.h"
 
 namespace {
@@ -28,6 +30,15 @@ std::optional<int> ServerOffsetFromExactTime(const TFTPListItem& listed, qint64 
 int ClockSampleIndex(const TFTPListItems& items) {
   for (int i = 0; i < items.Count(); ++i) {
     if (IsClockTime(*items[i])) return i;
+  }
+  return -1;
+}
+
+qint64 ExactTimeOfReply(const QStringList& dialogue) {
+  for (qsizetype i = dialogue.size() - 1; i >= 0; --i) {
+    if (!dialogue[i].startsWith(QLatin1String("< "))) continue;
+    const QDateTime time = ParseMdtmResult(dialogue[i].mid(2));
+    return time.isValid() ? time.toSecsSinceEpoch() : -1;
   }
   return -1;
 }

@@ -38,7 +38,9 @@ bool TLocalPairSide::ShownFolder(QStringList& names) const {
   return true;
 }
 
-TPairedExplorer::TEntriesReader TLocalPairSide::FolderEntries() const {
+TPairedExplorer::TEntriesReader TLocalPairSide::FolderEntries(
+    std::optional<int> clockOffset) const {
+  Q_UNUSED(clockOffset);  // local times are exact
   const QString folder = m_window->FileList->Folder();
   if (!folder.startsWith(QLatin1Char('/'))) return {};
   return [folder](std::vector<TSyncEntry>& entries) { return ReadLocalFolder(folder, entries); };

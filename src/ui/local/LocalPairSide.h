@@ -14,7 +14,7 @@ class TLocalPairSide : public TPairedExplorer {
   bool IsLocalSide() const override { return true; }
   QWidget* PairWindow() override;
   bool ShownFolder(QStringList& names) const override;
-  TEntriesReader FolderEntries() const override;
+  TEntriesReader FolderEntries(std::optional<int> clockOffset) const override;
   void ShowMarks(const TCompareMarks* marks) override;
   void ShowPairing(bool compare, bool syncBrowse, const QString& note) override;
   bool PairIdle() const override { return true; }

@@ -9,7 +9,9 @@
 
 #include "core/common/ControlChars.h"
 
+#include "core/client/ThreadedFTPClient.h"
 #include "core/settings/SiteProperties.h"
+#include "core/sync/ServerClock.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"
@@ -40,7 +42,8 @@ bool TRemotePairSide::ShownFolder(QStringList& names) const {
   return true;
 }
 
-TPairedExplorer::TEntriesReader TRemotePairSide::FolderEntries() const {
+TPairedExplorer::TEntriesReader TRemotePairSide::FolderEntries(
+    std::optional<int> clockOffset) const {
   const TFolderTreeNode* node = m_window->SelectedNode();
   const TFTPListItems* listing = node != nullptr ? node->Data().Listing.get() : nullptr;
   if (listing == nullptr) return {};
@@ -48,13 +51,28 @@ TPairedExplorer::TEntriesReader TRemotePairSide::FolderEntries() const {
   auto items = std::make_shared<std::vector<TFTPListItem>>();
   items->reserve(size_t(listing->Count()));
   for (int i = 0; i < listing->Count(); ++i) items->push_back(*listing->Items(i));
-  const int offset = m_window->ServerTimeOffset();
+  const int offset = clockOffset.value_or(m_window->ServerTimeOffset());
   return [items, offset](std::vector<TSyncEntry>& entries) {
     entries.clear();
     entries.reserve(items->size());
     for (const TFTPListItem& item : *items) entries.push_back(SyncEntryOfListing(item, offset));
     return true;
   };
+}
+
+bool TRemotePairSide::TimeSource(TTimeSource& source) const {
+  const TFolderTreeNode* node = m_window->SelectedNode();
+  const TFTPListItems* listing = node != nullptr ? node->Data().Listing.get() : nullptr;
+  const TThreadedFTPClient* client = m_window->FtpClient();
+  if (listing == nullptr || client == nullptr || client->Endpoint.Host.isEmpty()) return false;
+  source.Login = client;
+  source.Folder = TFolderTreeModel::FolderPathSlash(node);
+  source.SiteOffset = m_window->ServerTimeOffset();
+  source.ClockSample.reset();
+  const int sample = ClockSampleIndex(*listing);
+  if (sample >= 0 && LineBreakReason(listing->Items(sample)->Name).isEmpty())
+    source.ClockSample = *listing->Items(sample);
+  return true;
 }
 
 void TRemotePairSide::ShowMarks(const TCompareMarks* marks) {

@@ -18,7 +18,8 @@ class TRemotePairSide : public TPairedExplorer {
   bool IsLocalSide() const override { return false; }
   QWidget* PairWindow() override;
   bool ShownFolder(QStringList& names) const override;
-  TEntriesReader FolderEntries() const override;
+  TEntriesReader FolderEntries(std::optional<int> clockOffset) const override;
+  bool TimeSource(TTimeSource& source) const override;
   void ShowMarks(const TCompareMarks* marks) override;
   void ShowPairing(bool compare, bool syncBrowse, const QString& note) override;
   bool PairIdle() const override;

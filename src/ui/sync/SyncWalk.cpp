@@ -1,8 +1,6 @@
 #include "ui/sync/SyncWalk.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -10,7 +8,7 @@
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
 #include "core/ftp/FTPListItems.h"
-#include "core/ftp/FtpReplyResults.h"
+#include "core/sync/FolderComparison.h"
 #include "core/sync/ServerClock.h"
 #include "core/sync/SyncEntry.h"
 
@@ -171,20 +169,7 @@ void TSyncWalk::QueueTimeQueries() {
   if (m_rule.Criterion == TSyncCriterion::Size) return;
   QString error;
   const std::vector<TSyncEntry> local = LocalEntries(m_current, error);
-  QHash<QString, const TSyncEntry*> files;
-  for (const TSyncEntry& entry : local) {
-    if (!entry.IsFolder && !entry.IsLink) files.insert(entry.Name, &entry);
-  }
-  for (size_t i = 0; i < m_remote.size(); ++i) {
-    const TSyncEntry& remote = m_remote[i];
-    const TSyncEntry* here = files.value(remote.Name);
-    if (here == nullptr || remote.IsFolder || remote.IsLink || !here->HasTime) continue;
-    // Only a time the listing tells coarsely, and only where it leaves the question open.
-    if (remote.HasTime && (remote.TimeTo - remote.TimeFrom <= 1 || here->OlderThan(remote) ||
-                           remote.OlderThan(*here))) {
-      continue;
-    }
-    if (!LineBreakReason(remote.Name).isEmpty()) continue;
+  for (const size_t i : ExactTimesWanted(local, m_remote)) {
     if (m_timeQueriesLeft <= 0) return;
     --m_timeQueriesLeft;
     m_timeQueries.push_back(i);
@@ -224,15 +209,7 @@ void TSyncWalk::TimeQueryDone() {
 }
 
 qint64 TSyncWalk::RepliedTime() const {
-  if (m_client.LastResult != ftpResultOk) return -1;
-  // The log lines of the reply ("< 213 YYYYMMDDHHMMSS", UTC); the last one answers.
-  for (qsizetype i = m_replies.size() - 1; i >= 0; --i) {
-    const qsizetype at = m_replies[i].indexOf(QLatin1String("213 "));
-    if (at < 0) continue;
-    const QDateTime time = ParseMdtmResult(m_replies[i].mid(at));
-    return time.isValid() ? time.toSecsSinceEpoch() : -1;
-  }
-  return -1;
+  return m_client.LastResult == ftpResultOk ? ExactTimeOfReply(m_replies) : -1;
 }
 
 std::vector<TSyncEntry> TSyncWalk::LocalEntries(const TPair& pair, QString& error) {

@@ -20,6 +20,7 @@
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
 #include "core/common/CountText.h"
+#include "core/sync/RemoteTimeReader.h"
 #include "ui/sync/SyncCommit.h"
 #include "ui/sync/SyncPreviewModel.h"
 #include "ui/widgets/LocalExplorerLink.h"
@@ -28,16 +29,9 @@ TSynchronizeForm::TSynchronizeForm(const TSyncSides& sides, QWidget* parent)
     : QDialog(parent), m_sides(sides), m_client(std::make_unique<TThreadedFTPClient>()) {
   setObjectName(QStringLiteral("SynchronizeForm"));
   setWindowTitle(tr("Synchronize"));
-  if (sides.Login != nullptr) {
-    static_cast<TFTPClientProperties&>(*m_client) =
-        static_cast<const TFTPClientProperties&>(*sides.Login);
-  }
-  m_sides.Login = nullptr;  // copied; the window may close while the dialog is open
   // Only the login is taken over; the rest is this dialog's own.
-  m_client->ListItems = nullptr;
-  m_client->HostFileNames.Clear();
-  m_client->LocalFileNames.Clear();
-  m_client->InitialFolder.clear();
+  if (sides.Login != nullptr) static_cast<TFTPClientProperties&>(*m_client) = LoginOf(*sides.Login);
+  m_sides.Login = nullptr;  // copied; the window may close while the dialog is open
   m_walk = std::make_unique<TSyncWalk>(*m_client);
   connect(m_walk.get(), &TSyncWalk::Progress, this, &TSynchronizeForm::WalkProgress);
   connect(m_walk.get(), &TSyncWalk::Finished, this, &TSynchronizeForm::WalkFinished);

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "core/common/ControlChars.h"
+#include "core/sync/ExactTimeProbe.h"
+#include "core/sync/FolderComparison.h"
 
 namespace {
 
@@ -29,6 +31,12 @@ struct TCompareJob {
   TPairedExplorer::TEntriesReader Remote;
   TCompareMarks Marks;
   bool Known = false;
+  // With a probe: the times told so far refine the remote entries, and the files still open
+  // come back to be asked.
+  bool Probing = false;
+  TPairedExplorer::TTimeSource Source;
+  TExactTimes Times;
+  std::vector<TSyncEntry> Wanted;
 };
 
 TExplorerPairing::TExplorerPairing(TPairedExplorer* local, QObject* parent)
@@ -67,7 +75,34 @@ bool TExplorerPairing::PairWith(TPairedExplorer* from) {
   return true;
 }
 
+int TExplorerPairing::TimesWaiting() const {
+  return m_probe != nullptr ? m_probe->Waiting() : 0;
+}
+
+TExactTimeProbe* TExplorerPairing::Probe(const TPairedExplorer::TTimeSource& source) {
+  if (m_probe != nullptr) return m_probe;
+  m_probe = new TExactTimeProbe(*source.Login, source.SiteOffset, this);
+  connect(m_probe, &TExactTimeProbe::Answered, this, &TExplorerPairing::ShowState);
+  connect(m_probe, &TExactTimeProbe::Learned, this, &TExplorerPairing::ScheduleCompare);
+  connect(m_probe, &TExactTimeProbe::Stopped, this, [this](const QString& why) {
+    if (m_remote != nullptr)
+      m_remote->PairNote(tr("Exact file times cannot be asked: %1").arg(why));
+    ShowState();
+  });
+  return m_probe;
+}
+
+void TExplorerPairing::DropProbe() {
+  if (m_probe == nullptr) return;
+  // Later: its connection's end waits for its worker, and this may run in one of its events.
+  m_probe->disconnect(this);
+  m_probe->Cancel();
+  m_probe->deleteLater();
+  m_probe = nullptr;
+}
+
 void TExplorerPairing::Unpair() {
+  DropProbe();
   if (m_remote != nullptr) {
     m_remote->ShowMarks(nullptr);
     m_remote->ShowPairing(false, false, QString());
@@ -91,6 +126,7 @@ void TExplorerPairing::SetCompare(TPairedExplorer* from, bool on) {
   if (!on) {
     m_compare = false;
     Forget();
+    DropProbe();
     m_marks.Clear();
     m_local->ShowMarks(nullptr);
     if (m_remote != nullptr) m_remote->ShowMarks(nullptr);
@@ -136,6 +172,8 @@ void TExplorerPairing::FolderShown(TPairedExplorer* side) {
   if (!IsPaired(side) || m_remote == nullptr) return;
   if (m_compare) {
     Forget();
+    // The questions about the folder shown before go; the answers kept stay.
+    if (m_probe != nullptr) m_probe->Cancel();
     DropMarks();
     ScheduleCompare();
   }
@@ -174,8 +212,16 @@ void TExplorerPairing::Compare() {
     return;
   }
   auto job = std::make_shared<TCompareJob>();
-  job->Local = m_local->FolderEntries();
-  job->Remote = m_remote->FolderEntries();
+  std::optional<int> clockOffset;
+  if (m_remote->TimeSource(job->Source) && job->Source.Login != nullptr) {
+    TExactTimeProbe* probe = Probe(job->Source);
+    job->Probing = probe->StopReason().isEmpty();
+    job->Times = probe->Times();
+    clockOffset = probe->ClockOffset();
+  }
+  job->Source.Login = nullptr;  // copied by the probe; the window may go meanwhile
+  job->Local = m_local->FolderEntries(std::nullopt);
+  job->Remote = m_remote->FolderEntries(clockOffset);
   if (!job->Local || !job->Remote) {
     // Marks of folders that are not both known would be guesses.
     DropMarks();
@@ -188,7 +234,14 @@ void TExplorerPairing::Compare() {
     std::vector<TSyncEntry> local;
     std::vector<TSyncEntry> remote;
     job->Known = job->Local(local) && job->Remote(remote);
-    if (job->Known) job->Marks.Compute(local, remote);
+    if (!job->Known) return;
+    job->Times.Refine(job->Source.Folder, remote);
+    job->Marks.Compute(local, remote);
+    if (!job->Probing) return;
+    for (const size_t i : ExactTimesWanted(local, remote)) {
+      if (!job->Times.Asked(job->Source.Folder + remote[i].Name, remote[i]))
+        job->Wanted.push_back(remote[i]);
+    }
   });
   connect(worker, &QThread::finished, this, [this, generation, job] { Compared(generation, job); });
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
@@ -211,6 +264,8 @@ void TExplorerPairing::Compared(quint64 generation, const std::shared_ptr<TCompa
   m_marks = std::move(job->Marks);
   m_local->ShowMarks(&m_marks);
   m_remote->ShowMarks(&m_marks);
+  if (job->Probing && m_probe != nullptr)
+    m_probe->Probe(job->Source.Folder, job->Source.ClockSample, job->Wanted);
   ShowState();
 }
 
@@ -231,6 +286,9 @@ void TExplorerPairing::ShowState() {
   QString note;
   if (m_compare && m_running) {
     note = tr("Comparing...");
+  } else if (m_compare && TimesWaiting() > 0) {
+    note = tr("Asking the server for exact file times: %1 left")
+               .arg(QLocale().toString(TimesWaiting()));
   } else if (m_compare && m_marks.UntoldCount() > 0) {
     note = tr("Not told newer or older (the server lists no exact time): %1")
                .arg(QLocale().toString(m_marks.UntoldCount()));

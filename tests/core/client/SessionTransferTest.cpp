@@ -76,8 +76,7 @@ class SessionRunner : public TEngineWorker {
       e.PassWord = password;
       e.SetPassive(true);
       e.InactivityTimeout = 10;
-      ok = s.Login(TFtpSession::TLoginPolicy()) == ftpResultOk &&
-           s.SetType(binary, true) == ftpResultOk;
+      ok = s.Login(TSessionLoginPolicy()) == ftpResultOk && s.SetType(binary, true) == ftpResultOk;
     });
     return ran && ok;
   }
@@ -126,7 +125,7 @@ class SessionRunner : public TEngineWorker {
   }
 
  private:
-  TFtpSession::TOutcome m_outcome;
+  TSessionOutcome m_outcome;
   std::unique_ptr<TFtpSession> m_session;
   std::function<void(TFtpSession&)> m_job;
   std::atomic<bool> m_finished{false};

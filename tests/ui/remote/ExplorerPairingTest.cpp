@@ -3,12 +3,15 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <memory>
 
 #include "../AccessibleNames.h"
 #include "RemoteWindowFixture.h"
+#include "core/sync/ExactTimeProbe.h"
 #include "support/PyFtpdServer.h"
 #include "support/ScriptedFtpServer.h"
 #include "ui/local/LocalExpActions.h"
@@ -96,6 +99,26 @@ class ExplorerPairingTest : public RemoteWindowTest {
     SetTime(localRoot + QLatin1Char('/') + name, time);
   }
 
+  // A scripted server listing `listing` in every folder; its MDTM answers are the test's.
+  void ServeListing(const QByteArray& listing) {
+    scripted = std::make_unique<ScriptedFtpServer>();
+    scripted->ServeSideConnections();  // Compare asks for exact times on a connection of its own
+    scripted->AnswerLogins();
+    scripted->Always("PWD", "257 \"/\"\r\n");
+    scripted->Always("CWD", "250 Ok.\r\n");
+    scripted->Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+    scripted->Always("LIST",
+                     ScriptedReply("150 Listing.\r\n").DataSend(listing).Send("226 Done.\r\n"));
+    scripted->Always("QUIT", "221 Bye.\r\n");
+  }
+  QStringList TimeQuestions() const {
+    return scripted->Received().filter(QRegularExpression(QStringLiteral("^MDTM ")));
+  }
+  // No comparison runs and no exact time is awaited.
+  bool Settled() const {
+    return !local->Pairing->CompareRunning() && local->Pairing->TimesWaiting() == 0;
+  }
+
   std::unique_ptr<QTemporaryDir> temp;
   std::unique_ptr<RegistryStore> store;
   QString localRoot;
@@ -155,14 +178,8 @@ TEST_P(CompareMarksTest, MarksEachCaseInBothListsAndTheLegendFollowsTheToggle) {
       ListLine("-", 3, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), "old.txt", true) +
       ListLine("-", 6, base.addSecs(-3600), "shifted.txt") +
       ListLine("-", 1, server(base), "kind") + ListLine("d", 0, server(base), "sub");
-  scripted = std::make_unique<ScriptedFtpServer>();
-  scripted->AnswerLogins();
-  scripted->Always("PWD", "257 \"/\"\r\n");
-  scripted->Always("CWD", "250 Ok.\r\n");
-  scripted->Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
-  scripted->Always("LIST",
-                   ScriptedReply("150 Listing.\r\n").DataSend(listing).Send("226 Done.\r\n"));
-  scripted->Always("QUIT", "221 Bye.\r\n");
+  // A server without MDTM: Compare asks for one exact time and no more.
+  ServeListing(listing);
   OpenLocal(localRoot);
   TSiteProperties* site = QuickSite(scripted->Port(), QStringLiteral("u"), QStringLiteral("p"));
   site->ListOption.clear();
@@ -177,8 +194,13 @@ TEST_P(CompareMarksTest, MarksEachCaseInBothListsAndTheLegendFollowsTheToggle) {
   ASSERT_NO_FATAL_FAILURE(PressIn(remote, remote->FileList->View(), Qt::CTRL | Qt::Key_O));
   ASSERT_TRUE(PumpUntil([&] { return remote->Commands->ViewCompareAction->isChecked(); }, kWait));
   EXPECT_TRUE(local->Commands->ViewCompareAction->isChecked());
-  // The comparison runs on a worker thread; the legend says so meanwhile.
-  ASSERT_TRUE(PumpUntil([&] { return !local->Pairing->CompareRunning(); }, kWait));
+  // The comparison runs on a worker thread; the legend says so meanwhile, and while the
+  // server is asked for exact times.
+  ASSERT_TRUE(PumpUntil([&] { return Settled(); }, kWait));
+  EXPECT_EQ(TimeQuestions().size(), 1) << TimeQuestions().join(", ").toStdString();
+  EXPECT_EQ(remote->WindowStatusBar->StatusPanel()->Text(),
+            QStringLiteral("Exact file times cannot be asked: The server does not tell exact "
+                           "file times."));
 
   using M = TCompareMarks;
   const struct {
@@ -286,6 +308,198 @@ INSTANTIATE_TEST_SUITE_P(ServerOffsets, CompareMarksTest,
                              TCompareCase{60, TCompareMarks::None},
                              // Read as it stands, the listed time is an hour older.
                              TCompareCase{0, TCompareMarks::NewerLocal}));
+
+// The server's MDTM time, in UTC.
+QByteArray TimeReply(const QDateTime& time) {
+  return "213 " + time.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "\r\n";
+}
+
+// A server whose clock runs an hour behind lists its times to the minute; no offset is set.
+// Compare tells the clock from one file's MDTM, then asks MDTM only for the files the listing
+// leaves open, once each, and marks them by their exact times.
+TEST_F(ExplorerPairingTest, CompareAsksTheClockOnceAndThenOnlyTheOpenPairs) {
+  QDateTime base = QDateTime::currentDateTime().addSecs(-3 * 3600);
+  base.setTime(QTime(base.time().hour(), base.time().minute()));
+  const QDateTime listed = base.addSecs(-3600);  // the server's clock
+  ASSERT_NO_FATAL_FAILURE(LocalFile("same.txt", 4, base.addSecs(30)));
+  ASSERT_NO_FATAL_FAILURE(LocalFile("newer_there.txt", 5, base.addSecs(10)));
+  ASSERT_NO_FATAL_FAILURE(LocalFile("newer_here.txt", 6, base.addSecs(50)));
+  ASSERT_NO_FATAL_FAILURE(LocalFile("decided.txt", 7, base.addSecs(2 * 3600)));
+  ASSERT_NO_FATAL_FAILURE(LocalFile("gone.txt", 8, base.addSecs(20)));
+  ServeListing(ListLine("-", 3, listed, "clock.txt") + ListLine("-", 4, listed, "same.txt") +
+               ListLine("-", 5, listed, "newer_there.txt") +
+               ListLine("-", 6, listed, "newer_here.txt") +
+               ListLine("-", 7, listed, "decided.txt") + ListLine("-", 8, listed, "gone.txt"));
+  scripted->Always("MDTM /clock.txt", TimeReply(base.addSecs(15)).constData());
+  scripted->Always("MDTM /same.txt", TimeReply(base.addSecs(30)).constData());
+  scripted->Always("MDTM /newer_there.txt", TimeReply(base.addSecs(40)).constData());
+  scripted->Always("MDTM /newer_here.txt", TimeReply(base.addSecs(5)).constData());
+  scripted->Always("MDTM /gone.txt", "550 No such file.\r\n");
+  OpenLocal(localRoot);
+  TSiteProperties* site = QuickSite(scripted->Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  TRemoteExpForm* remote = Open(site);
+  WAIT_UNTIL(Listed(remote), kWait);
+
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
+  ASSERT_TRUE(PumpUntil([&] { return Settled() && TimeQuestions().size() >= 5; }, kWait))
+      << TimeQuestions().join(", ").toStdString();
+  // The marks computed with the last answers are shown.
+  ASSERT_TRUE(PumpUntil([&] { return Settled(); }, kWait));
+
+  using M = TCompareMarks;
+  const struct {
+    const char* Name;
+    quint8 Marks;
+  } cases[] = {
+      {"same.txt", M::None},
+      {"newer_there.txt", M::NewerRemote},
+      {"newer_here.txt", M::NewerLocal},
+      // Told by the listing once the clock is known: never asked.
+      {"decided.txt", M::NewerLocal},
+      // The server cannot tell: the listed minute holds both.
+      {"gone.txt", M::None},
+      {"clock.txt", M::OnlyRemote},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(RemoteIndex(remote, c.Name).data(kCompareMarkRole).toString(),
+              M::Symbols(c.Marks, false));
+  }
+  // The clock first, then each open pair once, and nothing asked again by the comparisons
+  // the answers started.
+  const QStringList asked = TimeQuestions();
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_EQ(asked.first(), QStringLiteral("MDTM /clock.txt"));
+  EXPECT_EQ(QSet<QString>(asked.begin(), asked.end()),
+            (QSet<QString>{"MDTM /clock.txt", "MDTM /same.txt", "MDTM /newer_there.txt",
+                           "MDTM /newer_here.txt", "MDTM /gone.txt"}));
+  EXPECT_EQ(asked.size(), 5) << asked.join(", ").toStdString();
+  // Only gone.txt stays untold.
+  EXPECT_TRUE(remote->CompareLegend->Note().endsWith(QStringLiteral(": 1")))
+      << remote->CompareLegend->Note().toStdString();
+
+  // A refresh lists the same files again: the answers kept still hold, nothing is asked.
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewRefreshAction));
+  WAIT_UNTIL(Listed(remote), kWait);
+  ASSERT_TRUE(PumpUntil([&] { return Settled(); }, kWait));
+  EXPECT_EQ(RemoteIndex(remote, "newer_there.txt").data(kCompareMarkRole).toString(),
+            M::Symbols(M::NewerRemote, false));
+  EXPECT_EQ(TimeQuestions().size(), 5);
+}
+
+// More open pairs than a folder's bound: only the bound is asked, the rest stay counted in
+// the note, and a comparison started by the answers asks no more.
+TEST_F(ExplorerPairingTest, AFolderAsksAtMostItsBoundAndCountsTheRest) {
+  QDateTime base = QDateTime::currentDateTime().addSecs(-3 * 3600);
+  base.setTime(QTime(base.time().hour(), base.time().minute()));
+  constexpr int kFiles = TExactTimeProbe::kMaxPerFolder + 7;
+  QByteArray listing;
+  for (int i = 0; i < kFiles; ++i) {
+    const QByteArray name = "f" + QByteArray::number(i) + ".txt";
+    ASSERT_NO_FATAL_FAILURE(LocalFile(QString::fromLatin1(name), 4, base.addSecs(30)));
+    listing += ListLine("-", 4, base.addSecs(-15 * 60), name.constData());
+  }
+  ServeListing(listing);
+  scripted->Always("MDTM", TimeReply(base.addSecs(30)));
+  OpenLocal(localRoot);
+  TSiteProperties* site = QuickSite(scripted->Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  site->ServerTimeOffset = 15;  // set: no clock to tell
+  TRemoteExpForm* remote = Open(site);
+  WAIT_UNTIL(Listed(remote), kWait);
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Settled() && TimeQuestions().size() >= TExactTimeProbe::kMaxPerFolder; },
+      kWait));
+  ASSERT_TRUE(PumpUntil([&] { return Settled(); }, kWait));
+  EXPECT_EQ(TimeQuestions().size(), TExactTimeProbe::kMaxPerFolder);
+  EXPECT_TRUE(remote->CompareLegend->Note().endsWith(QStringLiteral(": 7")))
+      << remote->CompareLegend->Note().toStdString();
+}
+
+// Another folder shown while the answers are on their way: the questions about the folder
+// before are dropped, the new folder's files are all asked.
+TEST_F(ExplorerPairingTest, AnotherFolderShownDropsTheQuestionsAboutTheOneBefore) {
+  QDateTime base = QDateTime::currentDateTime().addSecs(-3 * 3600);
+  base.setTime(QTime(base.time().hour(), base.time().minute()));
+  constexpr int kFiles = 12;
+  QByteArray listing = ListLine("d", 0, base, "a") + ListLine("d", 0, base, "b");
+  for (int i = 0; i < kFiles; ++i) {
+    const QByteArray name = "f" + QByteArray::number(i) + ".txt";
+    ASSERT_NO_FATAL_FAILURE(LocalFile(QString::fromLatin1(name), 4, base.addSecs(30)));
+    listing += ListLine("-", 4, base.addSecs(-15 * 60), name.constData());
+  }
+  ServeListing(listing);
+  scripted->Always("MDTM", ScriptedReply().Delay(100).Send(TimeReply(base.addSecs(30))));
+  OpenLocal(localRoot);
+  TSiteProperties* site = QuickSite(scripted->Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  site->ServerTimeOffset = 15;
+  TRemoteExpForm* remote = Open(site);
+  ASSERT_NE(Show(remote, QStringLiteral("/a")), nullptr);
+  const auto askedIn = [&](const char* folder) {
+    return TimeQuestions().filter(QStringLiteral("MDTM ") + QLatin1String(folder)).size();
+  };
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
+  ASSERT_TRUE(PumpUntil([&] { return askedIn("/a/") >= 2; }, kWait));
+
+  ASSERT_NE(Show(remote, QStringLiteral("/b")), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Settled() && askedIn("/b/") >= kFiles; }, kWait))
+      << TimeQuestions().join(", ").toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return Settled(); }, kWait));
+  EXPECT_LT(askedIn("/a/"), kFiles);
+  EXPECT_EQ(askedIn("/b/"), kFiles);
+  EXPECT_EQ(TimeQuestions().removeDuplicates(), 0);
+  // Every pair is told the same now: nothing left to count.
+  EXPECT_EQ(remote->CompareLegend->Note(), QString());
+  EXPECT_EQ(RemoteIndex(remote, "f0.txt").data(kCompareMarkRole).toString(), QString());
+}
+
+// Compare turned off while the answers are on their way: the marks go, the rest is never
+// asked, and the window stays usable.
+TEST_F(ExplorerPairingTest, CompareOffMidProbeAsksNothingMore) {
+  QDateTime base = QDateTime::currentDateTime().addSecs(-3 * 3600);
+  base.setTime(QTime(base.time().hour(), base.time().minute()));
+  QByteArray listing;
+  for (int i = 0; i < 20; ++i) {
+    const QByteArray name = "f" + QByteArray::number(i) + ".txt";
+    ASSERT_NO_FATAL_FAILURE(LocalFile(QString::fromLatin1(name), 4, base.addSecs(30)));
+    listing += ListLine("-", 4, base.addSecs(-30 * 60), name.constData());
+  }
+  ServeListing(listing);
+  scripted->Always("MDTM", ScriptedReply().Delay(200).Send(TimeReply(base.addSecs(30))));
+  OpenLocal(localRoot);
+  TSiteProperties* site = QuickSite(scripted->Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->ListOption.clear();
+  site->ServerTimeOffset = 30;  // set: no clock to tell
+  TRemoteExpForm* remote = Open(site);
+  WAIT_UNTIL(Listed(remote), kWait);
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
+  ASSERT_TRUE(PumpUntil([&] { return TimeQuestions().size() >= 2; }, kWait));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        return remote->CompareLegend->Note().startsWith(
+            QStringLiteral("Asking the server for exact file times: "));
+      },
+      kWait))
+      << remote->CompareLegend->Note().toStdString();
+
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewCompareAction));
+  EXPECT_FALSE(local->Pairing->Comparing());
+  EXPECT_EQ(local->Pairing->TimesWaiting(), 0);
+  EXPECT_FALSE(remote->CompareLegend->isVisible());
+  const qsizetype askedWhenOff = TimeQuestions().size();
+  // The question on its way may still arrive; none after it. Three answers' time is enough
+  // for more to show up if they were still being asked.
+  QTest::qWait(3 * 200 + 300);
+  EXPECT_LE(TimeQuestions().size(), askedWhenOff + 1);
+  EXPECT_LT(TimeQuestions().size(), 20);
+  EXPECT_FALSE(RemoteIndex(remote, "f0.txt").data(kCompareMarkRole).isValid());
+  // The window's own connection is still in step.
+  ASSERT_TRUE(Run(remote, remote->Commands->ViewRefreshAction));
+  EXPECT_TRUE(PumpUntil([&] { return Listed(remote); }, kWait));
+}
 
 // Without a remote explorer the local explorer's toggles stay off and say why.
 TEST_F(ExplorerPairingTest, WithoutARemoteExplorerTheTogglesStayOffAndSayWhy) {

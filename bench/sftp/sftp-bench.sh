@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Called by bench/run-sftp with the source root, the build folder and the run count.
+set -euo pipefail
+root="$1"
+build="$2"
+runs="$3"
+size_mib="${VORNALO_BENCH_MIB:-1024}"
+directions="${VORNALO_BENCH_DIRECTIONS:-down up}"
+cipher="${VORNALO_BENCH_CIPHER:-aes128-gcm@openssh.com}"
+
+if [ "$(id -u)" != 0 ]; then
+  echo "run-sftp: sshd needs root" >&2
+  exit 1
+fi
+for tool in /usr/sbin/sshd /usr/lib/openssh/sftp-server sftp ssh-keygen bc; do
+  command -v "$tool" >/dev/null || [ -x "$tool" ] || { echo "run-sftp: $tool is missing" >&2; exit 1; }
+done
+tool="$build/bench/sftp/bench_sftp_transfer"
+[ -x "$tool" ] || { echo "run-sftp: build $tool first" >&2; exit 1; }
+
+work="$(mktemp -d /dev/shm/vornalo-sftp-bench.XXXXXX)"
+sshd_pid=""
+cleanup() {
+  [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/root" "$work/local" "$work/ssh" /run/sshd
+chmod 700 "$work/ssh"
+ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"
+ssh-keygen -q -t ed25519 -N '' -f "$work/ssh/id_ed25519"
+cp "$work/ssh/id_ed25519.pub" "$work/authorized_keys"
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cat >"$work/sshd_config" <<CONF
+Port $port
+ListenAddress 127.0.0.1
+HostKey $work/host_key
+PidFile none
+StrictModes no
+PermitRootLogin yes
+AuthorizedKeysFile $work/authorized_keys
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+UsePAM no
+Ciphers $cipher
+Subsystem sftp /usr/lib/openssh/sftp-server -d $work/root
+CONF
+/usr/sbin/sshd -D -e -f "$work/sshd_config" 2>"$work/sshd.log" &
+sshd_pid=$!
+for _ in $(seq 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.05
+done
+echo "[127.0.0.1]:$port $(cut -d' ' -f1-2 "$work/host_key.pub")" >"$work/ssh/known_hosts"
+# Both clients use the same folder, key and cipher.
+printf 'Host 127.0.0.1\n  Ciphers %s\n' "$cipher" >"$work/ssh/config"
+user="$(id -un)"
+sftp_base=(sftp -q -F "$work/ssh/config" -i "$work/ssh/id_ed25519"
+  -o "UserKnownHostsFile=$work/ssh/known_hosts" -o BatchMode=yes -P "$port")
+
+echo "Creating a $size_mib MiB file in tmpfs..."
+head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$work/root/big.bin"
+cp "$work/root/big.bin" "$work/local/up.bin"
+sum="$(sha256sum <"$work/root/big.bin" | cut -d' ' -f1)"
+
+timed() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>"$work/last.err" || {
+    echo "run-sftp: $* failed:" >&2
+    cat "$work/last.err" >&2
+    exit 1
+  }
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l | xargs printf '%.3f'
+}
+check() {
+  local got
+  got="$(sha256sum <"$1" | cut -d' ' -f1)"
+  [ "$got" = "$sum" ] || { echo "run-sftp: $1 differs from the source" >&2; exit 1; }
+  rm -f "$1"
+}
+wants() { [[ " $directions " == *" $1 "* ]]; }
+
+declare -a v_down o_down v_up o_up
+for i in $(seq "$runs"); do
+  line="run $i:"
+  if wants down; then
+    echo "get $work/root/big.bin $work/local/openssh.bin" >"$work/batch"
+    o_down+=("$(timed "${sftp_base[@]}" -b "$work/batch" "$user@127.0.0.1")")
+    check "$work/local/openssh.bin"
+    v_down+=("$(timed "$tool" 127.0.0.1 "$port" "$user" "$work/ssh" get "$work/root/big.bin" \
+      "$work/local/vornalo.bin")")
+    check "$work/local/vornalo.bin"
+    line+=" download vornalo ${v_down[-1]} s, sftp ${o_down[-1]} s;"
+  fi
+  if wants up; then
+    echo "put $work/local/up.bin $work/root/up-openssh.bin" >"$work/batch"
+    o_up+=("$(timed "${sftp_base[@]}" -b "$work/batch" "$user@127.0.0.1")")
+    check "$work/root/up-openssh.bin"
+    v_up+=("$(timed "$tool" 127.0.0.1 "$port" "$user" "$work/ssh" put "$work/root/up-vornalo.bin" \
+      "$work/local/up.bin")")
+    check "$work/root/up-vornalo.bin"
+    line+=" upload vornalo ${v_up[-1]} s, sftp ${o_up[-1]} s"
+  fi
+  echo "$line"
+done
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+echo
+echo "Median of $runs runs, $size_mib MiB, sshd on 127.0.0.1 ($cipher), tmpfs; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+if wants down; then
+  echo "download: vornalo $(median "${v_down[@]}") s, sftp -b $(median "${o_down[@]}") s"
+fi
+if wants up; then
+  echo "upload:   vornalo $(median "${v_up[@]}") s, sftp -b $(median "${o_up[@]}") s"
+fi

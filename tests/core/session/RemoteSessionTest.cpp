@@ -1,0 +1,506 @@
+// One table of remote-session behaviours, run once per protocol: every row is a server the
+// tests start and the session the factory makes for its protocol. A behaviour that is the same
+// whatever the protocol is written here once.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/client/EngineWorker.h"
+#include "core/client/RemoteSessionFactory.h"
+#include "core/ftp/FTPListItems.h"
+#include "core/ftp/PartFile.h"
+#include "core/session/RemoteSession.h"
+#include "support/PyFtpdServer.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+// A server a row runs against, whatever it speaks.
+class SessionServer {
+ public:
+  virtual ~SessionServer() = default;
+  virtual bool Start(QString* error) = 0;
+  virtual TServerEndpoint Endpoint() const = 0;
+  // The folder on disk the server serves: what the cases look at behind the session's back.
+  virtual QString Root() const = 0;
+};
+
+class PyFtpdSessionServer : public SessionServer {
+ public:
+  bool Start(QString* error) override { return m_server.Start(error); }
+  TServerEndpoint Endpoint() const override {
+    TServerEndpoint endpoint;
+    endpoint.Protocol = TRemoteProtocol::Ftp;
+    endpoint.Host = m_server.Host();
+    endpoint.Port = QString::number(m_server.Port());
+    endpoint.User = testsupport::PyFtpdServer::User();
+    endpoint.Password = testsupport::PyFtpdServer::Password();
+    return endpoint;
+  }
+  QString Root() const override { return m_server.RootPath(); }
+
+ private:
+  testsupport::PyFtpdServer m_server;
+};
+
+struct SessionRow {
+  const char* Name;
+  TRemoteProtocol Protocol;
+  std::function<std::unique_ptr<SessionServer>()> MakeServer;
+  bool SetsFileTimes;  // the row's server can set a file's time
+};
+
+// A worker thread with the factory's session on it; the test's thread hands it jobs and waits.
+class SessionWorker : public TEngineWorker {
+ public:
+  SessionWorker(TRemoteProtocol protocol, const TServerEndpoint& endpoint)
+      : TEngineWorker(-1), m_protocol(protocol), m_endpoint(endpoint) {
+    StartAndWaitReady(QThread::NormalPriority);
+  }
+  ~SessionWorker() override {
+    PostQuit();
+    wait(10000);
+    Joined();
+  }
+
+  // Runs `job` on the worker with the session; false when it did not end in time.
+  bool Run(std::function<void(IRemoteSession&)> job) {
+    m_job = std::move(job);
+    m_finished = false;
+    PostRequest(1);
+    const QDeadlineTimer deadline(30000);
+    while (!m_finished) {
+      if (deadline.hasExpired()) {
+        AbortRequested = true;
+        while (!m_finished) QThread::msleep(5);
+        return false;
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QThread::msleep(1);
+    }
+    return true;
+  }
+  // Runs one step and returns its result (255 when the step did not end in time).
+  quint8 Step(const std::function<quint8(IRemoteSession&)>& step) {
+    quint8 result = 255;
+    if (!Run([&](IRemoteSession& s) {
+          result = step(s);
+          outcome = s.Outcome();
+          EXPECT_EQ(result, s.Outcome().Result);
+        }))
+      return 255;
+    return result;
+  }
+
+  std::string Log() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines.join(QLatin1Char('\n')).toStdString();
+  }
+  struct Progress {
+    qint64 Position;
+    qint64 Transferred;
+  };
+  std::vector<Progress> TakeProgress() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::exchange(m_progress, {});
+  }
+
+  TSessionOutcome outcome;  // the last step's, copied on the worker
+
+ protected:
+  void run() override {
+    TSessionContext context;
+    context.Worker = this;
+    context.Outcome = &m_outcome;
+    context.Endpoint = m_endpoint;
+    context.Display = [this](const QString& line) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_lines << line;
+    };
+    m_session = MakeRemoteSession(m_protocol, context);
+    m_session->Progress = [this](qint64 position, qint64 transferred, double) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_progress.push_back({position, transferred});
+    };
+    SignalReady();
+    RunLoop();
+    m_session.reset();
+  }
+  void Dispatch(int) override {
+    m_job(*m_session);
+    m_finished = true;
+  }
+  void RequestEscaped(int, const QString& what) override {
+    ADD_FAILURE() << "escaped: " << what.toStdString();
+    m_finished = true;
+  }
+
+ private:
+  const TRemoteProtocol m_protocol;
+  const TServerEndpoint m_endpoint;
+  TSessionOutcome m_outcome;
+  std::unique_ptr<IRemoteSession> m_session;
+  std::function<void(IRemoteSession&)> m_job;
+  std::atomic<bool> m_finished{false};
+  mutable std::mutex m_mutex;
+  QStringList m_lines;
+  std::vector<Progress> m_progress;
+};
+
+QByteArray Pattern(int size, int seed = 0) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + seed + i / 251) & 0xFF);
+  return bytes;
+}
+
+class RemoteSessionCase : public ::testing::TestWithParam<SessionRow> {
+ protected:
+  void SetUp() override {
+    server = GetParam().MakeServer();
+    QString error;
+    ASSERT_TRUE(server->Start(&error)) << error.toStdString();
+    local = testsupport::MakeTempDir();
+    worker = std::make_unique<SessionWorker>(GetParam().Protocol, server->Endpoint());
+    ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.Login(TSessionLoginPolicy()); }),
+              ftpResultOk)
+        << worker->Log();
+  }
+  void TearDown() override { worker.reset(); }
+
+  QString OnServer(const QString& name) const { return server->Root() + QLatin1Char('/') + name; }
+  QString Here(const QString& name) const { return local->filePath(name); }
+  QStringList LocalFiles() const {
+    return QDir(local->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  std::string Log() const { return worker->Log(); }
+
+  std::unique_ptr<SessionServer> server;
+  std::unique_ptr<QTemporaryDir> local;
+  std::unique_ptr<SessionWorker> worker;
+};
+
+const TFTPListItem* Find(const TFTPListItems& items, const QString& name) {
+  for (int i = 0; i < items.Count(); ++i)
+    if (items.Items(i)->Name == name) return items.Items(i);
+  return nullptr;
+}
+
+TEST_P(RemoteSessionCase, ListsFilesFoldersAndLinksToldApart) {
+  ASSERT_TRUE(testsupport::WriteFile(OnServer("a.txt"), "hello"));
+  ASSERT_TRUE(QDir(server->Root()).mkpath("sub/deeper"));
+  ASSERT_TRUE(QFile::link("sub", OnServer("tosub")));
+  ASSERT_TRUE(QFile::link("a.txt", OnServer("toa")));
+  TFTPListItems items;
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/", items); }), ftpResultOk)
+      << Log();
+  const TFTPListItem* file = Find(items, "a.txt");
+  const TFTPListItem* folder = Find(items, "sub");
+  const TFTPListItem* folderLink = Find(items, "tosub");
+  const TFTPListItem* fileLink = Find(items, "toa");
+  ASSERT_TRUE(file && folder && folderLink && fileLink) << Log();
+  EXPECT_TRUE(file->IsFile);
+  EXPECT_EQ(file->Size, 5);
+  EXPECT_FALSE(folder->IsFile);
+  EXPECT_FALSE(folder->IsLink);
+  EXPECT_TRUE(folderLink->IsLink);
+  EXPECT_FALSE(folderLink->IsFile) << "a link to a folder is a folder link";
+  EXPECT_TRUE(fileLink->IsLink);
+  EXPECT_TRUE(fileLink->IsFile);
+  EXPECT_EQ(Find(items, "."), nullptr);
+  EXPECT_EQ(Find(items, ".."), nullptr);
+
+  // The listing leaves the session in the folder: relative names start there.
+  TFTPListItems inner;
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/sub", inner); }),
+            ftpResultOk);
+  ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.QueryCurrentFolder(); }), ftpResultOk);
+  QString current;
+  worker->Run([&](IRemoteSession& s) { current = s.CurrentFolder(); });
+  EXPECT_EQ(current, QStringLiteral("/sub"));
+  ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.MakeFolder("made"); }), ftpResultOk);
+  EXPECT_TRUE(QFileInfo(OnServer("sub/made")).isDir());
+  ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.ChangeFolder(".."); }), ftpResultOk);
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Delete("a.txt"); }), ftpResultOk);
+  EXPECT_FALSE(QFileInfo::exists(OnServer("a.txt")));
+
+  TFTPListItems missing;
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/nowhere", missing); }),
+            ftpResultFailed);
+  EXPECT_FALSE(worker->outcome.Error.isEmpty());
+}
+
+TEST_P(RemoteSessionCase, MakesRenamesChangesAndRemoves) {
+  ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.MakeFolder("/box"); }), ftpResultOk)
+      << Log();
+  EXPECT_TRUE(QFileInfo(OnServer("box")).isDir());
+  ASSERT_TRUE(testsupport::WriteFile(OnServer("box/f.txt"), "data"));
+
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Rename("/box/f.txt", "/box/g.txt"); }),
+            ftpResultOk)
+      << Log();
+  EXPECT_FALSE(QFileInfo::exists(OnServer("box/f.txt")));
+  EXPECT_EQ(testsupport::ReadFile(OnServer("box/g.txt")), QByteArray("data"));
+
+  EXPECT_EQ(
+      worker->Step([](IRemoteSession& s) { return s.ChangePermissions("/box/g.txt", "600"); }),
+      ftpResultOk)
+      << Log();
+  EXPECT_EQ(QFileInfo(OnServer("box/g.txt")).permissions(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+  TTargetFileFacts facts;
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.FileFacts("/box/g.txt", facts); }),
+            ftpResultOk);
+  EXPECT_EQ(facts.Size, 4);
+  ASSERT_TRUE(facts.Modified.isValid());
+  EXPECT_LE(qAbs(facts.Modified.secsTo(QFileInfo(OnServer("box/g.txt")).lastModified())), 1);
+  qint64 size = -1;
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.FileSize("/box/g.txt", size); }),
+            ftpResultOk);
+  EXPECT_EQ(size, 4);
+
+  // A folder that still holds a file is not removed; an empty one is.
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.RemoveFolder("/box"); }),
+            ftpResultFailed);
+  EXPECT_TRUE(QFileInfo(OnServer("box/g.txt")).isFile());
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Delete("/box/g.txt"); }), ftpResultOk);
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.RemoveFolder("/box"); }), ftpResultOk);
+  EXPECT_FALSE(QFileInfo::exists(OnServer("box")));
+
+  // What is not there fails, with the server's reason, and leaves the session logged in.
+  struct Missing {
+    const char* step;
+    std::function<quint8(IRemoteSession&)> run;
+  };
+  TTargetFileFacts none;
+  const Missing cases[] = {
+      {"Delete", [](IRemoteSession& s) { return s.Delete("/gone.txt"); }},
+      {"Rename", [](IRemoteSession& s) { return s.Rename("/gone.txt", "/other.txt"); }},
+      {"RemoveFolder", [](IRemoteSession& s) { return s.RemoveFolder("/gone"); }},
+      {"ChangeFolder", [](IRemoteSession& s) { return s.ChangeFolder("/gone"); }},
+      {"FileFacts", [&none](IRemoteSession& s) { return s.FileFacts("/gone.txt", none); }},
+  };
+  for (const Missing& c : cases) {
+    EXPECT_EQ(worker->Step(c.run), ftpResultFailed) << c.step;
+    EXPECT_FALSE(worker->outcome.Error.isEmpty()) << c.step;
+  }
+  EXPECT_EQ(none.Size, -1);
+  EXPECT_FALSE(none.Modified.isValid());
+  EXPECT_FALSE(QFileInfo::exists(OnServer("other.txt")));
+  bool loggedIn = false;
+  worker->Run([&](IRemoteSession& s) { loggedIn = s.LoggedIn(); });
+  EXPECT_TRUE(loggedIn);
+}
+
+// Where the protocol offers it, a file's time is set to the second; where it does not, the
+// step fails instead of passing silently.
+TEST_P(RemoteSessionCase, SetsAFilesTimeOnlyWhereOffered) {
+  ASSERT_TRUE(testsupport::WriteFile(OnServer("t.txt"), "t"));
+  const QDateTime when = QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+  bool offered = false;
+  worker->Run([&](IRemoteSession& s) { offered = s.Offers(TSessionFeature::SetFileTime); });
+  EXPECT_EQ(offered, GetParam().SetsFileTimes);
+  const quint8 result =
+      worker->Step([&](IRemoteSession& s) { return s.SetFileTime("/t.txt", when); });
+  if (!offered) {
+    EXPECT_EQ(result, ftpResultFailed);
+    return;
+  }
+  ASSERT_EQ(result, ftpResultOk) << Log();
+  EXPECT_EQ(QFileInfo(OnServer("t.txt")).lastModified().toUTC(), when);
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.SetFileTime("/none.txt", when); }),
+            ftpResultFailed);
+  EXPECT_FALSE(QFileInfo::exists(OnServer("none.txt")));
+}
+
+TEST_P(RemoteSessionCase, UploadsWithProgressAndResumesByAppending) {
+  const QByteArray content = Pattern(300000);
+  ASSERT_TRUE(testsupport::WriteFile(Here("up.bin"), content));
+  TSessionTransfer transfer;
+  transfer.RemotePath = QStringLiteral("/up.bin");
+  transfer.LocalPath = Here("up.bin");
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.Upload(transfer); }), ftpResultOk)
+      << Log();
+  EXPECT_EQ(testsupport::ReadFile(OnServer("up.bin")), content);
+  const auto progress = worker->TakeProgress();
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back().Position, content.size());
+  for (size_t i = 1; i < progress.size(); ++i)
+    EXPECT_GE(progress[i].Position, progress[i - 1].Position);
+
+  // The server holds the first part, marked so a fresh upload would be told apart: a resume
+  // appends the rest to it.
+  QByteArray begun = content.left(100000);
+  begun[0] = 'X';
+  ASSERT_TRUE(testsupport::WriteFile(OnServer("up.bin"), begun));
+  transfer.Resume = true;
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.Upload(transfer); }), ftpResultOk)
+      << Log();
+  EXPECT_EQ(testsupport::ReadFile(OnServer("up.bin")), begun + content.mid(100000));
+  const auto resumed = worker->TakeProgress();
+  ASSERT_FALSE(resumed.empty());
+  EXPECT_EQ(resumed.back().Position, content.size());
+  EXPECT_EQ(resumed.back().Transferred, content.size() - 100000);
+
+  // A local file that is not there fails and sends nothing.
+  transfer.LocalPath = Here("missing.bin");
+  transfer.RemotePath = QStringLiteral("/fresh.bin");
+  transfer.Resume = false;
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Upload(transfer); }), ftpResultFailed);
+  EXPECT_FALSE(worker->outcome.Error.isEmpty());
+}
+
+TEST_P(RemoteSessionCase, DownloadsThroughAPartAndResumesIt) {
+  const QByteArray content = Pattern(250000, 7);
+  ASSERT_TRUE(testsupport::WriteFile(OnServer("down.bin"), content));
+  ASSERT_TRUE(testsupport::WriteFile(Here("down.bin"), "old"));
+  TSessionTransfer transfer;
+  transfer.RemotePath = QStringLiteral("/down.bin");
+  transfer.LocalPath = Here("down.bin");
+  transfer.ExpectedSize = content.size();
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.Download(transfer); }), ftpResultOk)
+      << Log();
+  EXPECT_EQ(testsupport::ReadFile(Here("down.bin")), content);
+  EXPECT_EQ(LocalFiles(), QStringList{QStringLiteral("down.bin")});
+  const auto progress = worker->TakeProgress();
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back().Position, content.size());
+
+  // An earlier try left the first part, marked so a fresh download would be told apart.
+  QByteArray begun = content.left(60000);
+  begun[0] = 'X';
+  ASSERT_TRUE(QFile::remove(Here("down.bin")));
+  ASSERT_TRUE(testsupport::WriteFile(PartFileName(Here("down.bin")), begun));
+  transfer.Resume = true;
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.Download(transfer); }), ftpResultOk)
+      << Log();
+  EXPECT_EQ(testsupport::ReadFile(Here("down.bin")), begun + content.mid(60000));
+  EXPECT_EQ(LocalFiles(), QStringList{QStringLiteral("down.bin")});
+  const auto resumed = worker->TakeProgress();
+  ASSERT_FALSE(resumed.empty());
+  EXPECT_EQ(resumed.back().Transferred, content.size() - 60000);
+}
+
+TEST_P(RemoteSessionCase, AShortOrMissingDownloadLeavesTheTargetAsItWas) {
+  ASSERT_TRUE(testsupport::WriteFile(OnServer("short.bin"), Pattern(1000)));
+  ASSERT_TRUE(testsupport::WriteFile(Here("short.bin"), "old"));
+  // The server sends fewer bytes than the file must have (a listing said more, the file
+  // shrank): the transfer fails and the target keeps its content.
+  TSessionTransfer transfer;
+  transfer.RemotePath = QStringLiteral("/short.bin");
+  transfer.LocalPath = Here("short.bin");
+  transfer.ExpectedSize = 5000;
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Download(transfer); }), ftpResultFailed)
+      << Log();
+  EXPECT_TRUE(worker->outcome.Error.contains("incomplete")) << worker->outcome.Error.toStdString();
+  EXPECT_EQ(testsupport::ReadFile(Here("short.bin")), QByteArray("old"));
+
+  transfer.RemotePath = QStringLiteral("/nothing.bin");
+  transfer.LocalPath = Here("nothing.bin");
+  transfer.ExpectedSize = -1;
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Download(transfer); }), ftpResultFailed);
+  EXPECT_FALSE(QFileInfo::exists(Here("nothing.bin")));
+  EXPECT_FALSE(QFileInfo::exists(PartFileName(Here("nothing.bin"))));
+}
+
+TEST_P(RemoteSessionCase, NamesWithLineBreaksOrNulAreRefusedAndNothingHappens) {
+  ASSERT_TRUE(testsupport::WriteFile(OnServer("keep.txt"), "keep"));
+  ASSERT_TRUE(testsupport::WriteFile(Here("up.txt"), "up"));
+  const QString names[] = {QStringLiteral("x\r\nDELE keep.txt"), QStringLiteral("x\nDELE keep.txt"),
+                           QStringLiteral("x") + QChar(0) + QStringLiteral("keep.txt")};
+  for (const QString& name : names) {
+    const QString path = QLatin1Char('/') + name;
+    TTargetFileFacts facts;
+    TFTPListItems items;
+    TSessionTransfer down;
+    down.RemotePath = path;
+    down.LocalPath = Here("down.txt");
+    TSessionTransfer up;
+    up.RemotePath = path;
+    up.LocalPath = Here("up.txt");
+    struct Refused {
+      const char* step;
+      std::function<quint8(IRemoteSession&)> run;
+    };
+    const Refused cases[] = {
+        {"Delete", [&](IRemoteSession& s) { return s.Delete(path); }},
+        {"MakeFolder", [&](IRemoteSession& s) { return s.MakeFolder(path); }},
+        {"RemoveFolder", [&](IRemoteSession& s) { return s.RemoveFolder(path); }},
+        {"Rename from", [&](IRemoteSession& s) { return s.Rename(path, "/y"); }},
+        {"Rename to", [&](IRemoteSession& s) { return s.Rename("/keep.txt", path); }},
+        {"ChangePermissions", [&](IRemoteSession& s) { return s.ChangePermissions(path, "600"); }},
+        {"ChangeFolder", [&](IRemoteSession& s) { return s.ChangeFolder(path); }},
+        {"ListFolder", [&](IRemoteSession& s) { return s.ListFolder(path, items); }},
+        {"FileFacts", [&](IRemoteSession& s) { return s.FileFacts(path, facts); }},
+        {"Download", [&](IRemoteSession& s) { return s.Download(down); }},
+        {"Upload", [&](IRemoteSession& s) { return s.Upload(up); }},
+    };
+    for (const Refused& c : cases) {
+      const std::string what = std::string(c.step) + " of " + name.toStdString();
+      EXPECT_EQ(worker->Step(c.run), ftpResultFailed) << what;
+      EXPECT_FALSE(worker->outcome.Error.isEmpty()) << what;
+      EXPECT_EQ(testsupport::ReadFile(OnServer("keep.txt")), QByteArray("keep")) << what;
+    }
+  }
+  // Nothing arrived on either side, and the session goes on.
+  EXPECT_EQ(QDir(server->Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("keep.txt")});
+  EXPECT_EQ(LocalFiles(), QStringList{QStringLiteral("up.txt")});
+  TFTPListItems items;
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/", items); }), ftpResultOk)
+      << Log();
+  EXPECT_NE(Find(items, "keep.txt"), nullptr);
+}
+
+TEST_P(RemoteSessionCase, QuitsAndLogsInAgain) {
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.KeepAlive(); }), ftpResultOk) << Log();
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Quit(); }), ftpResultOk) << Log();
+  bool loggedIn = true;
+  worker->Run([&](IRemoteSession& s) { loggedIn = s.LoggedIn(); });
+  EXPECT_FALSE(loggedIn);
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Reconnect(1, 0); }), ftpResultOk)
+      << Log();
+  TFTPListItems items;
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/", items); }), ftpResultOk);
+}
+
+// A wrong password is refused for good at once: no retry, and the session says so.
+TEST_P(RemoteSessionCase, AWrongPasswordIsRejectedForGood) {
+  TServerEndpoint wrong = server->Endpoint();
+  wrong.Password = QStringLiteral("not-the-password");
+  SessionWorker other(GetParam().Protocol, wrong);
+  TSessionLoginPolicy policy;
+  policy.Attempts = 3;
+  EXPECT_EQ(other.Step([&](IRemoteSession& s) { return s.Login(policy); }), ftpResultFailed);
+  bool rejected = false;
+  bool loggedIn = true;
+  other.Run([&](IRemoteSession& s) {
+    rejected = s.LoginRejected();
+    loggedIn = s.LoggedIn();
+  });
+  EXPECT_TRUE(rejected) << other.Log();
+  EXPECT_FALSE(loggedIn);
+  EXPECT_FALSE(other.outcome.Error.isEmpty());
+}
+
+const SessionRow kRows[] = {
+    {"ftp", TRemoteProtocol::Ftp, [] { return std::make_unique<PyFtpdSessionServer>(); }, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryProtocol, RemoteSessionCase, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<SessionRow>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+}  // namespace
