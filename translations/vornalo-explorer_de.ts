@@ -16,10 +16,6 @@
             <translation>Adresse</translation>
         </message>
         <message>
-            <source>An ftp://, ftpes:// or ftps:// address ([user@]host[:port][/folder]) to open in a remote explorer; the password is asked for, never taken from the address. A running instance opens it.</source>
-            <translation>Eine ftp://-, ftpes://- oder ftps://-Adresse ([Benutzer@]Host[:Port][/Ordner]), die in einem Server-Explorer geöffnet wird; das Passwort wird abgefragt, nie aus der Adresse übernommen. Eine bereits laufende Instanz öffnet sie.</translation>
-        </message>
-        <message>
             <source>[address]</source>
             <translation>[Adresse]</translation>
         </message>
@@ -30,6 +26,10 @@
         <message>
             <source>the address cannot be opened: %1</source>
             <translation>die Adresse kann nicht geöffnet werden: %1</translation>
+        </message>
+        <message>
+            <source>An ftp://, ftpes://, ftps:// or sftp:// address ([user@]host[:port][/folder]) to open in a remote explorer; the password is asked for, never taken from the address. A running instance opens it.</source>
+            <translation>Eine ftp://-, ftpes://-, ftps://- oder sftp://-Adresse ([Benutzer@]Host[:Port][/Ordner]), die in einem Server-Explorer geöffnet wird; das Passwort wird abgefragt, nie aus der Adresse übernommen. Eine bereits laufende Instanz öffnet sie.</translation>
         </message>
     </context>
     <context>
@@ -308,10 +308,6 @@ Fingerabdruck: %5</translation>
             <translation>%1: das Protokoll %2 ist unbekannt</translation>
         </message>
         <message>
-            <source>%1: SFTP is not supported yet</source>
-            <translation>%1: SFTP wird noch nicht unterstützt</translation>
-        </message>
-        <message>
             <source>%1: the protocol %2 is not supported</source>
             <translation>%1: das Protokoll %2 wird nicht unterstützt</translation>
         </message>
@@ -334,6 +330,10 @@ Fingerabdruck: %5</translation>
         <message>
             <source>%1: the password is protected by FileZilla's master password and was left out</source>
             <translation>%1: das Passwort ist durch das Master-Passwort von FileZilla geschützt und wurde nicht übernommen</translation>
+        </message>
+        <message>
+            <source>%1: the key file %2 was left out: the login offers the keys in ~/.ssh and those of the SSH agent</source>
+            <translation>%1: die Schlüsseldatei %2 wurde weggelassen: die Anmeldung bietet die Schlüssel in ~/.ssh und die des SSH-Agenten an</translation>
         </message>
     </context>
     <context>
@@ -642,6 +642,10 @@ Fingerabdruck: %5</translation>
         <message>
             <source>Cannot write %1: %2</source>
             <translation>%1 kann nicht geschrieben werden: %2</translation>
+        </message>
+        <message>
+            <source>the protocol is not known</source>
+            <translation>das Protokoll ist unbekannt</translation>
         </message>
     </context>
     <context>
@@ -1819,6 +1823,69 @@ Wird aufgelistet ...</translation>
         <message>
             <source>Vornalo Explorer Help - %1</source>
             <translation>Hilfe zu Vornalo Explorer - %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>THostKeyQuestion</name>
+        <message>
+            <source>Host Key Changed</source>
+            <translation>Host-Schlüssel geändert</translation>
+        </message>
+        <message>
+            <source>Unknown Host Key</source>
+            <translation>Unbekannter Host-Schlüssel</translation>
+        </message>
+        <message>
+            <source>WARNING: the host key of %1 has CHANGED.</source>
+            <translation>WARNUNG: Der Host-Schlüssel von %1 hat sich GEÄNDERT.</translation>
+        </message>
+        <message>
+            <source>The host key of %1 is not known to this computer.</source>
+            <translation>Der Host-Schlüssel von %1 ist diesem Computer nicht bekannt.</translation>
+        </message>
+        <message>
+            <source>The key the server shows is not the one known for it in %1. Someone may be intercepting the connection to read or change what you send, or the server's key was replaced. Replace the known key only if the server's owner told you it changed and the fingerprint below is the one they published; otherwise cancel.</source>
+            <translation>Der Schlüssel, den der Server zeigt, ist nicht der in %1 für ihn bekannte. Möglicherweise fängt jemand die Verbindung ab, um mitzulesen oder zu verändern, was Sie senden, oder der Schlüssel des Servers wurde ersetzt. Ersetzen Sie den bekannten Schlüssel nur, wenn der Betreiber des Servers Ihnen die Änderung mitgeteilt hat und der Fingerabdruck unten der von ihm veröffentlichte ist; brechen Sie andernfalls ab.</translation>
+        </message>
+        <message>
+            <source>Compare the fingerprint with the one the server's owner published before you trust the key. Trusted always, it is remembered for later connections.</source>
+            <translation>Vergleichen Sie den Fingerabdruck mit dem vom Betreiber des Servers veröffentlichten, bevor Sie dem Schlüssel vertrauen. Wird ihm immer vertraut, wird er für spätere Verbindungen gespeichert.</translation>
+        </message>
+        <message>
+            <source>Server:</source>
+            <translation>Server:</translation>
+        </message>
+        <message>
+            <source>Key type:</source>
+            <translation>Schlüsseltyp:</translation>
+        </message>
+        <message>
+            <source>New fingerprint:</source>
+            <translation>Neuer Fingerabdruck:</translation>
+        </message>
+        <message>
+            <source>Fingerprint:</source>
+            <translation>Fingerabdruck:</translation>
+        </message>
+        <message>
+            <source>Known in:</source>
+            <translation>Bekannt in:</translation>
+        </message>
+        <message>
+            <source>&amp;Replace the Known Key</source>
+            <translation>Bekannten Schlüssel &amp;ersetzen</translation>
+        </message>
+        <message>
+            <source>Trust &amp;always</source>
+            <translation>&amp;Immer vertrauen</translation>
+        </message>
+        <message>
+            <source>Trust &amp;once</source>
+            <translation>&amp;Einmal vertrauen</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Abbrechen</translation>
         </message>
     </context>
     <context>
@@ -3734,6 +3801,10 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
             <source>Reading the password from the keyring was aborted; Reconnect logs in.</source>
             <translation>Das Lesen des Passworts aus dem Schlüsselbund wurde abgebrochen; „Neu verbinden“ meldet an.</translation>
         </message>
+        <message>
+            <source>SFTP sites cannot be opened yet</source>
+            <translation>SFTP-Server können noch nicht geöffnet werden</translation>
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>
@@ -4440,26 +4511,6 @@ In der Einstellungsdatei als Klartext speichern oder nicht speichern und beim Ve
             <translation>Port:</translation>
         </message>
         <message>
-            <source>Use explicit TLS if available</source>
-            <translation>Explizites TLS verwenden, falls verfügbar</translation>
-        </message>
-        <message>
-            <source>Require explicit TLS</source>
-            <translation>Explizites TLS erforderlich</translation>
-        </message>
-        <message>
-            <source>Require implicit TLS</source>
-            <translation>Implizites TLS erforderlich</translation>
-        </message>
-        <message>
-            <source>Plain FTP (insecure)</source>
-            <translation>Einfaches FTP (unsicher)</translation>
-        </message>
-        <message>
-            <source>&amp;Encryption:</source>
-            <translation>&amp;Verschlüsselung:</translation>
-        </message>
-        <message>
             <source>Authentication</source>
             <translation>Authentifizierung</translation>
         </message>
@@ -4606,6 +4657,50 @@ In der Einstellungsdatei als Klartext speichern oder nicht speichern und beim Ve
         <message>
             <source>Added to the times the server lists, when comparing folders (MLSD times need none).</source>
             <translation>Wird beim Vergleichen von Ordnern zu den Zeiten addiert, die der Server auflistet (MLSD-Zeiten brauchen keinen).</translation>
+        </message>
+        <message>
+            <source>FTP</source>
+            <translation>FTP</translation>
+        </message>
+        <message>
+            <source>FTP over TLS (explicit)</source>
+            <translation>FTP über TLS (explizit)</translation>
+        </message>
+        <message>
+            <source>FTP over TLS (implicit)</source>
+            <translation>FTP über TLS (implizit)</translation>
+        </message>
+        <message>
+            <source>SFTP</source>
+            <translation>SFTP</translation>
+        </message>
+        <message>
+            <source>&amp;Protocol:</source>
+            <translation>&amp;Protokoll:</translation>
+        </message>
+        <message>
+            <source>Use &amp;TLS if the server offers it</source>
+            <translation>&amp;TLS verwenden, wenn der Server es anbietet</translation>
+        </message>
+        <message>
+            <source>For FTP: unchecked, the password and the files travel unencrypted. FTP over TLS always requires TLS; SFTP is always encrypted.</source>
+            <translation>Für FTP: Nicht angekreuzt werden Passwort und Dateien unverschlüsselt übertragen. FTP über TLS verlangt immer TLS; SFTP ist immer verschlüsselt.</translation>
+        </message>
+        <message>
+            <source>SFTP servers have no anonymous login.</source>
+            <translation>SFTP-Server haben keine anonyme Anmeldung.</translation>
+        </message>
+        <message>
+            <source>SFTP has no data connections: passive mode is for FTP only.</source>
+            <translation>SFTP hat keine Datenverbindungen: Der passive Modus gilt nur für FTP.</translation>
+        </message>
+        <message>
+            <source>SFTP always transfers files unchanged: the transfer type is for FTP only.</source>
+            <translation>SFTP überträgt Dateien immer unverändert: Der Übertragungstyp gilt nur für FTP.</translation>
+        </message>
+        <message>
+            <source>SFTP lists folders by itself: the LIST option is for FTP only.</source>
+            <translation>SFTP listet Ordner selbst auf: Die LIST-Option gilt nur für FTP.</translation>
         </message>
     </context>
     <context>

@@ -16,10 +16,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>An ftp://, ftpes:// or ftps:// address ([user@]host[:port][/folder]) to open in a remote explorer; the password is asked for, never taken from the address. A running instance opens it.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>[address]</source>
             <translation type="unfinished" />
         </message>
@@ -29,6 +25,10 @@
         </message>
         <message>
             <source>the address cannot be opened: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>An ftp://, ftpes://, ftps:// or sftp:// address ([user@]host[:port][/folder]) to open in a remote explorer; the password is asked for, never taken from the address. A running instance opens it.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -297,10 +297,6 @@ Fingerprint: %5</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>%1: SFTP is not supported yet</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>%1: the protocol %2 is not supported</source>
             <translation type="unfinished" />
         </message>
@@ -322,6 +318,10 @@ Fingerprint: %5</source>
         </message>
         <message>
             <source>%1: the password is protected by FileZilla's master password and was left out</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1: the key file %2 was left out: the login offers the keys in ~/.ssh and those of the SSH agent</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -630,6 +630,10 @@ Fingerprint: %5</source>
         </message>
         <message>
             <source>Cannot write %1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the protocol is not known</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1805,6 +1809,69 @@ Listing...</source>
         </message>
         <message>
             <source>Vornalo Explorer Help - %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>THostKeyQuestion</name>
+        <message>
+            <source>Host Key Changed</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unknown Host Key</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>WARNING: the host key of %1 has CHANGED.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The host key of %1 is not known to this computer.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The key the server shows is not the one known for it in %1. Someone may be intercepting the connection to read or change what you send, or the server's key was replaced. Replace the known key only if the server's owner told you it changed and the fingerprint below is the one they published; otherwise cancel.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compare the fingerprint with the one the server's owner published before you trust the key. Trusted always, it is remembered for later connections.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Key type:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>New fingerprint:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fingerprint:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Known in:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Replace the Known Key</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Trust &amp;always</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Trust &amp;once</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -3716,6 +3783,10 @@ Do you want to update?</source>
             <source>Reading the password from the keyring was aborted; Reconnect logs in.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>SFTP sites cannot be opened yet</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>
@@ -4418,26 +4489,6 @@ Save it in the settings file, as plain text, or do not save it and type it when 
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Use explicit TLS if available</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Require explicit TLS</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Require implicit TLS</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Plain FTP (insecure)</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>&amp;Encryption:</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Authentication</source>
             <translation type="unfinished" />
         </message>
@@ -4583,6 +4634,50 @@ Save it in the settings file, as plain text, or do not save it and type it when 
         </message>
         <message>
             <source>Added to the times the server lists, when comparing folders (MLSD times need none).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>FTP</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>FTP over TLS (explicit)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>FTP over TLS (implicit)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SFTP</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Protocol:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Use &amp;TLS if the server offers it</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>For FTP: unchecked, the password and the files travel unencrypted. FTP over TLS always requires TLS; SFTP is always encrypted.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SFTP servers have no anonymous login.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SFTP has no data connections: passive mode is for FTP only.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SFTP always transfers files unchanged: the transfer type is for FTP only.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SFTP lists folders by itself: the LIST option is for FTP only.</source>
             <translation type="unfinished" />
         </message>
     </context>

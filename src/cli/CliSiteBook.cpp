@@ -8,6 +8,7 @@
 
 #include "core/common/ControlChars.h"
 #include "core/ftp/FtpUrl.h"
+#include "core/session/ServerUrl.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryPaths.h"
 #include "core/settings/SiteEndpoint.h"
@@ -91,7 +92,7 @@ void AddLines(RegistryStore& store, const QString& keyPath, const QString& prefi
     parts.Folder = true;
     // A damaged file may hold control characters: they never reach the terminal raw.
     lines << EscapedControls(prefix + EscapedName(name)) + QLatin1Char('\t') +
-                 EscapedControls(FtpUrlText(parts));
+                 EscapedControls(ServerUrlText(site.Protocol, parts));
   }
 }
 
@@ -144,6 +145,10 @@ bool FindSite(RegistryStore& store, const QString& path, TSiteProperties& site, 
     return fail(QStringLiteral("the site \"%1\" has no host").arg(shown));
   if (site.Port < 1 || site.Port > 65535)
     return fail(QStringLiteral("the site \"%1\" has no valid port").arg(shown));
+  // FTP commands on an SSH port would go nowhere, and its password along with them.
+  if (site.Protocol == TRemoteProtocol::Sftp)
+    return fail(
+        QStringLiteral("the site \"%1\" is an SFTP site, which cannot be opened yet").arg(shown));
   return true;
 }
 

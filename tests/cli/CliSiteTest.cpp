@@ -21,15 +21,19 @@ TEST(CliSites, ListSitesPrintsEveryFolderFirstAndNoPassword) {
   book.AddSite({"work", "Web server"}, Site("web.example.com", 2121, "alice", "Secret-Pw-1"));
   book.AddSite({"work", "Deep", "a/b"}, Site("tls.example.com", 990, "bob", "Secret-Pw-2", 2));
   book.AddSite({"Alpha", "x"}, Site("x.example.com", 21, "carol", "Secret-Pw-3", 1));
+  TSiteProperties shell = Site("ssh.example.com", 22, "dave", "Secret-Pw-4");
+  shell.Protocol = TRemoteProtocol::Sftp;
+  book.AddSite({"work", "Shell"}, shell);
   book.AddFolder("Empty");
   const Result r = RunCli({"--list-sites"}, "", 30000, book.Save());
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out,
             "Alpha/x\tftp://carol@x.example.com/\n"
             "work/Deep/a\\/b\tftps://bob@tls.example.com/\n"
+            "work/Shell\tsftp://dave@ssh.example.com/\n"
             "work/Web server\tftp://alice@web.example.com:2121/\n"
             "Zeta\tftp://z.example.com/\n");
-  for (const char* secret : {"Secret-Pw-1", "Secret-Pw-2", "Secret-Pw-3"}) {
+  for (const char* secret : {"Secret-Pw-1", "Secret-Pw-2", "Secret-Pw-3", "Secret-Pw-4"}) {
     EXPECT_FALSE(r.out.contains(secret) || r.err.contains(secret)) << secret;
   }
 
@@ -59,6 +63,9 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
   book.AddSite({"Folder", "Lf folder"}, folderLf);
   book.AddSite({"Folder", "Tls"}, Site(host, port, "bob", "pw", 1));
   book.AddSite({"Plain"}, Site(host, port, "bob", "pw", 3));
+  TSiteProperties sftp = Site(host, port, "bob", "pw");
+  sftp.Protocol = TRemoteProtocol::Sftp;
+  book.AddSite({"Folder", "Shell"}, sftp);
   const QString config = book.Save();
 
   // What the command line gets wrong is a usage error (64); what the site book holds or lacks
@@ -86,6 +93,8 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
        "its host cannot be used: the name contains a NUL byte"},
       {{"--site", "Folder/Lf folder", "pwd"}, "its initial folder cannot be used"},
       {{"--no-tls", "--site", "Folder/Tls", "pwd"}, "--no-tls goes with sites"},
+      {{"--site", "Folder/Shell", "pwd"},
+       "the site \"Folder/Shell\" is an SFTP site, which cannot be opened yet"},
   };
   for (const auto& c : cases) {
     const Result r = RunCli(c.args, "", 30000, config);

@@ -37,6 +37,8 @@ desktop-file-validate "$PREFIX/share/applications/org.vornalo.Explorer.desktop" 
   fail "the desktop file does not validate"
 grep -q '^MimeType=.*x-scheme-handler/ftp;' "$PREFIX/share/applications/org.vornalo.Explorer.desktop" ||
   fail "the desktop file handles no ftp links"
+grep -q '^MimeType=.*x-scheme-handler/sftp;' "$PREFIX/share/applications/org.vornalo.Explorer.desktop" ||
+  fail "the desktop file handles no sftp links"
 metainfo=$PREFIX/share/metainfo/org.vornalo.Explorer.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "the metainfo does not validate"
 # What the metainfo promises is installed: the desktop file it launches, the programs.

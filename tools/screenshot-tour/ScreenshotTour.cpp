@@ -33,6 +33,7 @@
 #include "ui/sitebook/SiteBookNode.h"
 #include "ui/sitebook/SitePropertiesForm.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/HostKeyQuestion.h"
 #include "ui/widgets/TargetExistsForm.h"
 
 void TScreenshotContext::Save(const QPixmap& pixmap, const QString& name) const {
@@ -102,6 +103,21 @@ void ShootDesktopAndSiteBook(const TScreenshotContext& c, std::function<void()> 
     TTargetExistsForm exists(question, mainForm);
     exists.adjustSize();
     c.Save(exists.grab(), QStringLiteral("target-exists.png"));
+  }
+  // The SSH host-key question in both its forms: a key not known yet, and one that changed.
+  for (const auto state : {THostKeyInfo::TState::Unknown, THostKeyInfo::TState::Changed}) {
+    THostKeyInfo key;
+    key.State = state;
+    key.Host = QStringLiteral("ssh.example.org");
+    key.Port = QStringLiteral("22");
+    key.KeyType = QStringLiteral("ssh-ed25519");
+    key.Fingerprint = QStringLiteral("SHA256:nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8");
+    key.KnownIn = QDir::homePath() + QStringLiteral("/.ssh/known_hosts");
+    THostKeyQuestion question(key, mainForm);
+    question.adjustSize();
+    c.Save(question.grab(), state == THostKeyInfo::TState::Unknown
+                                ? QStringLiteral("host-key-unknown.png")
+                                : QStringLiteral("host-key-changed.png"));
   }
   next();
 }

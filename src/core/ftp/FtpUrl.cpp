@@ -41,15 +41,19 @@ QString PathText(const QString& path, bool folder) {
 QString FtpUrlText(const TFtpUrlParts& parts) {
   // Implicit TLS has its own scheme and default port; explicit TLS cannot be told in an address.
   const bool implicit = parts.Encryption == ftpEncryptionImplicit;
-  QString url = implicit ? QStringLiteral("ftps://") : QStringLiteral("ftp://");
-  if (!parts.UserName.isEmpty() && parts.UserName != QLatin1String("anonymous")) {
-    url += Encoded(parts.UserName, kUserKeep) + QLatin1Char('@');
-  }
+  TFtpUrlParts shown = parts;
+  if (shown.UserName == QLatin1String("anonymous")) shown.UserName.clear();
+  return AddressText(implicit ? QStringLiteral("ftps://") : QStringLiteral("ftp://"),
+                     implicit ? 990 : 21, shown);
+}
+
+QString AddressText(const QString& scheme, quint16 usualPort, const TFtpUrlParts& parts) {
+  QString url = scheme;
+  if (!parts.UserName.isEmpty()) url += Encoded(parts.UserName, kUserKeep) + QLatin1Char('@');
   url += HostText(parts.HostName);
   bool known = false;
   const quint16 port = TWSocket::ResolvePort(parts.Port, &known);
-  const quint16 usual = implicit ? 990 : 21;
-  if (known && port != 0 && port != usual) url += QLatin1Char(':') + QString::number(port);
+  if (known && port != 0 && port != usualPort) url += QLatin1Char(':') + QString::number(port);
   url += PathText(parts.Path, parts.Folder);
   return url;
 }
@@ -78,6 +82,14 @@ bool TFtpUrl::Parse(const QString& text, TFtpUrl& url, QString* error) {
     break;
   }
   if (!known) return fail(QStringLiteral("an address must start with ftp://, ftpes:// or ftps://"));
+  return ParseAddressAfterScheme(rest, url, error);
+}
+
+bool ParseAddressAfterScheme(const QString& rest, TFtpUrl& url, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
   const qsizetype slash = rest.indexOf(QLatin1Char('/'));
   QString authority = slash < 0 ? rest : rest.left(slash);
   url.Folder = slash < 0 ? QString() : QUrl::fromPercentEncoding(rest.mid(slash).toUtf8());

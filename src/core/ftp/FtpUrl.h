@@ -18,6 +18,9 @@ struct TFtpUrlParts {
 // The address text, every part percent-encoded (RFC 3986); folders end with "/" so that
 // programs list them instead of trying to download them.
 QString FtpUrlText(const TFtpUrlParts& parts);
+// The same text for another `scheme` ("sftp://") whose usual port is `usualPort`: the
+// encryption is not looked at, and every user name is written.
+QString AddressText(const QString& scheme, quint16 usualPort, const TFtpUrlParts& parts);
 
 // SCHEME://[USER@]HOST[:PORT][/FOLDER], with percent escapes allowed in the user and folder.
 // ftp:// uses TLS when the server offers it, ftpes:// requires explicit TLS, ftps:// is
@@ -33,6 +36,10 @@ struct TFtpUrl {
   // port or folder that holds CR, LF or NUL, raw or percent-encoded.
   static bool Parse(const QString& text, TFtpUrl& url, QString* error);
 };
+
+// What follows "SCHEME://" in an address, [USER@]HOST[:PORT][/FOLDER], into `url`'s user, host,
+// port (kept when none is given) and folder, with the checks of TFtpUrl::Parse.
+bool ParseAddressAfterScheme(const QString& rest, TFtpUrl& url, QString* error);
 
 // A remote name relative to `base` unless it starts with "/"; "." and ".." are resolved.
 QString ResolveRemotePath(const QString& base, const QString& name);

@@ -4,17 +4,19 @@
 #include <QDir>
 #include <QXmlStreamReader>
 
+#include "core/common/ControlChars.h"
+
 namespace {
 
 // FileZilla's protocol numbers.
 enum : int { kFtp = 0, kSftp = 1, kFtps = 3, kFtpes = 4, kInsecureFtp = 6 };
-// Its logon types; ask (2), interactive (3) and the SFTP-only ones keep no password here.
-enum : int { kAnonymous = 0, kNormal = 1, kAccount = 4 };
+// Its logon types; ask (2), interactive (3) and the key file (5) keep no password here.
+enum : int { kAnonymous = 0, kNormal = 1, kAccount = 4, kKeyFile = 5 };
 
 // The fields of one <Server> as the file holds them.
 struct TServerEntry {
-  QString Host, Port, Protocol, User, Pass, PassEncoding, Logontype, RemoteDir, PasvMode, Name,
-      Text;
+  QString Host, Port, Protocol, User, Pass, PassEncoding, Logontype, Keyfile, RemoteDir, PasvMode,
+      Name, Text;
   bool HasPass = false;
 };
 
@@ -142,6 +144,7 @@ class TReader {
     if (name == QLatin1String("User")) return &entry.User;
     if (name == QLatin1String("Pass")) return &entry.Pass;
     if (name == QLatin1String("Logontype")) return &entry.Logontype;
+    if (name == QLatin1String("Keyfile")) return &entry.Keyfile;
     if (name == QLatin1String("RemoteDir")) return &entry.RemoteDir;
     if (name == QLatin1String("PasvMode")) return &entry.PasvMode;
     if (name == QLatin1String("Name")) return &entry.Name;
@@ -184,10 +187,8 @@ class TReader {
         site.Encryption = 3;
         break;
       case kSftp:
-        m_result.Skipped << QCoreApplication::translate("FileZillaSites",
-                                                        "%1: SFTP is not supported yet")
-                                .arg(here);
-        return;
+        site.Protocol = TRemoteProtocol::Sftp;
+        break;
       default:
         m_result.Skipped << QCoreApplication::translate("FileZillaSites",
                                                         "%1: the protocol %2 is not supported")
@@ -196,7 +197,7 @@ class TReader {
         return;
     }
     site.HostName = entry.Host;
-    site.Port = protocol == kFtps ? 990 : 21;
+    site.Port = protocol == kFtps ? 990 : protocol == kSftp ? 22 : 21;
     if (!entry.Port.trimmed().isEmpty()) {
       const qlonglong port = entry.Port.trimmed().toLongLong(&numberOk);
       if (!numberOk || port < 1 || port > 65535) {
@@ -216,6 +217,13 @@ class TReader {
       site.UserName = entry.User;
       if ((logon == kNormal || logon == kAccount) && entry.HasPass) ReadPassword(entry, site, here);
     }
+    // A site keeps no key file of its own: the login offers the keys of ~/.ssh and the agent.
+    if (protocol == kSftp && logon == kKeyFile && !entry.Keyfile.trimmed().isEmpty())
+      m_result.Notes << QCoreApplication::translate(
+                            "FileZillaSites",
+                            "%1: the key file %2 was left out: the login offers the keys in "
+                            "~/.ssh and those of the SSH agent")
+                            .arg(here, EscapedControls(entry.Keyfile.trimmed()));
 
     site.InitialFolder = entry.RemoteDir.trimmed().isEmpty()
                              ? QString()

@@ -6,9 +6,10 @@
 #include "core/settings/ImportedSites.h"
 
 // Reads FileZilla's site manager file (sitemanager.xml: FileZilla3 > Servers > Folder... >
-// Server) into folders and sites for the site book. Plain FTP and both kinds of FTP over TLS
-// come along; SFTP and other protocols are skipped with their reason, as are sites whose
-// host or port cannot be used. Malformed XML imports nothing.
+// Server) into folders and sites for the site book. Plain FTP, both kinds of FTP over TLS and
+// SFTP come along (an SFTP site's key file is left out with a note); other protocols are
+// skipped with their reason, as are sites whose host or port cannot be used. Malformed XML
+// imports nothing.
 class TFileZillaSites {
  public:
   static TSiteImport Parse(const QByteArray& xml);

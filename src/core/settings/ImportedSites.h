@@ -20,7 +20,7 @@ struct TImportedNode {
 struct TSiteImport {
   QString Error;  // set when the file could not be read at all: nothing is imported then
   std::vector<TImportedNode> Nodes;
-  QStringList Skipped;  // "Old box: SFTP is not supported yet"
+  QStringList Skipped;  // "Old box: the protocol 7 is not supported"
   QStringList Notes;    // imported, but something was left out or renamed
 
   int SiteCount() const;

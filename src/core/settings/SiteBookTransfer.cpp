@@ -27,6 +27,7 @@ QJsonArray ExportChildren(RegistryStore& store, const QString& path, int depth) 
       TSiteProperties site;
       ReadSiteProperties(site, child, store);
       item[QStringLiteral("Type")] = QStringLiteral("Site");
+      item[QStringLiteral("Protocol")] = static_cast<int>(site.Protocol);
       item[QStringLiteral("HostName")] = site.HostName;
       item[QStringLiteral("Port")] = site.Port;
       item[QStringLiteral("UserName")] = site.UserName;
@@ -147,6 +148,12 @@ class TReader {
       field = static_cast<qint32>(d);
       return true;
     };
+    // Files written before SFTP name no protocol: their sites are FTP sites.
+    qint32 protocol = static_cast<qint32>(TRemoteProtocol::Ftp);
+    if (!number("Protocol", protocol, 0, 1))
+      return QCoreApplication::translate("SiteBookTransfer", "the protocol is not known");
+    site.Protocol = static_cast<TRemoteProtocol>(protocol);
+    if (site.Protocol == TRemoteProtocol::Sftp) site.Port = 22;  // unless the file gives one
     text("HostName", site.HostName);
     text("UserName", site.UserName);
     text("InitialFolder", site.InitialFolder);

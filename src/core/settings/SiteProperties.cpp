@@ -34,6 +34,11 @@ void ReadSiteProperties(TSiteProperties& site, const QString& keyPath, RegistryS
   if (!key.OpenKey(keyPath, false)) return;
   QString text;
   qint32 number = 0;
+  // Sites written before SFTP have no protocol: they are FTP sites. A number this version does
+  // not know leaves the field as it was.
+  if (key.ReadInteger(QStringLiteral("Protocol"), number) &&
+      (number == qint32(TRemoteProtocol::Ftp) || number == qint32(TRemoteProtocol::Sftp)))
+    site.Protocol = static_cast<TRemoteProtocol>(number);
   if (key.ReadString(QStringLiteral("HostName"), text) && !text.isEmpty()) site.HostName = text;
   key.ReadInteger(QStringLiteral("Port"), site.Port);
   key.ReadString(QStringLiteral("UserName"), site.UserName);
@@ -82,6 +87,7 @@ void WriteSiteProperties(TSiteProperties& site, const QString& keyPath, Registry
   // place that says it is elsewhere.
   RegistryKey key(store);
   if (!key.OpenKey(keyPath, true)) return;
+  key.WriteInteger(QStringLiteral("Protocol"), static_cast<qint32>(site.Protocol));
   key.WriteString(QStringLiteral("HostName"), site.HostName);
   key.WriteInteger(QStringLiteral("Port"), site.Port);
   key.WriteString(QStringLiteral("UserName"), site.UserName);

@@ -19,6 +19,7 @@ enum class TPasswordPlace {
 // its tree node's caption, not a field here.
 class TSiteProperties {
  public:
+  // "Protocol": 0 FTP (FTPS included), 1 SFTP. Sites stored without it are FTP sites.
   TRemoteProtocol Protocol = TRemoteProtocol::Ftp;
   QString HostName;
   qint32 Port = 21;
@@ -38,8 +39,8 @@ class TSiteProperties {
   TFTPTransferType TransferType = ftpTypeAuto;
   bool PassiveMode = true;
   QString ListOption = QStringLiteral("-a");
-  // "Encryption": 0 explicit TLS if the server offers it, 1 explicit TLS required, 2 implicit
-  // TLS, 3 plain FTP (the numbers of TFtpEncryption). Sites stored without it get 0.
+  // FTP only. "Encryption": 0 explicit TLS if the server offers it, 1 explicit TLS required, 2
+  // implicit TLS, 3 plain FTP (the numbers of TFtpEncryption). Sites stored without it get 0.
   qint32 Encryption = 0;
   // Minutes to add to the times the server lists by its own clock to get the local time, for
   // comparing folders; within a day either way. Times the server gives in UTC need none.

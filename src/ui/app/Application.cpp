@@ -96,8 +96,8 @@ int RunVornaloExplorer(QApplication& app) {
       QCoreApplication::translate("Application", "address"),
       QCoreApplication::translate(
           "Application",
-          "An ftp://, ftpes:// or ftps:// address ([user@]host[:port][/folder]) to "
-          "open in a remote explorer; the password is asked for, never taken from "
+          "An ftp://, ftpes://, ftps:// or sftp:// address ([user@]host[:port][/folder]) "
+          "to open in a remote explorer; the password is asked for, never taken from "
           "the address. A running instance opens it."),
       QCoreApplication::translate("Application", "[address]"));
   parser.process(app);

@@ -5,9 +5,10 @@
 
 class TSiteProperties;
 
-// The Quick Connect record for an ftp://, ftpes:// or ftps:// address given to the program (its
-// command line, a browser's link, a later start): user, host, port, encryption and folder from
-// the address; without a user, an anonymous login with `email`; a password is never taken from
-// the address (the window asks for it). Null with `error` set for anything else.
+// The Quick Connect record for an ftp://, ftpes://, ftps:// or sftp:// address given to the
+// program (its command line, a browser's link, a later start): protocol, user, host, port,
+// encryption and folder from the address; an FTP address without a user is an anonymous login
+// with `email`; a password is never taken from the address (the window asks for it). Null
+// with `error` set for anything else.
 std::unique_ptr<TSiteProperties> SiteForFtpLink(const QString& address, const QString& email,
                                                 QString* error);

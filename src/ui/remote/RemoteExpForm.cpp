@@ -661,6 +661,12 @@ void TRemoteExpForm::ApplySite(const TSiteProperties& site) {
 }
 
 void TRemoteExpForm::StartLogin() {
+  // The client speaks FTP only so far: an SFTP site would get FTP commands on its SSH port.
+  if (const TSiteProperties* site = m_site != nullptr ? m_site : m_quickSite.get();
+      site != nullptr && site->Protocol == TRemoteProtocol::Sftp) {
+    ShowFailure(tr("SFTP sites cannot be opened yet"));
+    return;
+  }
   const bool inKeyring = m_site != nullptr && m_site->Password.isEmpty() &&
                          m_site->PasswordPlace == TPasswordPlace::Keyring &&
                          !m_site->SiteId.isEmpty();

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -104,17 +105,22 @@ TSitePropertiesForm::TSitePropertiesForm(QWidget* owner, TSiteProperties* site)
     PortEdit->setMaxLength(5);
     server->addRow(tr("Host Name:"), HostNameEdit);
     server->addRow(tr("Port:"), PortEdit);
-    EncryptionComboBox = new QComboBox(LoginSheet);
-    EncryptionComboBox->setObjectName(QStringLiteral("EncryptionComboBox"));
-    EncryptionComboBox->addItems({tr("Use explicit TLS if available"), tr("Require explicit TLS"),
-                                  tr("Require implicit TLS"), tr("Plain FTP (insecure)")});
-    server->addRow(tr("&Encryption:"), EncryptionComboBox);
-    // Implicit TLS has a port of its own; a port the user chose stays as it is.
-    connect(EncryptionComboBox, &QComboBox::activated, this, [this](int index) {
-      const QString port = PortEdit->text().trimmed();
-      if (index == 2 && port == QLatin1String("21")) PortEdit->setText(QStringLiteral("990"));
-      if (index != 2 && port == QLatin1String("990")) PortEdit->setText(QStringLiteral("21"));
-    });
+    ProtocolComboBox = new QComboBox(LoginSheet);
+    ProtocolComboBox->setObjectName(QStringLiteral("ProtocolComboBox"));
+    ProtocolComboBox->addItems(
+        {tr("FTP"), tr("FTP over TLS (explicit)"), tr("FTP over TLS (implicit)"), tr("SFTP")});
+    server->addRow(tr("&Protocol:"), ProtocolComboBox);
+    // Plain FTP's two settings are one protocol to the user: whether TLS is tried is a detail
+    // of it, and a fifth item would read as a fifth protocol.
+    TlsIfOfferedCheckBox = new QCheckBox(tr("Use &TLS if the server offers it"), LoginSheet);
+    TlsIfOfferedCheckBox->setObjectName(QStringLiteral("TlsIfOfferedCheckBox"));
+    const QString tlsHint =
+        tr("For FTP: unchecked, the password and the files travel unencrypted. FTP over TLS "
+           "always requires TLS; SFTP is always encrypted.");
+    TlsIfOfferedCheckBox->setToolTip(tlsHint);
+    TlsIfOfferedCheckBox->setAccessibleDescription(tlsHint);
+    server->addRow(QString(), TlsIfOfferedCheckBox);
+    connect(ProtocolComboBox, &QComboBox::activated, this, &TSitePropertiesForm::ProtocolChosen);
     layout->addLayout(server);
     layout->addWidget(Heading(tr("Authentication"), LoginSheet));
     AnonymousLoginCheckBox = new QCheckBox(tr("Anonymous Login"), LoginSheet);
@@ -324,7 +330,17 @@ void TSitePropertiesForm::FillFromSite() {
   // The order matters: the user name's coupling fills the password, the stored one wins.
   HostNameEdit->setText(m_site->HostName);
   PortEdit->setText(QString::number(m_site->Port));
-  EncryptionComboBox->setCurrentIndex(qBound(0, m_site->Encryption, 3));
+  if (m_site->Protocol == TRemoteProtocol::Sftp) {
+    m_protocolChoice = pcSftp;
+  } else if (m_site->Encryption == ftpEncryptionExplicit) {
+    m_protocolChoice = pcFtpExplicit;
+  } else if (m_site->Encryption == ftpEncryptionImplicit) {
+    m_protocolChoice = pcFtpImplicit;
+  } else {
+    m_protocolChoice = pcFtp;
+  }
+  ProtocolComboBox->setCurrentIndex(m_protocolChoice);
+  m_tlsIfOffered = m_site->Encryption != ftpEncryptionNone;
   UserNameEdit->setText(m_site->UserName);
   PasswordEdit->setText(m_site->Password);
   RememberLastVisitFolderCheckBox->setChecked(m_site->RememberLastVisitFolder);
@@ -341,12 +357,61 @@ void TSitePropertiesForm::FillFromSite() {
     type->setFocusPolicy(type->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
   ListOptionEdit->setText(m_site->ListOption);
   ServerTimeOffsetSpinBox->setValue(m_site->ServerTimeOffset);
+  ShowProtocolFields();
   m_fillingPassword = false;
   // A new site saves nothing by default where no keyring exists: plain passwords leak through
   // backups.
   (m_site->PasswordPlace == TPasswordPlace::SettingsFile ? SavePasswordInFileRadioButton
                                                          : DoNotSavePasswordRadioButton)
       ->setChecked(true);
+}
+
+void TSitePropertiesForm::ProtocolChosen(int choice) {
+  // Each protocol has its usual port; a port the user chose stays as it is.
+  const auto usualPort = [](int protocol) {
+    switch (protocol) {
+      case pcFtpImplicit:
+        return QStringLiteral("990");
+      case pcSftp:
+        return QStringLiteral("22");
+      default:
+        return QStringLiteral("21");
+    }
+  };
+  if (PortEdit->text().trimmed() == usualPort(m_protocolChoice))
+    PortEdit->setText(usualPort(choice));
+  if (m_protocolChoice == pcFtp) m_tlsIfOffered = TlsIfOfferedCheckBox->isChecked();
+  m_protocolChoice = choice;
+  ShowProtocolFields();
+}
+
+void TSitePropertiesForm::ShowProtocolFields() {
+  if (m_ftpToolTips.isEmpty()) {
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             AnonymousLoginCheckBox, PassiveModeCheckBox, TransferTypeRadioGroup, ListOptionEdit})
+      m_ftpToolTips.append({field, field->toolTip()});
+  }
+  const bool sftp = m_protocolChoice == pcSftp;
+  {
+    // Shown, not applied: the box's coupling would clear or fill the login.
+    const QSignalBlocker quiet(AnonymousLoginCheckBox);
+    AnonymousLoginCheckBox->setChecked(!sftp && UserNameEdit->text() == kAnonymous);
+  }
+  // Shown as it is for the other protocols: TLS always for FTP over TLS, never for SFTP.
+  TlsIfOfferedCheckBox->setEnabled(m_protocolChoice == pcFtp);
+  TlsIfOfferedCheckBox->setChecked(m_protocolChoice == pcFtp ? m_tlsIfOffered : !sftp);
+  const QString why[] = {
+      tr("SFTP servers have no anonymous login."),
+      tr("SFTP has no data connections: passive mode is for FTP only."),
+      tr("SFTP always transfers files unchanged: the transfer type is for FTP only."),
+      tr("SFTP lists folders by itself: the LIST option is for FTP only."),
+  };
+  for (int i = 0; i < m_ftpToolTips.size(); ++i) {
+    QWidget* field = m_ftpToolTips[i].first;
+    field->setEnabled(!sftp);
+    field->setToolTip(sftp ? why[i] : m_ftpToolTips[i].second);
+    field->setAccessibleDescription(sftp ? why[i] : QString());
+  }
 }
 
 void TSitePropertiesForm::UpdateButtons() {
@@ -357,6 +422,8 @@ void TSitePropertiesForm::UpdateButtons() {
 }
 
 void TSitePropertiesForm::UserNameEditChange() {
+  // SSH has no anonymous login: a user named so gets no e-mail address as password.
+  if (m_protocolChoice == pcSftp) return;
   AnonymousLoginCheckBox->setChecked(UserNameEdit->text() == kAnonymous);
 }
 
@@ -427,7 +494,25 @@ void TSitePropertiesForm::CloseWith(int result) {
 void TSitePropertiesForm::StoreToSite() {
   m_site->HostName = HostNameEdit->text();
   m_site->Port = PortEdit->text().toInt();
-  m_site->Encryption = EncryptionComboBox->currentIndex();
+  // An SFTP site keeps the FTP encryption it had, for a change back.
+  switch (ProtocolComboBox->currentIndex()) {
+    case pcSftp:
+      m_site->Protocol = TRemoteProtocol::Sftp;
+      break;
+    case pcFtpExplicit:
+      m_site->Protocol = TRemoteProtocol::Ftp;
+      m_site->Encryption = ftpEncryptionExplicit;
+      break;
+    case pcFtpImplicit:
+      m_site->Protocol = TRemoteProtocol::Ftp;
+      m_site->Encryption = ftpEncryptionImplicit;
+      break;
+    default:
+      m_site->Protocol = TRemoteProtocol::Ftp;
+      m_site->Encryption =
+          TlsIfOfferedCheckBox->isChecked() ? ftpEncryptionIfAvailable : ftpEncryptionNone;
+      break;
+  }
   m_site->UserName = UserNameEdit->text();
   m_site->Password = PasswordEdit->text();
   m_site->RememberLastVisitFolder = RememberLastVisitFolderCheckBox->isChecked();

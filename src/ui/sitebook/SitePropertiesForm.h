@@ -38,7 +38,10 @@ class TSitePropertiesForm : public QDialog {
   QLineEdit* LocationEdit;
   QLineEdit* HostNameEdit;
   QLineEdit* PortEdit;
-  QComboBox* EncryptionComboBox;  // items in the order of the stored "Encryption" values
+  // FTP, FTP over TLS (explicit), FTP over TLS (implicit), SFTP: the site's protocol and, for
+  // FTP, its encryption; plain FTP's "TLS if the server offers it" is the box below.
+  QComboBox* ProtocolComboBox;
+  QCheckBox* TlsIfOfferedCheckBox;
   QCheckBox* AnonymousLoginCheckBox;
   QLineEdit* UserNameEdit;
   QLineEdit* PasswordEdit;
@@ -83,7 +86,12 @@ class TSitePropertiesForm : public QDialog {
   // What the dialog knows of the desktop's keyring.
   enum class TKeyring { Unknown, Present, Missing };
 
+  // The items of ProtocolComboBox.
+  enum TProtocolChoice { pcFtp, pcFtpExplicit, pcFtpImplicit, pcSftp };
   void FillFromSite();
+  void ProtocolChosen(int choice);
+  // Disables what SFTP does not use, with a tool tip why.
+  void ShowProtocolFields();
   void StartKeyringQuestions();
   void ShowPasswordPlace();
   void SetPasswordText(const QString& text);
@@ -99,6 +107,11 @@ class TSitePropertiesForm : public QDialog {
   bool m_passwordEdited = false;
   bool m_placeChosen = false;
   bool m_fillingPassword = false;
+  int m_protocolChoice = pcFtp;
+  // Plain FTP's "TLS if the server offers it", kept while another protocol is chosen.
+  bool m_tlsIfOffered = true;
+  // The tool tips the FTP-only fields have while they are in use.
+  QList<QPair<QWidget*, QString>> m_ftpToolTips;
 };
 
 // A port field the dialog accepts: digits only, 1 to 65535.

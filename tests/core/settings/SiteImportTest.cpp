@@ -42,6 +42,7 @@ struct TExpectedSite {
   const char* password;
   const char* folder;
   bool passive;
+  TRemoteProtocol protocol = TRemoteProtocol::Ftp;
 };
 
 }  // namespace
@@ -59,6 +60,9 @@ TEST(FileZillaSitesTest, SampleFileGivesEveryUsableSiteWithItsFields) {
       {"Work/Plain", "plain.example.com", 21, 3, "bob", "plain pass", "/with spc", true},
       // Ask for the password: none stored; implicit TLS takes its own default port.
       {"Work/Implicit", "implicit.example.com", 990, 2, "carol", "", "", true},
+      // SFTP takes SSH's port; a key file is not kept with the site.
+      {"Work/Shell box", "ssh.example.com", 22, 0, "dave", "", "", true, TRemoteProtocol::Sftp},
+      {"Work/Key box", "keys.example.com", 2222, 0, "dora", "", "", true, TRemoteProtocol::Sftp},
       {"Work/Deeper/Explicit", "explicit.example.com", 21, 1, "anonymous", "", "", true},
       {"Home/Twin", "dup1.example.com", 21, 0, "", "", "", true},
       {"Home/twin (2)", "dup2.example.com", 21, 0, "", "", "", true},
@@ -75,6 +79,7 @@ TEST(FileZillaSitesTest, SampleFileGivesEveryUsableSiteWithItsFields) {
     const auto it = sites.find(QString::fromUtf8(e.path));
     ASSERT_NE(it, sites.end());
     const TSiteProperties& site = it->second;
+    EXPECT_EQ(site.Protocol, e.protocol);
     EXPECT_EQ(site.HostName, QString::fromUtf8(e.host));
     EXPECT_EQ(site.Port, e.port);
     EXPECT_EQ(site.Encryption, e.encryption);
@@ -86,7 +91,7 @@ TEST(FileZillaSitesTest, SampleFileGivesEveryUsableSiteWithItsFields) {
   }
 
   EXPECT_EQ(result.Skipped,
-            (QStringList{"Work/Shell box: SFTP is not supported yet",
+            (QStringList{"Work/Bucket: the protocol 7 is not supported",
                          "Work/Deeper/Bad port: the port 70000 is not between 1 and 65535"}));
   const QString notes = result.Notes.join(QLatin1Char('\n'));
   EXPECT_TRUE(notes.contains("Home/twin: renamed to twin (2): the name was taken"))
@@ -96,6 +101,10 @@ TEST(FileZillaSitesTest, SampleFileGivesEveryUsableSiteWithItsFields) {
   EXPECT_TRUE(notes.contains("the password was left out: the name contains a line break"))
       << notes.toStdString();
   EXPECT_TRUE(notes.contains("Home/Old style name: the remote folder could not be read"))
+      << notes.toStdString();
+  EXPECT_TRUE(
+      notes.contains("Work/Key box: the key file /home/dora/.ssh/id_box\\x0ax was left "
+                     "out: the login offers the keys in ~/.ssh and those of the SSH agent"))
       << notes.toStdString();
 }
 
@@ -254,7 +263,9 @@ TEST(SiteBookTransferTest, ExportThenImportGivesTheSameSitesWithoutPasswords) {
   a.Encryption = 2;
   a.ServerTimeOffset = -90;
   TSiteProperties b;
+  b.Protocol = TRemoteProtocol::Sftp;
   b.HostName = "b.example.com";
+  b.Port = 2222;
   b.Password = "other";
   AddFolder(source, "Work");
   AddFolder(source, "Work\\Empty");
@@ -293,6 +304,7 @@ TEST(SiteBookTransferTest, ExportThenImportGivesTheSameSitesWithoutPasswords) {
                            {readA.InitialFolder, expectedA.InitialFolder},
                            {readA.ListOption, expectedA.ListOption}})
     EXPECT_EQ(got, want);
+  EXPECT_EQ(readA.Protocol, TRemoteProtocol::Ftp);
   EXPECT_EQ(readA.Port, 2121);
   EXPECT_FALSE(readA.RememberLastVisitFolder);
   EXPECT_EQ(readA.LoginRetry, 4);
@@ -305,6 +317,10 @@ TEST(SiteBookTransferTest, ExportThenImportGivesTheSameSitesWithoutPasswords) {
   EXPECT_EQ(target.ReadString(kTree + "\\Into\\Work\\Empty", QString()), "Folder");
   EXPECT_EQ(target.ReadString(kTree + "\\Into\\Beta (2)", "HostName"), "b.example.com");
   EXPECT_FALSE(target.ValueExists(kTree + "\\Into\\Beta (2)", "Password"));
+  TSiteProperties readB;
+  ReadSiteProperties(readB, kTree + "\\Into\\Beta (2)", target);
+  EXPECT_EQ(readB.Protocol, TRemoteProtocol::Sftp);
+  EXPECT_EQ(readB.Port, 2222);
   // The copy is a site of its own: its keyring entry is not the original's.
   EXPECT_FALSE(readA.SiteId.isEmpty());
   EXPECT_NE(readA.SiteId, source.ReadString(kTree + "\\Work\\Alpha", "SiteId"));
@@ -338,6 +354,10 @@ TEST(SiteBookTransferTest, RefusesNewerOrForeignFilesAndCleansHostileEntries) {
       {"Type": "Site", "Name": "Bad port", "HostName": "c.example.com", "Port": 65536},
       {"Type": "Site", "Name": "Half port", "HostName": "c.example.com", "Port": 21.5},
       {"Type": "Site", "Name": "Bad tls", "HostName": "c.example.com", "Encryption": 7},
+      {"Type": "Site", "Name": "Bad protocol", "HostName": "c.example.com", "Protocol": 2},
+      {"Type": "Site", "Name": "Shell", "HostName": "d.example.com", "Protocol": 1},
+      {"Type": "Site", "Name": "Shell port", "HostName": "d.example.com", "Protocol": 1,
+       "Port": 2200},
       {"Type": "Site", "Name": "No host"},
       {"Type": "Link", "Name": "Odd"},
       {"Type": "Folder", "Name": "", "Items": "not a list"}
@@ -351,9 +371,16 @@ TEST(SiteBookTransferTest, RefusesNewerOrForeignFilesAndCleansHostileEntries) {
   ASSERT_EQ(sites.count("A-b c (2)"), 1u);
   EXPECT_EQ(sites["a-b c"].UserName, "");
   EXPECT_EQ(sites["a-b c"].ListOption, "-a");
+  EXPECT_EQ(sites["a-b c"].Protocol, TRemoteProtocol::Ftp);  // files before SFTP name none
+  EXPECT_EQ(sites["a-b c"].Port, 21);
+  // An SFTP site without a port takes SSH's.
+  EXPECT_EQ(sites["Shell"].Protocol, TRemoteProtocol::Sftp);
+  EXPECT_EQ(sites["Shell"].Port, 22);
+  EXPECT_EQ(sites["Shell port"].Port, 2200);
   EXPECT_EQ(result.Skipped, (QStringList{"Bad port: the port 65536 is not between 1 and 65535",
                                          "Half port: the port is not between 1 and 65535",
                                          "Bad tls: the encryption setting is not known",
+                                         "Bad protocol: the protocol is not known",
                                          "No host: the site has no host name",
                                          "Odd: an entry of an unknown kind"}));
 

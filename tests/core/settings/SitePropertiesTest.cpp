@@ -10,6 +10,7 @@ void ExpectDefaults(const TSiteProperties& s, bool exceptHost = false) {
   if (!exceptHost) {
     EXPECT_EQ(s.HostName, "");
   }
+  EXPECT_EQ(s.Protocol, TRemoteProtocol::Ftp);  // sites stored before SFTP
   EXPECT_EQ(s.Port, 21);
   EXPECT_EQ(s.UserName, "");
   EXPECT_EQ(s.Password, "");
@@ -53,6 +54,32 @@ TEST(SiteProperties, EncryptionValue) {
     ReadSiteProperties(read, kKey, store);
     EXPECT_EQ(read.Encryption, 0) << bad;
   }
+}
+
+// "Protocol" round-trips; a number this version does not know keeps the record's protocol.
+TEST(SiteProperties, ProtocolValue) {
+  RegistryStore store;
+  for (const TRemoteProtocol protocol : {TRemoteProtocol::Sftp, TRemoteProtocol::Ftp}) {
+    TSiteProperties site;
+    site.Protocol = protocol;
+    WriteSiteProperties(site, kKey, store);
+    EXPECT_EQ(store.ReadInteger(kKey, "Protocol"), qint32(protocol));
+    TSiteProperties back;
+    back.Protocol = protocol == TRemoteProtocol::Ftp ? TRemoteProtocol::Sftp : TRemoteProtocol::Ftp;
+    ReadSiteProperties(back, kKey, store);
+    EXPECT_EQ(back.Protocol, protocol);
+  }
+  for (const qint32 bad : {-1, 2, 99}) {
+    store.WriteInteger(kKey, "Protocol", bad);
+    TSiteProperties read;
+    read.Protocol = TRemoteProtocol::Sftp;
+    ReadSiteProperties(read, kKey, store);
+    EXPECT_EQ(read.Protocol, TRemoteProtocol::Sftp) << bad;
+  }
+  store.WriteString(kKey, "Protocol", "1");
+  TSiteProperties text;
+  ReadSiteProperties(text, kKey, store);
+  EXPECT_EQ(text.Protocol, TRemoteProtocol::Ftp);
 }
 
 // "ServerTimeOffset" round-trips in minutes; more than a day either way is a damaged value.
@@ -112,6 +139,7 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
   store.CreateKey(kKey);
   store.WriteInteger(kKey, "LogPanelHeight", 120);  // someone else's value stays
   TSiteProperties written;
+  written.Protocol = TRemoteProtocol::Sftp;
   written.HostName = "h";
   written.Port = 990;
   written.UserName = "u";
@@ -129,7 +157,7 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
   WriteSiteProperties(written, kKey, store);
 
   EXPECT_EQ(store.ValueNames(kKey),
-            QStringList({"LogPanelHeight", "HostName", "Port", "UserName", "Password",
+            QStringList({"LogPanelHeight", "Protocol", "HostName", "Port", "UserName", "Password",
                          "PasswordPlace", "SiteId", "RememberLastVisitFolder", "InitialFolder",
                          "LoginRetry", "ReloginDelay", "ResumeTransfer", "TransferType",
                          "PassiveMode", "Encryption", "ListOption", "ServerTimeOffset"}));
@@ -140,6 +168,7 @@ TEST(SiteProperties, WriteThenReadRoundTripsTheStoredFieldsOnly) {
 
   TSiteProperties read;
   ReadSiteProperties(read, kKey, store);
+  EXPECT_EQ(read.Protocol, TRemoteProtocol::Sftp);
   EXPECT_EQ(read.HostName, "h");
   EXPECT_EQ(read.Port, 990);
   EXPECT_EQ(read.UserName, "u");

@@ -108,12 +108,18 @@ TEST(FtpLinkSite, AnAddressBecomesAQuickConnectRecordWithoutItsPassword) {
     int port;
     int encryption;
     const char* folder;
+    TRemoteProtocol protocol = TRemoteProtocol::Ftp;
   } cases[] = {
       {"ftp://ftp.example.org", "anonymous", "me@example.org", "ftp.example.org", 21, 0, ""},
       {"ftp://alice@127.0.0.1:2121/pub/docs/", "alice", "", "127.0.0.1", 2121, 0, "/pub/docs"},
       {"ftpes://bob@[::1]/x%20y", "bob", "", "::1", 21, 1, "/x y"},
       {"ftps://carol@host", "carol", "", "host", 990, 2, ""},
       {"FTP://anonymous@host/", "anonymous", "me@example.org", "host", 21, 0, "/"},
+      // SSH has no anonymous login: the e-mail address is never sent as a password.
+      {"sftp://dave@ssh.example.org:2222/srv/www/", "dave", "", "ssh.example.org", 2222, 0,
+       "/srv/www", TRemoteProtocol::Sftp},
+      {"SFTP://ssh.example.org", "", "", "ssh.example.org", 22, 0, "", TRemoteProtocol::Sftp},
+      {"sftp://anonymous@h", "anonymous", "", "h", 22, 0, "", TRemoteProtocol::Sftp},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
@@ -122,6 +128,7 @@ TEST(FtpLinkSite, AnAddressBecomesAQuickConnectRecordWithoutItsPassword) {
         SiteForFtpLink(QString::fromUtf8(c.address), QStringLiteral("me@example.org"), &error);
     ASSERT_NE(site, nullptr) << error.toStdString();
     EXPECT_TRUE(site->QuickConnect);
+    EXPECT_EQ(site->Protocol, c.protocol);
     EXPECT_EQ(site->UserName.toStdString(), c.user);
     EXPECT_EQ(site->Password.toStdString(), c.password);
     EXPECT_EQ(site->HostName.toStdString(), c.host);
@@ -131,7 +138,8 @@ TEST(FtpLinkSite, AnAddressBecomesAQuickConnectRecordWithoutItsPassword) {
     EXPECT_EQ(site->RememberLastVisitFolder, *c.folder != 0);
   }
   for (const char* bad : {"ftp://bob:secret@host/", "http://host/", "ftp://host/a%0d%0aDELE%20x",
-                          "ftp://host:0/", "ftp://", "ftp://host:99999"}) {
+                          "ftp://host:0/", "ftp://", "ftp://host:99999", "sftp://bob:secret@h/",
+                          "sftp://h/a%0Ab", "sftp://h:0", "ssh://h"}) {
     SCOPED_TRACE(bad);
     QString error;
     EXPECT_EQ(SiteForFtpLink(QString::fromUtf8(bad), QString(), &error), nullptr);

@@ -122,6 +122,29 @@ TEST_F(RemoteExpFailureTest, AFailedConnectionLeavesTheWindowOpenAndSaysWhy) {
   EXPECT_EQ(silent.Connections, 2);
 }
 
+// The client speaks FTP only: an SFTP site is refused before anything connects, at the start
+// and at Reconnect, and the bar says why.
+TEST_F(RemoteExpFailureTest, AnSftpSiteIsRefusedBeforeAnythingConnects) {
+  SilentServer silent;
+  TSiteProperties* site = QuickSite(silent.Port(), QStringLiteral("u"), QStringLiteral("p"));
+  site->Protocol = TRemoteProtocol::Sftp;
+  QPointer<TRemoteExpForm> form = Open(site);
+  ASSERT_FALSE(form.isNull());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt == 0 ? "opened" : "Reconnect");
+    EXPECT_TRUE(Failed(form));
+    EXPECT_EQ(form->MessageBar->MessageKind(), TMessageBar::Kind::Error);
+    EXPECT_EQ(form->MessageBar->Text(), QStringLiteral("SFTP sites cannot be opened yet"));
+    ASSERT_NE(BarButton(form, "ToolReconnectAction"), nullptr);
+    if (attempt == 0) {
+      ASSERT_NO_FATAL_FAILURE(PressOnWindow(form, Qt::Key_R, Qt::ControlModifier));
+    }
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(silent.Connections, 0);
+  CloseWindows();
+}
+
 // A wrong password is sent once, whatever the retries: the bar says what the server said. The
 // password mended in the site's properties (opened from the bar) is what Ctrl+R logs in with,
 // in the same window with the same log, and the bar goes.

@@ -66,8 +66,8 @@ TEST_F(SiteBookImportTest, FileZillaSitesGoIntoANewFolderSavedWithASummary) {
   EXPECT_EQ(spy.Caption, "Site Book Import");
   EXPECT_EQ(spy.Icon, QMessageBox::Warning);
   EXPECT_TRUE(
-      spy.Text.startsWith("Imported 8 sites in 3 folders; skipped 2:\n"
-                          "Work/Shell box: SFTP is not supported yet\n"
+      spy.Text.startsWith("Imported 10 sites in 3 folders; skipped 2:\n"
+                          "Work/Bucket: the protocol 7 is not supported\n"
                           "Work/Deeper/Bad port: the port 70000 is not between 1 and "
                           "65535"))
       << spy.Text.toStdString();

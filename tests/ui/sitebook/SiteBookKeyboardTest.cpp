@@ -63,9 +63,9 @@ TEST(SiteBookKeyboard, SitePropertiesPagesTabTopToBottomThenTheButtons) {
     QStringList Fields;
   } pages[] = {
       {form.GeneralSheet, Names({"NameEdit"})},  // the location is shown, not edited
-      {form.LoginSheet,
-       Names({"HostNameEdit", "PortEdit", "EncryptionComboBox", "AnonymousLoginCheckBox",
-              "UserNameEdit", "PasswordEdit", "DoNotSavePasswordRadioButton"})},
+      {form.LoginSheet, Names({"HostNameEdit", "PortEdit", "ProtocolComboBox",
+                               "TlsIfOfferedCheckBox", "AnonymousLoginCheckBox", "UserNameEdit",
+                               "PasswordEdit", "DoNotSavePasswordRadioButton"})},
       {form.AdvancedSheet,
        Names({"LoginRetryUpDown", "ReloginDelayUpDown", "RememberLastVisitFolderCheckBox",
               "ResumeTransferCheckBox", "PassiveModeCheckBox"}) +
@@ -114,5 +114,5 @@ TEST(SiteBookKeyboard, QuickConnectStartsAtTheHostAndIsNamed) {
   EXPECT_EQ(title, QStringLiteral("Quick Connect"));
   EXPECT_EQ(focus, QStringLiteral("HostNameEdit"));
   EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1String("; ")).toStdString();
-  EXPECT_EQ(Joined(walk), Joined(Names({"HostNameEdit", "PortEdit", "EncryptionComboBox"})));
+  EXPECT_EQ(Joined(walk), Joined(Names({"HostNameEdit", "PortEdit", "ProtocolComboBox"})));
 }

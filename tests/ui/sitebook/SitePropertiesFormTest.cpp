@@ -2,14 +2,19 @@
 
 #include <QComboBox>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
 
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/SiteProperties.h"
+#include "ui/KeyboardChecks.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/sitebook/SitePropertiesForm.h"
 
@@ -74,6 +79,23 @@ TEST(SitePropertiesForm, AnonymousCoupling) {
   form.AnonymousLoginCheckBox->setChecked(false);
   EXPECT_TRUE(form.UserNameEdit->text().isEmpty());
   EXPECT_TRUE(form.PasswordEdit->text().isEmpty());
+
+  // SSH has no anonymous login: the name is a user like any other, the e-mail address is
+  // never put in as its password, and a change of protocol leaves the login as typed.
+  TSiteProperties sftp;
+  sftp.Protocol = TRemoteProtocol::Sftp;
+  TSitePropertiesForm sftpForm(nullptr, &sftp);
+  sftpForm.UserNameEdit->setText(QStringLiteral("anonymous"));
+  EXPECT_FALSE(sftpForm.AnonymousLoginCheckBox->isChecked());
+  EXPECT_TRUE(sftpForm.PasswordEdit->text().isEmpty());
+  Q_EMIT sftpForm.ProtocolComboBox->activated(0);  // FTP
+  EXPECT_TRUE(sftpForm.AnonymousLoginCheckBox->isChecked());
+  EXPECT_TRUE(sftpForm.PasswordEdit->text().isEmpty());
+  sftpForm.PasswordEdit->setText(QStringLiteral("typed"));
+  Q_EMIT sftpForm.ProtocolComboBox->activated(3);  // SFTP
+  EXPECT_FALSE(sftpForm.AnonymousLoginCheckBox->isChecked());
+  EXPECT_EQ(sftpForm.UserNameEdit->text(), QStringLiteral("anonymous"));
+  EXPECT_EQ(sftpForm.PasswordEdit->text(), QStringLiteral("typed"));
 }
 
 TEST(SitePropertiesForm, OkCopiesEveryFieldAndCancelNothing) {
@@ -138,28 +160,119 @@ TEST(SitePropertiesForm, ServerTimeOffsetRoundTrip) {
   EXPECT_EQ(site.ServerTimeOffset, 150);
 }
 
-// The encryption choice: stored site value shown, implicit TLS moves the standard port to 990
-// and back, and OK stores the choice.
-TEST(SitePropertiesForm, EncryptionChoice) {
+// Every stored protocol and encryption is shown as one protocol choice (plain FTP's two
+// settings as its TLS box) and comes back unchanged through OK.
+TEST(SitePropertiesForm, ProtocolChoiceShowsAndKeepsEveryStoredValue) {
+  const struct {
+    TRemoteProtocol protocol;
+    qint32 encryption;
+    const char* shown;
+    bool tlsChecked, tlsEnabled;
+  } cases[] = {
+      {TRemoteProtocol::Ftp, ftpEncryptionIfAvailable, "FTP", true, true},
+      {TRemoteProtocol::Ftp, ftpEncryptionNone, "FTP", false, true},
+      {TRemoteProtocol::Ftp, ftpEncryptionExplicit, "FTP over TLS (explicit)", true, false},
+      {TRemoteProtocol::Ftp, ftpEncryptionImplicit, "FTP over TLS (implicit)", true, false},
+      {TRemoteProtocol::Sftp, ftpEncryptionNone, "SFTP", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TSiteProperties site;
+    site.HostName = QStringLiteral("h.example.com");
+    site.Protocol = c.protocol;
+    site.Encryption = c.encryption;
+    TSitePropertiesForm form(nullptr, &site);
+    EXPECT_EQ(form.ProtocolComboBox->currentText(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(form.TlsIfOfferedCheckBox->isChecked(), c.tlsChecked);
+    EXPECT_EQ(form.TlsIfOfferedCheckBox->isEnabled(), c.tlsEnabled);
+    EXPECT_EQ(form.PassiveModeCheckBox->isEnabled(), c.protocol == TRemoteProtocol::Ftp);
+    site.Protocol = TRemoteProtocol::Ftp;
+    site.Encryption = -1;
+    form.NameEdit->setText(QStringLiteral("Site"));
+    form.OkButton->click();
+    ASSERT_EQ(form.result(), TSitePropertiesForm::mrOk);
+    EXPECT_EQ(site.Protocol, c.protocol);
+    // An SFTP site keeps the FTP encryption it had.
+    EXPECT_EQ(site.Encryption, c.protocol == TRemoteProtocol::Sftp ? -1 : c.encryption);
+  }
+}
+
+// Driven as a user would, with the keys on the widget that has the focus: each protocol
+// brings its port when the port was the previous one's, and SFTP disables what it does not
+// use, saying why.
+TEST(SitePropertiesForm, ChoosingSftpMovesTheUsualPortAndDisablesFtpOnlyFields) {
   TSiteProperties site;
   site.HostName = QStringLiteral("h.example.com");
-  site.Encryption = 1;
   TSitePropertiesForm form(nullptr, &site);
-  ASSERT_EQ(form.EncryptionComboBox->count(), 4);
-  EXPECT_EQ(form.EncryptionComboBox->currentText(), QStringLiteral("Require explicit TLS"));
-  EXPECT_EQ(form.EncryptionComboBox->itemText(3), QStringLiteral("Plain FTP (insecure)"));
-  Q_EMIT form.EncryptionComboBox->activated(2);
-  EXPECT_EQ(form.PortEdit->text(), QStringLiteral("990"));
-  Q_EMIT form.EncryptionComboBox->activated(0);
-  EXPECT_EQ(form.PortEdit->text(), QStringLiteral("21"));
-  form.PortEdit->setText(QStringLiteral("2121"));
-  form.EncryptionComboBox->setCurrentIndex(2);
-  Q_EMIT form.EncryptionComboBox->activated(2);
-  EXPECT_EQ(form.PortEdit->text(), QStringLiteral("2121"));
   form.NameEdit->setText(QStringLiteral("Site"));
+  form.PageControl->setCurrentWidget(form.LoginSheet);
+  ASSERT_TRUE(ShowActive(&form));
+  const QString offsetHint = form.ServerTimeOffsetSpinBox->toolTip();
+  const auto choose = [&form](Qt::Key key) {
+    form.PortEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(FocusStopName(QApplication::focusWidget()), QStringLiteral("ProtocolComboBox"));
+    QTest::keyClick(QApplication::focusWidget(), key);
+  };
+  QWidget* const ftpOnly[] = {form.AnonymousLoginCheckBox, form.PassiveModeCheckBox,
+                              form.TransferTypeRadioGroup, form.ListOptionEdit};
+  const struct {
+    const char* what;
+    Qt::Key key;
+    const char* portBefore;
+    const char* shown;
+    const char* port;
+  } steps[] = {
+      {"FTP to SFTP", Qt::Key_End, "21", "SFTP", "22"},
+      {"SFTP back to FTP", Qt::Key_Home, "22", "FTP", "21"},
+      {"FTP to explicit TLS", Qt::Key_Down, "21", "FTP over TLS (explicit)", "21"},
+      {"explicit to implicit TLS", Qt::Key_Down, "21", "FTP over TLS (implicit)", "990"},
+      {"implicit TLS to SFTP", Qt::Key_Down, "990", "SFTP", "22"},
+      {"a port of the user's stays", Qt::Key_Home, "2222", "FTP", "2222"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    form.PortEdit->setText(QString::fromUtf8(step.portBefore));
+    ASSERT_NO_FATAL_FAILURE(choose(step.key));
+    EXPECT_EQ(form.ProtocolComboBox->currentText(), QString::fromUtf8(step.shown));
+    EXPECT_EQ(form.PortEdit->text(), QString::fromUtf8(step.port));
+    const bool sftp = form.ProtocolComboBox->currentText() == QLatin1String("SFTP");
+    for (QWidget* field : ftpOnly) {
+      SCOPED_TRACE(field->objectName().toStdString());
+      EXPECT_EQ(field->isEnabled(), !sftp);
+      EXPECT_EQ(field->toolTip().startsWith(QLatin1String("SFTP ")), sftp)
+          << field->toolTip().toStdString();
+      EXPECT_EQ(field->accessibleDescription(), sftp ? field->toolTip() : QString());
+    }
+    // What both protocols use stays as it was.
+    EXPECT_TRUE(form.ServerTimeOffsetSpinBox->isEnabled());
+    EXPECT_EQ(form.ServerTimeOffsetSpinBox->toolTip(), offsetHint);
+  }
+
+  // Plain FTP: the TLS box is a stop of its own; Space unchecks it, and another protocol in
+  // between does not lose that.
+  form.ProtocolComboBox->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(FocusStopName(QApplication::focusWidget()), QStringLiteral("TlsIfOfferedCheckBox"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_FALSE(form.TlsIfOfferedCheckBox->isChecked());
+  ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_Down));
+  EXPECT_TRUE(form.TlsIfOfferedCheckBox->isChecked());
+  EXPECT_FALSE(form.TlsIfOfferedCheckBox->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_Home));
+  EXPECT_FALSE(form.TlsIfOfferedCheckBox->isChecked());
+  form.OkButton->click();
+  EXPECT_EQ(site.Protocol, TRemoteProtocol::Ftp);
+  EXPECT_EQ(site.Encryption, ftpEncryptionNone);
+  EXPECT_EQ(site.Port, 2222);
+
+  ASSERT_TRUE(ShowActive(&form));
+  form.PortEdit->setText(QStringLiteral("21"));
+  ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_End));
   form.ConnectButton->click();
-  EXPECT_EQ(site.Encryption, 2);
-  EXPECT_EQ(site.Port, 2121);
+  EXPECT_EQ(form.result(), TSitePropertiesForm::mrYes);
+  EXPECT_EQ(site.Protocol, TRemoteProtocol::Sftp);
+  EXPECT_EQ(site.Port, 22);
 }
 
 TEST(SitePropertiesForm, NamesWithBackslashOrOnlyBlanksAreRefused) {
