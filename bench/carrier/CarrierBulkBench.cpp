@@ -98,10 +98,10 @@ std::vector<std::unique_ptr<TFTPCarryItem>> WalkItems(int n) {
     item->FileName = QStringLiteral("photo-archive-%1.%2")
                          .arg(i, 5, 10, QLatin1Char('0'))
                          .arg(QLatin1String(kSuffixes[i % 7]));
-    item->SrcHostName = QStringLiteral("ftp.example.org");
-    item->SrcPort = QStringLiteral("21");
-    item->SrcUserName = QStringLiteral("alice");
-    item->SrcSiteKey = QStringLiteral("Software/Vornalo/Explorer/Sites/Example");
+    item->Source.Host = QStringLiteral("ftp.example.org");
+    item->Source.Port = QStringLiteral("21");
+    item->Source.User = QStringLiteral("alice");
+    item->Source.SiteKey = QStringLiteral("Software/Vornalo/Explorer/Sites/Example");
     item->SrcPath = QStringLiteral("/pub/archive/folder-%1/").arg(i % 20);
     item->DestPath = QStringLiteral("/home/alice/Downloads/archive/folder-%1/").arg(i % 20);
     item->SrcTransferType = ftpTypeBinary;
@@ -273,7 +273,7 @@ Run OneRun(int n) {
   auto folder = std::make_unique<TFTPCarryItem>();
   folder->IsFolder = 1;
   folder->FileName = QStringLiteral("archive");
-  folder->SrcHostName = QStringLiteral("ftp.example.org");
+  folder->Source.Host = QStringLiteral("ftp.example.org");
   folder->SrcPath = QStringLiteral("/pub/");
   folder->DestPath = QStringLiteral("/home/alice/Downloads/");
   form->AddItem(std::move(folder));

@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
   item->IsFolder = 1;
   item->Direction = carryDownload;
   item->FileName = remote.fileName();
-  item->SrcHostName = QStringLiteral("127.0.0.1");
-  item->SrcPort = args[1];
-  item->SrcUserName = args[2];
-  item->SrcPassword = args[3];
+  item->Source.Host = QStringLiteral("127.0.0.1");
+  item->Source.Port = args[1];
+  item->Source.User = args[2];
+  item->Source.Password = args[3];
   item->SrcPath = remote.path();
   item->DestPath = QDir(args[5]).absolutePath() + QDir::separator();
   item->SrcTransferType = ftpTypeBinary;

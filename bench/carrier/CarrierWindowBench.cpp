@@ -40,7 +40,7 @@ class InstantCarrier : public ICarrier {
 std::unique_ptr<TFTPCarryItem> Item(int i) {
   auto item = std::make_unique<TFTPCarryItem>();
   item->FileName = QStringLiteral("file-%1.bin").arg(i);
-  item->SrcHostName = QStringLiteral("ftp.example.com");
+  item->Source.Host = QStringLiteral("ftp.example.com");
   item->SrcPath = QStringLiteral("/pub/");
   item->DestPath = QStringLiteral("/tmp/down/");
   item->FileSize = 100;

@@ -638,3 +638,19 @@ TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAs
   if (arguments.IfExists) return *arguments.IfExists;
   return canAsk ? TTargetExistsChoice::Ask : TTargetExistsChoice::Fail;
 }
+
+TProxySettings CliProxy(const TCliArguments& arguments) {
+  TProxySettings proxy;
+  if (!arguments.FtpProxyHost.isEmpty()) {
+    proxy.Type = ftpProxy;
+    proxy.Host = arguments.FtpProxyHost;
+    proxy.Port = arguments.FtpProxyPort;
+  } else if (arguments.Socks != ftpDirect) {
+    proxy.Type = arguments.Socks;
+    proxy.Host = arguments.SocksHost;
+    proxy.Port = arguments.SocksPort;
+    proxy.User = arguments.SocksUser;
+    proxy.Password = arguments.SocksPassword;
+  }
+  return proxy;
+}

@@ -8,6 +8,7 @@
 #include "core/common/TargetExists.h"
 #include "core/ftp/FtpTypes.h"
 #include "core/ftp/FtpUrl.h"
+#include "core/session/ServerEndpoint.h"
 
 // How much goes to standard error besides errors: quiet nothing, normal the engine's error
 // lines (and on a terminal its short messages and the progress bar), verbose the whole
@@ -107,3 +108,6 @@ bool UseColor(TCliColor choice, bool terminal, const QString& noColor);
 // The target-exists choice in force: the option's, or Ask when someone can be asked at a
 // terminal and Fail when not.
 TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAsk);
+
+// The way to the server the options chose: --ftp-proxy, a SOCKS option, or direct.
+TProxySettings CliProxy(const TCliArguments& arguments);

@@ -22,8 +22,8 @@
 #include "core/common/ControlChars.h"
 #include "core/common/NameGlob.h"
 #include "core/common/SafeLocalName.h"
+#include "core/ftp/CertificateInfo.h"
 #include "core/ftp/FTPListItems.h"
-#include "core/ftp/FtpClientEx.h"
 #include "core/settings/GlobalOptions.h"
 
 namespace {
@@ -124,11 +124,11 @@ bool TCliRunner::ChooseLogin() {
   };
   const QString fromNetrc = QStringLiteral("the password from %1").arg(m_netrc.Path());
   QString source;
-  c.UserName = m_args.Url.User;
-  if (c.UserName.isEmpty()) {
+  c.Endpoint.User = m_args.Url.User;
+  if (c.Endpoint.User.isEmpty()) {
     // As curl -n: an address without a user takes netrc's login for the host.
     std::optional<TNetrcEntry> entry;
-    if (!netrc(c.HostName, QString(), entry)) return false;
+    if (!netrc(c.Endpoint.Host, QString(), entry)) return false;
     if (entry && !entry->Login.isEmpty()) {
       const QString kind = LineBreakKind(entry->Login);
       if (!kind.isEmpty()) {
@@ -136,28 +136,28 @@ bool TCliRunner::ChooseLogin() {
                         .arg(m_netrc.Path(), kind));
         return false;
       }
-      c.UserName = entry->Login;
-      c.Password = entry->Password;
+      c.Endpoint.User = entry->Login;
+      c.Endpoint.Password = entry->Password;
       source = fromNetrc;
     } else {
-      c.UserName = QStringLiteral("anonymous");
-      c.Password = GlobalOptions().Email;
+      c.Endpoint.User = QStringLiteral("anonymous");
+      c.Endpoint.Password = GlobalOptions().Email;
       m_anonymous = true;
       source = QStringLiteral("the options' e-mail address");
     }
   } else {
     // The environment is an explicit override of a saved site's password, and both of netrc.
-    c.Password = qEnvironmentVariable("VORNALO_PASSWORD");
+    c.Endpoint.Password = qEnvironmentVariable("VORNALO_PASSWORD");
     source = QStringLiteral("VORNALO_PASSWORD");
-    if (c.Password.isEmpty() && !m_args.SitePassword.isEmpty()) {
-      c.Password = m_args.SitePassword;
+    if (c.Endpoint.Password.isEmpty() && !m_args.SitePassword.isEmpty()) {
+      c.Endpoint.Password = m_args.SitePassword;
       source = QStringLiteral("the site's password");
     }
-    if (c.Password.isEmpty()) {
+    if (c.Endpoint.Password.isEmpty()) {
       std::optional<TNetrcEntry> entry;
-      if (!netrc(c.HostName, c.UserName, entry)) return false;
+      if (!netrc(c.Endpoint.Host, c.Endpoint.User, entry)) return false;
       if (entry) {
-        c.Password = entry->Password;
+        c.Endpoint.Password = entry->Password;
         source = fromNetrc;
       }
     }
@@ -170,7 +170,7 @@ bool TCliRunner::ChooseLogin() {
                             std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const auto& line) {
                               return copiesWithUser(line.Command);
                             });
-  QString problem = SecretProblem(source, c.Password);
+  QString problem = SecretProblem(source, c.Endpoint.Password);
   if (problem.isEmpty() && destPassword) {
     problem = SecretProblem(QStringLiteral("VORNALO_DEST_PASSWORD"),
                             qEnvironmentVariable("VORNALO_DEST_PASSWORD"));
@@ -255,11 +255,11 @@ quint8 TCliRunner::Call(void (TThreadedFTPClient::*request)(),
 
 int TCliRunner::Run() {
   TThreadedFTPClient& c = *m_client;
-  c.HostName = m_args.Url.Host;
-  c.Port = m_args.Url.Port;
+  c.Endpoint.Host = m_args.Url.Host;
+  c.Endpoint.Port = m_args.Url.Port;
   if (!ChooseLogin()) return 1;
   c.InitialFolder = m_args.Url.Folder;
-  c.PassiveMode = !m_args.Active;
+  c.Endpoint.PassiveMode = !m_args.Active;
   c.TransferType = m_args.Type;
   const TTargetExistsChoice ifExists = EffectiveIfExists(m_args, TTerminalOutput::CanAsk());
   m_prompt = std::make_unique<TTargetExistsPrompt>(ifExists, m_interruptFd, m_out);
@@ -276,8 +276,9 @@ int TCliRunner::Run() {
   c.MaxListingMiB = GlobalOptions().MaxListingMiB;
   c.VerifyHashes = m_args.Verify || GlobalOptions().VerifyHashes;
   c.ASCIIExts = GlobalOptions().ASCIIExts();
-  c.LsOption = QStringLiteral("-a");
-  c.Encryption = m_args.NoTls ? ftpEncryptionNone : m_args.Url.Encryption;
+  c.Endpoint.LsOption = QStringLiteral("-a");
+  c.Endpoint.Encryption = m_args.NoTls ? ftpEncryptionNone : m_args.Url.Encryption;
+  c.Endpoint.Proxy = CliProxy(m_args);
   c.TrustedFingerprints = m_args.TrustFingerprints;
   c.OnCertificateQuestion = [this](TThreadedFTPClient*, const TCertificateInfo& info,
                                    TCertificateAnswer& answer) {
@@ -297,19 +298,16 @@ int TCliRunner::Run() {
   c.OnDisplay = [this](TThreadedFTPClient*, const QString& line) { m_out.LogLine(line); };
   c.OnTransferStatus = [this](TThreadedFTPClient* client, qint64 position, qint64 transfered,
                               double elapsed) {
-    // Inside the hand-over: the worker waits, its engine may be read.
-    if (const TFtpClientEx* engine = client->Engine()) {
-      m_currentRemote = engine->HostFileName;
-      m_currentLocal = engine->LocalFileName();
-    }
+    m_currentRemote = client->CurrentRemoteFile();
+    m_currentLocal = client->CurrentLocalFile();
     m_out.Progress(m_currentRemote, position, transfered, elapsed, client->FileSize);
   };
   c.OnAuthenticate = [this](TThreadedFTPClient* client, TFTPAuthenticate kind, QString& need,
                             bool& cancel) {
-    const QString prompt =
-        kind == ftpAuthUserName
-            ? QStringLiteral("User name for %1: ").arg(client->HostName)
-            : QStringLiteral("Password for %1@%2: ").arg(client->UserName, client->HostName);
+    const QString prompt = kind == ftpAuthUserName
+                               ? QStringLiteral("User name for %1: ").arg(client->Endpoint.Host)
+                               : QStringLiteral("Password for %1@%2: ")
+                                     .arg(client->Endpoint.User, client->Endpoint.Host);
     need = TTerminalOutput::ReadSecret(prompt, m_interruptFd);
     const QString what = LineBreakKind(need);
     const QString problem =
@@ -330,37 +328,25 @@ int TCliRunner::Run() {
                        std::any_of(m_lines.cbegin(), m_lines.cend(), [](const TCliBatchLine& line) {
                          return line.Command.Command == QLatin1String("mirror");
                        });
-  if ((m_args.Parallel > 0 || mirrors) && !m_anonymous && c.Password.isEmpty()) {
-    c.Password = TTerminalOutput::ReadSecret(
-        QStringLiteral("Password for %1@%2: ").arg(c.UserName, c.HostName), m_interruptFd);
-    const QString problem = SecretProblem(QStringLiteral("the prompt"), c.Password);
+  if ((m_args.Parallel > 0 || mirrors) && !m_anonymous && c.Endpoint.Password.isEmpty()) {
+    c.Endpoint.Password = TTerminalOutput::ReadSecret(
+        QStringLiteral("Password for %1@%2: ").arg(c.Endpoint.User, c.Endpoint.Host),
+        m_interruptFd);
+    const QString problem = SecretProblem(QStringLiteral("the prompt"), c.Endpoint.Password);
     if (!problem.isEmpty()) {
       m_out.Error(problem);
       return 1;
     }
   }
-  m_activity = QStringLiteral("logging in to %1").arg(c.HostName);
+  m_activity = QStringLiteral("logging in to %1").arg(c.Endpoint.Host);
   // Seconds are all some file systems keep.
   m_started = QDateTime::currentDateTimeUtc().addSecs(-2);
   c.StartThread();
 
-  TFtpClientEx* engine = c.Engine();
-  if (!m_args.FtpProxyHost.isEmpty()) {
-    engine->SetConnectionType(ftpProxy);
-    engine->ProxyServer = m_args.FtpProxyHost;
-    engine->ProxyPort = m_args.FtpProxyPort;
-  } else if (m_args.Socks != ftpDirect) {
-    engine->SetConnectionType(m_args.Socks);
-    engine->SetSocksServer(m_args.SocksHost);
-    engine->SetSocksPort(m_args.SocksPort);
-    engine->SetSocksUserCode(m_args.SocksUser);
-    engine->SetSocksPassword(m_args.SocksPassword);
-  }
-
   const quint8 login = Call(&TThreadedFTPClient::Connect);
   if (login != ftpResultOk) {
     if (m_interrupted) return Finish(2);
-    m_out.Error(QStringLiteral("cannot log in to %1: %2").arg(c.HostName, c.LastError));
+    m_out.Error(QStringLiteral("cannot log in to %1: %2").arg(c.Endpoint.Host, c.LastError));
     // Bad input, not a cancel.
     return Finish(m_loginRefused ? 1 : login);
   }
@@ -690,18 +676,12 @@ int TCliRunner::Put() {
       item->IsFolder = info.isDir() ? 1 : 0;
       item->FileName = info.fileName();
       item->SrcPath = QDir::toNativeSeparators(info.absolutePath()) + QDir::separator();
-      item->DestHostName = c.HostName;
-      item->DestPort = c.Port;
-      item->DestUserName = c.UserName;
-      item->DestPassword = c.Password;
+      item->Destination = c.Endpoint;
       item->DestPath =
           remoteDir.endsWith(QLatin1Char('/')) ? remoteDir : remoteDir + QLatin1Char('/');
-      item->DestLsOption = c.LsOption;
       item->DestTransferType = c.TransferType;
-      item->DestEncryption = static_cast<quint8>(c.Encryption);
       item->ResumeTransfer = c.ResumeTransfer;
       item->IfExists = static_cast<quint8>(c.IfExists);
-      item->PassiveMode = c.PassiveMode;
       item->FileSize = info.isDir() ? -1 : info.size();
       items.push_back(std::move(item));
       continue;
@@ -1032,9 +1012,7 @@ int TCliRunner::QuoteLine() {
   m_client->LocalFileName = m_args.Args.first();
   // The reply is the command's result: standard output, whatever the verbosity.
   QStringList reply;
-  const quint8 result = Call(&TThreadedFTPClient::Quote, [&] {
-    if (const TFtpClientEx* engine = m_client->Engine()) reply = engine->ReplyLines;
-  });
+  const quint8 result = Call(&TThreadedFTPClient::Quote, [&] { reply = m_client->LastReplyLines; });
   if (result != ftpResultAborted) {
     for (const QString& line : reply) Out() << EscapedControls(line) << '\n';
   }
@@ -1058,18 +1036,12 @@ std::unique_ptr<TFTPCarryItem> TCliRunner::SourceItem(const QString& remotePath,
   auto item = std::make_unique<TFTPCarryItem>();
   item->IsFolder = folder ? 1 : 0;
   item->FileName = RemoteBaseName(remotePath);
-  item->SrcHostName = c.HostName;
-  item->SrcPort = c.Port;
-  item->SrcUserName = c.UserName;
-  item->SrcPassword = c.Password;
+  item->Source = c.Endpoint;
   const QString parent = RemoteParent(remotePath);
   item->SrcPath = parent.endsWith(QLatin1Char('/')) ? parent : parent + QLatin1Char('/');
-  item->SrcLsOption = c.LsOption;
   item->SrcTransferType = c.TransferType;
-  item->SrcEncryption = static_cast<quint8>(c.Encryption);
   item->ResumeTransfer = c.ResumeTransfer;
   item->IfExists = static_cast<quint8>(c.IfExists);
-  item->PassiveMode = c.PassiveMode;
   return item;
 }
 
@@ -1129,20 +1101,23 @@ int TCliRunner::Copy() {
   QStringList paths;
   if (const int expanded = ExpandRemote(m_args.Args.mid(0, m_args.Args.size() - 1), paths))
     return expanded;
+  // The second server is reached the way the first is (proxy, passive mode, listing option).
+  TServerEndpoint destination = c.Endpoint;
+  destination.Host = dest.Host;
+  destination.Port = dest.Port;
+  destination.User = destUser;
+  destination.Password = destPassword;
+  destination.SiteKey.clear();
+  destination.Encryption = m_args.NoTls ? ftpEncryptionNone : dest.Encryption;
   std::vector<std::unique_ptr<TFTPCarryItem>> items;
   for (const QString& path : paths) {
     const std::optional<bool> folder = IsRemoteFolder(path);
     if (!folder) return 2;
     auto item = SourceItem(path, *folder);
     item->Direction = carryServerToServer;
-    item->DestHostName = dest.Host;
-    item->DestPort = dest.Port;
-    item->DestUserName = destUser;
-    item->DestPassword = destPassword;
+    item->Destination = destination;
     item->DestPath = destFolder;
-    item->DestLsOption = c.LsOption;
     item->DestTransferType = c.TransferType;
-    item->DestEncryption = static_cast<quint8>(m_args.NoTls ? ftpEncryptionNone : dest.Encryption);
     items.push_back(std::move(item));
   }
   return RunQueue(std::move(items));
@@ -1172,8 +1147,8 @@ int TCliRunner::Mirror() {
     m_client->LocalFileName = QStringLiteral("MDTM ") + path;
     QString reply;
     const quint8 result = Call(&TThreadedFTPClient::Quote, [&] {
-      if (const TFtpClientEx* engine = m_client->Engine())
-        reply = engine->ReplyLines.isEmpty() ? QString() : engine->ReplyLines.last();
+      const QStringList& lines = m_client->LastReplyLines;
+      reply = lines.isEmpty() ? QString() : lines.last();
     });
     const QDateTime time = result == ftpResultOk ? ParseMdtmResult(reply) : QDateTime();
     return time.isValid() ? time.toSecsSinceEpoch() : -1;
@@ -1196,15 +1171,9 @@ int TCliRunner::Mirror() {
       item->Direction = carryUpload;
       item->FileName = file.Source.Name;
       item->SrcPath = file.LocalFolder;
-      item->DestHostName = c.HostName;
-      item->DestPort = c.Port;
-      item->DestUserName = c.UserName;
-      item->DestPassword = c.Password;
+      item->Destination = c.Endpoint;
       item->DestPath = file.RemoteFolder;
-      item->DestLsOption = c.LsOption;
       item->DestTransferType = c.TransferType;
-      item->DestEncryption = static_cast<quint8>(c.Encryption);
-      item->PassiveMode = c.PassiveMode;
     } else {
       item = SourceItem(file.RemoteFolder + file.Source.Name, false);
       item->Direction = carryDownload;

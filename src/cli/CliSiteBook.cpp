@@ -9,7 +9,9 @@
 #include "core/common/ControlChars.h"
 #include "core/ftp/FtpUrl.h"
 #include "core/session/ServerUrl.h"
+#include "core/settings/GlobalOptions.h"
 #include "core/settings/RegistryPaths.h"
+#include "core/settings/SiteEndpoint.h"
 #include "core/settings/SitePasswords.h"
 
 namespace CliSiteBook {
@@ -180,18 +182,21 @@ QString StoredPassword(const TSiteProperties& site, QString* note) {
 bool ApplySite(RegistryStore& store, TCliArguments& args, QString* error, QString* note) {
   TSiteProperties site;
   if (!FindSite(store, args.Site, site, error)) return false;
+  // The way there stays the command line's own (--ftp-proxy, --socks5): the options' proxy
+  // is the windows'.
+  const TServerEndpoint endpoint = SiteEndpoint(site, GlobalOptions());
   args.Url = TFtpUrl();
-  args.Url.Host = site.HostName;
-  args.Url.Port = QString::number(site.Port);
+  args.Url.Host = endpoint.Host;
+  args.Url.Port = endpoint.Port;
   const QString password =
       qEnvironmentVariableIsEmpty("VORNALO_PASSWORD") ? StoredPassword(site, note) : site.Password;
   // An anonymous site without a password logs in as the address form does: with the e-mail.
   args.Url.User =
-      site.UserName == QLatin1String("anonymous") && password.isEmpty() ? QString() : site.UserName;
-  args.Url.Encryption = static_cast<TFtpEncryption>(site.Encryption);
+      endpoint.User == QLatin1String("anonymous") && password.isEmpty() ? QString() : endpoint.User;
+  args.Url.Encryption = endpoint.Encryption;
   args.Url.Folder = site.InitialFolder;
   args.ServerTimeOffset = site.ServerTimeOffset;
-  if (!site.PassiveMode) args.Active = true;
+  if (!endpoint.PassiveMode) args.Active = true;
   // The site asks for TLS: a plain connection would send its password in the clear.
   if (args.NoTls && args.Url.Encryption != ftpEncryptionIfAvailable &&
       args.Url.Encryption != ftpEncryptionNone) {

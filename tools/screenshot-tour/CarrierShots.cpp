@@ -86,10 +86,10 @@ std::unique_ptr<TFTPCarryItem> Download(const QString& host, quint16 port, const
   auto item = std::make_unique<TFTPCarryItem>();
   item->Direction = carryDownload;
   item->FileName = name;
-  item->SrcHostName = host;
-  item->SrcPort = QString::number(port);
-  item->SrcUserName = user;
-  item->SrcPassword = password;
+  item->Source.Host = host;
+  item->Source.Port = QString::number(port);
+  item->Source.User = user;
+  item->Source.Password = password;
   item->SrcPath = path;
   item->SrcTransferType = ftpTypeBinary;
   item->DestPath = folder;

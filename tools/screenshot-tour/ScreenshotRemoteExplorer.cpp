@@ -100,8 +100,8 @@ void ShootDropHighlight(const TScreenshotContext& c, QPointer<TRemoteExpForm> fo
   }
   if (row < 0) return CloseExplorer(c, form, next);
   auto payload = std::make_shared<TFTPFileDataObject>();
-  payload->HostName = QStringLiteral("mirror.example.org");
-  payload->Port = QStringLiteral("21");
+  payload->Source.Host = QStringLiteral("mirror.example.org");
+  payload->Source.Port = QStringLiteral("21");
   payload->SourceFolder = QStringLiteral("/pub/");
   TFTPListItem entry;
   entry.Name = QStringLiteral("banner.png");

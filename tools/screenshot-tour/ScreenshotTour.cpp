@@ -156,10 +156,10 @@ void ShootOnlineEditor(const TScreenshotContext& c, std::function<void()> next) 
     return;
   }
   auto record = std::make_unique<TRemoteEditFile>();
-  record->HostName = c.ServerHost.isEmpty() ? QStringLiteral("127.0.0.1") : c.ServerHost;
-  record->Port = QString::number(c.ServerPort == 0 ? 21 : c.ServerPort);
-  record->UserName = c.ServerUser;
-  record->Password = c.ServerPassword;
+  record->Endpoint.Host = c.ServerHost.isEmpty() ? QStringLiteral("127.0.0.1") : c.ServerHost;
+  record->Endpoint.Port = QString::number(c.ServerPort == 0 ? 21 : c.ServerPort);
+  record->Endpoint.User = c.ServerUser;
+  record->Endpoint.Password = c.ServerPassword;
   record->HostDirName = QStringLiteral("/www/");
   record->FileName = QStringLiteral("main.cpp");
   record->LocalFileName = dir->filePath(QStringLiteral("edt-main.cpp"));

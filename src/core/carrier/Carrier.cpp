@@ -27,51 +27,48 @@ QString Server(const QString& host, const QString& port) {
 
 }  // namespace
 
-QString CarrierLoginKey(const QString& host, const QString& port, const QString& user,
-                        const QString& password) {
+QString CarrierLoginKey(const TServerEndpoint& endpoint) {
   QString key;
-  for (const QString& part : {Server(host, port), user, password})
+  for (const QString& part :
+       {Server(endpoint.Host, endpoint.EffectivePort()), endpoint.User, endpoint.Password})
     key += QString::number(part.size()) + QLatin1Char(':') + part;
   return key;
 }
 
 QStringList CarrierLoginKeys(const TFTPCarryItem& item) {
   QStringList keys;
-  if (UsesSource(item))
-    keys << CarrierLoginKey(item.SrcHostName, item.SrcPort, item.SrcUserName, item.SrcPassword);
-  if (UsesDestination(item)) {
-    keys << CarrierLoginKey(item.DestHostName, item.DestPort, item.DestUserName, item.DestPassword);
-  }
+  if (UsesSource(item)) keys << CarrierLoginKey(item.Source);
+  if (UsesDestination(item)) keys << CarrierLoginKey(item.Destination);
   return keys;
 }
 
-QString CarrierSessionKey(const TFTPCarryItem& item, const TCarrierConnection& connection) {
-  QStringList parts;
-  const auto side = [&parts](const QString& host, const QString& port, const QString& user,
-                             const QString& password) {
-    parts << Server(host, port) << user << password;
-  };
-  if (UsesSource(item)) {
-    parts << QStringLiteral("src");
-    side(item.SrcHostName, item.SrcPort, item.SrcUserName, item.SrcPassword);
-  }
-  if (UsesDestination(item)) {
-    parts << QStringLiteral("dest");
-    side(item.DestHostName, item.DestPort, item.DestUserName, item.DestPassword);
-  }
-  parts << (item.PassiveMode ? QStringLiteral("pasv") : QStringLiteral("port"));
-  parts << QString::number(item.SrcEncryption) + QLatin1Char('/') +
-               QString::number(item.DestEncryption);
-  if (connection.Enabled) parts << QStringLiteral("proxy") << connection.Server << connection.Port;
-  // Each part with its length first, so no choice of texts makes two logins look alike.
-  QString key;
-  for (const QString& part : parts) key += QString::number(part.size()) + QLatin1Char(':') + part;
-  return key;
+TServerEndpoint CarrierEndpoint(const TServerEndpoint& side, const TCarrierConnection& connection) {
+  TServerEndpoint endpoint = side;
+  if (endpoint.Proxy.Type == ftpDirect && endpoint.Protocol == TRemoteProtocol::Ftp)
+    endpoint.Proxy = connection.Proxy;
+  return endpoint;
+}
+
+bool TCarrierLogins::SameLogins(const TCarrierLogins& other) const {
+  // Passive mode and the listing option are set per request on a logged-in connection.
+  return UsesSource == other.UsesSource && UsesDestination == other.UsesDestination &&
+         (!UsesSource || Source.SameLogin(other.Source)) &&
+         (!UsesDestination || Destination.SameLogin(other.Destination));
+}
+
+TCarrierLogins CarrierLoginsOf(const TFTPCarryItem& item, const TCarrierConnection& connection) {
+  TCarrierLogins logins;
+  logins.UsesSource = UsesSource(item);
+  logins.UsesDestination = UsesDestination(item);
+  if (logins.UsesSource) logins.Source = CarrierEndpoint(item.Source, connection);
+  if (logins.UsesDestination) logins.Destination = CarrierEndpoint(item.Destination, connection);
+  return logins;
 }
 
 QStringList CarrierServers(const TFTPCarryItem& item) {
   QStringList servers;
-  if (UsesSource(item)) servers << Server(item.SrcHostName, item.SrcPort);
-  if (UsesDestination(item)) servers << Server(item.DestHostName, item.DestPort);
+  if (UsesSource(item)) servers << Server(item.Source.Host, item.Source.EffectivePort());
+  if (UsesDestination(item))
+    servers << Server(item.Destination.Host, item.Destination.EffectivePort());
   return servers;
 }

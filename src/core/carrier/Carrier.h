@@ -24,9 +24,8 @@ TCarryRequest CarryRequestFor(const TFTPCarryItem& item);
 
 // How carriers reach servers: the FTP proxy and the inactivity limit of the options.
 struct TCarrierConnection {
-  bool Enabled = false;  // connect through the FTP proxy
-  QString Server;
-  QString Port;               // decimal text
+  // The way to FTP servers the queue's options give (the stored queue keeps none per item).
+  TProxySettings Proxy;
   int Timeout = 30;           // seconds without a byte from a server; 0 waits without limit
   bool VerifyHashes = false;  // checksum check of binary transfers where the server offers one
   int MaxListingMiB = 512;    // a larger folder listing fails instead of taking the memory
@@ -34,15 +33,26 @@ struct TCarrierConnection {
   std::shared_ptr<TRateLimiter> SpeedLimit;
 };
 
-// Everything that makes the logins of the item's carrier: host, port, user and password of
-// each side it connects to, passive mode and the way to the servers. Carriers with equal keys
-// may take over each other's logged-in connections.
-QString CarrierSessionKey(const TFTPCarryItem& item, const TCarrierConnection& connection);
+// The endpoint a carrier connects to for one side of an item: the item's, through the
+// queue's proxy when the item names no way of its own (FTP servers only).
+TServerEndpoint CarrierEndpoint(const TServerEndpoint& side, const TCarrierConnection& connection);
+
+// The logins of an item's carrier: the endpoints of the sides it connects to (with the way
+// there). A carrier logged in for one may serve another whose endpoints are the same logins
+// (TServerEndpoint::SameLogin).
+struct TCarrierLogins {
+  bool UsesSource = false;
+  bool UsesDestination = false;
+  TServerEndpoint Source;
+  TServerEndpoint Destination;
+
+  bool SameLogins(const TCarrierLogins& other) const;
+};
+TCarrierLogins CarrierLoginsOf(const TFTPCarryItem& item, const TCarrierConnection& connection);
 // The servers ("host:port") the item's carrier connects to, one entry per connection.
 QStringList CarrierServers(const TFTPCarryItem& item);
 // One side's login: server, user and password.
-QString CarrierLoginKey(const QString& host, const QString& port, const QString& user,
-                        const QString& password);
+QString CarrierLoginKey(const TServerEndpoint& endpoint);
 // The logins of the sides the item's carrier connects to.
 QStringList CarrierLoginKeys(const TFTPCarryItem& item);
 
@@ -70,7 +80,7 @@ class ICarrier {
   virtual std::vector<std::unique_ptr<TFTPCarryItem>> TakeExploredItems() = 0;
   // After a successful request: the carrier's connections are still logged in, so the queue
   // may keep it idle and Configure and Start it again for an item with the same logins
-  // (the same CarrierSessionKey). A carrier that carries once keeps the default.
+  // (CarrierLogins that are SameLogins). A carrier that carries once keeps the default.
   virtual bool Reusable() const { return false; }
   // After a failed request: the login (CarrierLoginKey) a server rejected for good (a wrong
   // password), so that the queue sends it no more; empty when none was.

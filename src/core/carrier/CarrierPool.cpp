@@ -21,9 +21,9 @@ void TCarrierPool::SetIdleTimeout(int ms) {
   Expire();
 }
 
-std::unique_ptr<ICarrier> TCarrierPool::Take(const QString& key) {
+std::unique_ptr<ICarrier> TCarrierPool::Take(const TCarrierLogins& logins) {
   for (auto it = m_idle.rbegin(); it != m_idle.rend(); ++it) {
-    if (it->Key != key) continue;
+    if (!it->Logins.SameLogins(logins)) continue;
     std::unique_ptr<ICarrier> carrier = std::move(it->Carrier);
     m_idle.erase(std::next(it).base());
     if (m_idle.empty()) m_timer.stop();
@@ -32,10 +32,10 @@ std::unique_ptr<ICarrier> TCarrierPool::Take(const QString& key) {
   return nullptr;
 }
 
-void TCarrierPool::Park(std::unique_ptr<ICarrier> carrier, const QString& key,
+void TCarrierPool::Park(std::unique_ptr<ICarrier> carrier, const TCarrierLogins& logins,
                         const QStringList& servers) {
   if (!carrier) return;
-  m_idle.push_back(TIdle{std::move(carrier), key, servers, m_clock.elapsed()});
+  m_idle.push_back(TIdle{std::move(carrier), logins, servers, m_clock.elapsed()});
   if (!m_timer.isActive()) {
     // Looked at a few times per idle period, so a session goes within a quarter of it.
     m_timer.start(std::clamp(m_idleTimeout / 4, 10, 1000));

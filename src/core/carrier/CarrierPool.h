@@ -10,10 +10,10 @@
 
 #include "core/carrier/Carrier.h"
 
-// Idle carriers that stay logged in for the next item with the same logins (the same
-// CarrierSessionKey), so a queue of many files from one server logs in once per carrier, not
-// once per file. A carrier idle longer than IdleTimeout is closed (QUIT); closing carriers
-// are kept until their worker has ended. Lives on the queue's thread.
+// Idle carriers that stay logged in for the next item with the same logins (endpoints that
+// are the same logins, TCarrierLogins::SameLogins), so a queue of many files from one server logs
+// in once per carrier, not once per file. A carrier idle longer than IdleTimeout is closed (QUIT);
+// closing carriers are kept until their worker has ended. Lives on the queue's thread.
 class TCarrierPool : public QObject {
  public:
   static constexpr int kDefaultIdleTimeoutMs = 30000;
@@ -25,10 +25,11 @@ class TCarrierPool : public QObject {
   int IdleTimeout() const { return m_idleTimeout; }
   void SetIdleTimeout(int ms);
 
-  // The most recently parked carrier with this key, or null.
-  std::unique_ptr<ICarrier> Take(const QString& key);
+  // The most recently parked carrier logged in as `logins` asks, or null.
+  std::unique_ptr<ICarrier> Take(const TCarrierLogins& logins);
   // `servers` holds one entry per connection the carrier keeps (CarrierServers).
-  void Park(std::unique_ptr<ICarrier> carrier, const QString& key, const QStringList& servers);
+  void Park(std::unique_ptr<ICarrier> carrier, const TCarrierLogins& logins,
+            const QStringList& servers);
   // Stops the carrier and keeps it until its worker has ended.
   void Close(std::unique_ptr<ICarrier> carrier);
   // Idle connections to `server`.
@@ -41,7 +42,7 @@ class TCarrierPool : public QObject {
  private:
   struct TIdle {
     std::unique_ptr<ICarrier> Carrier;
-    QString Key;
+    TCarrierLogins Logins;
     QStringList Servers;
     qint64 Since = 0;  // ms on m_clock
   };

@@ -12,6 +12,7 @@
 #include "core/carrier/QueueStore.h"
 #include "core/common/CountText.h"
 #include "core/settings/GlobalOptions.h"
+#include "core/settings/SiteEndpoint.h"
 
 namespace {
 
@@ -150,11 +151,7 @@ void TCarrierQueue::RunQueue() {
 
 TCarrierConnection TCarrierQueue::Connection() const {
   TCarrierConnection proxy;
-  if (m_options.FTPProxyType != 0) {
-    proxy.Enabled = true;
-    proxy.Server = m_options.FTPProxyServer;
-    proxy.Port = QString::number(m_options.FTPProxyPort);
-  }
+  proxy.Proxy = OptionsProxy(m_options);
   proxy.Timeout = m_options.Timeout;
   proxy.VerifyHashes = m_options.VerifyHashes;
   proxy.MaxListingMiB = m_options.MaxListingMiB;
@@ -197,7 +194,7 @@ void TCarrierQueue::StartCarrier(std::unique_ptr<TFTPCarryItem> item) {
   ApplySpeedLimit();
   if (m_speedLimitTimer == 0) m_speedLimitTimer = startTimer(500);
   const TCarrierConnection proxy = Connection();
-  std::unique_ptr<ICarrier> carrier = m_pool.Take(CarrierSessionKey(*item, proxy));
+  std::unique_ptr<ICarrier> carrier = m_pool.Take(CarrierLoginsOf(*item, proxy));
   if (!carrier) {
     Fits(CarrierServers(*item), true);
     carrier = m_factory();
@@ -269,8 +266,8 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
         // What was found belongs to the folder's operation and follows its own choice.
         found->Operation = row.Item->Operation;
         found->IfExists = row.Item->IfExists;
-        found->SrcSiteKey = row.Item->SrcSiteKey;
-        found->DestSiteKey = row.Item->DestSiteKey;
+        found->Source.SiteKey = row.Item->Source.SiteKey;
+        found->Destination.SiteKey = row.Item->Destination.SiteKey;
         if (found->Refusal.isEmpty()) {
           m_queue.push_back(std::move(found));
         } else {
@@ -296,7 +293,7 @@ void TCarrierQueue::CarrierFinished(ICarrier* carrier, bool explored) {
     // its server stays within MaxCarrier connections (MaxCarrier may have been lowered).
     const QStringList servers = CarrierServers(item);
     if (Fits(servers, false)) {
-      m_pool.Park(std::move(row.Carrier), CarrierSessionKey(item, Connection()), servers);
+      m_pool.Park(std::move(row.Carrier), CarrierLoginsOf(item, Connection()), servers);
     } else {
       m_pool.Close(std::move(row.Carrier));
     }

@@ -40,57 +40,80 @@ enum TKey : int {
   keyKeepTime,
   keySourceTime,
   keySourceTimePrecision,
+  keyDestPassive,  // older records have keyPassive only, for both sides
   keyCount
 };
 
+// Each field reached through an accessor: most lie in the item, the connection fields in one
+// of its endpoints.
+template <typename T>
+using TAccess = T& (*)(TFTPCarryItem&);
+
 struct TextField {
   TKey Key;
-  QString TFTPCarryItem::*Field;
+  TAccess<QString> Field;
 };
 constexpr TextField kTexts[] = {
-    {keyFileName, &TFTPCarryItem::FileName},    {keySrcHost, &TFTPCarryItem::SrcHostName},
-    {keySrcPort, &TFTPCarryItem::SrcPort},      {keySrcUser, &TFTPCarryItem::SrcUserName},
-    {keySrcSite, &TFTPCarryItem::SrcSiteKey},   {keySrcPath, &TFTPCarryItem::SrcPath},
-    {keySrcLs, &TFTPCarryItem::SrcLsOption},    {keyDestHost, &TFTPCarryItem::DestHostName},
-    {keyDestPort, &TFTPCarryItem::DestPort},    {keyDestUser, &TFTPCarryItem::DestUserName},
-    {keyDestSite, &TFTPCarryItem::DestSiteKey}, {keyDestPath, &TFTPCarryItem::DestPath},
-    {keyDestLs, &TFTPCarryItem::DestLsOption},  {keyTypeName, &TFTPCarryItem::TypeName},
-    {keyRefusal, &TFTPCarryItem::Refusal},
+    {keyFileName, [](TFTPCarryItem& i) -> QString& { return i.FileName; }},
+    {keySrcHost, [](TFTPCarryItem& i) -> QString& { return i.Source.Host; }},
+    {keySrcPort, [](TFTPCarryItem& i) -> QString& { return i.Source.Port; }},
+    {keySrcUser, [](TFTPCarryItem& i) -> QString& { return i.Source.User; }},
+    {keySrcSite, [](TFTPCarryItem& i) -> QString& { return i.Source.SiteKey; }},
+    {keySrcPath, [](TFTPCarryItem& i) -> QString& { return i.SrcPath; }},
+    {keySrcLs, [](TFTPCarryItem& i) -> QString& { return i.Source.LsOption; }},
+    {keyDestHost, [](TFTPCarryItem& i) -> QString& { return i.Destination.Host; }},
+    {keyDestPort, [](TFTPCarryItem& i) -> QString& { return i.Destination.Port; }},
+    {keyDestUser, [](TFTPCarryItem& i) -> QString& { return i.Destination.User; }},
+    {keyDestSite, [](TFTPCarryItem& i) -> QString& { return i.Destination.SiteKey; }},
+    {keyDestPath, [](TFTPCarryItem& i) -> QString& { return i.DestPath; }},
+    {keyDestLs, [](TFTPCarryItem& i) -> QString& { return i.Destination.LsOption; }},
+    {keyTypeName, [](TFTPCarryItem& i) -> QString& { return i.TypeName; }},
+    {keyRefusal, [](TFTPCarryItem& i) -> QString& { return i.Refusal; }},
 };
 
 struct ByteField {
   TKey Key;
-  quint8 TFTPCarryItem::*Field;
+  TAccess<quint8> Field;
 };
 constexpr ByteField kBytes[] = {
-    {keyIsFolder, &TFTPCarryItem::IsFolder},
-    {keyDirection, &TFTPCarryItem::Direction},
-    {keySrcType, &TFTPCarryItem::SrcTransferType},
-    {keySrcEncryption, &TFTPCarryItem::SrcEncryption},
-    {keyDestType, &TFTPCarryItem::DestTransferType},
-    {keyDestEncryption, &TFTPCarryItem::DestEncryption},
-    {keyIfExists, &TFTPCarryItem::IfExists},
-    {keySourceTimePrecision, &TFTPCarryItem::SourceTimePrecision},
+    {keyIsFolder, [](TFTPCarryItem& i) -> quint8& { return i.IsFolder; }},
+    {keyDirection, [](TFTPCarryItem& i) -> quint8& { return i.Direction; }},
+    {keySrcType, [](TFTPCarryItem& i) -> quint8& { return i.SrcTransferType; }},
+    {keyDestType, [](TFTPCarryItem& i) -> quint8& { return i.DestTransferType; }},
+    {keyIfExists, [](TFTPCarryItem& i) -> quint8& { return i.IfExists; }},
+    {keySourceTimePrecision, [](TFTPCarryItem& i) -> quint8& { return i.SourceTimePrecision; }},
+};
+
+// TFtpEncryption, stored as its number.
+struct EncryptionField {
+  TKey Key;
+  TAccess<TFtpEncryption> Field;
+};
+constexpr EncryptionField kEncryptions[] = {
+    {keySrcEncryption, [](TFTPCarryItem& i) -> TFtpEncryption& { return i.Source.Encryption; }},
+    {keyDestEncryption,
+     [](TFTPCarryItem& i) -> TFtpEncryption& { return i.Destination.Encryption; }},
 };
 
 struct IntField {
   TKey Key;
-  int TFTPCarryItem::*Field;
+  TAccess<int> Field;
 };
 constexpr IntField kInts[] = {
-    {keyImageIndex, &TFTPCarryItem::ImageIndex},
-    {keyWalkDepth, &TFTPCarryItem::WalkDepth},
-    {keyLinkDepth, &TFTPCarryItem::LinkDepth},
+    {keyImageIndex, [](TFTPCarryItem& i) -> int& { return i.ImageIndex; }},
+    {keyWalkDepth, [](TFTPCarryItem& i) -> int& { return i.WalkDepth; }},
+    {keyLinkDepth, [](TFTPCarryItem& i) -> int& { return i.LinkDepth; }},
 };
 
 struct BoolField {
   TKey Key;
-  bool TFTPCarryItem::*Field;
+  TAccess<bool> Field;
 };
 constexpr BoolField kBools[] = {
-    {keyResume, &TFTPCarryItem::ResumeTransfer},
-    {keyPassive, &TFTPCarryItem::PassiveMode},
-    {keyKeepTime, &TFTPCarryItem::KeepTime},
+    {keyResume, [](TFTPCarryItem& i) -> bool& { return i.ResumeTransfer; }},
+    {keyPassive, [](TFTPCarryItem& i) -> bool& { return i.Source.PassiveMode; }},
+    {keyDestPassive, [](TFTPCarryItem& i) -> bool& { return i.Destination.PassiveMode; }},
+    {keyKeepTime, [](TFTPCarryItem& i) -> bool& { return i.KeepTime; }},
 };
 
 // CBOR written and read by hand: Qt's stream writer and reader go through a QIODevice for
@@ -239,23 +262,30 @@ class TRecordReader {
 
 bool ReadField(TRecordReader& reader, qint64 key, TFTPCarryItem& item) {
   for (const TextField& f : kTexts) {
-    if (f.Key == key) return reader.Text(item.*f.Field);
+    if (f.Key == key) return reader.Text(f.Field(item));
   }
   qint64 value = 0;
   for (const ByteField& f : kBytes) {
     if (f.Key != key) continue;
     if (!reader.Integer(0, 255, value)) return false;
-    item.*f.Field = quint8(value);
+    f.Field(item) = quint8(value);
+    return true;
+  }
+  for (const EncryptionField& f : kEncryptions) {
+    if (f.Key != key) continue;
+    // No other number was ever written: anything else is a damaged record, not plain FTP.
+    if (!reader.Integer(ftpEncryptionIfAvailable, ftpEncryptionNone, value)) return false;
+    f.Field(item) = TFtpEncryption(value);
     return true;
   }
   for (const IntField& f : kInts) {
     if (f.Key != key) continue;
     if (!reader.Integer(INT_MIN, INT_MAX, value)) return false;
-    item.*f.Field = int(value);
+    f.Field(item) = int(value);
     return true;
   }
   for (const BoolField& f : kBools) {
-    if (f.Key == key) return reader.Bool(item.*f.Field);
+    if (f.Key == key) return reader.Bool(f.Field(item));
   }
   if (key == keyFileSize) return reader.Integer(LLONG_MIN, LLONG_MAX, item.FileSize);
   if (key == keySourceTime) return reader.Integer(LLONG_MIN, LLONG_MAX, item.SourceTime);
@@ -264,25 +294,31 @@ bool ReadField(TRecordReader& reader, qint64 key, TFTPCarryItem& item) {
 
 }  // namespace
 
-QByteArray CarryItemRecord(const TFTPCarryItem& item) {
+QByteArray CarryItemRecord(const TFTPCarryItem& constItem) {
+  // The accessors serve reading too; nothing here writes through them.
+  auto& item = const_cast<TFTPCarryItem&>(constItem);
   QByteArray record;
   record.reserve(320);
   AppendHead(record, kMap, keyCount);
   for (const TextField& f : kTexts) {
     AppendInteger(record, f.Key);
-    AppendText(record, item.*f.Field);
+    AppendText(record, f.Field(item));
   }
   for (const ByteField& f : kBytes) {
     AppendInteger(record, f.Key);
-    AppendInteger(record, item.*f.Field);
+    AppendInteger(record, f.Field(item));
+  }
+  for (const EncryptionField& f : kEncryptions) {
+    AppendInteger(record, f.Key);
+    AppendInteger(record, f.Field(item));
   }
   for (const IntField& f : kInts) {
     AppendInteger(record, f.Key);
-    AppendInteger(record, item.*f.Field);
+    AppendInteger(record, f.Field(item));
   }
   for (const BoolField& f : kBools) {
     AppendInteger(record, f.Key);
-    record.append(char(item.*f.Field ? 0xf5 : 0xf4));  // CBOR's true and false
+    record.append(char(f.Field(item) ? 0xf5 : 0xf4));  // CBOR's true and false
   }
   AppendInteger(record, keyFileSize);
   AppendInteger(record, item.FileSize);
@@ -296,9 +332,13 @@ bool ReadCarryItemRecord(const QByteArray& record, TFTPCarryItem& item) {
   quint8 major = 0;
   quint64 count = 0;
   if (!reader.Head(major, count) || major != kMap) return false;
+  bool destPassive = false;
   for (quint64 i = 0; i < count; ++i) {
     qint64 key = 0;
     if (!reader.Integer(0, INT_MAX, key) || !ReadField(reader, key, item)) return false;
+    destPassive = destPassive || key == keyDestPassive;
   }
+  // A record of one passive flag meant it for whichever side was a server.
+  if (!destPassive) item.Destination.PassiveMode = item.Source.PassiveMode;
   return reader.AtEnd();  // one map and nothing after it
 }

@@ -9,34 +9,32 @@
 #include "core/common/FtpTransferType.h"
 #include "core/common/RateLimiter.h"
 #include "core/ftp/FtpTypes.h"
+#include "core/session/ServerEndpoint.h"
 
 // What a carrier's request works on: copied from the queue item (and the options) before the
 // request, and copied whole by the worker when the request starts.
 struct TFTPCarrierProperties {
   QString FileName;
-  QString SrcHostName, SrcPort, SrcUserName, SrcPassword, SrcPath, SrcLsOption;
-  QString DestHostName, DestPort, DestUserName, DestPassword, DestPath, DestLsOption;
+  // Each side's server, login and way there (the queue's proxy included).
+  TServerEndpoint Source;
+  TServerEndpoint Destination;
+  QString SrcPath;
+  QString DestPath;
   qint64 FileSize = -1;  // for the progress display
   int ConnectRetry = 30;
   bool ResumeTransfer = false;
   TFTPTransferType SrcTransferType = ftpTypeBinary;
   TFTPTransferType DestTransferType = ftpTypeBinary;
   std::shared_ptr<AsciiExtensionList> ASCIIExts;
-  bool PassiveMode = true;
-  TFtpConnectionType ProxyType = ftpDirect;
-  QString ProxyServer;
-  QString ProxyPort;
   bool VerifyHashes = false;
   int Timeout = 30;  // seconds without a byte from a server; 0 waits without limit
   int MaxListingMiB = 512;
   // Shared with the other carriers of the queue: file data (not listings, not server-to-server
   // copies, which never pass through here) takes its bytes from it.
   std::shared_ptr<TRateLimiter> SpeedLimit;
-  // TLS per side. A carrier runs in the background and asks nothing: a certificate the
-  // system does not trust is accepted only when its fingerprint was trusted before (stored,
-  // or listed here); otherwise the item fails with the fingerprint in its text.
-  TFtpEncryption SrcEncryption = ftpEncryptionNone;
-  TFtpEncryption DestEncryption = ftpEncryptionNone;
+  // A carrier runs in the background and asks nothing: a certificate the system does not
+  // trust is accepted only when its fingerprint was trusted before (stored, or listed here);
+  // otherwise the item fails with the fingerprint in its text.
   QStringList TrustedFingerprints;
   // What to do when the target exists; Ask ends the request with a question instead.
   TTargetExistsChoice IfExists = TTargetExistsChoice::Ask;

@@ -9,6 +9,7 @@
 
 #include "core/carrier/RetryPolicy.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
+#include "core/client/EngineEndpoint.h"
 #include "core/client/RemoteSessionFactory.h"
 #include "core/common/ControlChars.h"
 #include "core/common/SafeLocalName.h"
@@ -120,7 +121,7 @@ std::unique_ptr<IRemoteSession> TFTPCarrierThread::MakeSession(TRemoteProtocol p
   std::unique_ptr<IRemoteSession> session = MakeRemoteSession(protocol, context);
   session->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
     TThreadedFTPCarrier* o = m_owner;
-    InformProgress({position, transferred, elapsed}, [o](const TProgress& p) {
+    InformProgress({position, transferred, elapsed, {}, {}}, [o](const TProgress& p) {
       if (o->OnTransferStatus) o->OnTransferStatus(p.Position, p.Transferred, p.Elapsed);
     });
   };
@@ -136,38 +137,20 @@ const TFtpSession* TFTPCarrierThread::Ftp(const IRemoteSession& side) {
 }
 
 void TFTPCarrierThread::Note(const IRemoteSession& side, const char* kind, const QString& text) {
-  const QString& host = IsSource(side) ? m_in.SrcHostName : m_in.DestHostName;
+  const QString& host = IsSource(side) ? m_in.Source.Host : m_in.Destination.Host;
   Display(QString::fromLatin1(kind) + QStringLiteral(" [") + host + QStringLiteral("]: ") + text);
 }
 
 void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   TFtpClientEx& e = side.Engine();
-  const QString host = source ? m_in.SrcHostName : m_in.DestHostName;
-  const QString port = source ? m_in.SrcPort : m_in.DestPort;
-  const QString user = source ? m_in.SrcUserName : m_in.DestUserName;
-  const QString password = source ? m_in.SrcPassword : m_in.DestPassword;
-  const QString proxyPort = m_in.ProxyPort.isEmpty() ? e.ProxyPort : m_in.ProxyPort;
-  const bool passive = m_in.ProxyType == ftpDirect ? m_in.PassiveMode : true;
-  const TFtpEncryption encryption = source ? m_in.SrcEncryption : m_in.DestEncryption;
-  const bool sameLogin =
-      e.Encryption == encryption && e.HostName == host && e.Port == port && e.UserName == user &&
-      e.PassWord == password && e.ConnectionType() == m_in.ProxyType &&
-      e.ProxyServer == m_in.ProxyServer && e.ProxyPort == proxyPort && e.Passive == passive;
+  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
   // The queue hands a carrier only items with its logins; anything else starts afresh.
-  if (!sameLogin && e.Connected) e.Abort();
-  if (!e.Connected) {
-    e.SetConnectionType(m_in.ProxyType);
-    e.ProxyServer = m_in.ProxyServer;
-    e.ProxyPort = proxyPort;
-    e.SetPassive(m_in.PassiveMode);
-    e.HostName = host;
-    e.Port = port;
-    e.UserName = user;
-    e.PassWord = password;
-    e.Encryption = encryption;
-  }
+  if (e.Connected && !EngineServes(e, endpoint)) e.Abort();
+  if (!e.Connected) ApplyEndpoint(e, endpoint);
+  // Both belong to a request, not to the login: a pooled connection takes the item's.
+  e.SetPassive(endpoint.PassiveMode);
+  e.LsOption = endpoint.LsOption;
   side.TrustedFingerprints = m_in.TrustedFingerprints;
-  e.LsOption = source ? m_in.SrcLsOption : m_in.DestLsOption;
   e.InactivityTimeout = m_in.Timeout;
   e.MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
   e.RateLimiter = m_in.SpeedLimit;
@@ -323,11 +306,9 @@ void TFTPCarrierThread::FireDone(int request) {
   QString rejected;
   if (m_outcome.Result == ftpResultFailed) {
     if (m_srcRejected) {
-      rejected =
-          CarrierLoginKey(m_in.SrcHostName, m_in.SrcPort, m_in.SrcUserName, m_in.SrcPassword);
+      rejected = CarrierLoginKey(m_in.Source);
     } else if (m_destRejected) {
-      rejected =
-          CarrierLoginKey(m_in.DestHostName, m_in.DestPort, m_in.DestUserName, m_in.DestPassword);
+      rejected = CarrierLoginKey(m_in.Destination);
     }
   }
   // One hand-over publishes the outcome and the items and runs the handler; after it the
@@ -368,8 +349,8 @@ void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
   const bool source = IsSource(side);
   policy.Prompt = [this, &side, source](TFTPAuthenticate kind) {
     if (kind == ftpAuthPassword && AskPassword(side)) return true;
-    const QString& host = source ? m_in.SrcHostName : m_in.DestHostName;
-    const QString& user = source ? m_in.SrcUserName : m_in.DestUserName;
+    const QString& host = source ? m_in.Source.Host : m_in.Destination.Host;
+    const QString& user = source ? m_in.Source.User : m_in.Destination.User;
     Fail(kind == ftpAuthUserName
              ? QCoreApplication::translate("TFTPCarrierThread",
                                            "Login failed: the item has no user name for %1")
@@ -388,9 +369,10 @@ void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
 
 bool TFTPCarrierThread::AskPassword(IRemoteSession& side) {
   const bool source = IsSource(side);
-  const QString host = source ? m_in.SrcHostName : m_in.DestHostName;
-  const QString port = source ? m_in.SrcPort : m_in.DestPort;
-  const QString user = source ? m_in.SrcUserName : m_in.DestUserName;
+  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  const QString host = endpoint.Host;
+  const QString port = endpoint.Port;
+  const QString user = endpoint.User;
   QString answer;
   TThreadedFTPCarrier* o = m_owner;
   Sync([&] {
@@ -399,7 +381,7 @@ bool TFTPCarrierThread::AskPassword(IRemoteSession& side) {
   if (answer.isEmpty() || AbortRequested) return false;
   if (TFtpSession* ftp = Ftp(side)) ftp->Engine().PassWord = answer;
   // Later logins of this request (a reconnect) use it too.
-  (source ? m_in.SrcPassword : m_in.DestPassword) = answer;
+  (source ? m_in.Source.Password : m_in.Destination.Password) = answer;
   return true;
 }
 
@@ -494,7 +476,7 @@ bool TFTPCarrierThread::Lost(IRemoteSession& side) {
   if (side.LoggedIn()) return false;
   if (Result() != ftpResultFailed || m_outcome.Error.isEmpty())
     Fail(QCoreApplication::translate("TFTPCarrierThread", "[%1]: the connection closed")
-             .arg(IsSource(side) ? m_in.SrcHostName : m_in.DestHostName));
+             .arg(IsSource(side) ? m_in.Source.Host : m_in.Destination.Host));
   return true;
 }
 
@@ -537,7 +519,7 @@ void TFTPCarrierThread::CarryDownload() {
       return;
     }
     TTargetExistsQuestion question;
-    question.Source = m_in.SrcHostName + remote;
+    question.Source = m_in.Source.Host + remote;
     question.Target = local;
     question.TargetFacts = LocalFileFacts(existing);
     question.CanResume = m_sourceResumes && binary;
@@ -712,7 +694,7 @@ void TFTPCarrierThread::CarryServerToServer() {
   const bool exists = RemoteTargetExists(target);
   m_outcome = TSessionOutcome();
   if (exists) {
-    question.Source = m_in.SrcHostName + source;
+    question.Source = m_in.Source.Host + source;
     question.Target = target;
     question.TargetIsRemote = true;
     question.CanResume = m_sourceResumes && Binary(m_in.SrcTransferType);
@@ -851,25 +833,14 @@ std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(quint8 direction, bool
   auto item = std::make_unique<TFTPCarryItem>();
   item->Direction = direction;
   if (withSource) {
-    item->SrcHostName = m_in.SrcHostName;
-    item->SrcPort = m_in.SrcPort;
-    item->SrcUserName = m_in.SrcUserName;
-    item->SrcPassword = m_in.SrcPassword;
-    item->SrcLsOption = m_in.SrcLsOption;
+    item->Source = m_in.Source;
     item->SrcTransferType = m_in.SrcTransferType;
   }
   if (withDestination) {
-    item->DestHostName = m_in.DestHostName;
-    item->DestPort = m_in.DestPort;
-    item->DestUserName = m_in.DestUserName;
-    item->DestPassword = m_in.DestPassword;
-    item->DestLsOption = m_in.DestLsOption;
+    item->Destination = m_in.Destination;
     item->DestTransferType = m_in.DestTransferType;
-    item->DestEncryption = static_cast<quint8>(m_in.DestEncryption);
   }
-  item->SrcEncryption = static_cast<quint8>(m_in.SrcEncryption);
   item->ResumeTransfer = m_in.ResumeTransfer;
-  item->PassiveMode = m_in.PassiveMode;
   item->KeepTime = m_in.KeepTime;
   item->Operation = m_in.Operation;
   item->WalkDepth = m_in.WalkDepth + 1;

@@ -42,9 +42,9 @@ QString TFTPCarryItem::ResumeText() const {
 }
 
 QString TFTPCarryItem::SourceText() const {
-  return SrcHostName + SrcPath;
+  return Source.Host + SrcPath;
 }
 
 QString TFTPCarryItem::DestinationText() const {
-  return DestHostName + DestPath;
+  return Destination.Host + DestPath;
 }

@@ -7,6 +7,7 @@
 
 #include "core/carrier/CarryOperation.h"
 #include "core/common/FtpTransferType.h"
+#include "core/session/ServerEndpoint.h"
 
 class ICarrier;
 
@@ -24,32 +25,19 @@ class TFTPCarryItem {
   quint8 IsFolder = 0;  // 1: explored folder, 0: file carried directly
   quint8 Direction = carryDownload;
   QString FileName;
-  QString SrcHostName;
-  QString SrcPort;
-  QString SrcUserName;
-  QString SrcPassword;
+  // The servers of the two sides, each with its login and the way there; a local side's is
+  // left empty. SiteKey names the site book entry an endpoint came from: the stored queue
+  // keeps no password and takes the site's back on load.
+  TServerEndpoint Source;
+  TServerEndpoint Destination;
   QString SrcPath;
-  // The site book key (registry path) of the source site, when the item came from one: the
-  // stored queue keeps no password and takes the site's back on load.
-  QString SrcSiteKey;
   quint8 SrcTransferType = ftpTypeAuto;
-  QString SrcLsOption;
-  QString DestHostName;
-  QString DestPort;
-  QString DestUserName;
-  QString DestPassword;
   QString DestPath;
-  QString DestSiteKey;  // as SrcSiteKey
   quint8 DestTransferType = ftpTypeAuto;
-  QString DestLsOption;
   bool ResumeTransfer = false;
   qint64 FileSize = -1;  // -1 when unknown (folders)
   int ImageIndex = -1;
   QString TypeName;
-  bool PassiveMode = true;
-  // TFtpEncryption of each side; plain unless the item's maker chose TLS.
-  quint8 SrcEncryption = 3;
-  quint8 DestEncryption = 3;
   // TTargetExistsChoice: what the carrier does when the target exists; Ask makes the item wait
   // for an answer in the queue instead of carrying it.
   quint8 IfExists = 0;
@@ -100,8 +88,8 @@ class TFTPCarryItem {
   QString SizeText() const;          // decimal, empty below 0
   QString TransferTypeText() const;  // by direction; "%s %s" for server to server
   QString ResumeText() const;        // "Yes" or "No"
-  QString SourceText() const;        // SrcHostName + SrcPath
-  QString DestinationText() const;   // DestHostName + DestPath
+  QString SourceText() const;        // the source's host + SrcPath
+  QString DestinationText() const;   // the destination's host + DestPath
 };
 
 // "ASCII", "Binary" or "Auto".

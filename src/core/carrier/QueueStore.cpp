@@ -39,30 +39,35 @@ const char* const kVersion1Fields =
 void ReadVersion1Fields(const QSqlQuery& q, int c, TFTPCarryItem& item) {
   const auto next = [&q, &c] { return q.value(c++); };
   const auto byte = [&next] { return static_cast<quint8>(next().toUInt()); };
+  // Bounded as a site's number is: a value beyond 3 reads as plain FTP.
+  const auto encryption = [&byte] {
+    const quint8 value = byte();
+    return value <= ftpEncryptionNone ? TFtpEncryption(value) : ftpEncryptionNone;
+  };
   item.IsFolder = byte();
   item.Direction = byte();
   item.FileName = next().toString();
-  item.SrcHostName = next().toString();
-  item.SrcPort = next().toString();
-  item.SrcUserName = next().toString();
-  item.SrcSiteKey = next().toString();
+  item.Source.Host = next().toString();
+  item.Source.Port = next().toString();
+  item.Source.User = next().toString();
+  item.Source.SiteKey = next().toString();
   item.SrcPath = next().toString();
   item.SrcTransferType = byte();
-  item.SrcLsOption = next().toString();
-  item.SrcEncryption = byte();
-  item.DestHostName = next().toString();
-  item.DestPort = next().toString();
-  item.DestUserName = next().toString();
-  item.DestSiteKey = next().toString();
+  item.Source.LsOption = next().toString();
+  item.Source.Encryption = encryption();
+  item.Destination.Host = next().toString();
+  item.Destination.Port = next().toString();
+  item.Destination.User = next().toString();
+  item.Destination.SiteKey = next().toString();
   item.DestPath = next().toString();
   item.DestTransferType = byte();
-  item.DestLsOption = next().toString();
-  item.DestEncryption = byte();
+  item.Destination.LsOption = next().toString();
+  item.Destination.Encryption = encryption();
   item.ResumeTransfer = next().toBool();
   item.FileSize = next().toLongLong();
   item.ImageIndex = next().toInt();
   item.TypeName = next().toString();
-  item.PassiveMode = next().toBool();
+  item.Source.PassiveMode = item.Destination.PassiveMode = next().toBool();
   item.IfExists = byte();
   item.Refusal = next().toString();
   item.WalkDepth = next().toInt();
@@ -102,9 +107,10 @@ std::unique_ptr<TFTPCarryItem> ItemFrom(const QSqlQuery& q, RegistryStore& sites
   if (!ReadCarryItemRecord(q.value(7).toByteArray(), *item)) return nullptr;
   // The column holds an answer given since the item was stored; none: the record's choice.
   if (!q.value(4).isNull()) item->IfExists = static_cast<quint8>(q.value(4).toUInt());
-  item->SrcPassword = SitePassword(sites, item->SrcSiteKey, item->SrcHostName, item->SrcUserName);
-  item->DestPassword =
-      SitePassword(sites, item->DestSiteKey, item->DestHostName, item->DestUserName);
+  item->Source.Password =
+      SitePassword(sites, item->Source.SiteKey, item->Source.Host, item->Source.User);
+  item->Destination.Password = SitePassword(sites, item->Destination.SiteKey,
+                                            item->Destination.Host, item->Destination.User);
   return item;
 }
 

@@ -37,25 +37,14 @@ void TThreadedFTPCarrier::Configure(const TFTPCarryItem& item,
                                     std::shared_ptr<AsciiExtensionList> asciiExts,
                                     const TCarrierConnection& proxy) {
   FileName = item.FileName;
-  SrcHostName = item.SrcHostName;
-  SrcPort = item.SrcPort;
-  SrcUserName = item.SrcUserName;
-  SrcPassword = item.SrcPassword;
+  Source = CarrierEndpoint(item.Source, proxy);
+  Destination = CarrierEndpoint(item.Destination, proxy);
   SrcPath = item.SrcPath;
-  SrcLsOption = item.SrcLsOption;
-  DestHostName = item.DestHostName;
-  DestPort = item.DestPort;
-  DestUserName = item.DestUserName;
-  DestPassword = item.DestPassword;
   DestPath = item.DestPath;
-  DestLsOption = item.DestLsOption;
   FileSize = item.FileSize;
   ResumeTransfer = item.ResumeTransfer;
   SrcTransferType = static_cast<TFTPTransferType>(item.SrcTransferType);
   DestTransferType = static_cast<TFTPTransferType>(item.DestTransferType);
-  PassiveMode = item.PassiveMode;
-  SrcEncryption = static_cast<TFtpEncryption>(item.SrcEncryption);
-  DestEncryption = static_cast<TFtpEncryption>(item.DestEncryption);
   ASCIIExts = std::move(asciiExts);
   Timeout = proxy.Timeout;
   VerifyHashes = proxy.VerifyHashes;
@@ -69,11 +58,6 @@ void TThreadedFTPCarrier::Configure(const TFTPCarryItem& item,
   WalkPath = item.WalkPath;
   WalkDepth = item.WalkDepth;
   LinkDepth = item.LinkDepth;
-  if (proxy.Enabled) {
-    ProxyType = ftpProxy;
-    ProxyServer = proxy.Server;
-    ProxyPort = proxy.Port;
-  }
 }
 
 void TThreadedFTPCarrier::Start(TCarryRequest request) {

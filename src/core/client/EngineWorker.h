@@ -60,6 +60,9 @@ class TEngineWorker : public QThread {
     qint64 Position = 0;
     qint64 Transferred = 0;
     double Elapsed = 0;
+    // The file being moved (server path, local path), as the engine had them.
+    QString RemoteFile;
+    QString LocalFile;
   };
   // Hands the latest progress over without waiting; a report not yet delivered is replaced
   // by a newer one, so a slow owner gets fewer reports, never a backlog.

@@ -1,4 +1,5 @@
 // Connecting, logging in and reconnecting.
+#include "core/client/EngineEndpoint.h"
 #include "core/client/FTPClientThread.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FtpClientEx.h"
@@ -7,13 +8,7 @@ void TFTPClientThread::DoConnect() {
   TFtpClientEx& e = m_session->Engine();
   // Logging in again (Reconnect) starts on a new connection.
   if (e.Connected) e.Abort();
-  e.HostName = m_in.HostName;
-  e.Port = m_in.Port;
-  e.UserName = m_in.UserName;
-  e.PassWord = m_in.Password;
-  e.SetPassive(m_in.PassiveMode);
-  e.LsOption = m_in.LsOption;
-  e.Encryption = m_in.Encryption;
+  ApplyEndpoint(e, m_in.Endpoint);
   m_session->TrustedFingerprints << m_in.TrustedFingerprints;
   TSessionLoginPolicy policy;
   policy.Attempts = m_in.LoginRetry;
@@ -52,9 +47,9 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
     if (o->OnAuthenticate) o->OnAuthenticate(o, kind, need, cancel);
     if (cancel) return;
     if (kind == ftpAuthUserName) {
-      o->UserName = need;
+      o->Endpoint.User = need;
     } else {
-      o->Password = need;
+      o->Endpoint.Password = need;
     }
   });
   TFtpClientEx& e = m_session->Engine();
@@ -67,10 +62,10 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
     return false;
   }
   if (kind == ftpAuthUserName) {
-    m_in.UserName = need;
+    m_in.Endpoint.User = need;
     e.UserName = need;
   } else {
-    m_in.Password = need;
+    m_in.Endpoint.Password = need;
     e.PassWord = need;
   }
   return true;

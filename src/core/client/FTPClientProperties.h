@@ -9,19 +9,16 @@
 #include "core/common/AsciiExtensionList.h"
 #include "core/common/TargetExists.h"
 #include "core/ftp/FtpTypes.h"
+#include "core/session/ServerEndpoint.h"
 
 class TFTPListItems;
 
 // What a background client's request works on: the caller sets these on the client while it
 // is not Busy, and the worker takes a copy of them when the request starts.
 struct TFTPClientProperties {
-  QString HostName;
-  QString Port;
-  QString UserName;
-  QString Password;
-  // The site book entry the connection came from (empty for Quick Connect): queued items
-  // name it, so the stored queue can take the password from there instead of keeping it.
-  QString SiteKey;
+  // The server, the login and the way there (TLS, passive mode, listing option, proxy): the
+  // worker applies all of it to its own engine when a request logs in.
+  TServerEndpoint Endpoint;
   QString HostDirName;
   QString LocalDirName;
   QString HostFileName;
@@ -32,14 +29,9 @@ struct TFTPClientProperties {
   bool ResumeTransfer = false;
   TFTPTransferType TransferType = ftpTypeBinary;
   QString InitialFolder;
-  bool PassiveMode = true;
-  QString LsOption;
   bool VerifyHashes = false;  // checksum check of binary transfers where the server offers one
   int Timeout = 30;           // seconds without a byte from the server; 0 waits without limit
   int MaxListingMiB = 512;    // a larger folder listing fails instead of taking the memory
-  // TLS; windows copy the site's choice, the command line its scheme's. Plain by default so
-  // a caller that sets nothing talks to the server as before.
-  TFtpEncryption Encryption = ftpEncryptionNone;
   // Fingerprints ("SHA256:...") of certificates to accept without a question.
   QStringList TrustedFingerprints;
   // What a transfer does with a target that exists: Ask runs OnTargetExists (without a

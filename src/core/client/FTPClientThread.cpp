@@ -1,5 +1,6 @@
 #include "core/client/FTPClientThread.h"
 
+#include "core/client/EngineEndpoint.h"
 #include "core/client/RemoteSessionFactory.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FtpClientEx.h"
@@ -8,10 +9,6 @@ TFTPClientThread::TFTPClientThread(TThreadedFTPClient* owner)
     : TEngineWorker(rqAbort), m_owner(owner) {}
 
 TFTPClientThread::~TFTPClientThread() = default;
-
-TFtpClientEx* TFTPClientThread::Engine() const {
-  return m_session ? &m_session->Engine() : nullptr;
-}
 
 void TFTPClientThread::run() {
   TSessionContext context;
@@ -27,11 +24,25 @@ void TFTPClientThread::run() {
   m_remote = MakeRemoteSession(TRemoteProtocol::Ftp, context);
   m_session = dynamic_cast<TFtpSession*>(m_remote.get());
   m_remote->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
-    InformProgress({position, transferred, elapsed}, [this](const TProgress& p) {
+    TProgress progress{position, transferred, elapsed, {}, {}};
+    if (m_session != nullptr) {
+      progress.RemoteFile = m_session->Engine().HostFileName;
+      progress.LocalFile = m_session->Engine().LocalFileName();
+    }
+    InformProgress(progress, [this](const TProgress& p) {
+      m_owner->m_currentRemoteFile = p.RemoteFile;
+      m_owner->m_currentLocalFile = p.LocalFile;
       if (m_owner->OnTransferStatus)
         m_owner->OnTransferStatus(m_owner, p.Position, p.Transferred, p.Elapsed);
     });
   };
+  // A server that hangs up between requests: the owner learns it without waiting for the
+  // next request (a request's own close is published with its done event).
+  if (m_session != nullptr) {
+    m_session->Engine().OnSessionClosed = [this](TCustomFtpClientEx*, int) {
+      if (m_currentRequest == 0) Inform([this] { m_owner->m_connected = false; });
+    };
+  }
   m_owner->ThreadReady = true;
   SignalReady();
   RunLoop();
@@ -170,6 +181,9 @@ bool UsesLocalNames(int request) {
 
 void TFTPClientThread::TakeInput() {
   m_in = *m_owner;
+  // A request that has to log in again (the server closed the connection) goes the way the
+  // endpoint says now; an open connection keeps the way it was opened.
+  if (!m_session->Engine().Connected) ApplyEndpoint(m_session->Engine(), m_in.Endpoint);
   m_session->Engine().InactivityTimeout = m_in.Timeout;
   m_session->Engine().MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
   m_session->VerifyHashes = m_in.VerifyHashes;
@@ -251,6 +265,9 @@ void TFTPClientThread::FinishRequest(int request) {
   const TConnectFailure failure = m_session->ConnectFailure();
   const QString address = engine.ResolvedAddr;
   const QString folder = engine.DirResult;
+  const QStringList replyLines = engine.ReplyLines;
+  const bool connected = engine.Connected;
+  const bool throughProxy = engine.ConnectionType() != ftpDirect;
   const TConnectionSecurity security = engine.Security();
   TFTPNotifyEvent TThreadedFTPClient::*event = DoneEventOf(request);
   // One hand-over publishes every result and runs the handler; the lists are cleared after
@@ -265,6 +282,9 @@ void TFTPClientThread::FinishRequest(int request) {
     o->FailedFiles = m_failedFiles;
     o->m_serverAddress = address;
     o->m_serverFolder = folder;
+    o->LastReplyLines = replyLines;
+    o->m_connected = connected;
+    o->m_throughProxy = throughProxy;
     if (KeepsNames(request)) {
       o->HostFileNames = m_in.HostFileNames;
       if (UsesLocalNames(request)) o->LocalFileNames = m_in.LocalFileNames;

@@ -26,17 +26,19 @@ class TFTPListItems;
 //
 // Thread contract: a request's inputs are copied from the owner when the request starts (the
 // owner wrote them before posting it); the worker then works on its copies only. Every result
-// the owner reads (LastResult, LastError, SystemType, ResumeSupported, the server's address
-// and folder, the names that remained) is written inside the done hand-over, before the done
-// handler runs; the prompt's answers inside the prompt's hand-over; FileSize (atomic) before
-// each transfer. After the done hand-over the worker touches the owner no more, so a done
-// handler may start the next request at once.
+// the owner reads (LastResult, LastError, LastReplyLines, SystemType, ResumeSupported, the
+// server's address and folder, whether the connection is open and goes through a proxy, the
+// names that remained) is written inside the done hand-over, before the done handler runs;
+// the prompt's answers inside the prompt's hand-over; the files being moved inside the
+// progress hand-over; a connection the server closed between requests in a hand-over of its
+// own; FileSize (atomic) before each transfer. The owner never reaches the engine: the
+// connection (TServerEndpoint, its proxy included) is applied to it here, on this thread. After the
+// done hand-over the worker touches the owner no more, so a done handler may start the next request
+// at once.
 class TFTPClientThread : public TEngineWorker {
  public:
   explicit TFTPClientThread(TThreadedFTPClient* owner);
   ~TFTPClientThread() override;
-
-  TFtpClientEx* Engine() const;
 
  protected:
   void run() override;

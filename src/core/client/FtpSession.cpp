@@ -10,6 +10,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/client/EngineEndpoint.h"
 #include "core/client/EngineWorker.h"
 #include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
@@ -187,25 +188,11 @@ bool TFtpSession::UseEndpoint(const TServerEndpoint& endpoint) {
   TFtpClientEx& e = *m_engine;
   if (e.Connected) e.Abort();
   m_loggedIn = false;
-  e.HostName = endpoint.Host;
-  e.Port = endpoint.EffectivePort();
-  e.UserName = endpoint.User;
-  e.PassWord = endpoint.Password;
-  e.Encryption = endpoint.Encryption;
-  e.SetPassive(endpoint.PassiveMode);
-  if (!endpoint.LsOption.isEmpty()) e.LsOption = endpoint.LsOption;
-  const TProxySettings& proxy = endpoint.Proxy;
+  // An endpoint without a listing option keeps the engine's ("-a").
+  const QString listOption = e.LsOption;
   try {
-    e.SetConnectionType(proxy.Type);
-    if (proxy.Type == ftpProxy) {
-      e.ProxyServer = proxy.Host;
-      if (!proxy.Port.isEmpty()) e.ProxyPort = proxy.Port;
-    } else if (proxy.Type != ftpDirect) {
-      e.SetSocksServer(proxy.Host);
-      e.SetSocksPort(proxy.Port);
-      e.SetSocksUserCode(proxy.User);
-      e.SetSocksPassword(proxy.Password);
-    }
+    ApplyEndpoint(e, endpoint);
+    if (endpoint.LsOption.isEmpty()) e.LsOption = listOption;
   } catch (const std::exception& error) {
     Refused(QString::fromUtf8(error.what()));
     return false;

@@ -5,7 +5,6 @@
 #include <QThread>
 
 #include "core/client/FTPClientThread.h"
-#include "core/ftp/FtpClientEx.h"
 
 TThreadedFTPClient::TThreadedFTPClient(QObject* parent) : QObject(parent) {
   m_keepAlive.setSingleShot(true);
@@ -66,6 +65,7 @@ void TThreadedFTPClient::ThreadEnded(TFTPClientThread* thread) {
   thread->Joined();
   thread->deleteLater();
   if (m_thread == nullptr) {
+    m_connected = false;
     TConnectionSecurity closed;
     closed.Connection = m_security.Connection;
     SetSecurity(closed);
@@ -108,10 +108,6 @@ void TThreadedFTPClient::Request(int request) {
   m_busyRequest = request;
   Busy = true;
   PostRequest(request);
-}
-
-TFtpClientEx* TThreadedFTPClient::Engine() const {
-  return m_thread != nullptr ? m_thread->Engine() : nullptr;
 }
 
 void TThreadedFTPClient::BecameIdle() {

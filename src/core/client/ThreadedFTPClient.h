@@ -18,13 +18,15 @@
 
 class TFTPClientThread;
 class TFTPListItems;
-class TFtpClientEx;
 
 // Drives one FTP connection from the user-interface thread without ever blocking it: each
 // request is posted to a worker thread that owns the protocol engine, and ends with its done
 // event, run on this object's thread while the worker waits. Set the request properties only
 // while Busy is false.
-// The request properties (HostName ... LocalFileNames) are those of TFTPClientProperties.
+// The request properties (Endpoint ... LocalFileNames) are those of TFTPClientProperties. The
+// worker owns its engine alone: what the windows need of it is published here, in the done
+// hand-over (results, the reply lines, the connection's state) or in the progress hand-over
+// (the files being moved).
 class TThreadedFTPClient : public QObject, public TFTPClientProperties {
  public:
   explicit TThreadedFTPClient(QObject* parent = nullptr);
@@ -49,6 +51,9 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // The files the last transfer request failed, in the order they failed (written in the
   // done hand-over like LastResult).
   TFailedTransfers FailedFiles;
+  // The server's reply to the last command the request sent, one entry per line (Quote's
+  // answer).
+  QStringList LastReplyLines;
 
   // ---- Events (run on this object's thread)
   TFTPDisplayEvent OnDisplay;
@@ -95,8 +100,16 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   void PostRequest(int request);
   bool HasThread() const { return m_thread != nullptr; }
 
-  // The worker's engine; touch it only while the worker is idle.
-  TFtpClientEx* Engine() const;
+  // Whether the connection to the server is open: as of the last done event, and false from
+  // the moment the server closed it between requests (or the worker ended).
+  bool Connected() const { return m_connected; }
+  // As of the last done event: whether the connection goes through a proxy (an FTP proxy or
+  // SOCKS), so the resolved address is the proxy's, not the server's.
+  bool ThroughProxy() const { return m_throughProxy; }
+  // The server path and the local path of the file being moved, as of the last progress
+  // report (OnTransferStatus); empty before the first.
+  QString CurrentRemoteFile() const { return m_currentRemoteFile; }
+  QString CurrentLocalFile() const { return m_currentLocalFile; }
   // As of the last done event: the address the host name resolved to, and the folder the
   // server last reported (CWD, MKD, PWD, CDUP).
   QString ServerAddress() const { return m_serverAddress; }
@@ -141,7 +154,12 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // Published by the worker in each done hand-over.
   QString m_serverAddress;
   QString m_serverFolder;
+  bool m_connected = false;
+  bool m_throughProxy = false;
   TConnectionSecurity m_security;
+  // Published in each progress hand-over.
+  QString m_currentRemoteFile;
+  QString m_currentLocalFile;
   // Publishes `security` and tells OnSecurityChanged when it differs from what was known.
   void SetSecurity(const TConnectionSecurity& security);
   quint64 m_requestSerial = 0;

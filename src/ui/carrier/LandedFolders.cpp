@@ -15,9 +15,9 @@ TLandedFolders::TLandedFolders(const TCarrierQueue& queue, QObject* parent)
 TLandedFolders::TFolder TLandedFolders::DestinationOf(const TFTPCarryItem& item) {
   TFolder folder;
   if (item.Direction != carryDownload) {
-    folder.Host = item.DestHostName;
-    folder.Port = item.DestPort;
-    folder.User = item.DestUserName;
+    folder.Host = item.Destination.Host;
+    folder.Port = item.Destination.Port;
+    folder.User = item.Destination.User;
   }
   folder.Path = item.DestPath;
   if (!folder.Path.endsWith(QLatin1Char('/'))) folder.Path += QLatin1Char('/');

@@ -14,7 +14,6 @@
 #include "core/common/LogLineKind.h"
 #include "core/common/SafeLocalName.h"
 #include "core/common/TemporaryDownloads.h"
-#include "core/ftp/FtpClientEx.h"
 #include "core/settings/GlobalOptions.h"
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/widgets/ActionIcons.h"
@@ -84,29 +83,16 @@ void TOnlineEditorForm::Update(TRemoteEditFile* file) {
   file->LocalFileName = path;
 
   TThreadedFTPClient* c = m_client.get();
-  c->HostName = file->HostName;
-  c->Port = file->Port;
-  c->UserName = file->UserName;
-  c->Password = file->Password;
+  c->Endpoint = file->Endpoint;
   c->HostFileName = file->HostDirName + file->FileName;
   c->LocalFileName = file->LocalFileName;
   c->TransferType = file->TransferType;
   c->ResumeTransfer = false;
   c->IfExists = TTargetExistsChoice::Overwrite;  // the update replaces the file it was read from
-  c->PassiveMode = file->PassiveMode;
-  c->Encryption = TFtpEncryption(qBound(0, file->Encryption, 3));
   c->LoginRetry = file->LoginRetry;
   c->ReloginDelay = file->ReloginDelay;
   c->Timeout = options.Timeout;
   c->VerifyHashes = options.VerifyHashes;
-  TFtpClientEx* engine = c->Engine();
-  if (options.FTPProxyType != 0) {
-    engine->SetConnectionType(ftpProxy);
-    engine->ProxyServer = options.FTPProxyServer;
-    engine->ProxyPort = QString::number(options.FTPProxyPort);
-  } else {
-    engine->SetConnectionType(ftpDirect);
-  }
   UpdatingFile = file;
   c->Connect();
   Actions->UpdateActions();
@@ -166,7 +152,7 @@ void TOnlineEditorForm::FileCloseActionExecute() {
   if (Editor->isModified()) {
     QMessageBox box(QMessageBox::Question, tr("Online Editor"),
                     tr("%1%2%3 has been changed.\r\nDo you want to update?")
-                        .arg(file->HostName, file->HostDirName, file->FileName),
+                        .arg(file->Endpoint.Host, file->HostDirName, file->FileName),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Yes);
     const int answer = box.exec();

@@ -5,23 +5,20 @@
 #include <QString>
 
 #include "core/client/FTPConsts.h"
+#include "core/session/ServerEndpoint.h"
 #include "ui/editor/EditFileContent.h"
 
 // One remote file open in the online editor: where it lives on the server, how to log in
 // to write it back, and the editor document with its text. Owned by the editor window.
 struct TRemoteEditFile {
-  QString HostName;
-  QString Port = QStringLiteral("21");
-  QString UserName;
-  QString Password;
+  // The server the file came from, reached as the window that opened it reached it (TLS,
+  // passive mode, proxy); each update logs in with it.
+  TServerEndpoint Endpoint;
   QString HostDirName;  // the remote folder, ending in "/"
   QString FileName;     // bare name
   // The editor writes back the exact bytes it holds, so binary keeps them as they are; an
   // ASCII upload would let the server change the line ends.
   TFTPTransferType TransferType = ftpTypeBinary;
-  bool PassiveMode = true;
-  // TFtpEncryption of the site the file came from.
-  int Encryption = 3;
   QString LocalFileName;  // the temporary file of the last download or upload
   QsciDocument Source;
 
@@ -34,6 +31,6 @@ struct TRemoteEditFile {
   TEditFileContent::TEol Eol = TEditFileContent::eolLf;
   int Highlighter = 0;  // index into the highlighter list
 
-  // The name shown in the caption: HostName + HostDirName + FileName.
-  QString DocumentName() const { return HostName + HostDirName + FileName; }
+  // The name shown in the caption: host + HostDirName + FileName.
+  QString DocumentName() const { return Endpoint.Host + HostDirName + FileName; }
 };

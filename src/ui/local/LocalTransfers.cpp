@@ -55,18 +55,11 @@ std::unique_ptr<TFTPCarryItem> TLocalTransfers::UploadItem(const TThreadedFTPCli
   item->Direction = carryUpload;
   item->FileName = info.fileName();
   item->SrcPath = WithTrailingBackslash(info.absolutePath());
-  item->DestHostName = client.HostName;
-  item->DestPort = client.Port;
-  item->DestUserName = client.UserName;
-  item->DestPassword = client.Password;
-  item->DestSiteKey = client.SiteKey;
+  item->Destination = client.Endpoint;
   item->DestPath = remoteFolder;
   item->DestTransferType = static_cast<quint8>(client.TransferType);
-  item->DestLsOption = client.LsOption;
-  item->DestEncryption = static_cast<quint8>(client.Encryption);
   item->ResumeTransfer = client.ResumeTransfer;
   item->IfExists = quint8(GlobalOptions().TargetExists);
-  item->PassiveMode = client.PassiveMode;
   if (info.isDir()) {
     item->FileSize = -1;
     item->ImageIndex = ShellIcons().FolderIcon();

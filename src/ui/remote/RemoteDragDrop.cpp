@@ -234,8 +234,9 @@ bool TRemoteDragDrop::SameServer(const TFTPFileDataObject& payload) const {
   // The host name alone would take two servers on one machine (or two accounts with their own
   // roots) for one, and a move would rename on the wrong one.
   const TThreadedFTPClient& client = *m_window.Client;
-  return payload.HostName == client.HostName && payload.Port == client.Port &&
-         payload.UserName == client.UserName;
+  return payload.Source.Host == client.Endpoint.Host &&
+         payload.Source.EffectivePort() == client.Endpoint.EffectivePort() &&
+         payload.Source.User == client.Endpoint.User;
 }
 
 void TRemoteDragDrop::CarryOut(Qt::DropAction effect, const TDropped& dropped,
@@ -293,14 +294,8 @@ bool TRemoteDragDrop::EnqueueDroppedItems(const TDropped& dropped, const QString
   if (carrier == nullptr) return false;
   const TThreadedFTPClient& client = *m_window.Client;
   const auto destination = [&client, &target](TFTPCarryItem& item) {
-    item.DestHostName = client.HostName;
-    item.DestPort = client.Port;
-    item.DestUserName = client.UserName;
-    item.DestPassword = client.Password;
-    item.DestSiteKey = client.SiteKey;
-    item.DestLsOption = client.LsOption;
+    item.Destination = client.Endpoint;
     item.DestTransferType = static_cast<quint8>(client.TransferType);
-    item.DestEncryption = static_cast<quint8>(client.Encryption);
     item.DestPath = target;
     item.IfExists = quint8(GlobalOptions().TargetExists);
   };
@@ -314,7 +309,6 @@ bool TRemoteDragDrop::EnqueueDroppedItems(const TDropped& dropped, const QString
       item->FileName = info.fileName();
       item->SrcPath = WithTrailingBackslash(info.absolutePath());
       destination(*item);
-      item->PassiveMode = client.PassiveMode;
       item->ResumeTransfer = client.ResumeTransfer;
       if (info.isDir()) {
         item->IsFolder = 1;
@@ -373,16 +367,11 @@ bool TRemoteDragDrop::CanPaste() const {
 std::shared_ptr<TFTPFileDataObject> TRemoteDragDrop::NewPayload(bool listing) const {
   const TThreadedFTPClient& client = *m_window.Client;
   auto payload = std::make_shared<TFTPFileDataObject>();
-  payload->HostName = client.HostName;
-  payload->Port = client.Port;
-  payload->UserName = client.UserName;
-  payload->Password = client.Password;
-  payload->SiteKey = client.SiteKey;
-  payload->PassiveMode = client.PassiveMode;
-  if (listing) payload->LsOption = client.LsOption;
+  payload->Source = client.Endpoint;
+  // Clipboard copies carry no listing option.
+  if (!listing) payload->Source.LsOption.clear();
   payload->TransferType = static_cast<quint8>(client.TransferType);
   payload->ResumeTransfer = client.ResumeTransfer;
-  payload->Encryption = static_cast<quint8>(client.Encryption);
   return payload;
 }
 

@@ -28,9 +28,9 @@
 #include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItems.h"
-#include "core/ftp/FtpClientEx.h"
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/SecretStore.h"
+#include "core/settings/SiteEndpoint.h"
 #include "core/settings/SitePasswords.h"
 #include "core/settings/SiteProperties.h"
 #include "ui/remote/FileListModel.h"
@@ -100,7 +100,7 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
   if (!site->QuickConnect) {
     m_site = site;
     if (site->SiteNode != nullptr) m_siteKey = SiteKeyPath(site->SiteNode);
-    m_client->SiteKey = m_siteKey;
+    m_client->Endpoint.SiteKey = m_siteKey;
   }
   Commands->ToolSitePropertiesAction->setVisible(m_site != nullptr);
   RemoteExpList().AddExplorer(this);
@@ -342,7 +342,7 @@ void TRemoteExpForm::CreatePanes() {
   // The label is the caption here and on the main bar's tab: the server's names escaped.
   Browser->OnFolderShown = [this](TFolderTreeNode* node) {
     SetConnectionLabel(QStringLiteral("[%1%2]").arg(
-        ServerName(m_client->UserName, m_client->HostName, m_client->Port),
+        ServerName(m_client->Endpoint.User, m_client->Endpoint.Host, m_client->Endpoint.Port),
         EscapedControls(TFolderTreeModel::FolderPath(node))));
     // What the user is typing there stays.
     if (!PathEdit->hasFocus() || !PathEdit->isModified()) ShowFolderPath();
@@ -631,13 +631,6 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.KeepAliveSeconds = options.KeepAliveSeconds;
   client.StartThread();
   ApplySite(site);
-  if (options.FTPProxyType != 0) {
-    if (TFtpClientEx* engine = client.Engine()) {
-      engine->SetConnectionType(ftpProxy);
-      engine->ProxyServer = options.FTPProxyServer;
-      engine->ProxyPort = QString::number(options.FTPProxyPort);
-    }
-  }
   Commands->ShowTransferType(int(client.TransferType));
   if (options.LogToFile) {
     m_logFile = std::make_unique<TConnectionLogFile>();
@@ -651,15 +644,11 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
 
 void TRemoteExpForm::ApplySite(const TSiteProperties& site) {
   TThreadedFTPClient& client = *m_client;
-  client.PassiveMode = site.PassiveMode;
+  // The options' proxy as it is now, like the site's own values.
+  client.Endpoint = SiteEndpoint(site, GlobalOptions());
+  client.Endpoint.SiteKey = m_siteKey;
   client.LoginRetry = site.LoginRetry;
   client.ReloginDelay = site.ReloginDelay;
-  client.LsOption = site.ListOption;
-  client.Encryption = TFtpEncryption(qBound(0, site.Encryption, 3));
-  client.HostName = site.HostName;
-  client.UserName = site.UserName;
-  client.Password = site.Password;
-  client.Port = QString::number(site.Port);
   client.InitialFolder.clear();
   if (site.RememberLastVisitFolder) {
     // The login goes on in the server's own folder.
@@ -707,7 +696,7 @@ void TRemoteExpForm::PasswordRead(const TSecretResult& result) {
       if (!result.secret.isEmpty()) {
         // Kept in memory for later logins and the queue; the settings file never gets it.
         if (m_site != nullptr && m_site->Password.isEmpty()) m_site->Password = result.secret;
-        m_client->Password = m_site != nullptr ? m_site->Password : result.secret;
+        m_client->Endpoint.Password = m_site != nullptr ? m_site->Password : result.secret;
       }
       break;
     case TOutcome::NotFound:
@@ -780,7 +769,7 @@ void TRemoteExpForm::Authenticate(int kind, QString& need, bool& cancel) {
     form.PromptLabel->setText(tr("User Name:"));
   } else {
     form.PromptLabel->setText(tr("Password:"));
-    if (m_client->UserName == QLatin1String("anonymous")) {
+    if (m_client->Endpoint.User == QLatin1String("anonymous")) {
       form.InputEdit->setText(GlobalOptions().Email);
     } else {
       form.InputEdit->setEchoMode(QLineEdit::Password);
@@ -801,14 +790,14 @@ void TRemoteExpForm::ConnectDone() {
     outcome.Error = m_client->LastError;
     outcome.Rejected = m_client->LoginRejected;
     outcome.Failure = m_client->ConnectFailure;
-    outcome.HostName = m_client->HostName;
-    outcome.Port = m_client->Port;
+    outcome.HostName = m_client->Endpoint.Host;
+    outcome.Port = m_client->Endpoint.Port;
     ShowFailure(LoginFailureText(outcome));
     return;
   }
   MessageBar->Clear();
   SetConnectionLabel(QStringLiteral("[%1]").arg(
-      ServerName(m_client->UserName, m_client->HostName, m_client->Port)));
+      ServerName(m_client->Endpoint.User, m_client->Endpoint.Host, m_client->Endpoint.Port)));
   ShowSecurity();
   if (FolderTree->Root() != nullptr && SelectedNode() != nullptr) {
     // Logged in again after a failure: the folders shown stay, the one selected is read anew.
@@ -855,12 +844,11 @@ void TRemoteExpForm::ShowFailure(const QString& text) {
 
 void TRemoteExpForm::RequestFailed() {
   // Said in the window when the server has gone; other refusals are in the log.
-  const TFtpClientEx* engine = m_client->Engine();
-  if (engine == nullptr || engine->Connected) {
+  if (!m_client->HasThread() || m_client->Connected()) {
     ErrorSound();
     return;
   }
-  const QString server = ServerName(QString(), m_client->HostName, m_client->Port);
+  const QString server = ServerName(QString(), m_client->Endpoint.Host, m_client->Endpoint.Port);
   const QString text = m_client->ConnectFailure.IsNull()
                            ? tr("The connection to %1 was lost").arg(server)
                            : tr("The connection to %1 was lost (%2)")
@@ -943,7 +931,7 @@ void TRemoteExpForm::ForgetSite(const TSiteProperties* site) {
   if (site != nullptr && site == m_site) {
     m_site = nullptr;
     m_siteKey.clear();
-    m_client->SiteKey.clear();
+    m_client->Endpoint.SiteKey.clear();
     Commands->ToolSitePropertiesAction->setVisible(false);
   }
 }
@@ -1069,7 +1057,7 @@ void TRemoteExpForm::FollowSiteKey() {
   // under the old key would make a second key with the same id (and keyring entry).
   if (m_site == nullptr || m_site->SiteNode == nullptr) return;
   m_siteKey = SiteKeyPath(m_site->SiteNode);
-  m_client->SiteKey = m_siteKey;
+  m_client->Endpoint.SiteKey = m_siteKey;
 }
 
 void TRemoteExpForm::SaveLayout() {
@@ -1125,7 +1113,9 @@ QString TRemoteExpForm::DestinationFolder() const {
 
 void TRemoteExpForm::FolderChanged(const QString& host, const QString& port, const QString& user,
                                    const QString& folder) {
-  if (host != m_client->HostName || port != m_client->Port || user != m_client->UserName) return;
+  if (host != m_client->Endpoint.Host || port != m_client->Endpoint.Port ||
+      user != m_client->Endpoint.User)
+    return;
   if (folder != DestinationFolder()) return;
   const bool waiting = !m_changedFolder.isEmpty();
   m_changedFolder = folder;
@@ -1246,7 +1236,7 @@ void TRemoteExpForm::QuoteCommand(const QString& text) {
 }
 
 void TRemoteExpForm::Telnet() {
-  DesktopServices::RunInTerminal(GlobalOptions().TelnetApp, {m_client->HostName});
+  DesktopServices::RunInTerminal(GlobalOptions().TelnetApp, {m_client->Endpoint.Host});
 }
 
 void TRemoteExpForm::SetTransferType(int type) {

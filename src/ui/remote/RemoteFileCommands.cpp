@@ -857,10 +857,10 @@ void TRemoteFileCommands::CopyURL() {
     // A link of unknown kind is taken as a file unless the tree already shows it as a folder.
     parts.Folder = !entry->IsFile && (!entry->IsLink || entry->Data != nullptr);
   }
-  parts.UserName = client->UserName;
-  parts.HostName = client->HostName;
-  parts.Port = client->Port;
-  parts.Encryption = client->Encryption;
+  parts.UserName = client->Endpoint.User;
+  parts.HostName = client->Endpoint.Host;
+  parts.Port = client->Endpoint.Port;
+  parts.Encryption = client->Endpoint.Encryption;
   QGuiApplication::clipboard()->setText(FtpUrlText(parts));
 }
 

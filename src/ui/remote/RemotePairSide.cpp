@@ -64,7 +64,7 @@ bool TRemotePairSide::TimeSource(TTimeSource& source) const {
   const TFolderTreeNode* node = m_window->SelectedNode();
   const TFTPListItems* listing = node != nullptr ? node->Data().Listing.get() : nullptr;
   const TThreadedFTPClient* client = m_window->FtpClient();
-  if (listing == nullptr || client == nullptr || client->HostName.isEmpty()) return false;
+  if (listing == nullptr || client == nullptr || client->Endpoint.Host.isEmpty()) return false;
   source.Login = client;
   source.Folder = TFolderTreeModel::FolderPathSlash(node);
   source.SiteOffset = m_window->ServerTimeOffset();

@@ -218,18 +218,11 @@ std::unique_ptr<TFTPCarryItem> TRemoteTransfers::NewQueueItem(const TTarget& tar
   item->FileSize = target.IsFolder ? -1 : target.Size;
   item->ImageIndex = target.ImageIndex;
   item->TypeName = target.TypeName;
-  item->SrcHostName = client.HostName;
-  item->SrcPort = client.Port;
-  item->SrcUserName = client.UserName;
-  item->SrcPassword = client.Password;
-  item->SrcSiteKey = client.SiteKey;
-  item->SrcLsOption = client.LsOption;
+  // The queue's own connections reach the site as the window does (TLS, passive mode).
+  item->Source = client.Endpoint;
   item->SrcTransferType = static_cast<quint8>(client.TransferType);
-  // A site reached over TLS stays encrypted on the queue's own connections.
-  item->SrcEncryption = static_cast<quint8>(client.Encryption);
   item->ResumeTransfer = client.ResumeTransfer;
   item->IfExists = quint8(GlobalOptions().TargetExists);
-  item->PassiveMode = client.PassiveMode;
   item->DestPath = destPath;
   return item;
 }
@@ -342,12 +335,7 @@ void TRemoteTransfers::DownloadFileDone() {
       break;
     case TAfterDownload::OnlineEdit: {
       auto record = std::make_unique<TRemoteEditFile>();
-      record->HostName = client.HostName;
-      record->Port = client.Port;
-      record->UserName = client.UserName;
-      record->Password = client.Password;
-      record->PassiveMode = client.PassiveMode;
-      record->Encryption = int(client.Encryption);
+      record->Endpoint = client.Endpoint;
       record->LoginRetry = client.LoginRetry;
       record->ReloginDelay = client.ReloginDelay;
       record->HostDirName = pending->HostDirName;

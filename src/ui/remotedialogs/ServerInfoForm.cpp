@@ -10,7 +10,6 @@
 #include "core/client/ThreadedFTPClient.h"
 #include "core/common/ControlChars.h"
 #include "core/common/ShellIcons.h"
-#include "core/ftp/FtpClientEx.h"
 #include "ui/remotedialogs/InfoDialogParts.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DialogFrame.h"
@@ -18,12 +17,10 @@
 
 TServerInfo ServerInfoOf(const TThreadedFTPClient& client) {
   TServerInfo info;
-  info.HostName = client.HostName;
-  info.Port = client.Port;
-  const TFtpClientEx* engine = client.Engine();
+  info.HostName = client.Endpoint.Host;
+  info.Port = client.Endpoint.Port;
   // Through a proxy the address the client resolved is the proxy's, not the server's.
-  const bool throughProxy = engine != nullptr && engine->ConnectionType() == ftpProxy;
-  info.IPAddress = throughProxy ? QStringLiteral("?") : client.ServerAddress();
+  info.IPAddress = client.ThroughProxy() ? QStringLiteral("?") : client.ServerAddress();
   info.ServerType = client.SystemType;
   info.ResumeSupported = client.ResumeSupported;
   return info;

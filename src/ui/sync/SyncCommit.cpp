@@ -233,16 +233,9 @@ std::vector<std::unique_ptr<TFTPCarryItem>> TSyncCommit::Items() const {
       item->FileSize = row.RemoteSize;
       item->ImageIndex = ShellIcons().IconOf(row.Name);
       item->TypeName = ShellIcons().TypeNameOf(row.Name);
-      item->SrcHostName = m_client.HostName;
-      item->SrcPort = m_client.Port;
-      item->SrcUserName = m_client.UserName;
-      item->SrcPassword = m_client.Password;
-      item->SrcSiteKey = m_client.SiteKey;
-      item->SrcLsOption = m_client.LsOption;
+      item->Source = m_client.Endpoint;
       item->SrcTransferType = static_cast<quint8>(m_client.TransferType);
-      item->SrcEncryption = static_cast<quint8>(m_client.Encryption);
       item->ResumeTransfer = m_client.ResumeTransfer;
-      item->PassiveMode = m_client.PassiveMode;
       item->DestPath = WithTrailingBackslash(QDir::toNativeSeparators(LocalPath(row.Folder)));
       // A time known to the second spares the carrier its MDTM.
       if (row.RemoteExactTime >= 0) {

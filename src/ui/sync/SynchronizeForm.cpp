@@ -272,7 +272,7 @@ void TSynchronizeForm::Compare() {
     UpdateButtons();
     return;
   }
-  if (m_client->HostName.isEmpty()) {
+  if (m_client->Endpoint.Host.isEmpty()) {
     StatusLabel->setText(tr("No server is connected."));
     return;
   }

@@ -27,8 +27,8 @@ void OpenFor(TRemoteExplorer& remote, QWidget* window) {
   const TThreadedFTPClient& client = *remote.FtpClient();
   // Every open window showing that folder of that login lists it again (the one the dialog
   // came from may have closed meanwhile).
-  sides.RemoteFolderChanged = [host = client.HostName, port = client.Port,
-                               user = client.UserName](const QString& folder) {
+  sides.RemoteFolderChanged = [host = client.Endpoint.Host, port = client.Endpoint.Port,
+                               user = client.Endpoint.User](const QString& folder) {
     for (int i = 0; i < RemoteExpList().Count(); ++i) {
       RemoteExpList().Items(i)->FolderChanged(host, port, user, folder);
     }

@@ -67,19 +67,12 @@ std::unique_ptr<TFTPCarryItem> CarryItemFrom(const TFTPFileDataObject& payload,
   // A link whose target is a folder has been listed as a folder and is explored like one.
   item->IsFolder = entry.IsFile ? 0 : 1;
   item->FileName = name.Name;
-  item->SrcHostName = payload.HostName;
-  item->SrcPort = payload.Port;
-  item->SrcUserName = payload.UserName;
-  item->SrcPassword = payload.Password;
-  item->SrcSiteKey = payload.SiteKey;
+  // Exploring a folder lists it on the source: in the source window's mode (TLS, passive),
+  // which is known to work there.
+  item->Source = payload.Source;
   item->SrcPath = payload.SourceFolder;
   item->SrcTransferType = payload.TransferType;
-  item->SrcLsOption = payload.LsOption;
-  item->SrcEncryption = payload.Encryption;
   item->ResumeTransfer = payload.ResumeTransfer;
-  // Exploring a folder lists it on the source: in the source window's mode, which is known
-  // to work there.
-  item->PassiveMode = payload.PassiveMode;
   item->FileSize = entry.ExactSize();  // a rounded listed size is none a transfer must meet
   item->ImageIndex = entry.IconIndex();
   item->TypeName = entry.TypeName();

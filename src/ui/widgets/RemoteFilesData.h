@@ -7,6 +7,7 @@
 
 #include "core/common/FtpTransferType.h"
 #include "core/ftp/FTPListItem.h"
+#include "core/session/ServerEndpoint.h"
 
 class QMimeData;
 struct TFTPCarryItem;
@@ -22,19 +23,13 @@ class TFTPFileDataObject {
     TFTPListItem Entry;  // an owned copy, made with Assign
   };
 
-  QString HostName;
-  QString Port;
-  QString UserName;
-  QString Password;
-  QString SiteKey;  // the site book entry of the source, empty for Quick Connect
+  // The server the names come from, as the window reached it (its site book entry too,
+  // empty for Quick Connect; no listing option in clipboard copies).
+  TServerEndpoint Source;
   bool ResumeTransfer = false;
   quint8 TransferType = ftpTypeBinary;
   std::vector<TName> Names;
   QString SourceFolder;  // ends in "/"; the root is "/"
-  bool PassiveMode = true;
-  QString LsOption;  // empty in clipboard copies
-  // TFtpEncryption of the source connection, so a queued download talks to it as it did.
-  quint8 Encryption = 3;
 
   void AddName(const QString& name, const TFTPListItem& entry);
 };
@@ -51,7 +46,6 @@ bool HasOwnClipboardFormat(const QMimeData* data);
 std::shared_ptr<const TFTPFileDataObject> GetOwnClipboardData(const QMimeData* data);
 
 // A queue item carrying `name` from the payload's server: its source side, kind, size, icon
-// and the payload's resume and passive settings. The caller sets the direction and the
-// destination.
+// and the payload's resume setting. The caller sets the direction and the destination.
 std::unique_ptr<TFTPCarryItem> CarryItemFrom(const TFTPFileDataObject& payload,
                                              const TFTPFileDataObject::TName& name);

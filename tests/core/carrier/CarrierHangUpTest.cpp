@@ -29,10 +29,10 @@ void StandingAnswers(ScriptedFtpServer& server) {
 }
 
 void Point(TThreadedFTPCarrier& c, const ScriptedFtpServer& server, const QString& local) {
-  c.SrcHostName = c.DestHostName = "127.0.0.1";
-  c.SrcPort = c.DestPort = QString::number(server.Port());
-  c.SrcUserName = c.DestUserName = "bob";
-  c.SrcPassword = c.DestPassword = "secret";
+  c.Source.Host = c.Destination.Host = "127.0.0.1";
+  c.Source.Port = c.Destination.Port = QString::number(server.Port());
+  c.Source.User = c.Destination.User = "bob";
+  c.Source.Password = c.Destination.Password = "secret";
   c.ConnectRetry = 2;
   c.FileName = "f.bin";
   c.SrcPath = "/pub/";
@@ -138,10 +138,10 @@ TEST(CarrierHangUp, HostileNamesBecomeFailedItemsAndNothingLeavesTheFolder) {
   folder->IsFolder = 1;
   folder->Direction = carryDownload;
   folder->FileName = "evil";
-  folder->SrcHostName = "127.0.0.1";
-  folder->SrcPort = QString::number(server.Port());
-  folder->SrcUserName = "bob";
-  folder->SrcPassword = "secret";
+  folder->Source.Host = "127.0.0.1";
+  folder->Source.Port = QString::number(server.Port());
+  folder->Source.User = "bob";
+  folder->Source.Password = "secret";
   folder->SrcPath = "/";
   folder->DestPath = downloads + QDir::separator();
   queue.AddItem(std::move(folder));
@@ -186,10 +186,10 @@ TEST(CarrierHangUp, AQueuedFolderUploadFailsANameWithALineBreakAndCarriesTheRest
   folder->Direction = carryUpload;
   folder->FileName = "up";
   folder->SrcPath = local.path() + QDir::separator();
-  folder->DestHostName = "127.0.0.1";
-  folder->DestPort = QString::number(server.Port());
-  folder->DestUserName = "bob";
-  folder->DestPassword = "secret";
+  folder->Destination.Host = "127.0.0.1";
+  folder->Destination.Port = QString::number(server.Port());
+  folder->Destination.User = "bob";
+  folder->Destination.Password = "secret";
   folder->DestPath = "/";
   queue.SetMaxCarrier(1);  // the scripted server serves one connection at a time
   QStringList log;

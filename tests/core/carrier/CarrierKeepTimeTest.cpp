@@ -165,10 +165,10 @@ TEST(CarrierKeepTime, UploadsSendMfmtOnlyWhereFeatListsItAndARefusalFailsNothing
       auto item = std::make_unique<TFTPCarryItem>();
       item->Direction = carryUpload;
       item->FileName = name;
-      item->DestHostName = "127.0.0.1";
-      item->DestPort = QString::number(server.Port());
-      item->DestUserName = "u";
-      item->DestPassword = "p";
+      item->Destination.Host = "127.0.0.1";
+      item->Destination.Port = QString::number(server.Port());
+      item->Destination.User = "u";
+      item->Destination.Password = "p";
       item->SrcPath = Slash(local->path());
       item->DestPath = "/up/";
       item->DestTransferType = ftpTypeBinary;

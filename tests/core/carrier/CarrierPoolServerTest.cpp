@@ -49,10 +49,10 @@ struct LimitedVsftpd {
     item->IsFolder = folder ? 1 : 0;
     item->Direction = carryDownload;
     item->FileName = name;
-    item->SrcHostName = "127.0.0.1";
-    item->SrcPort = QString::number(server.Port());
-    item->SrcUserName = VsftpdServer::User();
-    item->SrcPassword = VsftpdServer::Password();
+    item->Source.Host = "127.0.0.1";
+    item->Source.Port = QString::number(server.Port());
+    item->Source.User = VsftpdServer::User();
+    item->Source.Password = VsftpdServer::Password();
     item->SrcPath = path;
     item->DestPath = localFolder + QDir::separator();
     item->SrcTransferType = ftpTypeBinary;
@@ -224,7 +224,7 @@ TEST(CarrierPoolServers, ALoginRejectedForOneItemIsNotSentForTheNext) {
     queue.AddItem(ScriptedItem(server, name, local->path()));
   // Another login to the same server is its own.
   auto other = ScriptedItem(server, "d.bin", local->path());
-  other->SrcUserName = "v";
+  other->Source.User = "v";
   queue.AddItem(std::move(other));
   queue.RunQueue();
   ASSERT_TRUE(Drain(queue));

@@ -31,10 +31,10 @@ class PooledFake : public QObject, public ICarrier {
 
   void Configure(const TFTPCarryItem& item, std::shared_ptr<AsciiExtensionList>,
                  const TCarrierConnection&) override {
-    const QString login = item.SrcHostName + ":" + item.SrcPort + ":" + item.SrcUserName;
+    const QString login = item.Source.Host + ":" + item.Source.Port + ":" + item.Source.User;
     if (!m_login.isEmpty() && m_login != login) ++m_world.mixedLogins;
     m_login = login;
-    m_server = item.SrcHostName + ":" + item.SrcPort;
+    m_server = item.Source.Host + ":" + item.Source.Port;
     m_name = item.FileName;
   }
   void Start(TCarryRequest) override {
@@ -87,10 +87,10 @@ std::unique_ptr<TFTPCarryItem> FileOf(const QString& host, const QString& user,
   auto item = std::make_unique<TFTPCarryItem>();
   item->FileName = name;
   item->Direction = carryDownload;
-  item->SrcHostName = host;
-  item->SrcPort = "21";
-  item->SrcUserName = user;
-  item->SrcPassword = "pw";
+  item->Source.Host = host;
+  item->Source.Port = "21";
+  item->Source.User = user;
+  item->Source.Password = "pw";
   return item;
 }
 

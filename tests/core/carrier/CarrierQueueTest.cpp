@@ -163,9 +163,9 @@ TEST_F(CarrierQueueTest, FailuresKeepTheirItemAndCanBeResubmitted) {
   options.FTPProxyPort = 8021;
   q.AddItem(File("login-fails", carryUpload));
   q.RunQueue();
-  EXPECT_TRUE(log.lastProxy.Enabled);
-  EXPECT_EQ(log.lastProxy.Server, "proxy.example.com");
-  EXPECT_EQ(log.lastProxy.Port, "8021");
+  EXPECT_EQ(log.lastProxy.Proxy.Type, ftpProxy);
+  EXPECT_EQ(log.lastProxy.Proxy.Host, "proxy.example.com");
+  EXPECT_EQ(log.lastProxy.Proxy.Port, "8021");
   EXPECT_EQ(log.lastExts, options.ASCIIExts());  // the shared list, not a copy
   EXPECT_EQ(LiveNamed("login-fails")->m_request, TCarryRequest::CarryUpload);
 

@@ -76,7 +76,7 @@ TEST(CarrierRealServers, DownloadUploadAndExploreWithContent) {
       EXPECT_EQ(b->FileSize, remoteBytes.size());
       EXPECT_EQ(b->SrcPath, "/d/");
       EXPECT_EQ(b->DestPath, Slash(local->filePath("into/d")));
-      EXPECT_EQ(b->SrcPort, QString::number(peer.port));
+      EXPECT_EQ(b->Source.Port, QString::number(peer.port));
       EXPECT_EQ(b->Direction, carryDownload);
       EXPECT_EQ(sub->CommandText(), "Explore");
     }
@@ -97,7 +97,7 @@ TEST(CarrierRealServers, DownloadUploadAndExploreWithContent) {
       ASSERT_TRUE(x);
       EXPECT_EQ(x->DestPath, "/tree/");
       EXPECT_EQ(x->FileSize, 1);
-      EXPECT_EQ(x->DestPort, QString::number(peer.port));
+      EXPECT_EQ(x->Destination.Port, QString::number(peer.port));
       ASSERT_TRUE(run.Found("inner"));
       EXPECT_EQ(run.Found("inner")->IsFolder, 1);
     }
@@ -283,10 +283,10 @@ TEST(CarrierRealServers, QueueOfRealCarriersDownloadsAFolderTree) {
     item->IsFolder = 1;
     item->Direction = carryDownload;
     item->FileName = "tree";
-    item->SrcHostName = "127.0.0.1";
-    item->SrcPort = QString::number(peer.port);
-    item->SrcUserName = peer.user;
-    item->SrcPassword = peer.password;
+    item->Source.Host = "127.0.0.1";
+    item->Source.Port = QString::number(peer.port);
+    item->Source.User = peer.user;
+    item->Source.Password = peer.password;
     item->SrcPath = "/";
     item->DestPath = Slash(local->path());
     item->SrcTransferType = ftpTypeBinary;

@@ -26,11 +26,11 @@ inline bool Pump(const std::function<bool()>& done, int timeoutMs) {
 // A server-to-server item for f.bin from /a/ on one local server to /b/ on another.
 inline void PointAtTwoServers(TThreadedFTPCarrier& c, quint16 srcPort, quint16 destPort) {
   c.FileName = QStringLiteral("f.bin");
-  c.SrcHostName = c.DestHostName = QStringLiteral("127.0.0.1");
-  c.SrcPort = QString::number(srcPort);
-  c.DestPort = QString::number(destPort);
-  c.SrcUserName = c.DestUserName = QStringLiteral("u");
-  c.SrcPassword = c.DestPassword = QStringLiteral("p");
+  c.Source.Host = c.Destination.Host = QStringLiteral("127.0.0.1");
+  c.Source.Port = QString::number(srcPort);
+  c.Destination.Port = QString::number(destPort);
+  c.Source.User = c.Destination.User = QStringLiteral("u");
+  c.Source.Password = c.Destination.Password = QStringLiteral("p");
   c.SrcPath = QStringLiteral("/a/");
   c.DestPath = QStringLiteral("/b/");
 }
@@ -56,10 +56,10 @@ struct CarrierRun {
   }
   // The source side logs in to `port` on 127.0.0.1 as `user`.
   void FromServer(quint16 port, const QString& user, const QString& password = QString()) {
-    carrier.SrcHostName = QStringLiteral("127.0.0.1");
-    carrier.SrcPort = QString::number(port);
-    carrier.SrcUserName = user;
-    carrier.SrcPassword = password;
+    carrier.Source.Host = QStringLiteral("127.0.0.1");
+    carrier.Source.Port = QString::number(port);
+    carrier.Source.User = user;
+    carrier.Source.Password = password;
   }
   bool Run(TCarryRequest request, int timeoutMs = 20000) {
     carrier.Start(request);
@@ -81,10 +81,10 @@ inline std::unique_ptr<TFTPCarryItem> ScriptedItem(const testsupport::ScriptedFt
                                                    const QString& localFolder) {
   auto item = std::make_unique<TFTPCarryItem>();
   item->FileName = name;
-  item->SrcHostName = "127.0.0.1";
-  item->SrcPort = QString::number(server.Port());
-  item->SrcUserName = "u";
-  item->SrcPassword = "p";
+  item->Source.Host = "127.0.0.1";
+  item->Source.Port = QString::number(server.Port());
+  item->Source.User = "u";
+  item->Source.Password = "p";
   item->SrcPath = "/p/";
   item->DestPath = localFolder + QDir::separator();
   item->SrcTransferType = ftpTypeBinary;

@@ -118,9 +118,9 @@ TEST(CarrierSpeedLimit, EncryptedTransfersAreHeldBackToo) {
   ASSERT_TRUE(WriteFile(local->filePath("u.bin"), up));
   LimitedQueue q(128, 30, 1, {vs.CertificateFingerprint()});
   auto download = Download(peer, "/tls/", "d.bin", local->path(), down.size());
-  download->SrcEncryption = ftpEncryptionExplicit;
+  download->Source.Encryption = ftpEncryptionExplicit;
   auto upload = Upload(peer, local->path(), "u.bin", "/up/");
-  upload->DestEncryption = ftpEncryptionExplicit;
+  upload->Destination.Encryption = ftpEncryptionExplicit;
   q.queue->AddItem(std::move(download));
   q.queue->AddItem(std::move(upload));
   QElapsedTimer clock;

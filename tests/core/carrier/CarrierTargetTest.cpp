@@ -178,11 +178,11 @@ TEST(CarrierTargetsRealServers, ServerToServerWalkStopsAtLoopsAndAsksAboutExisti
     item->IsFolder = 1;
     item->Direction = carryServerToServer;
     item->FileName = "L";
-    item->SrcHostName = item->DestHostName = "127.0.0.1";
-    item->SrcPort = QString::number(src.port);
-    item->DestPort = QString::number(dest.port);
-    item->SrcUserName = item->DestUserName = PyFtpdServer::User();
-    item->SrcPassword = item->DestPassword = PyFtpdServer::Password();
+    item->Source.Host = item->Destination.Host = "127.0.0.1";
+    item->Source.Port = QString::number(src.port);
+    item->Destination.Port = QString::number(dest.port);
+    item->Source.User = item->Destination.User = PyFtpdServer::User();
+    item->Source.Password = item->Destination.Password = PyFtpdServer::Password();
     item->SrcPath = item->DestPath = "/";
     item->SrcTransferType = item->DestTransferType = ftpTypeBinary;
     return item;
@@ -395,10 +395,10 @@ TEST(CarrierTargets, ShortTransferFailsTheItemWithTheFileNamed) {
   const auto download = [&local](quint16 port, qint64 size) {
     auto item = std::make_unique<TFTPCarryItem>();
     item->FileName = "c.bin";
-    item->SrcHostName = "127.0.0.1";
-    item->SrcPort = QString::number(port);
-    item->SrcUserName = "u";
-    item->SrcPassword = "p";
+    item->Source.Host = "127.0.0.1";
+    item->Source.Port = QString::number(port);
+    item->Source.User = "u";
+    item->Source.Password = "p";
     item->SrcPath = "/multi/b/";
     item->DestPath = Slash(local->path());
     item->SrcTransferType = ftpTypeBinary;
@@ -459,10 +459,10 @@ TEST(CarrierTargets, AnUploadTargetTheServerCannotVouchForIsAskedAbout) {
     auto item = std::make_unique<TFTPCarryItem>();
     item->Direction = carryUpload;
     item->FileName = "u.bin";
-    item->DestHostName = "127.0.0.1";
-    item->DestPort = QString::number(server.Port());
-    item->DestUserName = "u";
-    item->DestPassword = "p";
+    item->Destination.Host = "127.0.0.1";
+    item->Destination.Port = QString::number(server.Port());
+    item->Destination.User = "u";
+    item->Destination.Password = "p";
     item->SrcPath = Slash(local->path());
     item->DestPath = "/up/";
     item->DestTransferType = ftpTypeBinary;

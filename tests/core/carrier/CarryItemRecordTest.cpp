@@ -13,13 +13,14 @@ namespace {
 
 // Every field a record carries, for comparing two items at once.
 auto Fields(const TFTPCarryItem& i) {
-  return std::make_tuple(i.IsFolder, i.Direction, i.FileName, i.SrcHostName, i.SrcPort,
-                         i.SrcUserName, i.SrcSiteKey, i.SrcPath, i.SrcTransferType, i.SrcLsOption,
-                         i.SrcEncryption, i.DestHostName, i.DestPort, i.DestUserName, i.DestSiteKey,
-                         i.DestPath, i.DestTransferType, i.DestLsOption, i.DestEncryption,
-                         i.ResumeTransfer, i.FileSize, i.ImageIndex, i.TypeName, i.PassiveMode,
-                         i.Refusal, i.WalkDepth, i.LinkDepth, i.IfExists, i.KeepTime, i.SourceTime,
-                         i.SourceTimePrecision);
+  return std::make_tuple(i.IsFolder, i.Direction, i.FileName, i.Source.Host, i.Source.Port,
+                         i.Source.User, i.Source.SiteKey, i.SrcPath, i.SrcTransferType,
+                         i.Source.LsOption, i.Source.Encryption, i.Destination.Host,
+                         i.Destination.Port, i.Destination.User, i.Destination.SiteKey, i.DestPath,
+                         i.DestTransferType, i.Destination.LsOption, i.Destination.Encryption,
+                         i.ResumeTransfer, i.FileSize, i.ImageIndex, i.TypeName,
+                         i.Source.PassiveMode, i.Destination.PassiveMode, i.Refusal, i.WalkDepth,
+                         i.LinkDepth, i.IfExists, i.KeepTime, i.SourceTime, i.SourceTimePrecision);
 }
 
 TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) {
@@ -27,27 +28,28 @@ TFTPCarryItem Filled(qint64 size, int number, quint8 byte, const QString& text) 
   item.IsFolder = byte;
   item.Direction = quint8(byte / 2);
   item.FileName = text + QStringLiteral("-name");
-  item.SrcHostName = text + QStringLiteral("-src");
-  item.SrcPort = QStringLiteral("2121");
-  item.SrcUserName = text;
-  item.SrcSiteKey = QStringLiteral("Sites\\") + text;
+  item.Source.Host = text + QStringLiteral("-src");
+  item.Source.Port = QStringLiteral("2121");
+  item.Source.User = text;
+  item.Source.SiteKey = QStringLiteral("Sites\\") + text;
   item.SrcPath = QStringLiteral("/a/") + text + QLatin1Char('/');
   item.SrcTransferType = byte;
-  item.SrcLsOption = QStringLiteral("-la");
-  item.SrcEncryption = quint8(255 - byte);
-  item.DestHostName = text + QStringLiteral("-dest");
-  item.DestPort = QString();
-  item.DestUserName = text.toUpper();
-  item.DestSiteKey = text + text;
+  item.Source.LsOption = QStringLiteral("-la");
+  item.Source.Encryption = TFtpEncryption((255 - byte) % 4);
+  item.Destination.Host = text + QStringLiteral("-dest");
+  item.Destination.Port = QString();
+  item.Destination.User = text.toUpper();
+  item.Destination.SiteKey = text + text;
   item.DestPath = QStringLiteral("/b/");
   item.DestTransferType = quint8(byte ^ 1);
-  item.DestLsOption = text;
-  item.DestEncryption = byte;
+  item.Destination.LsOption = text;
+  item.Destination.Encryption = TFtpEncryption(byte % 4);
   item.ResumeTransfer = byte % 2 == 0;
   item.FileSize = size;
   item.ImageIndex = number;
   item.TypeName = text + QStringLiteral(" File");
-  item.PassiveMode = byte % 2 == 1;
+  item.Source.PassiveMode = byte % 2 == 1;
+  item.Destination.PassiveMode = byte % 3 == 0;
   item.Refusal = text;
   item.WalkDepth = -number;
   item.LinkDepth = number / 2;
@@ -84,7 +86,8 @@ TEST(CarryItemRecord, EveryFieldComesBackAtTheLimitsOfItsType) {
     const QByteArray record = CarryItemRecord(c.item);
     TFTPCarryItem back;
     back.FileSize = 77;  // every field must be overwritten
-    back.PassiveMode = !c.item.PassiveMode;
+    back.Source.PassiveMode = !c.item.Source.PassiveMode;
+    back.Destination.PassiveMode = !c.item.Destination.PassiveMode;
     back.KeepTime = !c.item.KeepTime;
     back.SourceTime = 77;
     ASSERT_TRUE(ReadCarryItemRecord(record, back));
@@ -136,6 +139,7 @@ TEST(CarryItemRecord, WhatIsNotARecordIsRefusedAndLaterFieldsArePassedOver) {
       {"int too large", with(21, qint64(INT_MAX) + 1), false},
       {"int too small", with(25, qint64(INT_MIN) - 1), false},
       {"flag as number", with(19, 1), false},
+      {"encryption no version wrote", with(10, 4), false},
       {"negative key", with(-1, 1), false},
       {"text key",
        QCborMap{{QStringLiteral("FileName"), QStringLiteral("x")}}.toCborValue().toCbor(), false},
@@ -169,8 +173,60 @@ TEST(CarryItemRecord, WhatIsNotARecordIsRefusedAndLaterFieldsArePassedOver) {
   EXPECT_EQ(later.FileName, QStringLiteral("kept.txt"));
   // Fields a record lacks keep their defaults.
   EXPECT_EQ(later.FileSize, -1);
-  EXPECT_TRUE(later.PassiveMode);
-  EXPECT_EQ(later.SrcEncryption, 3);
+  EXPECT_TRUE(later.Source.PassiveMode);
+  EXPECT_TRUE(later.Destination.PassiveMode);
+  EXPECT_EQ(later.Source.Encryption, ftpEncryptionNone);
+}
+
+// A queue stored before items kept endpoints: its records name each side's connection by the
+// same keys and keep one passive flag for both sides.
+TEST(CarryItemRecord, ARecordOfTheEarlierLayoutLoadsIntoEndpoints) {
+  QCborMap old;
+  old.insert(0, 0);  // a file
+  old.insert(1, 2);  // server to server
+  old.insert(2, QStringLiteral("report.pdf"));
+  old.insert(3, QStringLiteral("old.example.com"));
+  old.insert(4, QStringLiteral("2121"));
+  old.insert(5, QStringLiteral("anna"));
+  old.insert(6, QStringLiteral("Sites\\Old"));
+  old.insert(7, QStringLiteral("/pub/"));
+  old.insert(9, QStringLiteral("-la"));
+  old.insert(10, 1);  // explicit TLS
+  old.insert(11, QStringLiteral("mirror.example.org"));
+  old.insert(12, QString());
+  old.insert(13, QStringLiteral("bert"));
+  old.insert(15, QStringLiteral("/in/"));
+  old.insert(18, 3);  // plain
+  old.insert(20, 4096);
+  old.insert(23, false);  // the one passive flag
+  TFTPCarryItem item;
+  ASSERT_TRUE(ReadCarryItemRecord(old.toCborValue().toCbor(), item));
+  EXPECT_EQ(item.FileName, QStringLiteral("report.pdf"));
+  EXPECT_EQ(item.Direction, carryServerToServer);
+  EXPECT_EQ(
+      std::tie(item.Source.Host, item.Source.Port, item.Source.User, item.Source.SiteKey,
+               item.Source.LsOption),
+      std::make_tuple(QStringLiteral("old.example.com"), QStringLiteral("2121"),
+                      QStringLiteral("anna"), QStringLiteral("Sites\\Old"), QStringLiteral("-la")));
+  EXPECT_EQ(item.Source.Encryption, ftpEncryptionExplicit);
+  EXPECT_EQ(std::tie(item.Destination.Host, item.Destination.User),
+            std::make_tuple(QStringLiteral("mirror.example.org"), QStringLiteral("bert")));
+  EXPECT_EQ(item.Destination.EffectivePort(), QStringLiteral("21"));
+  EXPECT_EQ(item.Destination.Encryption, ftpEncryptionNone);
+  EXPECT_FALSE(item.Source.PassiveMode);
+  EXPECT_FALSE(item.Destination.PassiveMode) << "the one flag holds for both sides";
+  EXPECT_EQ(std::tie(item.SrcPath, item.DestPath, item.FileSize),
+            std::make_tuple(QStringLiteral("/pub/"), QStringLiteral("/in/"), qint64(4096)));
+  // Records never keep a password or a proxy.
+  EXPECT_TRUE(item.Source.Password.isEmpty());
+  EXPECT_EQ(item.Source.Proxy, TProxySettings());
+
+  // Written again, the sides keep passive modes of their own.
+  item.Destination.PassiveMode = true;
+  TFTPCarryItem back;
+  ASSERT_TRUE(ReadCarryItemRecord(CarryItemRecord(item), back));
+  EXPECT_FALSE(back.Source.PassiveMode);
+  EXPECT_TRUE(back.Destination.PassiveMode);
 }
 
 }  // namespace

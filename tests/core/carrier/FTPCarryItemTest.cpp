@@ -42,7 +42,7 @@ TEST(FTPCarryItem, DisplayTexts) {
 TEST(FTPCarryItem, PathsJoinWithoutAnotherSeparator) {
   TFTPCarryItem item;
   item.FileName = "a.txt";
-  item.SrcHostName = "ftp.example.com";
+  item.Source.Host = "ftp.example.com";
   item.SrcPath = "/pub/";
   item.DestPath = "/home/me/";
   EXPECT_EQ(item.SourcePath(), "/pub/a.txt");

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     item->FileName = QStringLiteral("f%1%2")
                          .arg(i, 5, 10, QLatin1Char('0'))
                          .arg(i % 7 == 3 ? QStringLiteral("-fail") : QString());
-    item->SrcHostName = QStringLiteral("127.0.0.1");
+    item->Source.Host = QStringLiteral("127.0.0.1");
     item->SrcPath = QStringLiteral("/pub/");
     item->DestPath = QStringLiteral("/tmp/");
     item->FileSize = 4096;

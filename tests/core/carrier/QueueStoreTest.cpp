@@ -26,9 +26,9 @@ namespace {
 std::unique_ptr<TFTPCarryItem> Item(const QString& name) {
   auto item = std::make_unique<TFTPCarryItem>();
   item->FileName = name;
-  item->SrcHostName = QStringLiteral("ftp.example.org");
-  item->SrcPort = QStringLiteral("21");
-  item->SrcUserName = QStringLiteral("alice");
+  item->Source.Host = QStringLiteral("ftp.example.org");
+  item->Source.Port = QStringLiteral("21");
+  item->Source.User = QStringLiteral("alice");
   item->SrcPath = QStringLiteral("/pub/");
   item->DestPath = QStringLiteral("/home/alice/");
   item->FileSize = 4096;
@@ -136,25 +136,25 @@ TEST_F(QueueStoreTest, EveryFieldNeededToCarryAnItemComesBack) {
   item->IsFolder = 1;
   item->Direction = carryServerToServer;
   item->FileName = QStringLiteral("r\u00e9sum\u00e9 'quoted'; DROP");
-  item->SrcHostName = QStringLiteral("src.example");
-  item->SrcPort = QStringLiteral("2121");
-  item->SrcUserName = QStringLiteral("su");
+  item->Source.Host = QStringLiteral("src.example");
+  item->Source.Port = QStringLiteral("2121");
+  item->Source.User = QStringLiteral("su");
   item->SrcPath = QStringLiteral("/a/");
   item->SrcTransferType = ftpTypeASCII;
-  item->SrcLsOption = QStringLiteral("-la");
-  item->SrcEncryption = 1;
-  item->DestHostName = QStringLiteral("dst.example");
-  item->DestPort = QStringLiteral("990");
-  item->DestUserName = QStringLiteral("du");
+  item->Source.LsOption = QStringLiteral("-la");
+  item->Source.Encryption = ftpEncryptionExplicit;
+  item->Destination.Host = QStringLiteral("dst.example");
+  item->Destination.Port = QStringLiteral("990");
+  item->Destination.User = QStringLiteral("du");
   item->DestPath = QStringLiteral("/b/");
   item->DestTransferType = ftpTypeBinary;
-  item->DestLsOption = QStringLiteral("-l");
-  item->DestEncryption = 2;
+  item->Destination.LsOption = QStringLiteral("-l");
+  item->Destination.Encryption = ftpEncryptionImplicit;
   item->ResumeTransfer = true;
   item->FileSize = qint64(5) << 40;
   item->ImageIndex = 7;
   item->TypeName = QStringLiteral("Folder");
-  item->PassiveMode = false;
+  item->Source.PassiveMode = false;
   item->IfExists = 3;
   item->WalkDepth = 4;
   item->LinkDepth = 2;
@@ -172,16 +172,18 @@ TEST_F(QueueStoreTest, EveryFieldNeededToCarryAnItemComesBack) {
   EXPECT_EQ(got.FileName, want.FileName);
   EXPECT_EQ(got.SourceText(), want.SourceText());
   EXPECT_EQ(got.DestinationText(), want.DestinationText());
-  EXPECT_EQ(std::tie(got.SrcPort, got.SrcUserName, got.SrcLsOption),
-            std::tie(want.SrcPort, want.SrcUserName, want.SrcLsOption));
-  EXPECT_EQ(std::tie(got.DestPort, got.DestUserName, got.DestLsOption),
-            std::tie(want.DestPort, want.DestUserName, want.DestLsOption));
-  EXPECT_EQ(std::tie(got.SrcTransferType, got.DestTransferType, got.SrcEncryption,
-                     got.DestEncryption, got.IfExists),
-            std::tie(want.SrcTransferType, want.DestTransferType, want.SrcEncryption,
-                     want.DestEncryption, want.IfExists));
-  EXPECT_EQ(std::tie(got.ResumeTransfer, got.PassiveMode, got.FileSize, got.ImageIndex),
-            std::tie(want.ResumeTransfer, want.PassiveMode, want.FileSize, want.ImageIndex));
+  EXPECT_EQ(std::tie(got.Source.Port, got.Source.User, got.Source.LsOption),
+            std::tie(want.Source.Port, want.Source.User, want.Source.LsOption));
+  EXPECT_EQ(std::tie(got.Destination.Port, got.Destination.User, got.Destination.LsOption),
+            std::tie(want.Destination.Port, want.Destination.User, want.Destination.LsOption));
+  EXPECT_EQ(std::tie(got.SrcTransferType, got.DestTransferType, got.Source.Encryption,
+                     got.Destination.Encryption, got.IfExists),
+            std::tie(want.SrcTransferType, want.DestTransferType, want.Source.Encryption,
+                     want.Destination.Encryption, want.IfExists));
+  EXPECT_EQ(std::tie(got.ResumeTransfer, got.Source.PassiveMode, got.Destination.PassiveMode,
+                     got.FileSize, got.ImageIndex),
+            std::tie(want.ResumeTransfer, want.Source.PassiveMode, want.Destination.PassiveMode,
+                     want.FileSize, want.ImageIndex));
   EXPECT_EQ(got.TypeName, want.TypeName);
   EXPECT_EQ(std::tie(got.WalkDepth, got.LinkDepth), std::tie(want.WalkDepth, want.LinkDepth));
   ASSERT_TRUE(got.Operation);  // a restored item gets an operation of its own
@@ -213,17 +215,17 @@ TEST_F(QueueStoreTest, NoPasswordIsWrittenAndSitesGiveTheirsBack) {
   {
     auto queue = Open();
     auto failed = Item(QStringLiteral("x-fail"));
-    failed->SrcPassword = secret;
+    failed->Source.Password = secret;
     queue->AddItem(std::move(failed));
     queue->RunQueue();
     ASSERT_TRUE(WaitFor([&] { return queue->Fail().size() == 1; }));
     queue->SetResumeService(false);
     for (const Case& c : cases) {
       auto item = Item(QString::fromLatin1(c.name));
-      item->SrcSiteKey = c.key;
-      item->SrcUserName = c.user;
-      item->SrcPassword = secret;
-      item->DestPassword = secret + QStringLiteral("-dest");
+      item->Source.SiteKey = c.key;
+      item->Source.User = c.user;
+      item->Source.Password = secret;
+      item->Destination.Password = secret + QStringLiteral("-dest");
       queue->AddItem(std::move(item));
     }
     // Still open: what the file and its journal hold now is what a crash would leave.
@@ -263,11 +265,11 @@ TEST_F(QueueStoreTest, NoPasswordIsWrittenAndSitesGiveTheirsBack) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const TFTPCarryItem& item = *queue->Queue()[i];
     EXPECT_EQ(item.FileName, QString::fromLatin1(cases[i].name));
-    EXPECT_EQ(item.SrcPassword, cases[i].restored) << cases[i].name;
-    EXPECT_TRUE(item.DestPassword.isEmpty()) << cases[i].name;
+    EXPECT_EQ(item.Source.Password, cases[i].restored) << cases[i].name;
+    EXPECT_TRUE(item.Destination.Password.isEmpty()) << cases[i].name;
   }
   ASSERT_EQ(queue->Fail().size(), 1u);
-  EXPECT_TRUE(queue->Fail().front().Item->SrcPassword.isEmpty());
+  EXPECT_TRUE(queue->Fail().front().Item->Source.Password.isEmpty());
 }
 
 TEST_F(QueueStoreTest, AnUnreadableFileIsSetAsideAndTheQueueStartsEmpty) {
@@ -482,11 +484,12 @@ TEST_F(QueueStoreTest, AQueueOfTheFirstVersionIsUpgradedWithEveryItem) {
     const TFTPCarryItem& run = *queue->Queue()[0];
     EXPECT_TRUE(run.ResumeTransfer);  // a carrier had started it
     EXPECT_EQ(run.FileSize, qint64(5) << 32);
-    EXPECT_EQ(run.SrcPort, QStringLiteral("2121"));
-    EXPECT_EQ(run.SrcLsOption, QStringLiteral("-la"));
-    EXPECT_EQ(run.SrcSiteKey, QStringLiteral("Sites\\Example"));
-    EXPECT_EQ(run.SrcEncryption, 1);
-    EXPECT_FALSE(run.PassiveMode);
+    EXPECT_EQ(run.Source.Port, QStringLiteral("2121"));
+    EXPECT_EQ(run.Source.LsOption, QStringLiteral("-la"));
+    EXPECT_EQ(run.Source.SiteKey, QStringLiteral("Sites\\Example"));
+    EXPECT_EQ(run.Source.Encryption, ftpEncryptionExplicit);
+    EXPECT_FALSE(run.Source.PassiveMode);
+    EXPECT_FALSE(run.Destination.PassiveMode);
     EXPECT_EQ(run.ImageIndex, 4);
     EXPECT_EQ(queue->Queue()[1]->IfExists, 6);
     ASSERT_EQ(RowNames(queue->Fail()), QStringList{"gone.bin"});

@@ -31,16 +31,16 @@ struct Peer {
   QString password;
 
   void Source(TThreadedFTPCarrier& c) const {
-    c.SrcHostName = "127.0.0.1";
-    c.SrcPort = QString::number(port);
-    c.SrcUserName = user;
-    c.SrcPassword = password;
+    c.Source.Host = "127.0.0.1";
+    c.Source.Port = QString::number(port);
+    c.Source.User = user;
+    c.Source.Password = password;
   }
   void Destination(TThreadedFTPCarrier& c) const {
-    c.DestHostName = "127.0.0.1";
-    c.DestPort = QString::number(port);
-    c.DestUserName = user;
-    c.DestPassword = password;
+    c.Destination.Host = "127.0.0.1";
+    c.Destination.Port = QString::number(port);
+    c.Destination.User = user;
+    c.Destination.Password = password;
   }
   // vsftpd writes as another user than the tests: what it must change is open to all.
   bool Put(const QString& relative, const QByteArray& bytes) const {
@@ -91,10 +91,10 @@ inline std::unique_ptr<TFTPCarryItem> Download(const Peer& peer, const QString& 
   item->IsFolder = folder ? 1 : 0;
   item->Direction = carryDownload;
   item->FileName = name;
-  item->SrcHostName = "127.0.0.1";
-  item->SrcPort = QString::number(peer.port);
-  item->SrcUserName = peer.user;
-  item->SrcPassword = peer.password;
+  item->Source.Host = "127.0.0.1";
+  item->Source.Port = QString::number(peer.port);
+  item->Source.User = peer.user;
+  item->Source.Password = peer.password;
   item->SrcPath = path;
   item->DestPath = Slash(localFolder);
   item->SrcTransferType = ftpTypeBinary;
@@ -109,10 +109,10 @@ inline std::unique_ptr<TFTPCarryItem> Upload(const Peer& peer, const QString& lo
   item->IsFolder = folder ? 1 : 0;
   item->Direction = carryUpload;
   item->FileName = name;
-  item->DestHostName = "127.0.0.1";
-  item->DestPort = QString::number(peer.port);
-  item->DestUserName = peer.user;
-  item->DestPassword = peer.password;
+  item->Destination.Host = "127.0.0.1";
+  item->Destination.Port = QString::number(peer.port);
+  item->Destination.User = peer.user;
+  item->Destination.Password = peer.password;
   item->SrcPath = Slash(localFolder);
   item->DestPath = path;
   item->DestTransferType = ftpTypeBinary;

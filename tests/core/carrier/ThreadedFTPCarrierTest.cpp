@@ -214,10 +214,10 @@ TEST(ThreadedFTPCarrier, ExploreUploadMakesTheFolderWithItsHiddenEntries) {
   TThreadedFTPCarrier& c = run.carrier;
   c.FileName = "tree";
   c.SrcPath = dir->path() + QDir::separator();
-  c.DestHostName = "127.0.0.1";
-  c.DestPort = QString::number(server.Port());
-  c.DestUserName = "u";
-  c.DestPassword = "p";
+  c.Destination.Host = "127.0.0.1";
+  c.Destination.Port = QString::number(server.Port());
+  c.Destination.User = "u";
+  c.Destination.Password = "p";
   c.DestPath = "/up/";
   std::vector<std::unique_ptr<TFTPCarryItem>> found;
   c.OnExploreDone = [&] {
@@ -286,13 +286,13 @@ void CopyBetween(const QString& srcRoot, quint16 srcPort, const QString& srcUser
   CarrierRun run;
   TThreadedFTPCarrier& c = run.carrier;
   c.FileName = "big.bin";
-  c.SrcHostName = c.DestHostName = "127.0.0.1";
-  c.SrcPort = QString::number(srcPort);
-  c.DestPort = QString::number(destPort);
-  c.SrcUserName = srcUser;
-  c.SrcPassword = srcPassword;
-  c.DestUserName = destUser;
-  c.DestPassword = destPassword;
+  c.Source.Host = c.Destination.Host = "127.0.0.1";
+  c.Source.Port = QString::number(srcPort);
+  c.Destination.Port = QString::number(destPort);
+  c.Source.User = srcUser;
+  c.Source.Password = srcPassword;
+  c.Destination.User = destUser;
+  c.Destination.Password = destPassword;
   c.SrcPath = "/";
   c.DestPath = "/";
   ASSERT_TRUE(run.Run(TCarryRequest::CarryServerToServer, 60000));

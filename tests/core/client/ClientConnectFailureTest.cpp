@@ -73,7 +73,7 @@ TEST(ClientConnectFailure, EveryAttemptLogsItsCause) {
     SCOPED_TRACE(c.what);
     ClientHarness h;
     h.PointAt(c.port);
-    h.client->HostName = c.host;
+    h.client->Endpoint.Host = c.host;
     h.client->LoginRetry = 2;
     h.client->ReloginDelay = 0;
     h.client->Timeout = 1;

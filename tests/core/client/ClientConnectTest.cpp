@@ -90,7 +90,7 @@ TEST(ClientConnect, UserAcceptedWithoutPasswordSkipsPass) {
   server.Always("REST", "350 Ok.\r\n");
   ClientHarness h;
   Configure(h, server);
-  h.client->Password.clear();
+  h.client->Endpoint.Password.clear();
   bool asked = false;
   h.client->OnAuthenticate = [&](TThreadedFTPClient*, TFTPAuthenticate, QString&, bool&) {
     asked = true;
@@ -186,7 +186,7 @@ TEST(ClientConnect, ARejectedPromptedPasswordIsNotAskedForAgain) {
   server.Always("PASS", "530 Login incorrect.\r\n");
   ClientHarness h;
   Configure(h, server);
-  h.client->Password.clear();
+  h.client->Endpoint.Password.clear();
   h.client->LoginRetry = 10;
   int asked = 0;
   h.client->OnAuthenticate = [&](TThreadedFTPClient*, TFTPAuthenticate, QString& need, bool&) {
@@ -218,8 +218,8 @@ TEST(ClientConnect, LoginNamesWithLineBreaksNeverConnect) {
     ScriptedFtpServer server;
     ClientHarness h;
     Configure(h, server);
-    h.client->UserName = c.user;
-    h.client->Password = c.password;
+    h.client->Endpoint.User = c.user;
+    h.client->Endpoint.Password = c.password;
     h.client->LoginRetry = 10;
     h.client->ReloginDelay = 30;
     ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 8000));
@@ -235,7 +235,7 @@ TEST(ClientConnect, APromptedNameWithALineBreakIsNotSent) {
   ScriptedFtpServer server;
   ClientHarness h;
   Configure(h, server);
-  h.client->UserName.clear();
+  h.client->Endpoint.User.clear();
   h.client->LoginRetry = 10;
   h.client->OnAuthenticate = [&](TThreadedFTPClient*, TFTPAuthenticate, QString& need, bool&) {
     need = "bob\r\nDELE keep.txt";
@@ -266,8 +266,8 @@ TEST(ClientConnect, PromptsForMissingNamesAndKeepsThem) {
   server.Always("REST", "350 Ok.\r\n");
   ClientHarness h;
   Configure(h, server);
-  h.client->UserName.clear();
-  h.client->Password.clear();
+  h.client->Endpoint.User.clear();
+  h.client->Endpoint.Password.clear();
   QList<TFTPAuthenticate> asked;
   h.client->OnAuthenticate = [&](TThreadedFTPClient*, TFTPAuthenticate kind, QString& need, bool&) {
     asked << kind;
@@ -276,15 +276,15 @@ TEST(ClientConnect, PromptsForMissingNamesAndKeepsThem) {
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
   EXPECT_EQ(h.client->LastResult, ftpResultOk);
   EXPECT_EQ(asked, (QList<TFTPAuthenticate>{ftpAuthUserName, ftpAuthPassword}));
-  EXPECT_EQ(h.client->UserName, "anonymous");
-  EXPECT_EQ(h.client->Password, "me@example.invalid");
+  EXPECT_EQ(h.client->Endpoint.User, "anonymous");
+  EXPECT_EQ(h.client->Endpoint.Password, "me@example.invalid");
 }
 
 TEST(ClientConnect, CanceledPromptEndsTheLogin) {
   ScriptedFtpServer server;
   ClientHarness h;
   Configure(h, server);
-  h.client->UserName.clear();
+  h.client->Endpoint.User.clear();
   h.client->LoginRetry = 5;
   h.client->OnAuthenticate = [](TThreadedFTPClient*, TFTPAuthenticate, QString&, bool& cancel) {
     cancel = true;
@@ -342,7 +342,7 @@ TEST_F(ClientSession, OnlyThePasswordIsMaskedInTheLog) {
 TEST_F(ClientSession, ReconnectAfterARejectedPasswordTriesOnce) {
   server.Expect("PWD", ScriptedReply("421 Timeout.\r\n").HangUp());
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::GetFolder));
-  ASSERT_TRUE(ClientHarness::Pump([&] { return !h.client->Engine()->Connected; }, 5000));
+  ASSERT_TRUE(ClientHarness::Pump([&] { return !h.client->Connected(); }, 5000));
   server.Always("USER", "331 Password required.\r\n");
   server.Always("PASS", "530 Login incorrect.\r\n");
   h.client->LoginRetry = 10;
@@ -416,7 +416,7 @@ TEST_F(ClientSession, ReconnectsWhenTheServerClosedBetweenRequests) {
   server.Expect("PWD", ScriptedReply("421 Timeout.\r\n").HangUp());
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::GetFolder));
   EXPECT_EQ(h.client->LastResult, ftpResultFailed);
-  ASSERT_TRUE(ClientHarness::Pump([&] { return !h.client->Engine()->Connected; }, 5000));
+  ASSERT_TRUE(ClientHarness::Pump([&] { return !h.client->Connected(); }, 5000));
   ScriptLogin(server);
   server.Expect("PWD", "257 \"/home/bob\" is the current folder.\r\n");
   h.lines.clear();

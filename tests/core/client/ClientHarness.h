@@ -31,10 +31,10 @@ class ClientHarness {
 
   // Points the client at a server on 127.0.0.1 as user "bob" with password "secret".
   void PointAt(quint16 port) {
-    client->HostName = QStringLiteral("127.0.0.1");
-    client->Port = QString::number(port);
-    client->UserName = QStringLiteral("bob");
-    client->Password = QStringLiteral("secret");
+    client->Endpoint.Host = QStringLiteral("127.0.0.1");
+    client->Endpoint.Port = QString::number(port);
+    client->Endpoint.User = QStringLiteral("bob");
+    client->Endpoint.Password = QStringLiteral("secret");
   }
 
   static bool Pump(const std::function<bool()>& done, int timeoutMs) {

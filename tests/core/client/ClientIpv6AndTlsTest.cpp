@@ -68,11 +68,11 @@ void RoundTrip(ClientHarness& h, const QString& remoteFolder) {
 
 // Points the client at a pyftpdlib on 127.0.0.1 with the given encryption.
 void PointAt(ClientHarness& h, const PyFtpdServer& server, TFtpEncryption encryption) {
-  h.client->HostName = QStringLiteral("127.0.0.1");
-  h.client->Port = QString::number(server.Port());
-  h.client->UserName = PyFtpdServer::User();
-  h.client->Password = PyFtpdServer::Password();
-  h.client->Encryption = encryption;
+  h.client->Endpoint.Host = QStringLiteral("127.0.0.1");
+  h.client->Endpoint.Port = QString::number(server.Port());
+  h.client->Endpoint.User = PyFtpdServer::User();
+  h.client->Endpoint.Password = PyFtpdServer::Password();
+  h.client->Endpoint.Encryption = encryption;
 }
 
 bool Sent(const ClientHarness& h, const QString& command) {
@@ -96,12 +96,12 @@ TYPED_TEST(ClientIpv6, PassiveAndActiveTransfersOnTheIpv6Loopback) {
   for (bool passive : {true, false}) {
     SCOPED_TRACE(passive ? "passive" : "active");
     ClientHarness h;
-    h.client->HostName = QStringLiteral("::1");
-    h.client->Port = QString::number(server.Port());
-    h.client->UserName = TypeParam::User();
-    h.client->Password = TypeParam::Password();
-    h.client->Encryption = ftpEncryptionNone;
-    h.client->PassiveMode = passive;
+    h.client->Endpoint.Host = QStringLiteral("::1");
+    h.client->Endpoint.Port = QString::number(server.Port());
+    h.client->Endpoint.User = TypeParam::User();
+    h.client->Endpoint.Password = TypeParam::Password();
+    h.client->Endpoint.Encryption = ftpEncryptionNone;
+    h.client->Endpoint.PassiveMode = passive;
     ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
     ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
     RoundTrip(h, "/");

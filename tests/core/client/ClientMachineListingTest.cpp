@@ -176,10 +176,10 @@ TEST(ClientMachineListingPyFtpd, ListsExactSizesAndKindsWithMlsd) {
                                     QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
   }
   ClientHarness h;
-  h.client->HostName = QStringLiteral("127.0.0.1");
-  h.client->Port = QString::number(server.Port());
-  h.client->UserName = PyFtpdServer::User();
-  h.client->Password = PyFtpdServer::Password();
+  h.client->Endpoint.Host = QStringLiteral("127.0.0.1");
+  h.client->Endpoint.Port = QString::number(server.Port());
+  h.client->Endpoint.User = PyFtpdServer::User();
+  h.client->Endpoint.Password = PyFtpdServer::Password();
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
   ASSERT_EQ(h.client->LastResult, ftpResultOk);
   TFTPListItems items;

@@ -64,10 +64,10 @@ class ClientRealServer : public ::testing::Test {
     ASSERT_TRUE(server.Start(&error)) << error.toStdString();
     ASSERT_TRUE(local.isValid());
     h = std::make_unique<ClientHarness>();
-    h->client->HostName = QStringLiteral("127.0.0.1");
-    h->client->Port = QString::number(server.Port());
-    h->client->UserName = Server::User();
-    h->client->Password = Server::Password();
+    h->client->Endpoint.Host = QStringLiteral("127.0.0.1");
+    h->client->Endpoint.Port = QString::number(server.Port());
+    h->client->Endpoint.User = Server::User();
+    h->client->Endpoint.Password = Server::Password();
   }
   void TearDown() override {
     h.reset();
@@ -289,7 +289,7 @@ TYPED_TEST(ClientRealServer, NamesWithLineBreaksNeverDeleteAFile) {
   }
   // And a user name, on a fresh connection.
   this->Expect(&TThreadedFTPClient::Quit, ftpResultOk);
-  this->h->client->UserName = TypeParam::User() + injected;
+  this->h->client->Endpoint.User = TypeParam::User() + injected;
   this->Expect(&TThreadedFTPClient::Connect, ftpResultFailed);
   EXPECT_EQ(ReadFile(this->Root("keep/important.txt")), "important") << this->Log();
   EXPECT_TRUE(QFileInfo::exists(this->Root("keep/a.txt")));
@@ -304,7 +304,7 @@ TYPED_TEST(ClientRealServer, UploadsDownloadsAndRemovesAFolderTree) {
   QDir().mkpath(src + "/sub2");
   WriteFile(this->Local("single.txt"), "single");
   // vsftpd lists dot files only when asked to; the tree holds one.
-  this->h->client->LsOption = "-a";
+  this->h->client->Endpoint.LsOption = "-a";
   this->Connect();
 
   this->h->client->HostFileNames.Add("/tree", TFTPNameList::kFolder);

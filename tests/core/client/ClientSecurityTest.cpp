@@ -53,7 +53,7 @@ TEST(ClientSecurity, PlainFallbackIsToldAndALostConnectionAndItsReconnectAreHand
   ClientHarness h;
   SecurityLog log(h);
   h.PointAt(server.Port());
-  h.client->Encryption = ftpEncryptionIfAvailable;
+  h.client->Endpoint.Encryption = ftpEncryptionIfAvailable;
 
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
   ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
@@ -117,9 +117,9 @@ TEST(ClientSecurityRealServer, PyFtpdTlsNamesProtocolAndCipherAndPlainSaysThePas
     ClientHarness h;
     SecurityLog log(h);
     h.PointAt(tlsServer.Port());
-    h.client->UserName = PyFtpdServer::User();
-    h.client->Password = PyFtpdServer::Password();
-    h.client->Encryption = ftpEncryptionIfAvailable;
+    h.client->Endpoint.User = PyFtpdServer::User();
+    h.client->Endpoint.Password = PyFtpdServer::Password();
+    h.client->Endpoint.Encryption = ftpEncryptionIfAvailable;
     h.client->TrustedFingerprints = QStringList{tlsServer.CertificateFingerprint()};
     ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
     ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
@@ -146,9 +146,9 @@ TEST(ClientSecurityRealServer, PyFtpdTlsNamesProtocolAndCipherAndPlainSaysThePas
   ASSERT_TRUE(plain.Start(&error)) << error.toStdString();
   ClientHarness h;
   h.PointAt(plain.Port());
-  h.client->UserName = PyFtpdServer::User();
-  h.client->Password = PyFtpdServer::Password();
-  h.client->Encryption = ftpEncryptionNone;
+  h.client->Endpoint.User = PyFtpdServer::User();
+  h.client->Endpoint.Password = PyFtpdServer::Password();
+  h.client->Endpoint.Encryption = ftpEncryptionNone;
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
   ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();
   const TConnectionSecurity s = h.client->Security();
@@ -166,9 +166,9 @@ TEST(ClientSecurityRealServer, VsftpdImplicitTlsProtectsControlAndData) {
   ASSERT_TRUE(server.Start(options, &error)) << error.toStdString();
   ClientHarness h;
   h.PointAt(server.Port());
-  h.client->UserName = VsftpdServer::User();
-  h.client->Password = VsftpdServer::Password();
-  h.client->Encryption = ftpEncryptionImplicit;
+  h.client->Endpoint.User = VsftpdServer::User();
+  h.client->Endpoint.Password = VsftpdServer::Password();
+  h.client->Endpoint.Encryption = ftpEncryptionImplicit;
   h.client->TrustedFingerprints = QStringList{server.CertificateFingerprint()};
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 20000));
   ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.lines.join('\n').toStdString();

@@ -89,10 +89,10 @@ class ClientTargetExists : public ::testing::Test {
     ASSERT_TRUE(server.Start(&error)) << error.toStdString();
     ASSERT_TRUE(local.isValid());
     h = std::make_unique<ClientHarness>();
-    h->client->HostName = QStringLiteral("127.0.0.1");
-    h->client->Port = QString::number(server.Port());
-    h->client->UserName = Server::User();
-    h->client->Password = Server::Password();
+    h->client->Endpoint.Host = QStringLiteral("127.0.0.1");
+    h->client->Endpoint.Port = QString::number(server.Port());
+    h->client->Endpoint.User = Server::User();
+    h->client->Endpoint.Password = Server::Password();
     h->client->TransferType = ftpTypeBinary;
     ASSERT_TRUE(h->Run(&TThreadedFTPClient::Connect)) << Log();
     ASSERT_EQ(h->client->LastResult, ftpResultOk) << Log();

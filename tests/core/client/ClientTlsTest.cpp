@@ -24,9 +24,9 @@ TEST(ClientTls, TrustAlwaysIsRememberedAndAChangedCertificateIsAskedAgain) {
   TCertificateAnswer answer = TCertificateAnswer::TrustAlways;
   const auto connect = [&](ClientHarness& h) {
     h.PointAt(server.Port());
-    h.client->UserName = VsftpdServer::User();
-    h.client->Password = VsftpdServer::Password();
-    h.client->Encryption = ftpEncryptionExplicit;
+    h.client->Endpoint.User = VsftpdServer::User();
+    h.client->Endpoint.Password = VsftpdServer::Password();
+    h.client->Endpoint.Encryption = ftpEncryptionExplicit;
     h.client->OnCertificateQuestion = [&](TThreadedFTPClient*, const TCertificateInfo& info,
                                           TCertificateAnswer& a) {
       asked << info;

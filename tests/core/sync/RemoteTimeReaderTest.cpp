@@ -28,10 +28,10 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWait) {
 
 TFTPClientProperties LoginTo(const ScriptedFtpServer& server) {
   TFTPClientProperties login;
-  login.HostName = QStringLiteral("127.0.0.1");
-  login.Port = QString::number(server.Port());
-  login.UserName = QStringLiteral("u");
-  login.Password = QStringLiteral("p");
+  login.Endpoint.Host = QStringLiteral("127.0.0.1");
+  login.Endpoint.Port = QString::number(server.Port());
+  login.Endpoint.User = QStringLiteral("u");
+  login.Endpoint.Password = QStringLiteral("p");
   // What the window's own requests worked on is not the reader's.
   login.InitialFolder = QStringLiteral("/elsewhere");
   login.HostDirName = QStringLiteral("/elsewhere");

@@ -52,7 +52,7 @@ TEST(CarrierAccessibility, ThePasswordQuestionNamesItsFieldAndTabsToTheButtons) 
   HandCarrier::Board board;
   TCarrierForm form(store, nullptr, [&board] { return std::make_unique<HandCarrier>(board); });
   auto item = DownloadItem(QStringLiteral("a"));
-  item->SrcPassword.clear();
+  item->Source.Password.clear();
   form.AddItem(std::move(item));
   form.RunQueue();
   ASSERT_TRUE(PumpUntil([&] { return board.live.size() == 1; }));

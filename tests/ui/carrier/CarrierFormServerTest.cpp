@@ -25,10 +25,10 @@ std::unique_ptr<TFTPCarryItem> RealItem(const QString& path, const QString& name
   item->IsFolder = folder ? 1 : 0;
   item->Direction = carryDownload;
   item->FileName = name;
-  item->SrcHostName = QStringLiteral("127.0.0.1");
-  item->SrcPort = QString::number(port);
-  item->SrcUserName = user;
-  item->SrcPassword = password;
+  item->Source.Host = QStringLiteral("127.0.0.1");
+  item->Source.Port = QString::number(port);
+  item->Source.User = user;
+  item->Source.Password = password;
   item->SrcPath = path;
   item->DestPath = localFolder + QDir::separator();
   item->SrcTransferType = ftpTypeBinary;

@@ -75,7 +75,7 @@ TEST(CarrierForm, QueueRowsShowTheItemTexts) {
   w.form.AddItem(DownloadItem(QStringLiteral("big.iso"), 5'000'000'000LL));
   auto copy = DownloadItem(QStringLiteral("site"), -1, true);
   copy->Direction = carryServerToServer;
-  copy->DestHostName = QStringLiteral("mirror.example.org");
+  copy->Destination.Host = QStringLiteral("mirror.example.org");
   copy->DestPath = QStringLiteral("/in/");
   copy->DestTransferType = ftpTypeAuto;
   copy->ResumeTransfer = true;

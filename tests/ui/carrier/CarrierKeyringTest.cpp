@@ -55,8 +55,8 @@ class CarrierKeyringTest : public testsupport::WithTestKeyring<> {
   // server asks for.
   QString PasswordAskedBy(const QString& name, const QString& user) {
     auto item = DownloadItem(name);
-    item->SrcUserName = user;
-    item->SrcPassword.clear();
+    item->Source.User = user;
+    item->Source.Password.clear();
     form.AddItem(std::move(item));
     form.RunQueue();
     if (!PumpUntil([&] { return board.Find(name) != nullptr; })) {

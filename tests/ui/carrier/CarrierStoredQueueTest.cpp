@@ -31,10 +31,10 @@ std::unique_ptr<TFTPCarryItem> UploadItem(const QString& name, const QString& fo
   item->Direction = carryUpload;
   item->FileName = name;
   item->SrcPath = QStringLiteral("/home/u/");
-  item->DestHostName = QStringLiteral("ftp.example.com");
-  item->DestPort = QStringLiteral("21");
-  item->DestUserName = QStringLiteral("u");
-  item->DestPassword = QStringLiteral("p");
+  item->Destination.Host = QStringLiteral("ftp.example.com");
+  item->Destination.Port = QStringLiteral("21");
+  item->Destination.User = QStringLiteral("u");
+  item->Destination.Password = QStringLiteral("p");
   item->DestPath = folder;
   item->FileSize = 10;
   return item;
@@ -160,11 +160,11 @@ TEST(CarrierStoredQueue, AMissingPasswordIsAskedOncePerLogin) {
   TCarrierForm form(sites, nullptr, [&board] { return std::make_unique<HandCarrier>(board); });
   for (const char* name : {"a", "b", "c"}) {
     auto item = DownloadItem(QLatin1String(name));
-    item->SrcPassword.clear();
+    item->Source.Password.clear();
     form.AddItem(std::move(item));
   }
   auto other = DownloadItem(QStringLiteral("d"));
-  other->SrcHostName = QStringLiteral("other.example.com");
+  other->Source.Host = QStringLiteral("other.example.com");
   form.AddItem(std::move(other));
   form.Queue().SetMaxCarrier(4);
   form.RunQueue();

@@ -57,8 +57,8 @@ class HandCarrier : public ICarrier {
   void Configure(const TFTPCarryItem& item, std::shared_ptr<AsciiExtensionList>,
                  const TCarrierConnection&) override {
     Name = item.FileName;
-    Host = item.SrcHostName;
-    User = item.SrcUserName;
+    Host = item.Source.Host;
+    User = item.Source.User;
     Size = item.FileSize;
     Path = item.SrcPath;
     Choice = static_cast<TTargetExistsChoice>(item.IfExists);
@@ -132,10 +132,10 @@ inline std::unique_ptr<TFTPCarryItem> DownloadItem(const QString& name, qint64 s
   item->IsFolder = folder ? 1 : 0;
   item->Direction = carryDownload;
   item->FileName = name;
-  item->SrcHostName = QStringLiteral("ftp.example.com");
-  item->SrcPort = QStringLiteral("21");
-  item->SrcUserName = QStringLiteral("u");
-  item->SrcPassword = QStringLiteral("p");
+  item->Source.Host = QStringLiteral("ftp.example.com");
+  item->Source.Port = QStringLiteral("21");
+  item->Source.User = QStringLiteral("u");
+  item->Source.Password = QStringLiteral("p");
   item->SrcPath = QStringLiteral("/pub/");
   item->SrcTransferType = ftpTypeBinary;
   item->DestPath = QStringLiteral("/tmp/down/");

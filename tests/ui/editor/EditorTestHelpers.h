@@ -20,10 +20,10 @@ inline std::unique_ptr<TRemoteEditFile> Downloaded(
     const QDir& temp, const QString& fileName, const QByteArray& bytes,
     const QString& host = QStringLiteral("127.0.0.1"), quint16 port = 21) {
   auto record = std::make_unique<TRemoteEditFile>();
-  record->HostName = host;
-  record->Port = QString::number(port);
-  record->UserName = QStringLiteral("user");
-  record->Password = QStringLiteral("pw");
+  record->Endpoint.Host = host;
+  record->Endpoint.Port = QString::number(port);
+  record->Endpoint.User = QStringLiteral("user");
+  record->Endpoint.Password = QStringLiteral("pw");
   record->HostDirName = QStringLiteral("/www/");
   record->FileName = fileName;
   record->LoginRetry = 1;

@@ -73,8 +73,8 @@ class OnlineEditorPyFtpdTest : public testsupport::PyFtpdFixture {
     EXPECT_TRUE(testsupport::WriteFile(ServerFile(name), bytes));
     auto record = Downloaded(QDir(downloads->path()), name, testsupport::ReadFile(ServerFile(name)),
                              QStringLiteral("127.0.0.1"), server.Port());
-    record->UserName = testsupport::PyFtpdServer::User();
-    record->Password = testsupport::PyFtpdServer::Password();
+    record->Endpoint.User = testsupport::PyFtpdServer::User();
+    record->Endpoint.Password = testsupport::PyFtpdServer::Password();
     EXPECT_TRUE(form->OpenRemoteFile(std::move(record)));
     return form->CurrentFile();
   }

@@ -172,8 +172,8 @@ TEST_F(DropTargetTest, AControlThatGoesAwayTakesItsRegistrationWithIt) {
 
 TEST(RemoteFilesDataTest, ThePayloadStaysInTheProcessBehindAToken) {
   auto payload = std::make_shared<TFTPFileDataObject>();
-  payload->HostName = QStringLiteral("ftp.example.org");
-  payload->Password = QStringLiteral("very-secret-password");
+  payload->Source.Host = QStringLiteral("ftp.example.org");
+  payload->Source.Password = QStringLiteral("very-secret-password");
   payload->SourceFolder = QStringLiteral("/pub/");
   TFTPListItem entry;
   entry.Name = QStringLiteral("big.iso");

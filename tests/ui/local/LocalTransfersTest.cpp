@@ -93,10 +93,10 @@ class LocalTransfersTest : public LocalExplorerFixture {
   void ConnectExplorer(quint16 port, const QString& user, const QString& password) {
     AddExplorer();
     TThreadedFTPClient* client = explorer->harness.client.get();
-    client->HostName = QStringLiteral("127.0.0.1");
-    client->Port = QString::number(port);
-    client->UserName = user;
-    client->Password = password;
+    client->Endpoint.Host = QStringLiteral("127.0.0.1");
+    client->Endpoint.Port = QString::number(port);
+    client->Endpoint.User = user;
+    client->Endpoint.Password = password;
     ASSERT_TRUE(explorer->harness.Run(&TThreadedFTPClient::Connect));
     ASSERT_EQ(client->LastResult, ftpResultOk) << client->LastError.toStdString();
   }
@@ -119,15 +119,15 @@ class LocalTransfersTest : public LocalExplorerFixture {
 
   static std::shared_ptr<TFTPFileDataObject> RemotePayload() {
     auto payload = std::make_shared<TFTPFileDataObject>();
-    payload->HostName = QStringLiteral("ftp.example.org");
-    payload->Port = QStringLiteral("2121");
-    payload->UserName = QStringLiteral("anna");
-    payload->Password = QStringLiteral("pw");
+    payload->Source.Host = QStringLiteral("ftp.example.org");
+    payload->Source.Port = QStringLiteral("2121");
+    payload->Source.User = QStringLiteral("anna");
+    payload->Source.Password = QStringLiteral("pw");
     payload->ResumeTransfer = true;
     payload->TransferType = ftpTypeASCII;
     payload->SourceFolder = QStringLiteral("/pub/");
-    payload->PassiveMode = false;
-    payload->LsOption = QStringLiteral("-la");
+    payload->Source.PassiveMode = false;
+    payload->Source.LsOption = QStringLiteral("-la");
     auto add = [&](const char* name, bool file, qint64 size, bool link) {
       TFTPListItem entry;
       entry.Name = QString::fromLatin1(name);
@@ -273,10 +273,10 @@ TEST_F(LocalTransfersTest, UploadInQueueCarriesEachItemAndAMissingFileFailsAlone
   EXPECT_EQ(file.IsFolder, 0);
   EXPECT_EQ(file.SrcPath, root + '/');
   EXPECT_EQ(file.DestPath, QStringLiteral("/up/"));
-  EXPECT_EQ(file.DestHostName, QStringLiteral("127.0.0.1"));
-  EXPECT_EQ(file.DestPort, QString::number(server.Port()));
-  EXPECT_EQ(file.DestUserName, PyFtpdServer::User());
-  EXPECT_EQ(file.DestPassword, PyFtpdServer::Password());
+  EXPECT_EQ(file.Destination.Host, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(file.Destination.Port, QString::number(server.Port()));
+  EXPECT_EQ(file.Destination.User, PyFtpdServer::User());
+  EXPECT_EQ(file.Destination.Password, PyFtpdServer::Password());
   EXPECT_EQ(file.FileSize, 1000);
   EXPECT_EQ(items[2]->FileName, QStringLiteral("gone.txt"));
 
@@ -340,15 +340,15 @@ TEST_F(LocalTransfersTest, PastedRemoteItemsAreQueuedAsDownloadsIntoTheTargetFol
   EXPECT_EQ(huge.IsFolder, 0);
   EXPECT_EQ(huge.FileName, QStringLiteral("huge.iso"));
   EXPECT_EQ(huge.FileSize, qint64(5) << 30);  // all 64 bits
-  EXPECT_EQ(huge.SrcHostName, QStringLiteral("ftp.example.org"));
-  EXPECT_EQ(huge.SrcPort, QStringLiteral("2121"));
-  EXPECT_EQ(huge.SrcUserName, QStringLiteral("anna"));
-  EXPECT_EQ(huge.SrcPassword, QStringLiteral("pw"));
+  EXPECT_EQ(huge.Source.Host, QStringLiteral("ftp.example.org"));
+  EXPECT_EQ(huge.Source.Port, QStringLiteral("2121"));
+  EXPECT_EQ(huge.Source.User, QStringLiteral("anna"));
+  EXPECT_EQ(huge.Source.Password, QStringLiteral("pw"));
   EXPECT_EQ(huge.SrcPath, QStringLiteral("/pub/"));
   EXPECT_EQ(huge.SrcTransferType, ftpTypeASCII);
-  EXPECT_EQ(huge.SrcLsOption, QStringLiteral("-la"));
+  EXPECT_EQ(huge.Source.LsOption, QStringLiteral("-la"));
   EXPECT_TRUE(huge.ResumeTransfer);
-  EXPECT_FALSE(huge.PassiveMode);
+  EXPECT_FALSE(huge.Source.PassiveMode);
   EXPECT_EQ(huge.DestPath, root + '/');
   // The entry's type and icon, from its name.
   EXPECT_EQ(huge.ImageIndex, ShellIcons().IconOf(u"huge.iso"));

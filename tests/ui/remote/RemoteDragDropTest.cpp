@@ -308,7 +308,7 @@ TEST_F(RemoteDragDropTest, FilesDraggedToAnotherServerBecomeServerToServerItems)
   Show(source, "/pub");
   Show(target, "/");
   source->Client()->ResumeTransfer = true;
-  source->Client()->LsOption = QStringLiteral("-la");
+  source->Client()->Endpoint.LsOption = QStringLiteral("-la");
   target->Client()->ResumeTransfer = false;
   target->Client()->TransferType = ftpTypeAuto;
   ActivateList(source);
@@ -340,21 +340,21 @@ TEST_F(RemoteDragDropTest, FilesDraggedToAnotherServerBecomeServerToServerItems)
   for (const auto& item : queue) {
     EXPECT_EQ(item->Direction, carryServerToServer);
     EXPECT_EQ(item->IsFolder, 0);
-    EXPECT_EQ(item->SrcHostName, "127.0.0.1");
-    EXPECT_EQ(item->SrcPort, QString::number(vs.Port));
-    EXPECT_EQ(item->SrcUserName, vs.User);
-    EXPECT_EQ(item->SrcPassword, vs.Password);
+    EXPECT_EQ(item->Source.Host, "127.0.0.1");
+    EXPECT_EQ(item->Source.Port, QString::number(vs.Port));
+    EXPECT_EQ(item->Source.User, vs.User);
+    EXPECT_EQ(item->Source.Password, vs.Password);
     EXPECT_EQ(item->SrcPath, "/pub/");
-    EXPECT_EQ(item->SrcLsOption, "-la");
+    EXPECT_EQ(item->Source.LsOption, "-la");
     EXPECT_EQ(item->SrcTransferType, ftpTypeBinary);
-    EXPECT_EQ(item->SrcEncryption, 3);
-    EXPECT_EQ(item->DestHostName, "127.0.0.1");
-    EXPECT_EQ(item->DestPort, QString::number(py.Port));
-    EXPECT_EQ(item->DestUserName, py.User);
-    EXPECT_EQ(item->DestPassword, py.Password);
+    EXPECT_EQ(item->Source.Encryption, 3);
+    EXPECT_EQ(item->Destination.Host, "127.0.0.1");
+    EXPECT_EQ(item->Destination.Port, QString::number(py.Port));
+    EXPECT_EQ(item->Destination.User, py.User);
+    EXPECT_EQ(item->Destination.Password, py.Password);
     EXPECT_EQ(item->DestPath, "/in/");
     EXPECT_EQ(item->DestTransferType, ftpTypeAuto);
-    EXPECT_EQ(item->DestEncryption, 3);
+    EXPECT_EQ(item->Destination.Encryption, 3);
     EXPECT_TRUE(item->ResumeTransfer);  // either side's
     EXPECT_EQ(item->ImageIndex, ShellIcons().IconOf(item->FileName));
   }
@@ -417,7 +417,7 @@ TEST_F(RemoteDragDropTest, MovesWithinOneServerAndCopiesWithCtrl) {
   EXPECT_EQ(copy.Direction, carryServerToServer);
   EXPECT_EQ(copy.SrcPath, "/pub/");
   EXPECT_EQ(copy.DestPath, "/pub/sub/");
-  EXPECT_EQ(copy.SrcPort, copy.DestPort);
+  EXPECT_EQ(copy.Source.Port, copy.Destination.Port);
   EXPECT_TRUE(QFileInfo::exists(py.Root + "/pub/c.bin"));
   EXPECT_EQ(LogLines(form, "> RNTO").size(), 2);
   RunQueueToEnd();
@@ -571,11 +571,11 @@ TEST_F(RemoteDragDropTest, DesktopFilesOnTheTreeBecomeUploadItems) {
     names << item->FileName;
     EXPECT_EQ(item->Direction, carryUpload);
     EXPECT_EQ(item->SrcPath, srcPath);
-    EXPECT_TRUE(item->SrcHostName.isEmpty());
-    EXPECT_EQ(item->DestHostName, "127.0.0.1");
-    EXPECT_EQ(item->DestPort, QString::number(py.Port));
-    EXPECT_EQ(item->DestUserName, py.User);
-    EXPECT_EQ(item->DestPassword, py.Password);
+    EXPECT_TRUE(item->Source.Host.isEmpty());
+    EXPECT_EQ(item->Destination.Host, "127.0.0.1");
+    EXPECT_EQ(item->Destination.Port, QString::number(py.Port));
+    EXPECT_EQ(item->Destination.User, py.User);
+    EXPECT_EQ(item->Destination.Password, py.Password);
     EXPECT_EQ(item->DestPath, "/in/");
     EXPECT_EQ(item->DestTransferType, ftpTypeAuto);
   }
@@ -603,7 +603,7 @@ TEST_F(RemoteDragDropTest, DesktopFilesOnTheTreeBecomeUploadItems) {
 // site book entry, and once the queue has carried them the window lists them by itself.
 TEST_F(RemoteDragDropTest, QueuedUploadsShowInTheWindowThatShowsTheirFolder) {
   TRemoteExpForm* form = OpenFilledPyFtpd("/in");
-  form->Client()->SiteKey = QStringLiteral("Sites\\Work\\py");
+  form->Client()->Endpoint.SiteKey = QStringLiteral("Sites\\Work\\py");
   const QString local = temp->filePath(QStringLiteral("desk"));
   Put(local + "/notes.txt", Pattern(3000, 9));
   Put(local + "/more.txt", Pattern(30, 8));
@@ -618,7 +618,7 @@ TEST_F(RemoteDragDropTest, QueuedUploadsShowInTheWindowThatShowsTheirFolder) {
   WAIT_UNTIL(Queue().Queue().size() == 2, kWait);
   for (const auto& item : Queue().Queue()) {
     EXPECT_EQ(item->DestPath, "/in/");
-    EXPECT_EQ(item->DestSiteKey, "Sites\\Work\\py");
+    EXPECT_EQ(item->Destination.SiteKey, "Sites\\Work\\py");
   }
   RunQueueToEnd();
   EXPECT_TRUE(Queue().Fail().empty());
@@ -631,7 +631,7 @@ TEST_F(RemoteDragDropTest, QueuedUploadsShowInTheWindowThatShowsTheirFolder) {
 // server-to-server copy; Paste follows its enable rule.
 TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {
   TRemoteExpForm* form = OpenFilledPyFtpd("/pub");
-  form->Client()->LsOption = QStringLiteral("-la");
+  form->Client()->Endpoint.LsOption = QStringLiteral("-la");
   TRemoteExpActions* c = form->Commands;
   ActivateList(form);
   form->FileList->SelectionModel()->clearSelection();
@@ -652,8 +652,8 @@ TEST_F(RemoteDragDropTest, CopyAndPasteOfRemoteItems) {
   const auto payload = GetOwnClipboardData(clip);
   ASSERT_NE(payload, nullptr);
   EXPECT_EQ(payload->SourceFolder, "/pub/");
-  EXPECT_TRUE(payload->LsOption.isEmpty());
-  EXPECT_EQ(payload->Password, py.Password);
+  EXPECT_TRUE(payload->Source.LsOption.isEmpty());
+  EXPECT_EQ(payload->Source.Password, py.Password);
   ASSERT_EQ(payload->Names.size(), 2u);
   EXPECT_EQ(payload->Names[1].Name, "b.log");
   EXPECT_EQ(payload->Names[1].Entry.Size, 2048);

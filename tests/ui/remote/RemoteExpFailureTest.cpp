@@ -286,7 +286,7 @@ TEST_F(RemoteExpFailureTest, ALostServerIsSaidInTheWindow) {
   ASSERT_NE(tree, nullptr);
   ASSERT_FALSE(tree->Data().Listing);
   server.reset();
-  WAIT_UNTIL(!form->Client()->Engine()->Connected, kWait);
+  WAIT_UNTIL(!form->Client()->Connected(), kWait);
   sounds.clear();
 
   ASSERT_TRUE(form->Browser->SelectNode(tree));

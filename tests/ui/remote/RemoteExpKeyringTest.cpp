@@ -58,7 +58,7 @@ TEST_F(RemoteExpKeyringTest, APasswordOnlyInTheKeyringLogsInWithoutAPrompt) {
   EXPECT_TRUE(form->MessageBar->isHidden()) << form->MessageBar->Text().toStdString();
   ASSERT_NE(BookRecord(), nullptr);
   EXPECT_EQ(BookRecord()->Password, PyFtpdServer::Password());
-  EXPECT_EQ(form->Client()->Password, PyFtpdServer::Password());
+  EXPECT_EQ(form->Client()->Endpoint.Password, PyFtpdServer::Password());
 
   ASSERT_TRUE(Run(form, form->Commands->ToolReconnectAction));
   WAIT_UNTIL(form.isNull() || (!form->Client()->Busy &&

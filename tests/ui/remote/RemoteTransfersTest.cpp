@@ -394,9 +394,9 @@ TEST_F(RemoteTransfersTest, DownloadInQueueFillsTheItemsInListOrder) {
   TThreadedFTPClient* client = form->Client();
   client->TransferType = ftpTypeAuto;
   client->ResumeTransfer = true;
-  client->PassiveMode = false;
-  client->LsOption = QStringLiteral("-la");
-  client->Encryption = ftpEncryptionExplicit;
+  client->Endpoint.PassiveMode = false;
+  client->Endpoint.LsOption = QStringLiteral("-la");
+  client->Endpoint.Encryption = ftpEncryptionExplicit;
   form->SetSortColumn(-1);  // by name descending: the files before the folder
   ActivateList(form);
   SelectItems(form,
@@ -417,18 +417,18 @@ TEST_F(RemoteTransfersTest, DownloadInQueueFillsTheItemsInListOrder) {
   for (const auto& item : queue) {
     const TFTPListItem* entry = form->Files->EntryAt(RowOf(form, item->FileName));
     EXPECT_EQ(item->Direction, carryDownload);
-    EXPECT_EQ(item->SrcHostName, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(item->SrcPort, QString::number(server.Port));
-    EXPECT_EQ(item->SrcUserName, server.User);
-    EXPECT_EQ(item->SrcPassword, server.Password);
+    EXPECT_EQ(item->Source.Host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(item->Source.Port, QString::number(server.Port));
+    EXPECT_EQ(item->Source.User, server.User);
+    EXPECT_EQ(item->Source.Password, server.Password);
     EXPECT_EQ(item->SrcPath, QStringLiteral("/pub/"));
-    EXPECT_EQ(item->SrcLsOption, QStringLiteral("-la"));
+    EXPECT_EQ(item->Source.LsOption, QStringLiteral("-la"));
     EXPECT_EQ(item->SrcTransferType, ftpTypeAuto);
-    EXPECT_EQ(item->SrcEncryption, ftpEncryptionExplicit);
+    EXPECT_EQ(item->Source.Encryption, ftpEncryptionExplicit);
     EXPECT_TRUE(item->ResumeTransfer);
-    EXPECT_FALSE(item->PassiveMode);
+    EXPECT_FALSE(item->Source.PassiveMode);
     EXPECT_EQ(item->DestPath, dest);
-    EXPECT_TRUE(item->DestHostName.isEmpty() && item->DestUserName.isEmpty());
+    EXPECT_TRUE(item->Destination.Host.isEmpty() && item->Destination.User.isEmpty());
     EXPECT_EQ(item->ImageIndex, entry->IconIndex());
     EXPECT_EQ(item->TypeName, entry->TypeName());
   }
@@ -620,10 +620,10 @@ TEST_F(RemoteTransfersTest, OnlineEditRoundTripAfterAFailedOne) {
   const TRemoteEditFile* file = editor.File(0);
   EXPECT_EQ(file->FileName, QStringLiteral("edit.txt"));
   EXPECT_EQ(file->HostDirName, QStringLiteral("/pub/"));
-  EXPECT_EQ(file->HostName, QStringLiteral("127.0.0.1"));
-  EXPECT_EQ(file->Port, QString::number(server.Port));
-  EXPECT_EQ(file->UserName, server.User);
-  EXPECT_EQ(file->Password, server.Password);
+  EXPECT_EQ(file->Endpoint.Host, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(file->Endpoint.Port, QString::number(server.Port));
+  EXPECT_EQ(file->Endpoint.User, server.User);
+  EXPECT_EQ(file->Endpoint.Password, server.Password);
   EXPECT_EQ(editor.FileBytes(editor.File(0)), QByteArray("line one\nline two\n"));
   EXPECT_EQ(form->Client()->TransferType, ftpTypeASCII);  // the window's choice is back
   EXPECT_TRUE(editor.isVisible());

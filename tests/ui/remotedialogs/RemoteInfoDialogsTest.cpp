@@ -19,6 +19,7 @@
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
 #include "support/FtpFixtures.h"
+#include "support/ScriptedFtpServer.h"
 #include "ui/remotedialogs/FtpRawListForm.h"
 #include "ui/remotedialogs/RemotePropertiesForm.h"
 #include "ui/remotedialogs/ServerInfoForm.h"
@@ -125,10 +126,10 @@ class ServerInfoFormReal : public testsupport::PyFtpdFixture {};
 
 TEST_F(ServerInfoFormReal, ShowsWhatTheLoginLearnt) {
   ClientHarness h;
-  h.client->HostName = QStringLiteral("127.0.0.1");
-  h.client->Port = QString::number(server.Port());
-  h.client->UserName = testsupport::PyFtpdServer::User();
-  h.client->Password = testsupport::PyFtpdServer::Password();
+  h.client->Endpoint.Host = QStringLiteral("127.0.0.1");
+  h.client->Endpoint.Port = QString::number(server.Port());
+  h.client->Endpoint.User = testsupport::PyFtpdServer::User();
+  h.client->Endpoint.Password = testsupport::PyFtpdServer::Password();
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
   ASSERT_EQ(h.client->LastResult, ftpResultOk);
 
@@ -146,8 +147,20 @@ TEST_F(ServerInfoFormReal, ShowsWhatTheLoginLearnt) {
 
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::Quit));
   // Through an FTP proxy the resolved address is the proxy's, so none is shown.
-  h.client->Engine()->SetConnectionType(ftpProxy);
+  testsupport::ScriptedFtpServer proxy;
+  proxy.Expect("USER", "331 Password required.\r\n");
+  proxy.Expect("PASS", "230 Logged in.\r\n");
+  h.client->Endpoint.Host = QStringLiteral("ftp.example.org");
+  h.client->Endpoint.Proxy.Type = ftpProxy;
+  h.client->Endpoint.Proxy.Host = QStringLiteral("127.0.0.1");
+  h.client->Endpoint.Proxy.Port = QString::number(proxy.Port());
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect));
+  ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.client->LastError.toStdString();
+  EXPECT_EQ(proxy.Received().first(), QStringLiteral("USER %1@ftp.example.org:%2")
+                                          .arg(testsupport::PyFtpdServer::User())
+                                          .arg(server.Port()));
   EXPECT_EQ(ServerInfoOf(*h.client).IPAddress, QStringLiteral("?"));
+  EXPECT_EQ(ServerInfoOf(*h.client).HostName, QStringLiteral("ftp.example.org"));
 }
 
 TEST(ServerInfoForm, ResumeTextWhenNotSupported) {

@@ -129,10 +129,10 @@ class SynchronizeFormTest : public ::testing::Test {
 
   void Open(const QString& remoteFolder = QStringLiteral("/site/"), quint16 port = 0) {
     login = std::make_unique<TThreadedFTPClient>();
-    login->HostName = QStringLiteral("127.0.0.1");
-    login->Port = QString::number(port != 0 ? port : server.Port());
-    login->UserName = PyFtpdServer::User();
-    login->Password = PyFtpdServer::Password();
+    login->Endpoint.Host = QStringLiteral("127.0.0.1");
+    login->Endpoint.Port = QString::number(port != 0 ? port : server.Port());
+    login->Endpoint.User = PyFtpdServer::User();
+    login->Endpoint.Password = PyFtpdServer::Password();
     login->LoginRetry = 1;
     login->ReloginDelay = 0;
     TSyncSides sides;
@@ -628,10 +628,10 @@ TEST_F(SynchronizeFormTest, TheLocalExplorersKeyOpensItOnTheLastActiveServerFold
   EXPECT_FALSE(action->isEnabled());
 
   FakeRemoteExplorer remote;
-  remote.client.HostName = QStringLiteral("127.0.0.1");
-  remote.client.Port = QString::number(server.Port());
-  remote.client.UserName = PyFtpdServer::User();
-  remote.client.Password = PyFtpdServer::Password();
+  remote.client.Endpoint.Host = QStringLiteral("127.0.0.1");
+  remote.client.Endpoint.Port = QString::number(server.Port());
+  remote.client.Endpoint.User = PyFtpdServer::User();
+  remote.client.Endpoint.Password = PyFtpdServer::Password();
   RemoteExpList().AddExplorer(&remote);
   RemoteExpList().MoveToFront(&remote);
   explorer->Actions->UpdateActions();
