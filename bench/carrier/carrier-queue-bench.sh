@@ -4,6 +4,9 @@ set -euo pipefail
 root="$1"
 build="$2"
 runs="$3"
+bench_name=run-carrier-queue
+# shellcheck source=../lib/bench-timing.sh
+. "$root/bench/lib/bench-timing.sh"
 folders="${VORNALO_BENCH_FOLDERS:-20}"
 files="${VORNALO_BENCH_FILES:-100}"
 carriers="${VORNALO_BENCH_CARRIERS:-2 3}"
@@ -27,18 +30,6 @@ bench_make_tree "$folders" "$files"
 export VORNALO_PASSWORD="$password"
 url="ftp://$user@127.0.0.1:$port/"
 
-timed() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>"$work/last.err" || { echo "run-carrier-queue: $* failed:" >&2; cat "$work/last.err" >&2; exit 1; }
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l | xargs printf '%.3f'
-}
-check() {
-  local got
-  got="$(cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum)"
-  [ "$got" = "$(cat "$work/sums")" ] || { echo "run-carrier-queue: $1 differs from the source" >&2; exit 1; }
-}
 fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; }
 
 declare -A cli_med win_med cpu_med lftp_med
@@ -48,13 +39,13 @@ for n in $carriers; do
     fresh
     l+=("$(timed lftp -u "$user,$password" -p "$port" \
       -e "set ftp:ssl-allow no; mirror --parallel=$n /tree $work/out/tree; quit" 127.0.0.1)")
-    check "$work/out/tree"
+    check_tree "$work/out/tree"
     fresh
     c+=("$(timed "$cli" --quiet --parallel "$n" "$url" get /tree "$work/out")")
-    check "$work/out/tree"
+    check_tree "$work/out/tree"
     fresh
     line="$("$window" "$port" "$user" "$password" /tree "$work/out" "$n")"
-    check "$work/out/tree"
+    check_tree "$work/out/tree"
     w+=("$(echo "$line" | awk '{print $2}')")
     u+=("$(echo "$line" | awk '{print $5}')")
     echo "$n carriers, run $i: lftp ${l[-1]} s; vornalo-ftp ${c[-1]} s; window: $line"

@@ -4,6 +4,9 @@ set -euo pipefail
 root="$1"
 build="$2"
 runs="$3"
+bench_name=run-sftp
+# shellcheck source=../lib/bench-timing.sh
+. "$root/bench/lib/bench-timing.sh"
 size_mib="${VORNALO_BENCH_MIB:-1024}"
 directions="${VORNALO_BENCH_DIRECTIONS:-down up}"
 cipher="${VORNALO_BENCH_CIPHER:-aes128-gcm@openssh.com}"
@@ -63,23 +66,6 @@ head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$work/root/big.bin"
 cp "$work/root/big.bin" "$work/local/up.bin"
 sum="$(sha256sum <"$work/root/big.bin" | cut -d' ' -f1)"
 
-timed() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>"$work/last.err" || {
-    echo "run-sftp: $* failed:" >&2
-    cat "$work/last.err" >&2
-    exit 1
-  }
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l | xargs printf '%.3f'
-}
-check() {
-  local got
-  got="$(sha256sum <"$1" | cut -d' ' -f1)"
-  [ "$got" = "$sum" ] || { echo "run-sftp: $1 differs from the source" >&2; exit 1; }
-  rm -f "$1"
-}
 wants() { [[ " $directions " == *" $1 "* ]]; }
 
 declare -a v_down o_down v_up o_up
@@ -88,19 +74,19 @@ for i in $(seq "$runs"); do
   if wants down; then
     echo "get $work/root/big.bin $work/local/openssh.bin" >"$work/batch"
     o_down+=("$(timed "${sftp_base[@]}" -b "$work/batch" "$user@127.0.0.1")")
-    check "$work/local/openssh.bin"
+    check_file "$work/local/openssh.bin"
     v_down+=("$(timed "$tool" 127.0.0.1 "$port" "$user" "$work/ssh" get "$work/root/big.bin" \
       "$work/local/vornalo.bin")")
-    check "$work/local/vornalo.bin"
+    check_file "$work/local/vornalo.bin"
     line+=" download vornalo ${v_down[-1]} s, sftp ${o_down[-1]} s;"
   fi
   if wants up; then
     echo "put $work/local/up.bin $work/root/up-openssh.bin" >"$work/batch"
     o_up+=("$(timed "${sftp_base[@]}" -b "$work/batch" "$user@127.0.0.1")")
-    check "$work/root/up-openssh.bin"
+    check_file "$work/root/up-openssh.bin"
     v_up+=("$(timed "$tool" 127.0.0.1 "$port" "$user" "$work/ssh" put "$work/root/up-vornalo.bin" \
       "$work/local/up.bin")")
-    check "$work/root/up-vornalo.bin"
+    check_file "$work/root/up-vornalo.bin"
     line+=" upload vornalo ${v_up[-1]} s, sftp ${o_up[-1]} s"
   fi
   echo "$line"

@@ -4,6 +4,9 @@ set -euo pipefail
 root="$1"
 build="$2"
 runs="$3"
+bench_name=run-transfer
+# shellcheck source=../lib/bench-timing.sh
+. "$root/bench/lib/bench-timing.sh"
 size_mib="${VORNALO_BENCH_MIB:-1024}"
 # "down", "up" or both (the default): a quicker loop while working on one direction.
 directions="${VORNALO_BENCH_DIRECTIONS:-down up}"
@@ -31,24 +34,6 @@ vornalo=("$cli" --quiet "ftp://$user@127.0.0.1:$port/")
 lftp_base=(lftp -u "$user,$password" -p "$port"
   -e "set ftp:ssl-allow no; set cmd:fail-exit yes; set net:max-retries 1")
 
-# Wall time of a command in seconds (3 decimals); a failing command stops the benchmark.
-timed() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>"$work/last.err" || {
-    echo "run-transfer: $* failed:" >&2
-    cat "$work/last.err" >&2
-    exit 1
-  }
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l | xargs printf '%.3f'
-}
-check() {
-  local got
-  got="$(sha256sum <"$1" | cut -d' ' -f1)"
-  [ "$got" = "$sum" ] || { echo "run-transfer: $1 differs from the source" >&2; exit 1; }
-  rm -f "$1"
-}
 wants() { [[ " $directions " == *" $1 "* ]]; }
 
 declare -a v_down c_down l_down v_up c_up l_up
@@ -56,20 +41,20 @@ for i in $(seq "$runs"); do
   line="run $i:"
   if wants down; then
     c_down+=("$(timed curl -s -u "$user:$password" -o "$work/curl/big.bin" "${url}big.bin")")
-    check "$work/curl/big.bin"
+    check_file "$work/curl/big.bin"
     l_down+=("$(timed "${lftp_base[@]}" -e "get big.bin -o $work/lftp/big.bin; quit" 127.0.0.1)")
-    check "$work/lftp/big.bin"
+    check_file "$work/lftp/big.bin"
     v_down+=("$(timed "${vornalo[@]}" get big.bin "$work/local")")
-    check "$work/local/big.bin"
+    check_file "$work/local/big.bin"
     line+=" download vornalo ${v_down[-1]} s, curl ${c_down[-1]} s, lftp ${l_down[-1]} s;"
   fi
   if wants up; then
     c_up+=("$(timed curl -s -u "$user:$password" -T "$work/local/up.bin" "${url}up-curl.bin")")
-    check "$work/root/up-curl.bin"
+    check_file "$work/root/up-curl.bin"
     l_up+=("$(timed "${lftp_base[@]}" -e "put $work/local/up.bin -o up-lftp.bin; quit" 127.0.0.1)")
-    check "$work/root/up-lftp.bin"
+    check_file "$work/root/up-lftp.bin"
     v_up+=("$(timed "${vornalo[@]}" put "$work/local/up.bin" /)")
-    check "$work/root/up.bin"
+    check_file "$work/root/up.bin"
     line+=" upload vornalo ${v_up[-1]} s, curl ${c_up[-1]} s, lftp ${l_up[-1]} s"
   fi
   echo "$line"

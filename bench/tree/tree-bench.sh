@@ -4,6 +4,9 @@ set -euo pipefail
 root="$1"
 build="$2"
 runs="$3"
+bench_name=run-tree
+# shellcheck source=../lib/bench-timing.sh
+. "$root/bench/lib/bench-timing.sh"
 folders="${VORNALO_BENCH_FOLDERS:-20}"
 files="${VORNALO_BENCH_FILES:-100}"
 
@@ -26,36 +29,22 @@ url="ftp://$user@127.0.0.1:$port/"
 lftp_base=(lftp -u "$user,$password" -p "$port"
   -e "set ftp:ssl-allow no; set cmd:fail-exit yes; set net:max-retries 1")
 
-# Wall time of a command in seconds (3 decimals).
-timed() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>"$work/last.err" || { echo "run-tree: $* failed:" >&2; cat "$work/last.err" >&2; exit 1; }
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l | xargs printf '%.3f'
-}
-# Every file of the tree arrived, with the same bytes, and nothing else.
-check() {
-  local got
-  got="$(cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum)"
-  [ "$got" = "$(cat "$work/sums")" ] || { echo "run-tree: $1 differs from the source" >&2; exit 1; }
-}
 fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; }
 
 declare -a v1 l1 v3 l3
 for i in $(seq "$runs"); do
   fresh
   l1+=("$(timed "${lftp_base[@]}" -e "mirror /tree $work/out/tree; quit" 127.0.0.1)")
-  check "$work/out/tree"
+  check_tree "$work/out/tree"
   fresh
   v1+=("$(timed "$cli" --quiet "$url" get /tree "$work/out")")
-  check "$work/out/tree"
+  check_tree "$work/out/tree"
   fresh
   l3+=("$(timed "${lftp_base[@]}" -e "mirror --parallel=3 /tree $work/out/tree; quit" 127.0.0.1)")
-  check "$work/out/tree"
+  check_tree "$work/out/tree"
   fresh
   v3+=("$(timed "$cli" --quiet --parallel 3 "$url" get /tree "$work/out")")
-  check "$work/out/tree"
+  check_tree "$work/out/tree"
   echo "run $i: one connection vornalo ${v1[-1]} s, lftp ${l1[-1]} s; three vornalo ${v3[-1]} s, lftp ${l3[-1]} s"
 done
 

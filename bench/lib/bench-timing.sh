@@ -1,0 +1,30 @@
+# Shared by the benchmark scripts. Source it after setting bench_name (the name errors start
+# with) and work (a folder for the last command's errors).
+
+# Wall time of a command in seconds (3 decimals); a failing command stops the benchmark.
+timed() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>"$work/last.err" || {
+    echo "$bench_name: $* failed:" >&2
+    cat "$work/last.err" >&2
+    exit 1
+  }
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l | xargs printf '%.3f'
+}
+
+# The file arrived with the bytes of the source (whose SHA-256 is in $sum); it is removed.
+check_file() {
+  local got
+  got="$(sha256sum <"$1" | cut -d' ' -f1)"
+  [ "$got" = "$sum" ] || { echo "$bench_name: $1 differs from the source" >&2; exit 1; }
+  rm -f "$1"
+}
+
+# Every file of the tree arrived, with the same bytes, and nothing else ($work/sums).
+check_tree() {
+  local got
+  got="$(cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum)"
+  [ "$got" = "$(cat "$work/sums")" ] || { echo "$bench_name: $1 differs from the source" >&2; exit 1; }
+}
