@@ -3,18 +3,33 @@
 #include "core/client/FTPClientThread.h"
 #include "core/client/ThreadedFTPClient.h"
 #include "core/ftp/FtpClientEx.h"
+#include "core/sftp/SftpSession.h"
 
 void TFTPClientThread::DoConnect() {
-  TFtpClientEx& e = m_session->Engine();
-  // Logging in again (Reconnect) starts on a new connection.
-  if (e.Connected) e.Abort();
-  ApplyEndpoint(e, m_in.Endpoint);
-  m_session->TrustedFingerprints << m_in.TrustedFingerprints;
+  const TRemoteProtocol protocol = m_in.Endpoint.Protocol;
+  // Other protocols take their endpoint and trusted keys when made, and logging in again
+  // (Reconnect) starts on a new connection anyway.
+  if (protocol != Session().Protocol() || protocol != TRemoteProtocol::Ftp) MakeSession(protocol);
+  if (m_session != nullptr) {
+    TFtpClientEx& e = m_session->Engine();
+    if (e.Connected) e.Abort();
+    ApplyEndpoint(e, m_in.Endpoint);
+    m_session->TrustedFingerprints << m_in.TrustedFingerprints;
+    ConfigureEngine();
+  }
   TSessionLoginPolicy policy;
   policy.Attempts = m_in.LoginRetry;
   policy.RetryDelay = m_in.ReloginDelay;
   policy.Prompt = [this](TFTPAuthenticate kind) { return Prompt(kind); };
-  if (Session().Login(policy) != ftpResultOk) return;
+  m_loginCanceled = false;
+  if (Session().Login(policy) != ftpResultOk) {
+    // As on FTP, a question the user canceled ends the connect as aborted.
+    if (m_loginCanceled && m_outcome.Result == ftpResultFailed) {
+      m_outcome.Result = ftpResultAborted;
+      m_outcome.Error = QStringLiteral("! Login canceled.");
+    }
+    return;
+  }
   // Other protocols tell what they are at login and read from any offset.
   m_systemType = Session().SystemType();
   m_resumeSupported = true;
@@ -52,23 +67,60 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
       o->Endpoint.Password = need;
     }
   });
-  TFtpClientEx& e = m_session->Engine();
   if (cancel) {
     const QString line = QStringLiteral("! Login canceled.");
     Display(line);
     m_outcome.Result = ftpResultAborted;
     m_outcome.Error = line;
-    e.Abort();
+    if (m_session != nullptr) m_session->Engine().Abort();
     return false;
   }
   if (kind == ftpAuthUserName) {
     m_in.Endpoint.User = need;
-    e.UserName = need;
+    if (m_session != nullptr) m_session->Engine().UserName = need;
   } else {
     m_in.Endpoint.Password = need;
-    e.PassWord = need;
+    if (m_session != nullptr) m_session->Engine().PassWord = need;
   }
   return true;
+}
+
+bool TFTPClientThread::PromptSsh(const TSftpPrompt& prompt, QString& answer) {
+  // The owner's login question knows users and passwords only; a key's passphrase is left to
+  // the agent for now, so that key is passed over.
+  if (prompt.Kind == TSftpPrompt::TKind::Passphrase) return false;
+  const bool password =
+      prompt.Kind == TSftpPrompt::TKind::Password ||
+      (!prompt.Echo && prompt.Question.contains(QLatin1String("password"), Qt::CaseInsensitive));
+  if (password) {
+    // Kept like FTP's password, so later logins do not ask again.
+    if (!Prompt(ftpAuthPassword)) {
+      m_loginCanceled = true;
+      return false;
+    }
+    answer = m_in.Endpoint.Password;
+    return true;
+  }
+  // Any other answer (a one-time code) holds for this question only.
+  TThreadedFTPClient* o = m_owner;
+  bool cancel = false;
+  Sync([o, &answer, &cancel] {
+    if (o->OnAuthenticate) o->OnAuthenticate(o, ftpAuthPassword, answer, cancel);
+  });
+  if (cancel) {
+    Display(QStringLiteral("! Login canceled."));
+    m_loginCanceled = true;
+  }
+  return !cancel;
+}
+
+TCertificateAnswer TFTPClientThread::AskHostKey(const THostKeyInfo& key) {
+  TCertificateAnswer answer = TCertificateAnswer::Cancel;
+  TThreadedFTPClient* o = m_owner;
+  Sync([o, &key, &answer] {
+    if (o->OnHostKeyQuestion) o->OnHostKeyQuestion(o, key, answer);
+  });
+  return answer;
 }
 
 void TFTPClientThread::EnsureConnected() {

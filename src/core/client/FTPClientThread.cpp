@@ -11,6 +11,18 @@ TFTPClientThread::TFTPClientThread(TThreadedFTPClient* owner)
 TFTPClientThread::~TFTPClientThread() = default;
 
 void TFTPClientThread::run() {
+  MakeSession(TRemoteProtocol::Ftp);
+  m_owner->ThreadReady = true;
+  SignalReady();
+  RunLoop();
+  m_session = nullptr;
+  m_remote.reset();
+  m_owner->ThreadReady = false;
+}
+
+void TFTPClientThread::MakeSession(TRemoteProtocol protocol) {
+  m_session = nullptr;
+  m_remote.reset();
   TSessionContext context;
   context.Worker = this;
   context.Outcome = &m_outcome;
@@ -21,7 +33,14 @@ void TFTPClientThread::run() {
     if (m_owner->OnCertificateQuestion) m_owner->OnCertificateQuestion(m_owner, info, answer);
     return answer;
   };
-  m_remote = MakeRemoteSession(TRemoteProtocol::Ftp, context);
+  context.AskHostKey = [this](const THostKeyInfo& key) { return AskHostKey(key); };
+  context.AskLoginAnswer = [this](const TSftpPrompt& prompt, QString& answer) {
+    return PromptSsh(prompt, answer);
+  };
+  context.TrustedFingerprints = m_in.TrustedFingerprints;
+  // The FTP session takes its endpoint from the engine's settings at every login.
+  if (protocol != TRemoteProtocol::Ftp) context.Endpoint = m_in.Endpoint;
+  m_remote = MakeRemoteSession(protocol, context);
   m_session = dynamic_cast<TFtpSession*>(m_remote.get());
   m_remote->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
     TProgress progress{position, transferred, elapsed, {}, {}};
@@ -43,12 +62,6 @@ void TFTPClientThread::run() {
       if (m_currentRequest == 0) Inform([this] { m_owner->m_connected = false; });
     };
   }
-  m_owner->ThreadReady = true;
-  SignalReady();
-  RunLoop();
-  m_session = nullptr;
-  m_remote.reset();
-  m_owner->ThreadReady = false;
 }
 
 void TFTPClientThread::Display(const QString& line) {
@@ -181,6 +194,10 @@ bool UsesLocalNames(int request) {
 
 void TFTPClientThread::TakeInput() {
   m_in = *m_owner;
+  if (m_session != nullptr) ConfigureEngine();
+}
+
+void TFTPClientThread::ConfigureEngine() {
   // A request that has to log in again (the server closed the connection) goes the way the
   // endpoint says now; an open connection keeps the way it was opened.
   if (!m_session->Engine().Connected) ApplyEndpoint(m_session->Engine(), m_in.Endpoint);
@@ -258,17 +275,26 @@ void TFTPClientThread::RunRequest(int request) {
 
 void TFTPClientThread::FinishRequest(int request) {
   TThreadedFTPClient* o = m_owner;
-  TFtpClientEx& engine = m_session->Engine();
-  const quint8 result = m_session->Result;
-  const QString error = m_session->Error;
-  const bool rejected = m_session->LoginRejected();
-  const TConnectFailure failure = m_session->ConnectFailure();
-  const QString address = engine.ResolvedAddr;
-  const QString folder = engine.DirResult;
-  const QStringList replyLines = engine.ReplyLines;
-  const bool connected = engine.Connected;
-  const bool throughProxy = engine.ConnectionType() != ftpDirect;
-  const TConnectionSecurity security = engine.Security();
+  const quint8 result = m_outcome.Result;
+  const QString error = m_outcome.Error;
+  const bool rejected = Session().LoginRejected();
+  const TConnectFailure failure = Session().ConnectFailure();
+  QString address;
+  QString folder = Session().CurrentFolder();
+  QStringList replyLines;
+  bool connected = Session().LoggedIn();
+  bool throughProxy = false;
+  // Only the FTP engine can tell what protects its connection yet.
+  TConnectionSecurity security;
+  if (m_session != nullptr) {
+    const TFtpClientEx& engine = m_session->Engine();
+    address = engine.ResolvedAddr;
+    folder = engine.DirResult;
+    replyLines = engine.ReplyLines;
+    connected = engine.Connected;
+    throughProxy = engine.ConnectionType() != ftpDirect;
+    security = engine.Security();
+  }
   TFTPNotifyEvent TThreadedFTPClient::*event = DoneEventOf(request);
   // One hand-over publishes every result and runs the handler; the lists are cleared after
   // it unless the handler has started the next request, whose names they now are.

@@ -18,6 +18,7 @@
 class TThreadedFTPClient;
 class TFtpClientEx;
 class TFTPListItems;
+struct TSftpPrompt;
 
 // The worker of a background client: owns the session (and so the engine), runs its own event
 // loop, carries out one numbered request at a time and hands every event to the owner's
@@ -48,6 +49,8 @@ class TFTPClientThread : public TEngineWorker {
  private:
   // ---- Frame and hand-over
   void TakeInput();
+  // Gives the FTP engine the request's settings.
+  void ConfigureEngine();
   void RunRequest(int request);
   void FinishRequest(int request);
   void Display(const QString& line);
@@ -64,11 +67,17 @@ class TFTPClientThread : public TEngineWorker {
   bool UnusableNames(const TFTPNameList& names);
 
   // ---- Connecting
+  // Replaces the session by one that speaks `protocol` for the request's endpoint and
+  // trusted host keys.
+  void MakeSession(TRemoteProtocol protocol);
   void DoConnect();
   // What the explorers show of an FTP server after its login: SYST, and whether REST works
   // (after TYPE I: servers that start in ASCII refuse REST). False when aborted.
   bool LearnFtpServer(TFtpSession& ftp);
   bool Prompt(TFTPAuthenticate kind);  // false when canceled
+  // An SSH login's question, asked as the password; false when canceled.
+  bool PromptSsh(const TSftpPrompt& prompt, QString& answer);
+  TCertificateAnswer AskHostKey(const THostKeyInfo& key);
   void EnsureConnected();
 
   // ---- Single items, listing, transfers
@@ -144,8 +153,11 @@ class TFTPClientThread : public TEngineWorker {
   TSessionOutcome m_outcome;  // shared with the session
   std::unique_ptr<IRemoteSession> m_remote;
   // The FTP view of the session, for the engine's settings and the connection facts a request
-  // publishes; null for other protocols.
+  // publishes; null for other protocols. A dynamic_cast, as the carrier's, keeps the
+  // interface free of any one protocol.
   TFtpSession* m_session = nullptr;
+  // The user canceled an SSH login's question (the session reports a plain failure).
+  bool m_loginCanceled = false;
   TFTPClientProperties m_in;  // the owner's request properties as the request started
   // Learned at login, published to the owner at every done hand-over.
   QString m_systemType;

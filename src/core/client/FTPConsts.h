@@ -8,6 +8,7 @@
 
 class TThreadedFTPClient;
 struct TCertificateInfo;
+struct THostKeyInfo;
 
 using TFTPDisplayEvent = std::function<void(TThreadedFTPClient* Sender, const QString& Msg)>;
 using TFTPTransferStatusEvent = std::function<void(TThreadedFTPClient* Sender, qint64 position,
@@ -18,6 +19,9 @@ using TFTPNotifyEvent = std::function<void(TThreadedFTPClient* Sender)>;
 // A server certificate the system does not trust: set `answer` (it starts as Cancel).
 using TFTPCertificateQuestionEvent = std::function<void(
     TThreadedFTPClient* Sender, const TCertificateInfo& info, TCertificateAnswer& answer)>;
+// An SSH host key that is not known or has changed: set `answer` (it starts as Cancel).
+using TFTPHostKeyQuestionEvent = std::function<void(
+    TThreadedFTPClient* Sender, const THostKeyInfo& key, TCertificateAnswer& answer)>;
 
 // Request numbers: the first user message number plus 100 and up.
 enum TFTPClientRequest : int {

@@ -1,6 +1,8 @@
 #include "core/client/RemoteSessionFactory.h"
 
+#include "core/client/EngineWorker.h"
 #include "core/client/FtpSession.h"
+#include "core/sftp/SftpSession.h"
 
 namespace {
 
@@ -14,6 +16,18 @@ std::unique_ptr<IRemoteSession> MakeFtpSession(const TSessionContext& context) {
   return session;
 }
 
+std::unique_ptr<IRemoteSession> MakeSftpSession(const TSessionContext& context) {
+  TSftpCallbacks callbacks;
+  callbacks.Display = context.Display;
+  callbacks.Prompt = context.AskLoginAnswer;
+  callbacks.HostKeyQuestion = context.AskHostKey;
+  TSftpOptions options = TSftpOptions::Defaults();
+  options.TrustedFingerprints = context.TrustedFingerprints;
+  options.TagLinesWithHost = context.TagLinesWithHost;
+  return std::make_unique<TSftpSession>(context.Endpoint, context.Worker->AbortRequested,
+                                        std::move(callbacks), std::move(options), context.Outcome);
+}
+
 }  // namespace
 
 std::unique_ptr<IRemoteSession> MakeRemoteSession(TRemoteProtocol protocol,
@@ -22,9 +36,7 @@ std::unique_ptr<IRemoteSession> MakeRemoteSession(TRemoteProtocol protocol,
     case TRemoteProtocol::Ftp:
       return MakeFtpSession(context);
     case TRemoteProtocol::Sftp:
-      // Until the SFTP session is plugged in here, an SFTP endpoint gets the FTP session,
-      // whose login then fails against the SSH server with the server's own words.
-      break;
+      return MakeSftpSession(context);
   }
   return MakeFtpSession(context);
 }

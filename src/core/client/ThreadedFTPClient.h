@@ -62,6 +62,10 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // Asked during a login, through the same hand-over as OnAuthenticate; without a handler an
   // untrusted certificate is refused.
   TFTPCertificateQuestionEvent OnCertificateQuestion;
+  // An SFTP server's host key that is not known or has changed, asked the same way; without a
+  // handler the login fails with the key's fingerprint. TrustAlways stores the key in the
+  // program's own known_hosts; a changed key takes nothing less.
+  TFTPHostKeyQuestionEvent OnHostKeyQuestion;
   // Asked through the same hand-over when a transfer's target exists and IfExists is Ask; an
   // answer with ApplyToAll holds for the rest of the request.
   std::function<TTargetExistsAnswer(const TTargetExistsQuestion& question)> OnTargetExists;
