@@ -48,10 +48,15 @@ struct SftpClient {
   QString configFolder = QDir(home->path()).filePath(QStringLiteral("config"));
   std::optional<ClientHarness> h;
 
-  explicit SftpClient(bool knownHost = true) {
+  explicit SftpClient(bool knownHost = true, bool withKey = true) {
     SshdServer& server = Server();
     EXPECT_TRUE(server.WriteClientSshFolder(sshFolder));
     if (!knownHost) QFile::remove(QDir(sshFolder).filePath(QStringLiteral("known_hosts")));
+    if (!withKey) {
+      // The fixture's key opens every user's login.
+      for (const char* name : {"id_ed25519", "id_ed25519.pub"})
+        QFile::remove(QDir(sshFolder).filePath(QLatin1String(name)));
+    }
     QDir().mkpath(configFolder);
     qputenv("HOME", QFile::encodeName(home->path()));
     qputenv("VORNALO_CONFIG_HOME", QFile::encodeName(configFolder));
@@ -191,5 +196,46 @@ TEST(ClientSftp, AnUnknownHostKeyIsAskedAboutOrTrustedOnlyAsTheUserSays) {
     if (c.stored) {
       EXPECT_TRUE(ReadAll(s.OwnKnownHosts()).contains("ssh-"));
     }
+  }
+}
+
+TEST(ClientSftp, APasswordIsAskedThroughTheLoginQuestionAndKeptOrCanceled) {
+  struct Case {
+    const char* name;
+    bool cancel;
+    quint8 result;
+  };
+  const Case cases[] = {
+      {"answered", false, ftpResultOk},
+      {"canceled", true, ftpResultAborted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SftpClient s(true, false);
+    ClientHarness& h = *s.h;
+    h.client->Endpoint.User = SshdServer::PasswordUser();
+    QList<TFTPAuthenticate> asked;
+    h.client->OnAuthenticate = [&asked, &c](TThreadedFTPClient*, TFTPAuthenticate kind,
+                                            QString& need, bool& cancel) {
+      asked << kind;
+      need = SshdServer::Password();
+      cancel = c.cancel;
+    };
+    ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 30000)) << s.Log().toStdString();
+    EXPECT_EQ(h.client->LastResult, c.result) << s.Log().toStdString();
+    EXPECT_EQ(asked, QList<TFTPAuthenticate>{ftpAuthPassword});
+    EXPECT_FALSE(s.Log().contains(SshdServer::Password()));
+    if (c.cancel) {
+      EXPECT_EQ(h.client->LastError, QStringLiteral("! Login canceled."));
+      EXPECT_FALSE(h.client->Connected());
+      EXPECT_TRUE(h.client->Endpoint.Password.isEmpty());
+      continue;
+    }
+    // The answer stays with the client: connecting again asks nothing.
+    EXPECT_EQ(h.client->Endpoint.Password, SshdServer::Password());
+    asked.clear();
+    ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 30000)) << s.Log().toStdString();
+    EXPECT_EQ(h.client->LastResult, ftpResultOk) << s.Log().toStdString();
+    EXPECT_TRUE(asked.isEmpty());
   }
 }
