@@ -11,6 +11,7 @@
 #include "ClientHarness.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/session/HostKeyInfo.h"
+#include "support/ScriptedFtpServer.h"
 #include "support/SshdServer.h"
 #include "support/TestPaths.h"
 
@@ -238,4 +239,31 @@ TEST(ClientSftp, APasswordIsAskedThroughTheLoginQuestionAndKeptOrCanceled) {
     EXPECT_EQ(h.client->LastResult, ftpResultOk) << s.Log().toStdString();
     EXPECT_TRUE(asked.isEmpty());
   }
+}
+
+TEST(ClientSftp, OneClientTurnsFromSftpToFtpWithItsFtpStepsBack) {
+  SftpClient s;
+  ClientHarness& h = *s.h;
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect, 30000)) << s.Log().toStdString();
+  ASSERT_EQ(h.client->LastResult, ftpResultOk) << s.Log().toStdString();
+  EXPECT_TRUE(h.client->SystemType.contains(QLatin1String("OpenSSH")))
+      << h.client->SystemType.toStdString();
+  EXPECT_TRUE(h.client->ResumeSupported);
+
+  testsupport::ScriptedFtpServer server;
+  server.Expect("USER", "331 Password required.\r\n");
+  server.Expect("PASS", "230 Logged in.\r\n");
+  server.Always("FEAT", "211 No features.\r\n");
+  server.Expect("SYST", "215 UNIX Type: L8\r\n");
+  server.Expect("TYPE I", "200 Type set to I.\r\n");
+  server.Expect("REST 1", "502 Not here.\r\n");
+  server.Expect("REST 0", "502 Not here.\r\n");
+  h.client->Endpoint = TServerEndpoint();
+  h.PointAt(server.Port());
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Connect)) << s.Log().toStdString();
+  EXPECT_EQ(h.client->LastResult, ftpResultOk) << s.Log().toStdString();
+  EXPECT_EQ(h.client->SystemType, QStringLiteral("215 UNIX Type: L8"));
+  EXPECT_FALSE(h.client->ResumeSupported);
+  EXPECT_EQ(h.client->ServerAddress(), QStringLiteral("127.0.0.1"));
+  EXPECT_TRUE(server.Unexpected().isEmpty()) << server.Unexpected().join(", ").toStdString();
 }
