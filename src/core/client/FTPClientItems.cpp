@@ -146,6 +146,8 @@ void TFTPClientThread::DownloadOne(const QString& remote, const QString& local,
   transfer.Resume = step == TTargetStep::Resume;
   transfer.ExpectedSize = m_owner->FileSize;
   transfer.Binary = m_binaryTransfer;
+  m_transferRemote = remote;
+  m_transferLocal = target;
   Session().Download(transfer);
   if (Result() == ftpResultFailed) FileFailed(source);
 }
@@ -164,6 +166,8 @@ void TFTPClientThread::UploadOne(const QString& local, const QString& remote, co
   transfer.LocalPath = local;
   transfer.Resume = step == TTargetStep::Resume;
   transfer.Binary = m_binaryTransfer;
+  m_transferRemote = destination;
+  m_transferLocal = local;
   Session().Upload(transfer);
   if (Result() == ftpResultFailed) FileFailed(local);
 }

@@ -47,6 +47,9 @@ void TFTPClientThread::MakeSession(TRemoteProtocol protocol) {
     if (m_session != nullptr) {
       progress.RemoteFile = m_session->Engine().HostFileName;
       progress.LocalFile = m_session->Engine().LocalFileName();
+    } else {
+      progress.RemoteFile = m_transferRemote;
+      progress.LocalFile = m_transferLocal;
     }
     InformProgress(progress, [this](const TProgress& p) {
       m_owner->m_currentRemoteFile = p.RemoteFile;

@@ -176,6 +176,9 @@ class TFTPClientThread : public TEngineWorker {
   // Targets that exist: the request's standing answer and any "apply to all" given.
   TTargetExistsMemory m_ifExists;
   bool m_binaryTransfer = true;  // the type ChooseTransferType chose for the current file
+  // The file being moved, for progress reports of sessions without an FTP engine to ask.
+  QString m_transferRemote;
+  QString m_transferLocal;
   // UploadTree's guard against link loops: canonical paths of the local folders entered.
   std::set<QString> m_enteredLocalFolders;
 };

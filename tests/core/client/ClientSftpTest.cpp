@@ -130,6 +130,9 @@ TEST(ClientSftp, ConnectsListsTransfersRenamesAndDeletesThroughItsRequests) {
   ASSERT_TRUE(h.Run(&TThreadedFTPClient::UploadFile, 30000));
   EXPECT_EQ(h.client->LastResult, ftpResultOk) << h.client->LastError.toStdString();
   EXPECT_EQ(ReadAll(QDir(folder).filePath(QStringLiteral("up.bin"))), bytes);
+  // Progress names the file being moved, as on FTP.
+  EXPECT_EQ(h.client->CurrentRemoteFile(), QStringLiteral("up.bin"));
+  EXPECT_EQ(h.client->CurrentLocalFile(), upload);
 
   h.client->HostFileName = QStringLiteral("up.bin");
   h.client->LocalFileName = QStringLiteral("moved.bin");
