@@ -380,12 +380,20 @@ int TCliRunner::Run() {
     if (m_interrupted) return Finish(2);
     m_out.Error(QStringLiteral("cannot log in to %1: %2").arg(c.Endpoint.Host, c.LastError));
     if (m_hostKey) {
-      m_out.Error(QStringLiteral("if %1 is the %2 key of %3, run again with --trust-host-key %1, "
-                                 "or add it to ~/.ssh/known_hosts")
-                      .arg(m_hostKey->Fingerprint, m_hostKey->KeyType,
-                           m_hostKey->Port == QLatin1String("22")
-                               ? m_hostKey->Host
-                               : QStringLiteral("[%1]:%2").arg(m_hostKey->Host, m_hostKey->Port)));
+      const THostKeyInfo& key = *m_hostKey;
+      const QString host = key.Port == QLatin1String("22")
+                               ? key.Host
+                               : QStringLiteral("[%1]:%2").arg(key.Host, key.Port);
+      if (key.State == THostKeyInfo::TState::Changed) {
+        m_out.Error(QStringLiteral("only if the server's owner confirms that %1 is the new %2 key "
+                                   "of %3: run again with --trust-host-key %1, or replace the "
+                                   "key known for %3 in %4")
+                        .arg(key.Fingerprint, key.KeyType, host, key.KnownIn));
+      } else {
+        m_out.Error(QStringLiteral("if %1 is the %2 key of %3, run again with --trust-host-key "
+                                   "%1, or add it to ~/.ssh/known_hosts")
+                        .arg(key.Fingerprint, key.KeyType, host));
+      }
     }
     // Bad input, not a cancel.
     return Finish(m_loginRefused ? 1 : login);
