@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcessEnvironment>
 
 #include "CliProcess.h"
 #include "CliSiteBookFile.h"
+#include "support/PyFtpdServer.h"
 #include "support/SshdServer.h"
 #include "support/TestPaths.h"
 
@@ -341,6 +343,97 @@ TEST_F(CliSftp, SftpSitesOpenWithTheirUserPortFolderAndPassword) {
   EXPECT_EQ(r.exitCode, 64) << r.err.toStdString();
   r = RunCli({"--site", "Shells/Password", "--no-tls", "pwd"}, QString(), 60000, config, env);
   EXPECT_EQ(r.exitCode, 64) << r.err.toStdString();
+}
+
+// The queue's carriers log in on their own: the same user, keys and trusted host keys.
+TEST_F(CliSftp, ParallelTransfersAndMirrorGoThroughTheQueue) {
+  const QDir local(m_local->path());
+  QMap<QString, QByteArray> files;
+  for (int i = 0; i < 7; ++i) {
+    const QString name = QString("tree/%1/f%2.bin").arg(i % 3 == 0 ? "a" : "b/c").arg(i);
+    files.insert(name, QByteArray(1000 * (i + 1), char('a' + i)));
+  }
+  for (auto it = files.cbegin(); it != files.cend(); ++it) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(local.filePath(it.key())).path()));
+    ASSERT_TRUE(WriteFile(local.filePath(it.key()), it.value()));
+  }
+  // Only the fingerprint given: every carrier must take it too.
+  ASSERT_TRUE(QFile::remove(QDir(SshFolder()).filePath("known_hosts")));
+  const QStringList trust{"--trust-host-key", Server().HostKeyFingerprint()};
+
+  Result r =
+      Run(trust + QStringList{"--parallel", "3", Address(), "put", local.filePath("tree"), "."});
+  EXPECT_RUN_OK(r);
+  for (auto it = files.cbegin(); it != files.cend(); ++it)
+    EXPECT_EQ(ReadFile(Remote(it.key())), it.value()) << it.key().toStdString();
+
+  auto down = MakeTempDir("cli-sftp-parallel");
+  r = Run(trust + QStringList{"--parallel", "3", Address(), "get", "tree", down->path()});
+  EXPECT_RUN_OK(r);
+  for (auto it = files.cbegin(); it != files.cend(); ++it)
+    EXPECT_EQ(ReadFile(QDir(down->path()).filePath(it.key())), it.value())
+        << it.key().toStdString();
+
+  // Without the fingerprint the carriers refuse the key as the first login does.
+  auto refused = MakeTempDir("cli-sftp-refused");
+  r = Run({"--parallel", "3", Address(), "get", "tree", refused->path()});
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("--trust-host-key " + Server().HostKeyFingerprint()))
+      << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(QDir(refused->path()).filePath("tree/a/f0.bin")));
+
+  auto mirror = MakeTempDir("cli-sftp-mirror");
+  r = Run(trust + QStringList{Address(), "mirror", "--parallel", "3", "tree", mirror->path()});
+  EXPECT_RUN_OK(r);
+  for (auto it = files.cbegin(); it != files.cend(); ++it) {
+    EXPECT_EQ(ReadFile(QDir(mirror->path()).filePath(it.key().mid(5))), it.value())
+        << it.key().toStdString();
+  }
+  // The copies took the server's times to the second: a second run carries nothing.
+  r = Run(trust + QStringList{Address(), "mirror", "--parallel", "3", "tree", mirror->path()});
+  EXPECT_RUN_OK(r);
+  EXPECT_FALSE(r.out.contains("download ")) << r.out.toStdString();
+
+  // A changed local file goes back up, and only that one.
+  ASSERT_TRUE(WriteFile(QDir(mirror->path()).filePath("a/f0.bin"), "changed"));
+  r = Run(trust +
+          QStringList{Address(), "mirror", "--reverse", "--parallel", "3", "tree", mirror->path()});
+  EXPECT_RUN_OK(r);
+  EXPECT_EQ(r.out.count("upload "), 1) << r.out.toStdString();
+  EXPECT_EQ(ReadFile(Remote("tree/a/f0.bin")), "changed");
+}
+
+// copy between an SFTP and an FTP server: the carriers relay the bytes, both ways, with the
+// host key given for the SFTP side and the FTP password from the environment.
+TEST_F(CliSftp, CopyRelaysBetweenSftpAndFtpBothWays) {
+  PyFtpdServer ftp;
+  QString error;
+  ASSERT_TRUE(ftp.Start(PyFtpdServer::Options(), &error)) << error.toStdString();
+  ASSERT_TRUE(QDir().mkpath(QDir(ftp.RootPath()).filePath("in")));
+  ASSERT_TRUE(QDir().mkpath(Remote("tree/deep")));
+  ASSERT_TRUE(WriteFile(Remote("tree/deep/a.bin"), QByteArray(150000, 'a')));
+  ASSERT_TRUE(WriteFile(Remote("b.txt"), "bee\n"));
+  ASSERT_TRUE(QFile::remove(QDir(SshFolder()).filePath("known_hosts")));
+  const QStringList trust{"--trust-host-key", Server().HostKeyFingerprint()};
+  const QString ftpAddress =
+      QString("ftp://%1@127.0.0.1:%2/in").arg(PyFtpdServer::User()).arg(ftp.Port());
+  QProcessEnvironment env;
+  env.insert("HOME", m_home->path());
+  env.insert("VORNALO_DEST_PASSWORD", PyFtpdServer::Password());
+
+  Result r = RunCli(trust + QStringList{Address(), "copy", "tree", "b.txt", ftpAddress}, QString(),
+                    60000, m_config->path(), env);
+  EXPECT_RUN_OK(r);
+  EXPECT_EQ(ReadFile(QDir(ftp.RootPath()).filePath("in/tree/deep/a.bin")), QByteArray(150000, 'a'));
+  EXPECT_EQ(ReadFile(QDir(ftp.RootPath()).filePath("in/b.txt")), "bee\n");
+
+  ASSERT_TRUE(WriteFile(QDir(ftp.RootPath()).filePath("in/c.txt"), "sea\n"));
+  env.insert("VORNALO_DEST_PASSWORD", QString());
+  r = RunCli(trust + QStringList{ftpAddress, "copy", "c.txt", Address() + "tree"},
+             PyFtpdServer::Password(), 60000, m_config->path(), env);
+  EXPECT_RUN_OK(r);
+  EXPECT_EQ(ReadFile(Remote("tree/c.txt")), "sea\n");
+  ftp.Stop();
 }
 
 }  // namespace
