@@ -1399,8 +1399,12 @@ Fingerabdruck: %5</translation>
             <translation>%1: keine reguläre Datei; nicht übertragen</translation>
         </message>
         <message>
-            <source>%1: a copy between these servers needs FTP on both sides</source>
-            <translation>%1: eine Kopie zwischen diesen Servern erfordert FTP auf beiden Seiten</translation>
+            <source>Login failed: %1 asks &quot;%2&quot;, which a queued item cannot answer</source>
+            <translation>Anmeldung fehlgeschlagen: %1 fragt „%2“, was ein Eintrag der Warteschlange nicht beantworten kann</translation>
+        </message>
+        <message>
+            <source>transfer incomplete: %1 holds %2 of %3 bytes</source>
+            <translation>Übertragung unvollständig: %1 enthält %2 von %3 Bytes</translation>
         </message>
     </context>
     <context>
@@ -5265,6 +5269,29 @@ Möchten Sie die Website besuchen, um sie herunterzuladen?</translation>
         <message>
             <source>it contains %1</source>
             <translation>sie enthält %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TRelaySource</name>
+        <message>
+            <source>%1: the source failed</source>
+            <translation>%1: die Quelle ist fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>cannot resume: the target holds %1 bytes, more than the source&apos;s %2</source>
+            <translation>Fortsetzen nicht möglich: das Ziel enthält %1 Bytes, mehr als die %2 der Quelle</translation>
+        </message>
+        <message>
+            <source>the relay asked for byte %1, the source is at %2</source>
+            <translation>die Weiterleitung verlangte Byte %1, die Quelle steht bei %2</translation>
+        </message>
+        <message>
+            <source>transfer incomplete: the source ended after %1 of %2 bytes</source>
+            <translation>Übertragung unvollständig: die Quelle endete nach %1 von %2 Bytes</translation>
+        </message>
+        <message>
+            <source>transfer too long: the source holds more than %1 bytes</source>
+            <translation>Übertragung zu lang: die Quelle enthält mehr als %1 Bytes</translation>
         </message>
     </context>
 </TS>

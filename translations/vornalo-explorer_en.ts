@@ -1388,7 +1388,11 @@ Fingerprint: %5</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>%1: a copy between these servers needs FTP on both sides</source>
+            <source>Login failed: %1 asks &quot;%2&quot;, which a queued item cannot answer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>transfer incomplete: %1 holds %2 of %3 bytes</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -5237,6 +5241,29 @@ Do you want to visit web site for downloading?</source>
         </message>
         <message>
             <source>it contains %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TRelaySource</name>
+        <message>
+            <source>%1: the source failed</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cannot resume: the target holds %1 bytes, more than the source&apos;s %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the relay asked for byte %1, the source is at %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>transfer incomplete: the source ended after %1 of %2 bytes</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>transfer too long: the source holds more than %1 bytes</source>
             <translation type="unfinished" />
         </message>
     </context>
