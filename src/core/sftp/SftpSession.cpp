@@ -21,9 +21,11 @@
 #include "core/ftp/PartFile.h"
 #include "core/sftp/HostKeyTrust.h"
 #include "core/sftp/SftpWatchdog.h"
+#include "core/sftp/SftpWriter.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -40,11 +42,11 @@ namespace {
 constexpr uint32_t kReadChunk = 64 * 1024;
 constexpr uint32_t kSmallestReadChunk = 4 * 1024;
 constexpr size_t kReadsInFlight = 32;
-// Writes wait for their answer one by one (libssh 0.10 has no asynchronous writes), so they
-// are as large as the server takes: what OpenSSH announces with its limits extension, else
-// the 32 KiB every server must accept.
-constexpr qint64 kWriteChunk = 32 * 1024;
-constexpr qint64 kOpenSshWriteChunk = 256 * 1024 - 1024;
+// Writes are as large as the server takes: what OpenSSH announces with its limits extension,
+// else the 32 KiB every server must accept; as many are in flight as OpenSSH's client keeps.
+constexpr uint32_t kWriteChunk = 32 * 1024;
+constexpr uint32_t kOpenSshWriteChunk = 256 * 1024 - 1024;
+constexpr int kWritesInFlight = 64;
 constexpr int kProgressMs = 100;
 
 struct TAttributesFree {
@@ -76,6 +78,17 @@ class TRemoteFile {
  private:
   sftp_file m_file;
 };
+
+// A short write (a disk filling up) sets no error: the next one does, with the system's reason.
+bool WriteAll(QFile& out, const char* data, qint64 size) {
+  while (size > 0) {
+    const qint64 written = out.write(data, size);
+    if (written <= 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
 
 QByteArray Encoded(const QString& path) {
   return EncodeWireText(path);
@@ -1051,7 +1064,9 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
   if (expected >= 0 && offset > expected) offset = 0;
 
   QFile out(part);
-  if (!out.open(offset > 0 ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+  // Unbuffered: the blocks are large already, and a full disk shows at the block it hits.
+  if (!out.open(QIODevice::Unbuffered |
+                (offset > 0 ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)))
     return Fail(QStringLiteral("Cannot write %1: %2").arg(part, out.errorString()));
   if (offset > 0) {
     Display("~", QStringLiteral("Resuming %1 at %2").arg(remote).arg(offset));
@@ -1113,7 +1128,7 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
       drain();
       break;
     }
-    if (out.write(buffer.data(), got) != got) {
+    if (!WriteAll(out, buffer.data(), got)) {
       drain();
       return Fail(QStringLiteral("Cannot write %1: %2").arg(part, out.errorString()));
     }
@@ -1155,23 +1170,40 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
 quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   if (!CheckConnected() || !CheckPath(transfer.RemotePath, QStringLiteral("The file name")))
     return m_outcome.Result;
-  const auto watch = Watch();
-  const QString remote = AbsolutePath(transfer.RemotePath);
   QFile in(transfer.LocalPath);
   if (!in.open(QIODevice::ReadOnly))
     return Fail(QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString()));
+  const TSftpWriter::TSource source = [&in](qint64 offset, char* data, qint64 capacity,
+                                            QString* error) -> qint64 {
+    if (in.pos() != offset && !in.seek(offset)) {
+      *error = in.errorString();
+      return -1;
+    }
+    const qint64 got = in.read(data, capacity);
+    if (got < 0) *error = in.errorString();
+    return got;
+  };
+  return UploadFrom(transfer, source, in.size());
+}
+
+quint8 TSftpSession::UploadFrom(const TSessionTransfer& transfer,
+                                const TSftpWriter::TSource& source, qint64 sourceSize) {
+  if (!CheckConnected() || !CheckPath(transfer.RemotePath, QStringLiteral("The file name")))
+    return m_outcome.Result;
+  const auto watch = Watch();
+  const QString remote = AbsolutePath(transfer.RemotePath);
   const QByteArray name = Encoded(remote);
   qint64 offset = 0;
   if (transfer.Resume) {
     const TAttributes attributes(sftp_stat(m_sftp, name.constData()));
     if (attributes && (attributes->flags & SSH_FILEXFER_ATTR_SIZE)) {
       offset = qint64(attributes->size);
-      if (offset > in.size())
+      if (sourceSize >= 0 && offset > sourceSize)
         return Fail(QStringLiteral("Cannot resume %1: the server's file is larger (%2 bytes) "
                                    "than the local one (%3 bytes)")
                         .arg(remote)
                         .arg(offset)
-                        .arg(in.size()));
+                        .arg(sourceSize));
     } else if (!attributes && sftp_get_error(m_sftp) != SSH_FX_NO_SUCH_FILE) {
       return FailSftp(QStringLiteral("Cannot resume %1").arg(remote));
     }
@@ -1180,42 +1212,31 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   const int flags = O_WRONLY | O_CREAT | (transfer.Resume ? 0 : O_TRUNC);
   TRemoteFile file(sftp_open(m_sftp, name.constData(), flags, 0644));
   if (file.Get() == nullptr) return FailSftp(QStringLiteral("Cannot write %1").arg(remote));
-  if (offset > 0) {
-    Display("~", QStringLiteral("Resuming %1 at %2").arg(remote).arg(offset));
-    if (!in.seek(offset) || sftp_seek64(file.Get(), quint64(offset)) != 0)
-      return Fail(QStringLiteral("Cannot resume %1 at %2").arg(remote).arg(offset));
-  }
+  if (offset > 0) Display("~", QStringLiteral("Resuming %1 at %2").arg(remote).arg(offset));
   m_transferStarted = QDateTime::currentMSecsSinceEpoch();
   // The first block shows at once, later ones a few times a second.
   QElapsedTimer sinceProgress;
   sinceProgress.start();
   bool reported = false;
-  const qint64 writeChunk = m_openSshLimits ? kOpenSshWriteChunk : kWriteChunk;
-  std::vector<char> buffer(static_cast<size_t>(writeChunk));
-  qint64 position = offset;
-  for (;;) {
-    const qint64 got = in.read(buffer.data(), writeChunk);
-    if (got < 0)
-      return Fail(QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString()));
-    if (got == 0) break;
-    qint64 written = 0;
-    while (written < got) {
-      const ssize_t rc = sftp_write(file.Get(), buffer.data() + written, size_t(got - written));
-      if (rc <= 0)
-        return FailSftp(QStringLiteral("Transfer of %1 failed at %2 bytes")
-                            .arg(remote)
-                            .arg(position + written));
-      written += rc;
-      TSftpWatchdog::Touch(m_watch);
-    }
-    position += got;
-    if (AbortRequested()) return Aborted();
-    if (!reported || sinceProgress.elapsed() >= kProgressMs) {
-      reported = true;
-      ReportProgress(position, position - offset);
-      sinceProgress.restart();
-    }
+  TSftpWriter::TSettings settings;
+  settings.Chunk = m_openSshLimits ? kOpenSshWriteChunk : kWriteChunk;
+  settings.InFlight = kWritesInFlight;
+  settings.TimeoutMs = qMax(1, m_options.TimeoutSeconds) * 1000;
+  TSftpWriter writer(file.Get(), offset, m_abort, m_watch, settings);
+  writer.Run(source, [&] {
+    if (reported && sinceProgress.elapsed() < kProgressMs) return;
+    reported = true;
+    ReportProgress(offset + writer.Confirmed(), writer.Confirmed());
+    sinceProgress.restart();
+  });
+  if (writer.End() != TSftpWriter::TEnd::Done) {
+    FailUpload(writer, remote, transfer.LocalPath, offset);
+    // Answers still due would reach libssh, which rejects them: nothing more is waited for on
+    // this connection, and the next step drops it.
+    if (!writer.Clean()) ShutDownSocket();
+    return m_outcome.Result;
   }
+  const qint64 position = writer.Position();
   if (!file.Close()) return FailSftp(QStringLiteral("Cannot complete %1").arg(remote));
   ReportProgress(position, position - offset);
   // The server's size is the proof: what it holds, not what was sent.
@@ -1231,6 +1252,41 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   }
   Display("~", QStringLiteral("Uploaded %1: %2 bytes").arg(remote).arg(position - offset));
   return Succeeded();
+}
+
+quint8 TSftpSession::FailUpload(const TSftpWriter& writer, const QString& remote,
+                                const QString& source, qint64 offset) {
+  const qint64 at = writer.RefusedAt() >= 0 ? writer.RefusedAt() : offset + writer.Confirmed();
+  const QString what = QStringLiteral("Transfer of %1 failed at %2 bytes").arg(remote).arg(at);
+  if (!writer.Clean()) m_lost = true;
+  switch (writer.End()) {
+    case TSftpWriter::TEnd::Refused: {
+      // The server's words may hold line breaks: they must not forge lines where they show.
+      const QString reason = writer.ServerMessage().trimmed().isEmpty()
+                                 ? StatusText(int(writer.StatusCode()))
+                                 : EscapedControls(writer.ServerMessage());
+      return Fail(QStringLiteral("%1: %2").arg(what, reason));
+    }
+    case TSftpWriter::TEnd::SourceFailed:
+      return Fail(QStringLiteral("Cannot read %1: %2").arg(source, writer.Error()));
+    case TSftpWriter::TEnd::Aborted:
+      return Aborted();
+    default:
+      break;
+  }
+  // The watchdog's cut, or a connection that is gone, say more than the writer saw.
+  if (m_watch.Fired.load() != 0 || m_ssh == nullptr || !ssh_is_connected(m_ssh) ||
+      ssh_channel_is_closed(m_sftp->channel) || ssh_channel_is_eof(m_sftp->channel))
+    return FailSftp(what);
+  return Fail(QStringLiteral("%1: %2").arg(what, writer.Error()));
+}
+
+void TSftpSession::ShutDownSocket() {
+  if (m_ssh == nullptr) return;
+  const socket_t fd = ssh_get_fd(m_ssh);
+  struct stat info {};
+  if (fd != SSH_INVALID_SOCKET && ::fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode))
+    ::shutdown(fd, SHUT_RDWR);
 }
 
 // ---- What only some protocols have

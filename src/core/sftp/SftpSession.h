@@ -9,6 +9,7 @@
 #include "core/session/HostKeyInfo.h"
 #include "core/session/RemoteSession.h"
 #include "core/sftp/SftpWatchdog.h"
+#include "core/sftp/SftpWriter.h"
 
 struct ssh_session_struct;
 struct sftp_session_struct;
@@ -103,6 +104,13 @@ class TSftpSession : public IRemoteSession {
   quint8 SetFileTime(const QString& path, const QDateTime& utc) override;
   quint8 Download(const TSessionTransfer& transfer) override;
   quint8 Upload(const TSessionTransfer& transfer) override;
+  // Upload's path for bytes that do not come from a local file (a relay from another server):
+  // writes what `source` gives to transfer.RemotePath, several writes in flight.
+  // transfer.LocalPath only names the source in messages. `sourceSize` is the whole file's
+  // size when known, else -1; with transfer.Resume the source is asked from the server's size
+  // on, which must not exceed `sourceSize`.
+  quint8 UploadFrom(const TSessionTransfer& transfer, const TSftpWriter::TSource& source,
+                    qint64 sourceSize);
 
   bool Offers(TSessionFeature feature) const override;
   quint8 Quote(const QString& line, QStringList* reply) override;
@@ -145,6 +153,12 @@ class TSftpSession : public IRemoteSession {
 
   // Fills one entry from the attributes readdir gave; false for entries that give none.
   bool FillEntry(const QString& folder, sftp_attributes_struct* attributes, TFTPListItem& item);
+
+  // The failure a writer ended with; a writer that left answers due loses the connection.
+  quint8 FailUpload(const TSftpWriter& writer, const QString& remote, const QString& source,
+                    qint64 offset);
+  // Cuts the connection's socket so no later call waits on a channel out of step.
+  void ShutDownSocket();
 
   quint8 DownloadTo(const TSessionTransfer& transfer, const QString& remote, const QString& part,
                     qint64 offset);
