@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <vector>
 
 #include "core/client/EngineWorker.h"
@@ -119,6 +120,11 @@ struct SessionRow {
   std::function<std::unique_ptr<SessionServer>()> MakeServer;
   bool SetsFileTimes;  // the row's server can set a file's time
 };
+
+// Test names and failures show the row by its name, not its bytes.
+void PrintTo(const SessionRow& row, std::ostream* out) {
+  *out << row.Name;
+}
 
 // The factory's session on a worker thread.
 class SessionWorker : public testsupport::TSessionWorkerHarness<IRemoteSession> {
