@@ -116,11 +116,17 @@ bool TSftpWriter::SendPending() {
   Put64(m_packet.data() + m_headerSize - 12, quint64(m_offset));
   Put32(m_packet.data() + m_headerSize - 4, uint32_t(m_pendingSize));
   const int written = ssh_channel_write(sftp->channel, m_packet.data(), total);
-  // A packet sent in part leaves the channel out of step for good.
-  if (written != int(total))
+  // A packet sent in part leaves the channel out of step for good. On a connection still up,
+  // libssh gave up waiting for the server to take more (its window stayed shut).
+  if (written != int(total)) {
+    if (written >= 0 && ssh_is_connected(sftp->session) && !ssh_channel_is_closed(sftp->channel) &&
+        !ssh_channel_is_eof(sftp->channel))
+      return Lose(TEnd::TimedOut, QStringLiteral("no reply from the server in %1 s")
+                                      .arg((m_settings.TimeoutMs + 999) / 1000));
     return Lose(
         TEnd::Broken,
         QStringLiteral("Connection lost: %1").arg(QString::fromUtf8(ssh_get_error(sftp->session))));
+  }
   m_outstanding.push_back({id, m_offset, uint32_t(m_pendingSize)});
   m_offset += qint64(m_pendingSize);
   m_pendingSize = 0;
