@@ -10,6 +10,7 @@ bench_name=run-sftp
 size_mib="${VORNALO_BENCH_MIB:-1024}"
 directions="${VORNALO_BENCH_DIRECTIONS:-down up}"
 cipher="${VORNALO_BENCH_CIPHER:-aes128-gcm@openssh.com}"
+delay_ms="${VORNALO_BENCH_DELAY_MS:-0}"
 
 if [ "$(id -u)" != 0 ]; then
   echo "run-sftp: sshd needs root" >&2
@@ -23,7 +24,9 @@ tool="$build/bench/sftp/bench_sftp_transfer"
 
 work="$(mktemp -d /dev/shm/vornalo-sftp-bench.XXXXXX)"
 sshd_pid=""
+proxy_pid=""
 cleanup() {
+  [ -n "$proxy_pid" ] && kill "$proxy_pid" 2>/dev/null || true
   [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -55,6 +58,19 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 echo "[127.0.0.1]:$port $(cut -d' ' -f1-2 "$work/host_key.pub")" >"$work/ssh/known_hosts"
+# With a delay, both clients go through the same proxy, which holds every byte for that long
+# in each direction.
+if [ "$delay_ms" != 0 ]; then
+  sshd_port="$port"
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  python3 "$root/bench/sftp/delay-proxy.py" "$port" "$sshd_port" "$delay_ms" >"$work/proxy.log" 2>&1 &
+  proxy_pid=$!
+  for _ in $(seq 100); do
+    grep -q ready "$work/proxy.log" 2>/dev/null && break
+    sleep 0.05
+  done
+  echo "[127.0.0.1]:$port $(cut -d' ' -f1-2 "$work/host_key.pub")" >>"$work/ssh/known_hosts"
+fi
 # Both clients use the same folder, key and cipher.
 printf 'Host 127.0.0.1\n  Ciphers %s\n' "$cipher" >"$work/ssh/config"
 user="$(id -un)"
@@ -94,7 +110,7 @@ done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 echo
-echo "Median of $runs runs, $size_mib MiB, sshd on 127.0.0.1 ($cipher), tmpfs; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Median of $runs runs, $size_mib MiB, sshd on 127.0.0.1 ($cipher), ${delay_ms} ms each way, tmpfs; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 if wants down; then
   echo "download: vornalo $(median "${v_down[@]}") s, sftp -b $(median "${o_down[@]}") s"
 fi

@@ -272,7 +272,9 @@ bool SshdServer::Start(const Options& options, QString* error) {
         QStringLiteral("LogLevel VERBOSE"),
         QStringLiteral("PrintMotd no"),
         QStringLiteral("X11Forwarding no"),
-        QStringLiteral("Subsystem sftp %1 -d %2").arg(sftpServer, m_root),
+        options.sftpSubsystem.isEmpty()
+            ? QStringLiteral("Subsystem sftp %1 -d %2").arg(sftpServer, m_root)
+            : QStringLiteral("Subsystem sftp %1").arg(options.sftpSubsystem),
     };
     config << options.extraConfig;
     const QString configFile = dir.filePath(QStringLiteral("sshd_config"));

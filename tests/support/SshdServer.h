@@ -24,6 +24,8 @@ class SshdServer {
     // keyboard-interactive login.
     bool pam = false;
     QStringList extraConfig;  // more "Keyword value" lines
+    // The command of the "sftp" subsystem; empty for sftp-server starting in RootPath().
+    QString sftpSubsystem;
   };
 
   SshdServer() = default;

@@ -22,9 +22,11 @@
 #include "core/sftp/HostKeyTrust.h"
 #include "core/sftp/SftpReader.h"
 #include "core/sftp/SftpWatchdog.h"
+#include "core/sftp/SftpWriter.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -34,11 +36,11 @@
 
 namespace {
 
-// Writes wait for their answer one by one (libssh 0.10 has no asynchronous writes), so they
-// are as large as the server takes: what OpenSSH announces with its limits extension, else
-// the 32 KiB every server must accept.
-constexpr qint64 kWriteChunk = 32 * 1024;
-constexpr qint64 kOpenSshWriteChunk = 256 * 1024 - 1024;
+// Writes are as large as the server takes: what OpenSSH announces with its limits extension,
+// else the 32 KiB every server must accept; as many are in flight as OpenSSH's client keeps.
+constexpr uint32_t kWriteChunk = 32 * 1024;
+constexpr uint32_t kOpenSshWriteChunk = 256 * 1024 - 1024;
+constexpr int kWritesInFlight = 64;
 constexpr int kProgressMs = 100;
 // What a download hands to the local file at a time.
 constexpr size_t kBlock = 64 * 1024;
@@ -72,6 +74,17 @@ class TRemoteFile {
  private:
   sftp_file m_file;
 };
+
+// A short write (a disk filling up) sets no error: the next one does, with the system's reason.
+bool WriteAll(QFile& out, const char* data, qint64 size) {
+  while (size > 0) {
+    const qint64 written = out.write(data, size);
+    if (written <= 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
 
 QByteArray Encoded(const QString& path) {
   return EncodeWireText(path);
@@ -1047,7 +1060,9 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
   if (expected >= 0 && offset > expected) offset = 0;
 
   QFile out(part);
-  if (!out.open(offset > 0 ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+  // Unbuffered: the blocks are large already, and a full disk shows at the block it hits.
+  if (!out.open(QIODevice::Unbuffered |
+                (offset > 0 ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)))
     return Fail(QStringLiteral("Cannot write %1: %2").arg(part, out.errorString()));
   if (offset > 0) {
     Display("~", QStringLiteral("Resuming %1 at %2").arg(remote).arg(offset));
@@ -1071,7 +1086,7 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
           QStringLiteral("Transfer of %1 failed at %2 bytes").arg(remote).arg(position));
     }
     if (got == 0) break;
-    if (out.write(buffer.data(), got) != got) {
+    if (!WriteAll(out, buffer.data(), got)) {
       reader.Drain();
       if (reader.Lost()) m_lost = true;
       return Fail(QStringLiteral("Cannot write %1: %2").arg(part, out.errorString()));
@@ -1158,42 +1173,31 @@ quint8 TSftpSession::Send(const TSessionTransfer& transfer, qint64 sourceSize,
   const int flags = O_WRONLY | O_CREAT | (transfer.Resume ? 0 : O_TRUNC);
   TRemoteFile file(sftp_open(m_sftp, name.constData(), flags, 0644));
   if (file.Get() == nullptr) return FailSftp(QStringLiteral("Cannot write %1").arg(remote));
-  if (offset > 0) {
-    Display("~", QStringLiteral("Resuming %1 at %2").arg(remote).arg(offset));
-    if (sftp_seek64(file.Get(), quint64(offset)) != 0)
-      return Fail(QStringLiteral("Cannot resume %1 at %2").arg(remote).arg(offset));
-  }
+  if (offset > 0) Display("~", QStringLiteral("Resuming %1 at %2").arg(remote).arg(offset));
   m_transferStarted = QDateTime::currentMSecsSinceEpoch();
   // The first block shows at once, later ones a few times a second.
   QElapsedTimer sinceProgress;
   sinceProgress.start();
   bool reported = false;
-  const qint64 writeChunk = m_openSshLimits ? kOpenSshWriteChunk : kWriteChunk;
-  std::vector<char> buffer(static_cast<size_t>(writeChunk));
-  qint64 position = offset;
-  for (;;) {
-    QString error;
-    const qint64 got = source(position, buffer.data(), writeChunk, &error);
-    if (got < 0) return Fail(error.isEmpty() ? QStringLiteral("The source failed") : error);
-    if (got == 0) break;
-    qint64 written = 0;
-    while (written < got) {
-      const ssize_t rc = sftp_write(file.Get(), buffer.data() + written, size_t(got - written));
-      if (rc <= 0)
-        return FailSftp(QStringLiteral("Transfer of %1 failed at %2 bytes")
-                            .arg(remote)
-                            .arg(position + written));
-      written += rc;
-      TSftpWatchdog::Touch(m_watch);
-    }
-    position += got;
-    if (AbortRequested()) return Aborted();
-    if (!reported || sinceProgress.elapsed() >= kProgressMs) {
-      reported = true;
-      ReportProgress(position, position - offset);
-      sinceProgress.restart();
-    }
+  TSftpWriter::TSettings settings;
+  settings.Chunk = m_openSshLimits ? kOpenSshWriteChunk : kWriteChunk;
+  settings.InFlight = kWritesInFlight;
+  settings.TimeoutMs = qMax(1, m_options.TimeoutSeconds) * 1000;
+  TSftpWriter writer(file.Get(), offset, m_abort, m_watch, settings);
+  writer.Run(source, [&] {
+    if (reported && sinceProgress.elapsed() < kProgressMs) return;
+    reported = true;
+    ReportProgress(offset + writer.Confirmed(), writer.Confirmed());
+    sinceProgress.restart();
+  });
+  if (writer.End() != TSftpWriter::TEnd::Done) {
+    FailUpload(writer, remote, offset);
+    // Answers still due would reach libssh, which rejects them: nothing more is waited for on
+    // this connection, and the next step drops it.
+    if (!writer.Clean()) ShutDownSocket();
+    return m_outcome.Result;
   }
+  const qint64 position = writer.Position();
   if (!file.Close()) return FailSftp(QStringLiteral("Cannot complete %1").arg(remote));
   ReportProgress(position, position - offset);
   // The server's size is the proof: what it holds, not what was sent.
@@ -1293,6 +1297,41 @@ std::unique_ptr<IRemoteReader> TSftpSession::OpenRead(const QString& path, qint6
   if (!reader->Open(offset, expectedSize)) return nullptr;
   Succeeded();
   return reader;
+}
+
+quint8 TSftpSession::FailUpload(const TSftpWriter& writer, const QString& remote, qint64 offset) {
+  const qint64 at = writer.RefusedAt() >= 0 ? writer.RefusedAt() : offset + writer.Confirmed();
+  const QString what = QStringLiteral("Transfer of %1 failed at %2 bytes").arg(remote).arg(at);
+  if (!writer.Clean()) m_lost = true;
+  switch (writer.End()) {
+    case TSftpWriter::TEnd::Refused: {
+      // The server's words may hold line breaks: they must not forge lines where they show.
+      const QString reason = writer.ServerMessage().trimmed().isEmpty()
+                                 ? StatusText(int(writer.StatusCode()))
+                                 : EscapedControls(writer.ServerMessage());
+      return Fail(QStringLiteral("%1: %2").arg(what, reason));
+    }
+    case TSftpWriter::TEnd::SourceFailed:
+      // A source's error names what failed already.
+      return Fail(writer.Error().isEmpty() ? QStringLiteral("The source failed") : writer.Error());
+    case TSftpWriter::TEnd::Aborted:
+      return Aborted();
+    default:
+      break;
+  }
+  // The watchdog's cut, or a connection that is gone, say more than the writer saw.
+  if (m_watch.Fired.load() != 0 || m_ssh == nullptr || !ssh_is_connected(m_ssh) ||
+      ssh_channel_is_closed(m_sftp->channel) || ssh_channel_is_eof(m_sftp->channel))
+    return FailSftp(what);
+  return Fail(QStringLiteral("%1: %2").arg(what, writer.Error()));
+}
+
+void TSftpSession::ShutDownSocket() {
+  if (m_ssh == nullptr) return;
+  const socket_t fd = ssh_get_fd(m_ssh);
+  struct stat info {};
+  if (fd != SSH_INVALID_SOCKET && ::fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode))
+    ::shutdown(fd, SHUT_RDWR);
 }
 
 // ---- What only some protocols have

@@ -9,6 +9,7 @@
 #include "core/session/HostKeyInfo.h"
 #include "core/session/RemoteSession.h"
 #include "core/sftp/SftpWatchdog.h"
+#include "core/sftp/SftpWriter.h"
 
 struct ssh_session_struct;
 struct sftp_session_struct;
@@ -150,6 +151,11 @@ class TSftpSession : public IRemoteSession {
 
   // Fills one entry from the attributes readdir gave; false for entries that give none.
   bool FillEntry(const QString& folder, sftp_attributes_struct* attributes, TFTPListItem& item);
+
+  // The failure a writer ended with; a writer that left answers due loses the connection.
+  quint8 FailUpload(const TSftpWriter& writer, const QString& remote, qint64 offset);
+  // Cuts the connection's socket so no later call waits on a channel out of step.
+  void ShutDownSocket();
 
   quint8 DownloadTo(const TSessionTransfer& transfer, const QString& remote, const QString& part,
                     qint64 offset);

@@ -23,6 +23,7 @@
 #include "core/ftp/PartFile.h"
 #include "support/FtpFixtures.h"
 #include "support/ScriptedFtpServer.h"
+#include "support/SessionWorkerHarness.h"
 #include "support/TestPaths.h"
 
 using testsupport::ScriptedFtpServer;
@@ -38,33 +39,16 @@ QByteArray Pattern(int size) {
   return bytes;
 }
 
-// A worker thread with one session on it; the test's main thread hands it jobs and waits.
-class SessionRunner : public TEngineWorker {
+// The FTP session on a worker thread, with the steps these tests take.
+class SessionRunner : public testsupport::TSessionWorkerHarness<TFtpSession> {
  public:
-  SessionRunner() : TEngineWorker(-1) { StartAndWaitReady(QThread::NormalPriority); }
-  ~SessionRunner() override {
-    PostQuit();
-    wait(10000);
-    Joined();
-  }
+  SessionRunner()
+      : TSessionWorkerHarness(
+            [](TEngineWorker& worker, const TDisplay& display, TSessionOutcome& outcome) {
+              return std::make_unique<TFtpSession>(worker, TFtpSession::TLogStyle::Client, display,
+                                                   outcome);
+            }) {}
 
-  // Runs `job` on the worker with the session; false when it did not end in time.
-  bool Run(std::function<void(TFtpSession&)> job, int timeoutMs = 20000) {
-    m_job = std::move(job);
-    m_finished = false;
-    PostRequest(1);
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!m_finished) {
-      if (deadline.hasExpired()) {
-        AbortRequested = true;
-        while (!m_finished) QThread::msleep(5);
-        return false;
-      }
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(1);
-    }
-    return true;
-  }
   // Logs in to 127.0.0.1:port and sets the type; false when that fails.
   bool Login(quint16 port, const QString& user, const QString& password, bool binary) {
     bool ok = false;
@@ -93,44 +77,9 @@ class SessionRunner : public TEngineWorker {
     });
     return result;
   }
-  QStringList Lines() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines;
-  }
-  std::string Log() const { return Lines().join(QLatin1Char('\n')).toStdString(); }
 
   QString error;
   QString localNameAfter;
-
- protected:
-  void run() override {
-    m_session = std::make_unique<TFtpSession>(
-        *this, TFtpSession::TLogStyle::Client,
-        [this](const QString& line) {
-          std::lock_guard<std::mutex> lock(m_mutex);
-          m_lines << line;
-        },
-        m_outcome);
-    SignalReady();
-    RunLoop();
-    m_session.reset();
-  }
-  void Dispatch(int) override {
-    m_job(*m_session);
-    m_finished = true;
-  }
-  void RequestEscaped(int, const QString& what) override {
-    error = what;
-    m_finished = true;
-  }
-
- private:
-  TSessionOutcome m_outcome;
-  std::unique_ptr<TFtpSession> m_session;
-  std::function<void(TFtpSession&)> m_job;
-  std::atomic<bool> m_finished{false};
-  mutable std::mutex m_mutex;
-  QStringList m_lines;
 };
 
 class SessionTransfer : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <vector>
 
 #include "core/client/EngineWorker.h"
@@ -22,6 +23,8 @@
 #include "core/ftp/PartFile.h"
 #include "core/session/RemoteSession.h"
 #include "support/PyFtpdServer.h"
+#include "support/SessionWorkerHarness.h"
+#include "support/SshdServer.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -32,8 +35,15 @@ class SessionServer {
   virtual ~SessionServer() = default;
   virtual bool Start(QString* error) = 0;
   virtual TServerEndpoint Endpoint() const = 0;
+  // A login that only the password opens (no key), for the cases about passwords.
+  virtual TServerEndpoint PasswordEndpoint() const { return Endpoint(); }
+  // Host keys the session trusts without a question.
+  virtual QStringList TrustedFingerprints() const { return {}; }
   // The folder on disk the server serves: what the cases look at behind the session's back.
   virtual QString Root() const = 0;
+  // The same folder as the session names it: "/" under FTP's root, the absolute path on an
+  // SFTP server that starts there without being kept in it.
+  virtual QString RemoteRoot() const = 0;
 };
 
 class PyFtpdSessionServer : public SessionServer {
@@ -49,9 +59,59 @@ class PyFtpdSessionServer : public SessionServer {
     return endpoint;
   }
   QString Root() const override { return m_server.RootPath(); }
+  QString RemoteRoot() const override { return QStringLiteral("/"); }
 
  private:
   testsupport::PyFtpdServer m_server;
+};
+
+// OpenSSH's sshd with sftp-server starting in its root. The sessions read a home of the
+// server's own: its ~/.ssh holds the key that logs the key user in and knows the host key.
+// The password user is barred from key logins, so only its password opens it.
+class SshdSessionServer : public SessionServer {
+ public:
+  ~SshdSessionServer() override {
+    m_server.Stop();
+    if (m_home) qputenv("HOME", m_savedHome);
+  }
+  bool Start(QString* error) override {
+    qunsetenv("SSH_AUTH_SOCK");
+    testsupport::SshdServer::Options options;
+    options.extraConfig = {
+        QStringLiteral("Match User %1").arg(testsupport::SshdServer::PasswordUser()),
+        QStringLiteral("  PubkeyAuthentication no")};
+    if (!m_server.Start(options, error)) return false;
+    m_home = testsupport::MakeTempDir(QStringLiteral("sftp-home"));
+    m_savedHome = qgetenv("HOME");
+    if (!m_server.WriteClientSshFolder(QDir(m_home->path()).filePath(QStringLiteral(".ssh")))) {
+      if (error) *error = QStringLiteral("cannot lay out the client's SSH folder");
+      return false;
+    }
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    return true;
+  }
+  TServerEndpoint Endpoint() const override {
+    TServerEndpoint endpoint;
+    endpoint.Protocol = TRemoteProtocol::Sftp;
+    endpoint.Host = m_server.Host();
+    endpoint.Port = QString::number(m_server.Port());
+    endpoint.User = testsupport::SshdServer::KeyUser();
+    return endpoint;
+  }
+  TServerEndpoint PasswordEndpoint() const override {
+    TServerEndpoint endpoint = Endpoint();
+    endpoint.User = testsupport::SshdServer::PasswordUser();
+    endpoint.Password = testsupport::SshdServer::Password();
+    return endpoint;
+  }
+  QStringList TrustedFingerprints() const override { return {m_server.HostKeyFingerprint()}; }
+  QString Root() const override { return m_server.RootPath(); }
+  QString RemoteRoot() const override { return QFileInfo(m_server.RootPath()).canonicalFilePath(); }
+
+ private:
+  testsupport::SshdServer m_server;
+  std::unique_ptr<QTemporaryDir> m_home;
+  QByteArray m_savedHome;
 };
 
 struct SessionRow {
@@ -61,36 +121,28 @@ struct SessionRow {
   bool SetsFileTimes;  // the row's server can set a file's time
 };
 
-// A worker thread with the factory's session on it; the test's thread hands it jobs and waits.
-class SessionWorker : public TEngineWorker {
- public:
-  SessionWorker(TRemoteProtocol protocol, const TServerEndpoint& endpoint)
-      : TEngineWorker(-1), m_protocol(protocol), m_endpoint(endpoint) {
-    StartAndWaitReady(QThread::NormalPriority);
-  }
-  ~SessionWorker() override {
-    PostQuit();
-    wait(10000);
-    Joined();
-  }
+// Test names and failures show the row by its name, not its bytes.
+void PrintTo(const SessionRow& row, std::ostream* out) {
+  *out << row.Name;
+}
 
-  // Runs `job` on the worker with the session; false when it did not end in time.
-  bool Run(std::function<void(IRemoteSession&)> job) {
-    m_job = std::move(job);
-    m_finished = false;
-    PostRequest(1);
-    const QDeadlineTimer deadline(30000);
-    while (!m_finished) {
-      if (deadline.hasExpired()) {
-        AbortRequested = true;
-        while (!m_finished) QThread::msleep(5);
-        return false;
-      }
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(1);
-    }
-    return true;
-  }
+// The factory's session on a worker thread.
+class SessionWorker : public testsupport::TSessionWorkerHarness<IRemoteSession> {
+ public:
+  SessionWorker(TRemoteProtocol protocol, const TServerEndpoint& endpoint,
+                const QStringList& trustedFingerprints)
+      : TSessionWorkerHarness([protocol, endpoint, trustedFingerprints](TEngineWorker& worker,
+                                                                        const TDisplay& display,
+                                                                        TSessionOutcome& outcome) {
+          TSessionContext context;
+          context.Worker = &worker;
+          context.Outcome = &outcome;
+          context.Endpoint = endpoint;
+          context.Display = display;
+          context.TrustedFingerprints = trustedFingerprints;
+          return MakeRemoteSession(protocol, context);
+        }) {}
+
   // Runs one step and returns its result (255 when the step did not end in time).
   quint8 Step(const std::function<quint8(IRemoteSession&)>& step) {
     quint8 result = 255;
@@ -103,59 +155,7 @@ class SessionWorker : public TEngineWorker {
     return result;
   }
 
-  std::string Log() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines.join(QLatin1Char('\n')).toStdString();
-  }
-  struct Progress {
-    qint64 Position;
-    qint64 Transferred;
-  };
-  std::vector<Progress> TakeProgress() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return std::exchange(m_progress, {});
-  }
-
   TSessionOutcome outcome;  // the last step's, copied on the worker
-
- protected:
-  void run() override {
-    TSessionContext context;
-    context.Worker = this;
-    context.Outcome = &m_outcome;
-    context.Endpoint = m_endpoint;
-    context.Display = [this](const QString& line) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_lines << line;
-    };
-    m_session = MakeRemoteSession(m_protocol, context);
-    m_session->Progress = [this](qint64 position, qint64 transferred, double) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_progress.push_back({position, transferred});
-    };
-    SignalReady();
-    RunLoop();
-    m_session.reset();
-  }
-  void Dispatch(int) override {
-    m_job(*m_session);
-    m_finished = true;
-  }
-  void RequestEscaped(int, const QString& what) override {
-    ADD_FAILURE() << "escaped: " << what.toStdString();
-    m_finished = true;
-  }
-
- private:
-  const TRemoteProtocol m_protocol;
-  const TServerEndpoint m_endpoint;
-  TSessionOutcome m_outcome;
-  std::unique_ptr<IRemoteSession> m_session;
-  std::function<void(IRemoteSession&)> m_job;
-  std::atomic<bool> m_finished{false};
-  mutable std::mutex m_mutex;
-  QStringList m_lines;
-  std::vector<Progress> m_progress;
 };
 
 QByteArray Pattern(int size, int seed = 0) {
@@ -171,7 +171,8 @@ class RemoteSessionCase : public ::testing::TestWithParam<SessionRow> {
     QString error;
     ASSERT_TRUE(server->Start(&error)) << error.toStdString();
     local = testsupport::MakeTempDir();
-    worker = std::make_unique<SessionWorker>(GetParam().Protocol, server->Endpoint());
+    worker = std::make_unique<SessionWorker>(GetParam().Protocol, server->Endpoint(),
+                                             server->TrustedFingerprints());
     ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.Login(TSessionLoginPolicy()); }),
               ftpResultOk)
         << worker->Log();
@@ -179,6 +180,13 @@ class RemoteSessionCase : public ::testing::TestWithParam<SessionRow> {
   void TearDown() override { worker.reset(); }
 
   QString OnServer(const QString& name) const { return server->Root() + QLatin1Char('/') + name; }
+  // `name` under the server's root as the session names it; the root itself for "".
+  QString Remote(const QString& name) const {
+    QString root = server->RemoteRoot();
+    if (name.isEmpty()) return root;
+    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+    return root + name;
+  }
   QString Here(const QString& name) const { return local->filePath(name); }
   QStringList LocalFiles() const {
     return QDir(local->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -202,7 +210,8 @@ TEST_P(RemoteSessionCase, ListsFilesFoldersAndLinksToldApart) {
   ASSERT_TRUE(QFile::link("sub", OnServer("tosub")));
   ASSERT_TRUE(QFile::link("a.txt", OnServer("toa")));
   TFTPListItems items;
-  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/", items); }), ftpResultOk)
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder(Remote(""), items); }),
+            ftpResultOk)
       << Log();
   const TFTPListItem* file = Find(items, "a.txt");
   const TFTPListItem* folder = Find(items, "sub");
@@ -222,60 +231,67 @@ TEST_P(RemoteSessionCase, ListsFilesFoldersAndLinksToldApart) {
 
   // The listing leaves the session in the folder: relative names start there.
   TFTPListItems inner;
-  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/sub", inner); }),
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder(Remote("sub"), inner); }),
             ftpResultOk);
-  ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.QueryCurrentFolder(); }), ftpResultOk);
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.QueryCurrentFolder(); }), ftpResultOk);
   QString current;
   worker->Run([&](IRemoteSession& s) { current = s.CurrentFolder(); });
-  EXPECT_EQ(current, QStringLiteral("/sub"));
-  ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.MakeFolder("made"); }), ftpResultOk);
+  EXPECT_EQ(current, Remote("sub"));
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.MakeFolder("made"); }), ftpResultOk);
   EXPECT_TRUE(QFileInfo(OnServer("sub/made")).isDir());
-  ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.ChangeFolder(".."); }), ftpResultOk);
-  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Delete("a.txt"); }), ftpResultOk);
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.ChangeFolder(".."); }), ftpResultOk);
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Delete("a.txt"); }), ftpResultOk);
   EXPECT_FALSE(QFileInfo::exists(OnServer("a.txt")));
 
   TFTPListItems missing;
-  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/nowhere", missing); }),
-            ftpResultFailed);
+  EXPECT_EQ(
+      worker->Step([&](IRemoteSession& s) { return s.ListFolder(Remote("nowhere"), missing); }),
+      ftpResultFailed);
   EXPECT_FALSE(worker->outcome.Error.isEmpty());
 }
 
 TEST_P(RemoteSessionCase, MakesRenamesChangesAndRemoves) {
-  ASSERT_EQ(worker->Step([](IRemoteSession& s) { return s.MakeFolder("/box"); }), ftpResultOk)
+  ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.MakeFolder(Remote("box")); }),
+            ftpResultOk)
       << Log();
   EXPECT_TRUE(QFileInfo(OnServer("box")).isDir());
   ASSERT_TRUE(testsupport::WriteFile(OnServer("box/f.txt"), "data"));
 
-  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Rename("/box/f.txt", "/box/g.txt"); }),
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) {
+    return s.Rename(Remote("box/f.txt"), Remote("box/g.txt"));
+  }),
             ftpResultOk)
       << Log();
   EXPECT_FALSE(QFileInfo::exists(OnServer("box/f.txt")));
   EXPECT_EQ(testsupport::ReadFile(OnServer("box/g.txt")), QByteArray("data"));
 
-  EXPECT_EQ(
-      worker->Step([](IRemoteSession& s) { return s.ChangePermissions("/box/g.txt", "600"); }),
-      ftpResultOk)
+  EXPECT_EQ(worker->Step(
+                [&](IRemoteSession& s) { return s.ChangePermissions(Remote("box/g.txt"), "600"); }),
+            ftpResultOk)
       << Log();
   EXPECT_EQ(QFileInfo(OnServer("box/g.txt")).permissions(),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
   TTargetFileFacts facts;
-  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.FileFacts("/box/g.txt", facts); }),
-            ftpResultOk);
+  EXPECT_EQ(
+      worker->Step([&](IRemoteSession& s) { return s.FileFacts(Remote("box/g.txt"), facts); }),
+      ftpResultOk);
   EXPECT_EQ(facts.Size, 4);
   ASSERT_TRUE(facts.Modified.isValid());
   EXPECT_LE(qAbs(facts.Modified.secsTo(QFileInfo(OnServer("box/g.txt")).lastModified())), 1);
   qint64 size = -1;
-  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.FileSize("/box/g.txt", size); }),
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.FileSize(Remote("box/g.txt"), size); }),
             ftpResultOk);
   EXPECT_EQ(size, 4);
 
   // A folder that still holds a file is not removed; an empty one is.
-  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.RemoveFolder("/box"); }),
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.RemoveFolder(Remote("box")); }),
             ftpResultFailed);
   EXPECT_TRUE(QFileInfo(OnServer("box/g.txt")).isFile());
-  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Delete("/box/g.txt"); }), ftpResultOk);
-  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.RemoveFolder("/box"); }), ftpResultOk);
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Delete(Remote("box/g.txt")); }),
+            ftpResultOk);
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.RemoveFolder(Remote("box")); }),
+            ftpResultOk);
   EXPECT_FALSE(QFileInfo::exists(OnServer("box")));
 
   // What is not there fails, with the server's reason, and leaves the session logged in.
@@ -285,11 +301,12 @@ TEST_P(RemoteSessionCase, MakesRenamesChangesAndRemoves) {
   };
   TTargetFileFacts none;
   const Missing cases[] = {
-      {"Delete", [](IRemoteSession& s) { return s.Delete("/gone.txt"); }},
-      {"Rename", [](IRemoteSession& s) { return s.Rename("/gone.txt", "/other.txt"); }},
-      {"RemoveFolder", [](IRemoteSession& s) { return s.RemoveFolder("/gone"); }},
-      {"ChangeFolder", [](IRemoteSession& s) { return s.ChangeFolder("/gone"); }},
-      {"FileFacts", [&none](IRemoteSession& s) { return s.FileFacts("/gone.txt", none); }},
+      {"Delete", [&](IRemoteSession& s) { return s.Delete(Remote("gone.txt")); }},
+      {"Rename",
+       [&](IRemoteSession& s) { return s.Rename(Remote("gone.txt"), Remote("other.txt")); }},
+      {"RemoveFolder", [&](IRemoteSession& s) { return s.RemoveFolder(Remote("gone")); }},
+      {"ChangeFolder", [&](IRemoteSession& s) { return s.ChangeFolder(Remote("gone")); }},
+      {"FileFacts", [&](IRemoteSession& s) { return s.FileFacts(Remote("gone.txt"), none); }},
   };
   for (const Missing& c : cases) {
     EXPECT_EQ(worker->Step(c.run), ftpResultFailed) << c.step;
@@ -312,15 +329,16 @@ TEST_P(RemoteSessionCase, SetsAFilesTimeOnlyWhereOffered) {
   worker->Run([&](IRemoteSession& s) { offered = s.Offers(TSessionFeature::SetFileTime); });
   EXPECT_EQ(offered, GetParam().SetsFileTimes);
   const quint8 result =
-      worker->Step([&](IRemoteSession& s) { return s.SetFileTime("/t.txt", when); });
+      worker->Step([&](IRemoteSession& s) { return s.SetFileTime(Remote("t.txt"), when); });
   if (!offered) {
     EXPECT_EQ(result, ftpResultFailed);
     return;
   }
   ASSERT_EQ(result, ftpResultOk) << Log();
   EXPECT_EQ(QFileInfo(OnServer("t.txt")).lastModified().toUTC(), when);
-  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.SetFileTime("/none.txt", when); }),
-            ftpResultFailed);
+  EXPECT_EQ(
+      worker->Step([&](IRemoteSession& s) { return s.SetFileTime(Remote("none.txt"), when); }),
+      ftpResultFailed);
   EXPECT_FALSE(QFileInfo::exists(OnServer("none.txt")));
 }
 
@@ -328,7 +346,7 @@ TEST_P(RemoteSessionCase, UploadsWithProgressAndResumesByAppending) {
   const QByteArray content = Pattern(300000);
   ASSERT_TRUE(testsupport::WriteFile(Here("up.bin"), content));
   TSessionTransfer transfer;
-  transfer.RemotePath = QStringLiteral("/up.bin");
+  transfer.RemotePath = Remote("up.bin");
   transfer.LocalPath = Here("up.bin");
   ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.Upload(transfer); }), ftpResultOk)
       << Log();
@@ -355,7 +373,7 @@ TEST_P(RemoteSessionCase, UploadsWithProgressAndResumesByAppending) {
 
   // A local file that is not there fails and sends nothing.
   transfer.LocalPath = Here("missing.bin");
-  transfer.RemotePath = QStringLiteral("/fresh.bin");
+  transfer.RemotePath = Remote("fresh.bin");
   transfer.Resume = false;
   EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Upload(transfer); }), ftpResultFailed);
   EXPECT_FALSE(worker->outcome.Error.isEmpty());
@@ -366,7 +384,7 @@ TEST_P(RemoteSessionCase, DownloadsThroughAPartAndResumesIt) {
   ASSERT_TRUE(testsupport::WriteFile(OnServer("down.bin"), content));
   ASSERT_TRUE(testsupport::WriteFile(Here("down.bin"), "old"));
   TSessionTransfer transfer;
-  transfer.RemotePath = QStringLiteral("/down.bin");
+  transfer.RemotePath = Remote("down.bin");
   transfer.LocalPath = Here("down.bin");
   transfer.ExpectedSize = content.size();
   ASSERT_EQ(worker->Step([&](IRemoteSession& s) { return s.Download(transfer); }), ftpResultOk)
@@ -398,7 +416,7 @@ TEST_P(RemoteSessionCase, AShortOrMissingDownloadLeavesTheTargetAsItWas) {
   // The server sends fewer bytes than the file must have (a listing said more, the file
   // shrank): the transfer fails and the target keeps its content.
   TSessionTransfer transfer;
-  transfer.RemotePath = QStringLiteral("/short.bin");
+  transfer.RemotePath = Remote("short.bin");
   transfer.LocalPath = Here("short.bin");
   transfer.ExpectedSize = 5000;
   EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Download(transfer); }), ftpResultFailed)
@@ -406,7 +424,7 @@ TEST_P(RemoteSessionCase, AShortOrMissingDownloadLeavesTheTargetAsItWas) {
   EXPECT_TRUE(worker->outcome.Error.contains("incomplete")) << worker->outcome.Error.toStdString();
   EXPECT_EQ(testsupport::ReadFile(Here("short.bin")), QByteArray("old"));
 
-  transfer.RemotePath = QStringLiteral("/nothing.bin");
+  transfer.RemotePath = Remote("nothing.bin");
   transfer.LocalPath = Here("nothing.bin");
   transfer.ExpectedSize = -1;
   EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Download(transfer); }), ftpResultFailed);
@@ -420,7 +438,7 @@ TEST_P(RemoteSessionCase, NamesWithLineBreaksOrNulAreRefusedAndNothingHappens) {
   const QString names[] = {QStringLiteral("x\r\nDELE keep.txt"), QStringLiteral("x\nDELE keep.txt"),
                            QStringLiteral("x") + QChar(0) + QStringLiteral("keep.txt")};
   for (const QString& name : names) {
-    const QString path = QLatin1Char('/') + name;
+    const QString path = Remote(name);
     TTargetFileFacts facts;
     TFTPListItems items;
     TSessionTransfer down;
@@ -437,8 +455,8 @@ TEST_P(RemoteSessionCase, NamesWithLineBreaksOrNulAreRefusedAndNothingHappens) {
         {"Delete", [&](IRemoteSession& s) { return s.Delete(path); }},
         {"MakeFolder", [&](IRemoteSession& s) { return s.MakeFolder(path); }},
         {"RemoveFolder", [&](IRemoteSession& s) { return s.RemoveFolder(path); }},
-        {"Rename from", [&](IRemoteSession& s) { return s.Rename(path, "/y"); }},
-        {"Rename to", [&](IRemoteSession& s) { return s.Rename("/keep.txt", path); }},
+        {"Rename from", [&](IRemoteSession& s) { return s.Rename(path, Remote("y")); }},
+        {"Rename to", [&](IRemoteSession& s) { return s.Rename(Remote("keep.txt"), path); }},
         {"ChangePermissions", [&](IRemoteSession& s) { return s.ChangePermissions(path, "600"); }},
         {"ChangeFolder", [&](IRemoteSession& s) { return s.ChangeFolder(path); }},
         {"ListFolder", [&](IRemoteSession& s) { return s.ListFolder(path, items); }},
@@ -458,28 +476,30 @@ TEST_P(RemoteSessionCase, NamesWithLineBreaksOrNulAreRefusedAndNothingHappens) {
             QStringList{QStringLiteral("keep.txt")});
   EXPECT_EQ(LocalFiles(), QStringList{QStringLiteral("up.txt")});
   TFTPListItems items;
-  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/", items); }), ftpResultOk)
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder(Remote(""), items); }),
+            ftpResultOk)
       << Log();
   EXPECT_NE(Find(items, "keep.txt"), nullptr);
 }
 
 TEST_P(RemoteSessionCase, QuitsAndLogsInAgain) {
-  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.KeepAlive(); }), ftpResultOk) << Log();
-  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Quit(); }), ftpResultOk) << Log();
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.KeepAlive(); }), ftpResultOk) << Log();
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Quit(); }), ftpResultOk) << Log();
   bool loggedIn = true;
   worker->Run([&](IRemoteSession& s) { loggedIn = s.LoggedIn(); });
   EXPECT_FALSE(loggedIn);
-  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.Reconnect(1, 0); }), ftpResultOk)
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Reconnect(1, 0); }), ftpResultOk)
       << Log();
   TFTPListItems items;
-  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder("/", items); }), ftpResultOk);
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.ListFolder(Remote(""), items); }),
+            ftpResultOk);
 }
 
 // A wrong password is refused for good at once: no retry, and the session says so.
 TEST_P(RemoteSessionCase, AWrongPasswordIsRejectedForGood) {
-  TServerEndpoint wrong = server->Endpoint();
+  TServerEndpoint wrong = server->PasswordEndpoint();
   wrong.Password = QStringLiteral("not-the-password");
-  SessionWorker other(GetParam().Protocol, wrong);
+  SessionWorker other(GetParam().Protocol, wrong, server->TrustedFingerprints());
   TSessionLoginPolicy policy;
   policy.Attempts = 3;
   EXPECT_EQ(other.Step([&](IRemoteSession& s) { return s.Login(policy); }), ftpResultFailed);
@@ -494,8 +514,30 @@ TEST_P(RemoteSessionCase, AWrongPasswordIsRejectedForGood) {
   EXPECT_FALSE(other.outcome.Error.isEmpty());
 }
 
+// Protocols differ here by design: a raw command goes to the server where the protocol has
+// them, and fails at once, sending nothing, where it has none. Either way the session goes on.
+TEST_P(RemoteSessionCase, SendsRawCommandsOnlyWhereOffered) {
+  bool offered = false;
+  worker->Run([&](IRemoteSession& s) { offered = s.Offers(TSessionFeature::RawCommand); });
+  EXPECT_EQ(offered, GetParam().Protocol == TRemoteProtocol::Ftp);
+  QStringList reply{QStringLiteral("stale")};
+  const quint8 result =
+      worker->Step([&](IRemoteSession& s) { return s.Quote(QStringLiteral("NOOP"), &reply); });
+  if (offered) {
+    EXPECT_EQ(result, ftpResultOk) << Log();
+    ASSERT_FALSE(reply.isEmpty());
+    EXPECT_TRUE(reply.first().startsWith(QLatin1String("200"))) << reply.join('|').toStdString();
+  } else {
+    EXPECT_EQ(result, ftpResultFailed);
+    EXPECT_FALSE(worker->outcome.Error.isEmpty());
+    EXPECT_TRUE(reply.isEmpty());
+  }
+  EXPECT_EQ(worker->Step([](IRemoteSession& s) { return s.KeepAlive(); }), ftpResultOk) << Log();
+}
+
 const SessionRow kRows[] = {
     {"ftp", TRemoteProtocol::Ftp, [] { return std::make_unique<PyFtpdSessionServer>(); }, true},
+    {"sftp", TRemoteProtocol::Sftp, [] { return std::make_unique<SshdSessionServer>(); }, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryProtocol, RemoteSessionCase, ::testing::ValuesIn(kRows),

@@ -18,33 +18,15 @@
 #include <unistd.h>
 #include <utime.h>
 
+using sftptest::RandomBytes;
 using sftptest::Server;
+using sftptest::TFilesHarness;
 using sftptest::THarness;
 using testsupport::ReadFile;
 using testsupport::SshdServer;
 using testsupport::WriteFile;
 
 namespace {
-
-QByteArray RandomBytes(qsizetype size) {
-  QList<quint32> words((size + 3) / 4);
-  QRandomGenerator(quint32(size)).fillRange(words.data(), words.size());
-  return QByteArray(reinterpret_cast<const char*>(words.constData()), size);
-}
-
-// A logged-in session and a folder of the server's root of its own, as `Remote()` names it
-// to the session and `Disk()` on this machine.
-struct TFilesHarness : THarness {
-  QString folder;
-  explicit TFilesHarness(const QString& name) : THarness(Server()) {
-    folder = QDir(QFileInfo(Server().RootPath()).canonicalFilePath()).filePath(name);
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    EXPECT_EQ(Login(), ftpResultOk) << Log().toStdString();
-  }
-  QString Remote(const QString& name) const { return folder + QLatin1Char('/') + name; }
-  QString Disk(const QString& name) const { return Remote(name); }
-};
 
 const TFTPListItem* Find(const TFTPListItems& items, const QString& name) {
   for (int i = 0; i < items.Count(); ++i) {

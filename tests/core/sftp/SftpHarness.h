@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <atomic>
 #include <memory>
@@ -79,6 +81,26 @@ struct THarness {
 
   QString Log() const { return lines.join(QLatin1Char('\n')); }
   QString Local(const QString& name) const { return QDir(dir->path()).filePath(name); }
+};
+
+inline QByteArray RandomBytes(qsizetype size) {
+  QList<quint32> words((size + 3) / 4);
+  QRandomGenerator(quint32(size)).fillRange(words.data(), words.size());
+  return QByteArray(reinterpret_cast<const char*>(words.constData()), size);
+}
+
+// A logged-in session and a folder of the server's root of its own, as `Remote()` names it
+// to the session and `Disk()` on this machine.
+struct TFilesHarness : THarness {
+  QString folder;
+  explicit TFilesHarness(const QString& name) : THarness(Server()) {
+    folder = QDir(QFileInfo(Server().RootPath()).canonicalFilePath()).filePath(name);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    EXPECT_EQ(Login(), ftpResultOk) << Log().toStdString();
+  }
+  QString Remote(const QString& name) const { return folder + QLatin1Char('/') + name; }
+  QString Disk(const QString& name) const { return Remote(name); }
 };
 
 }  // namespace sftptest
