@@ -102,6 +102,7 @@ TEST(CarrierSftp, DownloadsAndUploadsWithProgressAndKeptTimes) {
     ASSERT_TRUE(WriteFile(local->filePath("up.bin"), upBytes));
     const QDateTime localTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
     ASSERT_TRUE(SetModified(local->filePath("up.bin"), localTime));
+    QFile::remove(SftpPath("dl/up.bin"));
     CarrierRun run;
     run.carrier.Destination = SftpEndpoint();
     run.carrier.FileName = "up.bin";
@@ -142,7 +143,7 @@ TEST(CarrierSftp, ResumesAndSettlesExistingTargets) {
     bool upload;
     TTargetExistsChoice choice;
     int result;
-    QByteArray target;      // what the target holds afterwards
+    QByteArray target;                // what the target holds afterwards
     const char* otherName = nullptr;  // a file the choice makes besides the target
     QByteArray other = {};
   } cases[] = {
