@@ -40,7 +40,11 @@ void TEngineWorker::SignalReady() {
 }
 
 void TEngineWorker::PostRequest(int request) {
-  m_mailbox->Post([this, request] { Received(request); });
+  PostRequest(request, {});
+}
+
+void TEngineWorker::PostRequest(int request, std::function<void()> start) {
+  m_mailbox->Post([this, request, start = std::move(start)] { Received(request, start); });
 }
 
 void TEngineWorker::PostQuit() {
@@ -60,14 +64,18 @@ void TEngineWorker::QuitReceived() {
   exit(0);
 }
 
-void TEngineWorker::Received(int request) {
+void TEngineWorker::Received(int request, const std::function<void()>& start) {
   if (m_inWait) {
     if (request == m_abortRequest) m_waitAbort = true;
     return;  // any other request is dropped while one runs
   }
   if (request == m_abortRequest) return;  // nothing runs: nothing to abort
   try {
-    Dispatch(request);
+    if (start) {
+      start();
+    } else {
+      Dispatch(request);
+    }
   } catch (const std::exception& error) {
     RequestEscaped(request, QString::fromUtf8(error.what()));
   } catch (...) {

@@ -23,6 +23,9 @@ class TEngineWorker : public QThread {
 
   // Safe from any thread.
   void PostRequest(int request);
+  // A request that carries its own body: `start` runs where Dispatch(request) would (and is
+  // dropped like it inside a wait).
+  void PostRequest(int request, std::function<void()> start);
   void PostQuit();
   std::atomic<bool> AbortRequested{false};
   // The owner is going away: hand nothing over any more.
@@ -74,7 +77,7 @@ class TEngineWorker : public QThread {
 
  private:
   friend class TFtpSession;
-  void Received(int request);
+  void Received(int request, const std::function<void()>& start);
   void QuitReceived();
 
   const int m_abortRequest;

@@ -41,11 +41,11 @@ constexpr int kMaxLinkDepth = 8;
 
 }  // namespace
 
-bool TFTPClientThread::BackToHostDir() {
+bool TFTPClientThread::BackTo(const QString& folder) {
   // A walk that failed inside a subfolder leaves the server there; the failure stays the
   // outcome, only an abort of the way back counts.
   const QString error = m_outcome.Error;
-  if (Session().ChangeFolder(m_in.HostDirName) == ftpResultAborted) return false;
+  if (Session().ChangeFolder(folder) == ftpResultAborted) return false;
   Fail(error);
   return true;
 }
@@ -56,8 +56,8 @@ std::unique_ptr<TFTPListItems> TFTPClientThread::ListInto(const QString& folder)
   return listing;
 }
 
-void TFTPClientThread::AdvancingLoop(TFTPNameList* parallel, const std::function<void(int)>& step) {
-  TFTPNameList& names = m_in.HostFileNames;
+void TFTPClientThread::AdvancingLoop(TFTPNameList& names, TFTPNameList* parallel,
+                                     const std::function<void(int)>& step) {
   int i = 0;
   while (i < names.Count() && (parallel == nullptr || i < parallel->Count())) {
     step(i);
@@ -72,16 +72,16 @@ void TFTPClientThread::AdvancingLoop(TFTPNameList* parallel, const std::function
   }
 }
 
-void TFTPClientThread::DoRemove() {
-  if (Unusable("The folder name", m_in.HostDirName) || UnusableNames(m_in.HostFileNames)) return;
+void TFTPClientThread::Step(TRemoveRequest& request) {
+  if (Unusable("The folder name", request.Folder) || UnusableNames(request.Names)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  if (Session().ChangeFolder(m_in.HostDirName) != ftpResultOk) return;
-  AdvancingLoop(nullptr, [this](int i) {
-    const QString name = m_in.HostFileNames.Names(i);
-    if (m_in.HostFileNames.Kinds(i) == TFTPNameList::kFolder) {
+  if (Session().ChangeFolder(request.Folder) != ftpResultOk) return;
+  AdvancingLoop(request.Names, nullptr, [this, &request](int i) {
+    const QString name = request.Names.Names(i);
+    if (request.Names.Kinds(i) == TFTPNameList::kFolder) {
       RemoveTree(name);
-      if (Result() == ftpResultFailed && !BackToHostDir()) return;
+      if (Result() == ftpResultFailed && !BackTo(request.Folder)) return;
     } else {
       Session().Delete(name);
     }
@@ -108,36 +108,38 @@ void TFTPClientThread::RemoveTree(const QString& folder) {
   Session().RemoveFolder(folder);
 }
 
-bool TFTPClientThread::WalkGoesOn() {
+bool TFTPClientThread::WalkGoesOn(const TTransferPart& transfer) {
   if (Result() == ftpResultOk) return true;
-  if (Result() != ftpResultFailed || !m_in.KeepGoing) return false;
+  if (Result() != ftpResultFailed || !transfer.KeepGoing) return false;
   if (m_walkError.isEmpty()) m_walkError = m_outcome.Error;
   m_outcome.Result = ftpResultOk;
   return true;
 }
 
-void TFTPClientThread::TransferEach(bool upload) {
+void TFTPClientThread::TransferEach(TTransferPart& transfer, TFTPNameList& remotes,
+                                    TFTPNameList& locals, bool upload) {
+  m_ifExists = TTargetExistsMemory(transfer.IfExists);
   QString firstError;
-  AdvancingLoop(&m_in.LocalFileNames, [this, upload, &firstError](int i) {
-    const QString remote = m_in.HostFileNames.Names(i);
-    const QString local = m_in.LocalFileNames.Names(i);
+  AdvancingLoop(remotes, &locals, [&, this](int i) {
+    const QString remote = remotes.Names(i);
+    const QString local = locals.Names(i);
     m_walkError.clear();
     // The file fails, the other entries go on.
-    if (SkipUnusableName(upload ? local : remote, remote)) {
+    if (SkipUnusableName(transfer, upload ? local : remote, remote)) {
       Fail(m_walkError);
       if (firstError.isEmpty()) firstError = m_outcome.Error;
       return;
     }
     // Uploads take the kind from the local list, downloads from the remote one.
-    const bool folder = (upload ? m_in.LocalFileNames.Kinds(i) : m_in.HostFileNames.Kinds(i)) ==
-                        TFTPNameList::kFolder;
+    const bool folder = (upload ? locals.Kinds(i) : remotes.Kinds(i)) == TFTPNameList::kFolder;
     if (!folder) {
-      upload ? UploadOne(local, remote, remote) : DownloadOne(remote, local, remote);
+      upload ? UploadOne(transfer, local, remote, remote)
+             : DownloadOne(transfer, remote, local, remote);
     } else if (upload) {
-      UploadTree(remote, local);
+      UploadTree(transfer, remote, local);
     } else {
       m_skippedNames.clear();
-      DownloadTree(remote, local);
+      DownloadTree(transfer, remote, local);
       // The rest of the tree came; the entry still counts as failed.
       if (Result() == ftpResultOk && !m_skippedNames.isEmpty()) Fail(m_skippedNames);
     }
@@ -149,23 +151,24 @@ void TFTPClientThread::TransferEach(bool upload) {
   if (Result() == ftpResultOk && !firstError.isEmpty()) Fail(firstError);
 }
 
-void TFTPClientThread::DoDownloads() {
+void TFTPClientThread::Step(TDownloadsRequest& request) {
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   m_visitedFolders.clear();
   m_linkDepth = 0;
-  TransferEach(false);
+  TransferEach(request.Transfer, request.Remote, request.Local, false);
 }
 
-void TFTPClientThread::DownloadTree(const QString& remote, const QString& local) {
+void TFTPClientThread::DownloadTree(TTransferPart& transfer, const QString& remote,
+                                    const QString& local) {
   if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
     Fail(QStringLiteral("500 Cannot create folder [%1].").arg(local));
-    FileFailed(remote);
+    FileFailed(transfer, remote);
     Display(QStringLiteral("! ") + m_outcome.Error);
     return;
   }
   std::unique_ptr<TFTPListItems> listing = ListInto(remote);
-  if (Result() == ftpResultFailed) FileFailed(remote);
+  if (Result() == ftpResultFailed) FileFailed(transfer, remote);
   if (Result() != ftpResultOk) return;
   // A folder link may lead back into the tree: every folder is fetched once per request,
   // recognised by the path the server reports for it (resolved by some servers, as entered
@@ -196,9 +199,9 @@ void TFTPClientThread::DownloadTree(const QString& remote, const QString& local)
     if (!entry->IsFile || locals[size_t(i)].isEmpty()) continue;
     // A link's listed size is the link's own, not its target's.
     // Only an exact listed size spares the SIZE command; a rounded one is asked for.
-    DownloadOne(entry->Name, locals[size_t(i)], remote + QLatin1Char('/') + entry->Name,
+    DownloadOne(transfer, entry->Name, locals[size_t(i)], remote + QLatin1Char('/') + entry->Name,
                 entry->IsLink ? -1 : entry->ExactSize());
-    if (!WalkGoesOn()) return;
+    if (!WalkGoesOn(transfer)) return;
   }
   for (int i = 0; i < listing->Count(); ++i) {
     const TFTPListItem* entry = listing->Items(i);
@@ -218,22 +221,23 @@ void TFTPClientThread::DownloadTree(const QString& remote, const QString& local)
       }
       ++m_linkDepth;
     }
-    DownloadTree(subfolder, locals[size_t(i)]);
+    DownloadTree(transfer, subfolder, locals[size_t(i)]);
     if (entry->IsLink) --m_linkDepth;
-    if (!WalkGoesOn()) return;
+    if (!WalkGoesOn(transfer)) return;
   }
   m_outcome.Result = ftpResultOk;
 }
 
-void TFTPClientThread::DoUploads() {
+void TFTPClientThread::Step(TUploadsRequest& request) {
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  TransferEach(true);
+  TransferEach(request.Transfer, request.Remote, request.Local, true);
 }
 
-void TFTPClientThread::UploadTree(const QString& remote, const QString& local) {
+void TFTPClientThread::UploadTree(TTransferPart& transfer, const QString& remote,
+                                  const QString& local) {
   m_enteredLocalFolders.clear();
-  UploadTreeLevel(remote, local);
+  UploadTreeLevel(transfer, remote, local);
 }
 
 bool TFTPClientThread::LeadsIntoWalk(const QString& canonical) const {
@@ -246,12 +250,13 @@ bool TFTPClientThread::LeadsIntoWalk(const QString& canonical) const {
   return false;
 }
 
-void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& local) {
+void TFTPClientThread::UploadTreeLevel(TTransferPart& transfer, const QString& remote,
+                                       const QString& local) {
   const QFileInfo top(local);
   const QDir dir(local);
   if (!top.isDir() || !dir.isReadable()) {
     Fail(QStringLiteral("cannot read the folder [%1]").arg(local));
-    FileFailed(local);
+    FileFailed(transfer, local);
     Display(QStringLiteral("! ") + m_outcome.Error);
     return;
   }
@@ -262,7 +267,7 @@ void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& loc
   if (Result() == ftpResultFailed) {
     if (Session().MakeFolder(remote) != ftpResultOk ||
         Session().ChangeFolder(remote) != ftpResultOk) {
-      if (Result() == ftpResultFailed) FileFailed(local);
+      if (Result() == ftpResultFailed) FileFailed(transfer, local);
       return;
     }
     made = true;
@@ -276,86 +281,87 @@ void TFTPClientThread::UploadTreeLevel(const QString& remote, const QString& loc
     const QString path = LocalJoin(local, entry.fileName());
     // A name an archive can carry (CR LF inside) would end STOR early and send the rest as a
     // command of its own.
-    if (SkipUnusableName(path, entry.fileName())) continue;
+    if (SkipUnusableName(transfer, path, entry.fileName())) continue;
     if (entry.exists() && !entry.isFile()) {
       // A pipe or a device would be read for ever.
       Display(QStringLiteral("~ [%1] is no regular file; not sent.").arg(path));
       continue;
     }
-    UploadOne(path, entry.fileName(), remote + QLatin1Char('/') + entry.fileName(), made);
-    if (!WalkGoesOn()) return;
+    UploadOne(transfer, path, entry.fileName(), remote + QLatin1Char('/') + entry.fileName(), made);
+    if (!WalkGoesOn(transfer)) return;
   }
   for (const QFileInfo& entry : entries) {
     if (!entry.isDir()) continue;
     const QString path = LocalJoin(local, entry.fileName());
-    if (SkipUnusableName(path, entry.fileName())) continue;
+    if (SkipUnusableName(transfer, path, entry.fileName())) continue;
     if (LeadsIntoWalk(entry.canonicalFilePath())) {
       Display(QStringLiteral("~ [%1] not followed: link loop.").arg(path));
       continue;
     }
-    UploadTreeLevel(remote + QLatin1Char('/') + entry.fileName(), path);
-    if (!WalkGoesOn()) return;
+    UploadTreeLevel(transfer, remote + QLatin1Char('/') + entry.fileName(), path);
+    if (!WalkGoesOn(transfer)) return;
   }
   m_outcome.Result = ftpResultOk;
 }
 
-void TFTPClientThread::DoRenameEach(int request) {
-  if (Unusable("The folder name", m_in.HostDirName) || UnusableNames(m_in.HostFileNames) ||
-      (request == rqMove && Unusable("The target folder name", m_in.LocalDirName)))
+void TFTPClientThread::Step(TRenameEachRequest& request) {
+  using TWay = TRenameEachRequest::TWay;
+  if (Unusable("The folder name", request.Folder) || UnusableNames(request.Names) ||
+      (request.Way == TWay::Move && Unusable("The target folder name", request.TargetFolder)))
     return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  if (Session().ChangeFolder(m_in.HostDirName) != ftpResultOk) return;
-  AdvancingLoop(nullptr, [this, request](int i) {
-    const QString name = m_in.HostFileNames.Names(i);
+  if (Session().ChangeFolder(request.Folder) != ftpResultOk) return;
+  AdvancingLoop(request.Names, nullptr, [this, &request](int i) {
+    const QString name = request.Names.Names(i);
     QString target;
-    if (request == rqUppercase) {
-      target = AsciiCase(name, true);
-    } else if (request == rqLowercase) {
-      target = AsciiCase(name, false);
-    } else {
-      target = m_in.LocalDirName + name;
+    switch (request.Way) {
+      case TWay::Uppercase:
+        target = AsciiCase(name, true);
+        break;
+      case TWay::Lowercase:
+        target = AsciiCase(name, false);
+        break;
+      case TWay::Move:
+        target = request.TargetFolder + name;
+        break;
     }
     Session().Rename(name, target);
   });
 }
 
-void TFTPClientThread::ChmodOne(const QString& name) {
-  Session().ChangePermissions(name, m_in.LocalFileName);
-}
-
-void TFTPClientThread::DoChangePerms(bool recursive) {
-  if (Unusable("The permission mode", m_in.LocalFileName) ||
-      Unusable("The folder name", m_in.HostDirName) || UnusableNames(m_in.HostFileNames))
+void TFTPClientThread::Step(TChangePermsRequest& request) {
+  if (Unusable("The permission mode", request.Mode) ||
+      Unusable("The folder name", request.Folder) || UnusableNames(request.Names))
     return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  if (Session().ChangeFolder(m_in.HostDirName) != ftpResultOk) return;
-  TFTPNameList& names = m_in.HostFileNames;
+  if (Session().ChangeFolder(request.Folder) != ftpResultOk) return;
+  TFTPNameList& names = request.Names;
   while (!names.IsEmpty()) {
     const QString name = names.Names(0);
-    ChmodOne(name);
+    Session().ChangePermissions(name, request.Mode);
     if (Result() != ftpResultOk) return;
-    if (recursive && names.Kinds(0) == TFTPNameList::kFolder) {
-      ChmodTree(name);
+    if (request.Recursive && names.Kinds(0) == TFTPNameList::kFolder) {
+      ChmodTree(name, request.Mode);
       if (Result() == ftpResultAborted) return;
-      if (Result() == ftpResultFailed && !BackToHostDir()) return;
+      if (Result() == ftpResultFailed && !BackTo(request.Folder)) return;
     }
     names.Delete(0);
   }
 }
 
-void TFTPClientThread::ChmodTree(const QString& folder) {
+void TFTPClientThread::ChmodTree(const QString& folder, const QString& mode) {
   std::unique_ptr<TFTPListItems> listing = ListInto(folder);
   if (Result() != ftpResultOk) return;
   for (int i = 0; i < listing->Count(); ++i) {
-    ChmodOne(listing->Items(i)->Name);
+    Session().ChangePermissions(listing->Items(i)->Name, mode);
     if (Result() != ftpResultOk) return;
   }
   for (int i = 0; i < listing->Count(); ++i) {
     const TFTPListItem* entry = listing->Items(i);
     if (entry->IsFile) continue;
-    ChmodTree(entry->Name);
+    ChmodTree(entry->Name, mode);
     if (Result() != ftpResultOk) return;
   }
   listing.reset();

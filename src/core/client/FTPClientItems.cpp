@@ -27,10 +27,11 @@ bool TFTPClientThread::UnusableNames(const TFTPNameList& names) {
   return false;
 }
 
-bool TFTPClientThread::SkipUnusableName(const QString& path, const QString& name) {
+bool TFTPClientThread::SkipUnusableName(TTransferPart& transfer, const QString& path,
+                                        const QString& name) {
   const QString reason = LineBreakReasonForLog(name);
   if (reason.isEmpty()) return false;
-  m_failedFiles.append({path, reason});
+  transfer.FailedFiles.append({path, reason});
   // The path as one visible line: its line break must not start a log line of its own.
   const QString line = EscapedControls(path) + QStringLiteral(": ") + reason;
   Display(QStringLiteral("! ") + line);
@@ -39,47 +40,47 @@ bool TFTPClientThread::SkipUnusableName(const QString& path, const QString& name
   return true;
 }
 
-void TFTPClientThread::DoChangeFolder() {
-  if (Unusable("The folder name", m_in.HostDirName)) return;
+void TFTPClientThread::Step(TChangeFolderRequest& request) {
+  if (Unusable("The folder name", request.Folder)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  Session().ChangeFolder(m_in.HostDirName);
+  Session().ChangeFolder(request.Folder);
 }
 
-void TFTPClientThread::DoGetFolder() {
+void TFTPClientThread::Step(TGetFolderRequest&) {
   EnsureConnected();
   if (Result() != ftpResultOk) return;
   Session().QueryCurrentFolder();
 }
 
-void TFTPClientThread::DoGetListItems() {
-  if (Unusable("The folder name", m_in.HostDirName)) return;
+void TFTPClientThread::Step(TListRequest& request) {
+  if (Unusable("The folder name", request.Folder)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  if (m_in.ListItems == nullptr) {
+  // The owner's list is never touched here: only whether there is one.
+  if (request.Destination == nullptr) {
     Fail(QStringLiteral("No list to fill."));
     return;
   }
-  ListFolder(m_in.HostDirName, *m_in.ListItems);
+  ListFolder(request.Folder, *request.Items);
 }
 
-void TFTPClientThread::DoRename() {
-  if (Unusable("The file name", m_in.HostFileName) || Unusable("The new name", m_in.LocalFileName))
-    return;
+void TFTPClientThread::Step(TRenameRequest& request) {
+  if (Unusable("The file name", request.From) || Unusable("The new name", request.To)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  Session().Rename(m_in.HostFileName, m_in.LocalFileName);
+  Session().Rename(request.From, request.To);
 }
 
-void TFTPClientThread::DoMakeFolder() {
-  if (Unusable("The folder name", m_in.HostFileName)) return;
+void TFTPClientThread::Step(TMakeFolderRequest& request) {
+  if (Unusable("The folder name", request.Folder)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  Session().MakeFolder(m_in.HostFileName);
+  Session().MakeFolder(request.Folder);
 }
 
-void TFTPClientThread::DoQuote() {
-  if (Unusable("The command", m_in.LocalFileName)) return;
+void TFTPClientThread::Step(TQuoteRequest& request) {
+  if (Unusable("The command", request.Command)) return;
   if (!Session().Offers(TSessionFeature::RawCommand)) {
     Fail(QStringLiteral("This server's protocol has no raw commands."));
     Display(QStringLiteral("! ") + m_outcome.Error);
@@ -87,38 +88,40 @@ void TFTPClientThread::DoQuote() {
   }
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  Session().Quote(m_in.LocalFileName, nullptr);
+  Session().Quote(request.Command, nullptr);
 }
 
-void TFTPClientThread::DoKeepAlive() {
+void TFTPClientThread::Step(TKeepAliveRequest&) {
   // Only a connection that is there is kept; a lost one is found again by the next request.
   if (!Session().LoggedIn()) return;
   Session().KeepAlive();
 }
 
-void TFTPClientThread::DoQuit() {
+void TFTPClientThread::Step(TQuitRequest&) {
   if (!Session().LoggedIn()) return;  // LastResult stays as it was
   Session().Quit();
 }
 
-void TFTPClientThread::DoDownloadFile() {
-  if (Unusable("The file name", m_in.HostFileName)) return;
+void TFTPClientThread::Step(TDownloadFileRequest& request) {
+  if (Unusable("The file name", request.Remote)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  DownloadOne(m_in.HostFileName, m_in.LocalFileName, m_in.HostFileName);
+  m_ifExists = TTargetExistsMemory(request.Transfer.IfExists);
+  DownloadOne(request.Transfer, request.Remote, request.Local, request.Remote);
 }
 
-void TFTPClientThread::DoUploadFile() {
-  if (Unusable("The file name", m_in.HostFileName)) return;
+void TFTPClientThread::Step(TUploadFileRequest& request) {
+  if (Unusable("The file name", request.Remote)) return;
   EnsureConnected();
   if (Result() != ftpResultOk) return;
-  UploadOne(m_in.LocalFileName, m_in.HostFileName, m_in.HostFileName);
+  m_ifExists = TTargetExistsMemory(request.Transfer.IfExists);
+  UploadOne(request.Transfer, request.Local, request.Remote, request.Remote);
 }
 
-void TFTPClientThread::ChooseTransferType(const QString& local) {
-  const TFTPTransferType type = m_in.TransferType;
+void TFTPClientThread::ChooseTransferType(const TTransferPart& transfer, const QString& local) {
+  const TFTPTransferType type = transfer.TransferType;
   QStringList exts;
-  if (type == ftpTypeAuto && m_in.ASCIIExts) exts = *m_in.ASCIIExts->Get();
+  if (type == ftpTypeAuto && transfer.ASCIIExts) exts = *transfer.ASCIIExts->Get();
   m_binaryTransfer = TransferTypeForFile(local, type, exts) != ftpTypeASCII;
 }
 
@@ -127,11 +130,11 @@ void TFTPClientThread::ListFolder(const QString& folder, TFTPListItems& items) {
   Session().ListFolder(folder, items);
 }
 
-void TFTPClientThread::DownloadOne(const QString& remote, const QString& local,
-                                   const QString& source, qint64 listedSize) {
-  ChooseTransferType(local);
+void TFTPClientThread::DownloadOne(TTransferPart& transfer, const QString& remote,
+                                   const QString& local, const QString& source, qint64 listedSize) {
+  ChooseTransferType(transfer, local);
   QString target = local;
-  const TTargetStep step = SettleLocalTarget(remote, source, target, listedSize);
+  const TTargetStep step = SettleLocalTarget(transfer, remote, source, target, listedSize);
   if (step == TTargetStep::Done) return;
   if (listedSize >= 0) {
     m_owner->FileSize = listedSize;  // a tree walk has it from the listing: no SIZE
@@ -140,34 +143,34 @@ void TFTPClientThread::DownloadOne(const QString& remote, const QString& local,
     if (Session().FileSize(remote, size) == ftpResultAborted) return;
     m_owner->FileSize = size;
   }
-  TSessionTransfer transfer;
-  transfer.RemotePath = remote;
-  transfer.LocalPath = target;
-  transfer.Resume = step == TTargetStep::Resume;
-  transfer.ExpectedSize = m_owner->FileSize;
-  transfer.Binary = m_binaryTransfer;
+  TSessionTransfer job;
+  job.RemotePath = remote;
+  job.LocalPath = target;
+  job.Resume = step == TTargetStep::Resume;
+  job.ExpectedSize = m_owner->FileSize;
+  job.Binary = m_binaryTransfer;
   m_transferRemote = remote;
   m_transferLocal = target;
-  Session().Download(transfer);
-  if (Result() == ftpResultFailed) FileFailed(source);
+  Session().Download(job);
+  if (Result() == ftpResultFailed) FileFailed(transfer, source);
 }
 
-void TFTPClientThread::UploadOne(const QString& local, const QString& remote, const QString& target,
-                                 bool targetIsNew) {
-  ChooseTransferType(local);
+void TFTPClientThread::UploadOne(TTransferPart& transfer, const QString& local,
+                                 const QString& remote, const QString& target, bool targetIsNew) {
+  ChooseTransferType(transfer, local);
   QString destination = remote;
   TTargetStep step = TTargetStep::Write;
-  if (!targetIsNew) step = SettleRemoteTarget(target, local, destination);
+  if (!targetIsNew) step = SettleRemoteTarget(transfer, target, local, destination);
   if (step == TTargetStep::Done) return;
   const QFileInfo info(local);
   m_owner->FileSize = info.exists() && info.isFile() ? info.size() : -1;
-  TSessionTransfer transfer;
-  transfer.RemotePath = destination;
-  transfer.LocalPath = local;
-  transfer.Resume = step == TTargetStep::Resume;
-  transfer.Binary = m_binaryTransfer;
+  TSessionTransfer job;
+  job.RemotePath = destination;
+  job.LocalPath = local;
+  job.Resume = step == TTargetStep::Resume;
+  job.Binary = m_binaryTransfer;
   m_transferRemote = destination;
   m_transferLocal = local;
-  Session().Upload(transfer);
-  if (Result() == ftpResultFailed) FileFailed(local);
+  Session().Upload(job);
+  if (Result() == ftpResultFailed) FileFailed(transfer, local);
 }

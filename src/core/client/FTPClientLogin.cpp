@@ -5,21 +5,21 @@
 #include "core/ftp/FtpClientEx.h"
 #include "core/sftp/SftpSession.h"
 
-void TFTPClientThread::DoConnect() {
-  const TRemoteProtocol protocol = m_in.Endpoint.Protocol;
+void TFTPClientThread::Step(TConnectRequest& request) {
+  const TRemoteProtocol protocol = m_connection.Endpoint.Protocol;
   // Other protocols take their endpoint and trusted keys when made, and logging in again
   // (Reconnect) starts on a new connection anyway.
   if (protocol != Session().Protocol() || protocol != TRemoteProtocol::Ftp) MakeSession(protocol);
   if (m_session != nullptr) {
     TFtpClientEx& e = m_session->Engine();
     if (e.Connected) e.Abort();
-    ApplyEndpoint(e, m_in.Endpoint);
-    m_session->TrustedFingerprints << m_in.TrustedFingerprints;
+    ApplyEndpoint(e, m_connection.Endpoint);
+    m_session->TrustedFingerprints << m_connection.TrustedFingerprints;
     ConfigureEngine();
   }
   TSessionLoginPolicy policy;
-  policy.Attempts = m_in.LoginRetry;
-  policy.RetryDelay = m_in.ReloginDelay;
+  policy.Attempts = m_connection.LoginRetry;
+  policy.RetryDelay = m_connection.ReloginDelay;
   policy.Prompt = [this](TFTPAuthenticate kind) { return Prompt(kind); };
   m_loginCanceled = false;
   if (Session().Login(policy) != ftpResultOk) {
@@ -35,8 +35,8 @@ void TFTPClientThread::DoConnect() {
   m_resumeSupported = true;
   if (m_session != nullptr && !LearnFtpServer(*m_session)) return;
 
-  if (!m_in.InitialFolder.isEmpty() &&
-      Session().ChangeFolder(m_in.InitialFolder) == ftpResultAborted)
+  if (!request.InitialFolder.isEmpty() &&
+      Session().ChangeFolder(request.InitialFolder) == ftpResultAborted)
     return;
   m_outcome.Result = ftpResultOk;
 }
@@ -76,10 +76,10 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
     return false;
   }
   if (kind == ftpAuthUserName) {
-    m_in.Endpoint.User = need;
+    m_connection.Endpoint.User = need;
     if (m_session != nullptr) m_session->Engine().UserName = need;
   } else {
-    m_in.Endpoint.Password = need;
+    m_connection.Endpoint.Password = need;
     if (m_session != nullptr) m_session->Engine().PassWord = need;
   }
   return true;
@@ -98,7 +98,7 @@ bool TFTPClientThread::PromptSsh(const TSftpPrompt& prompt, QString& answer) {
       m_loginCanceled = true;
       return false;
     }
-    answer = m_in.Endpoint.Password;
+    answer = m_connection.Endpoint.Password;
     return true;
   }
   // Any other answer (a one-time code) holds for this question only.
@@ -129,5 +129,5 @@ void TFTPClientThread::EnsureConnected() {
     return;
   }
   Display(QStringLiteral("~ Connection closed. Reconnecting..."));
-  Session().Reconnect(m_in.LoginRetry, m_in.ReloginDelay);
+  Session().Reconnect(m_connection.LoginRetry, m_connection.ReloginDelay);
 }

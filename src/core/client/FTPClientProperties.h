@@ -14,7 +14,7 @@
 class TFTPListItems;
 
 // What a background client's request works on: the caller sets these on the client while it
-// is not Busy, and the worker takes a copy of them when the request starts.
+// is not Busy, and the request method copies what its request needs when it is called.
 struct TFTPClientProperties {
   // The server, the login and the way there (TLS, passive mode, listing option, proxy): the
   // worker applies all of it to its own engine when a request logs in.
@@ -41,7 +41,7 @@ struct TFTPClientProperties {
   // a tree walk stops at its first failure.
   bool KeepGoing = false;
 
-  TFTPListItems* ListItems = nullptr;  // the caller's, filled by GetListItems
+  TFTPListItems* ListItems = nullptr;  // the caller's, filled by GetListItems's done hand-over
   TFTPNameList HostFileNames;
   TFTPNameList LocalFileNames;
 };

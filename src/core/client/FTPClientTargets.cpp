@@ -35,20 +35,21 @@ TTargetExistsAnswer TFTPClientThread::AskOwner(const TTargetExistsQuestion& ques
   return answer;
 }
 
-void TFTPClientThread::FileFailed(const QString& path) {
+void TFTPClientThread::FileFailed(TTransferPart& transfer, const QString& path) {
   QString& error = m_outcome.Error;
   const QString prefix = path + QStringLiteral(": ");
   const QString reason = error.startsWith(prefix) ? error.mid(prefix.size()) : error;
   error = prefix + reason;
-  m_failedFiles.append({path, reason});
+  transfer.FailedFiles.append({path, reason});
 }
 
 TFTPClientThread::TTargetStep TFTPClientThread::Settle(
-    const TTargetExistsQuestion& question, const std::function<bool(const QString&)>& taken,
+    TTransferPart& transfer, const TTargetExistsQuestion& question,
+    const std::function<bool(const QString&)>& taken,
     const std::function<bool(const QString&)>& rename) {
   TTargetExistsChoice choice = m_ifExists.Current();
   // The older switch: resume where that can be done, ask otherwise.
-  if (choice == TTargetExistsChoice::Ask && m_in.ResumeTransfer && question.CanResume)
+  if (choice == TTargetExistsChoice::Ask && transfer.ResumeTransfer && question.CanResume)
     choice = TTargetExistsChoice::Resume;
   if (choice == TTargetExistsChoice::Ask) {
     const TTargetExistsAnswer answer = AskOwner(question);
@@ -83,12 +84,13 @@ TFTPClientThread::TTargetStep TFTPClientThread::Settle(
       Display(QStringLiteral("! ") + m_outcome.Error);
       return TTargetStep::Done;
   }
-  FileFailed(question.Source);
+  FileFailed(transfer, question.Source);
   Display(QStringLiteral("! ") + m_outcome.Error);
   return TTargetStep::Done;
 }
 
-TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString& remote,
+TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(TTransferPart& transfer,
+                                                                  const QString& remote,
                                                                   const QString& source,
                                                                   QString& local,
                                                                   qint64 listedSize) {
@@ -109,7 +111,7 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
   if (info.exists() && !info.isFile() && !info.isDir()) return TTargetStep::Write;
   if (info.isDir()) {
     Fail(QStringLiteral("the target is a folder [%1]").arg(local));
-    FileFailed(source);
+    FileFailed(transfer, source);
     Display(QStringLiteral("! ") + m_outcome.Error);
     return TTargetStep::Done;
   }
@@ -124,13 +126,14 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleLocalTarget(const QString&
       return TTargetStep::Done;
     if (question.SourceFacts.Size < 0) question.SourceFacts.Size = listedSize;
   }
-  return Settle(question, LocalNameTaken, [&local](const QString& name) {
+  return Settle(transfer, question, LocalNameTaken, [&local](const QString& name) {
     local = name;
     return true;
   });
 }
 
-TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString& target,
+TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(TTransferPart& transfer,
+                                                                   const QString& target,
                                                                    const QString& local,
                                                                    QString& remote) {
   // A standing overwrite needs no round trip.
@@ -171,5 +174,5 @@ TFTPClientThread::TTargetStep TFTPClientThread::SettleRemoteTarget(const QString
     remote = hostPath(name);
     return true;
   };
-  return Settle(question, taken, rename);
+  return Settle(transfer, question, taken, rename);
 }

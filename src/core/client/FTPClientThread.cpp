@@ -37,9 +37,9 @@ void TFTPClientThread::MakeSession(TRemoteProtocol protocol) {
   context.AskLoginAnswer = [this](const TSftpPrompt& prompt, QString& answer) {
     return PromptSsh(prompt, answer);
   };
-  context.TrustedFingerprints = m_in.TrustedFingerprints;
+  context.TrustedFingerprints = m_connection.TrustedFingerprints;
   // The FTP session takes its endpoint from the engine's settings at every login.
-  if (protocol != TRemoteProtocol::Ftp) context.Endpoint = m_in.Endpoint;
+  if (protocol != TRemoteProtocol::Ftp) context.Endpoint = m_connection.Endpoint;
   m_remote = MakeRemoteSession(protocol, context);
   m_session = dynamic_cast<TFtpSession*>(m_remote.get());
   m_remote->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
@@ -62,7 +62,7 @@ void TFTPClientThread::MakeSession(TRemoteProtocol protocol) {
   // next request (a request's own close is published with its done event).
   if (m_session != nullptr) {
     m_session->Engine().OnSessionClosed = [this](TCustomFtpClientEx*, int) {
-      if (m_currentRequest == 0) Inform([this] { m_owner->m_connected = false; });
+      if (m_current == nullptr) Inform([this] { m_owner->m_connected = false; });
     };
   }
 }
@@ -73,210 +73,46 @@ void TFTPClientThread::Display(const QString& line) {
   });
 }
 
-void TFTPClientThread::Dispatch(int request) {
-  if (request < rqConnect || request > rqKeepAlive) return;
-  RunRequest(request);
+void TFTPClientThread::Post(TClientRequest request) {
+  // Shared, as the posted call must be copyable; the worker holds the only other reference
+  // while the request runs.
+  auto shared = std::make_shared<TClientRequest>(std::move(request));
+  const int kind = shared->Kind;
+  PostRequest(kind, [this, shared] { RunRequest(shared); });
 }
 
 void TFTPClientThread::RequestEscaped(int request, const QString& what) {
   // Whatever went wrong, the caller still gets its done event: the request failed.
-  if (m_currentRequest != request) return;
+  if (m_current == nullptr || m_current->Kind != request) return;
   Fail(what);
   Display(QStringLiteral("! ") + what);
-  FinishRequest(request);
-}
-
-namespace {
-
-QString StatusLine(int request) {
-  switch (request) {
-    case rqConnect:
-      return QStringLiteral("% Connecting");
-    case rqChangeFolder:
-      return QStringLiteral("% Changing Path");
-    case rqGetFolder:
-      return QStringLiteral("% Getting Path");
-    case rqGetListItems:
-      return QStringLiteral("% Listing");
-    case rqRename:
-      return QStringLiteral("% Renaming");
-    case rqRemove:
-      return QStringLiteral("% Removing");
-    case rqDownloadFile:
-    case rqDownloads:
-      return QStringLiteral("% Downloading");
-    case rqUploadFile:
-    case rqUploads:
-      return QStringLiteral("% Uploading");
-    case rqMakeFolder:
-      return QStringLiteral("% Making Folder");
-    case rqQuit:
-      return QStringLiteral("% Quiting");
-    case rqChangePerms:
-    case rqChangePermsRecursive:
-      return QStringLiteral("% Changing Permission");
-    case rqUppercase:
-      return QStringLiteral("% Uppercasing");
-    case rqLowercase:
-      return QStringLiteral("% Lowercasing");
-    case rqQuote:
-      return QStringLiteral("% Quoting");
-    case rqMove:
-      return QStringLiteral("% Moving");
-    case rqKeepAlive:
-      return QStringLiteral("% Keeping the connection alive");
-    default:
-      return QString();
-  }
-}
-
-TFTPNotifyEvent TThreadedFTPClient::*DoneEventOf(int request) {
-  switch (request) {
-    case rqConnect:
-      return &TThreadedFTPClient::OnConnectDone;
-    case rqChangeFolder:
-      return &TThreadedFTPClient::OnChangeFolderDone;
-    case rqGetFolder:
-      return &TThreadedFTPClient::OnGetFolderDone;
-    case rqGetListItems:
-      return &TThreadedFTPClient::OnGetListItemsDone;
-    case rqRename:
-      return &TThreadedFTPClient::OnRenameDone;
-    case rqRemove:
-      return &TThreadedFTPClient::OnRemoveDone;
-    case rqDownloadFile:
-      return &TThreadedFTPClient::OnDownloadFileDone;
-    case rqUploadFile:
-      return &TThreadedFTPClient::OnUploadFileDone;
-    case rqMakeFolder:
-      return &TThreadedFTPClient::OnMakeFolderDone;
-    case rqDownloads:
-      return &TThreadedFTPClient::OnDownloadsDone;
-    case rqUploads:
-      return &TThreadedFTPClient::OnUploadsDone;
-    case rqQuit:
-      return &TThreadedFTPClient::OnQuitDone;
-    case rqChangePerms:
-    case rqChangePermsRecursive:
-      return &TThreadedFTPClient::OnChangePermsDone;
-    case rqUppercase:
-      return &TThreadedFTPClient::OnUppercaseDone;
-    case rqLowercase:
-      return &TThreadedFTPClient::OnLowercaseDone;
-    case rqQuote:
-      return &TThreadedFTPClient::OnQuoteDone;
-    case rqMove:
-      return &TThreadedFTPClient::OnMoveDone;
-    default:
-      return nullptr;
-  }
-}
-
-// The batch requests report the names that remained; the others leave the lists alone.
-bool KeepsNames(int request) {
-  switch (request) {
-    case rqRemove:
-    case rqChangePerms:
-    case rqChangePermsRecursive:
-    case rqUppercase:
-    case rqLowercase:
-    case rqMove:
-    case rqDownloads:
-    case rqUploads:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool UsesLocalNames(int request) {
-  return request == rqDownloads || request == rqUploads;
-}
-
-}  // namespace
-
-void TFTPClientThread::TakeInput() {
-  m_in = *m_owner;
-  if (m_session != nullptr) ConfigureEngine();
+  FinishRequest(*m_current);
 }
 
 void TFTPClientThread::ConfigureEngine() {
   // A request that has to log in again (the server closed the connection) goes the way the
   // endpoint says now; an open connection keeps the way it was opened.
-  if (!m_session->Engine().Connected) ApplyEndpoint(m_session->Engine(), m_in.Endpoint);
-  m_session->Engine().InactivityTimeout = m_in.Timeout;
-  m_session->Engine().MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
-  m_session->VerifyHashes = m_in.VerifyHashes;
+  if (!m_session->Engine().Connected) ApplyEndpoint(m_session->Engine(), m_connection.Endpoint);
+  m_session->Engine().InactivityTimeout = m_connection.Timeout;
+  m_session->Engine().MaxListingBytes = qint64(m_connection.MaxListingMiB) * 1024 * 1024;
+  m_session->VerifyHashes = m_connection.VerifyHashes;
 }
 
-void TFTPClientThread::RunRequest(int request) {
-  m_currentRequest = request;
-  TakeInput();
-  m_failedFiles.clear();
+void TFTPClientThread::RunRequest(const std::shared_ptr<TClientRequest>& request) {
+  m_current = request;
+  m_connection = request->Connection;
+  if (m_session != nullptr) ConfigureEngine();
   m_walkError.clear();
-  m_ifExists = TTargetExistsMemory(m_in.IfExists);
-  Display(StatusLine(request));
-  switch (request) {
-    case rqConnect:
-      DoConnect();
-      break;
-    case rqChangeFolder:
-      DoChangeFolder();
-      break;
-    case rqGetFolder:
-      DoGetFolder();
-      break;
-    case rqGetListItems:
-      DoGetListItems();
-      break;
-    case rqRename:
-      DoRename();
-      break;
-    case rqRemove:
-      DoRemove();
-      break;
-    case rqDownloadFile:
-      DoDownloadFile();
-      break;
-    case rqUploadFile:
-      DoUploadFile();
-      break;
-    case rqMakeFolder:
-      DoMakeFolder();
-      break;
-    case rqDownloads:
-      DoDownloads();
-      break;
-    case rqUploads:
-      DoUploads();
-      break;
-    case rqQuit:
-      DoQuit();
-      break;
-    case rqChangePerms:
-      DoChangePerms(false);
-      break;
-    case rqChangePermsRecursive:
-      DoChangePerms(true);
-      break;
-    case rqUppercase:
-    case rqLowercase:
-    case rqMove:
-      DoRenameEach(request);
-      break;
-    case rqQuote:
-      DoQuote();
-      break;
-    case rqKeepAlive:
-      DoKeepAlive();
-      break;
-    default:
-      break;
-  }
-  FinishRequest(request);
+  std::visit(
+      [this](auto& body) {
+        Display(body.StatusLine());
+        Step(body);
+      },
+      request->Body);
+  FinishRequest(*request);
 }
 
-void TFTPClientThread::FinishRequest(int request) {
+void TFTPClientThread::FinishRequest(TClientRequest& request) {
   TThreadedFTPClient* o = m_owner;
   const quint8 result = m_outcome.Result;
   const QString error = m_outcome.Error;
@@ -298,9 +134,10 @@ void TFTPClientThread::FinishRequest(int request) {
     throughProxy = engine.ConnectionType() != ftpDirect;
     security = engine.Security();
   }
-  TFTPNotifyEvent TThreadedFTPClient::*event = DoneEventOf(request);
-  // One hand-over publishes every result and runs the handler; the lists are cleared after
-  // it unless the handler has started the next request, whose names they now are.
+  const TFTPNotifyEvent TThreadedFTPClient::*event = request.DoneEvent;
+  // One hand-over publishes every result and runs the handler; the request's own results are
+  // retired after it unless the handler has started the next request, whose inputs the
+  // owner's properties now are.
   Sync([&] {
     o->LastResult = result;
     o->LastError = error;
@@ -308,16 +145,17 @@ void TFTPClientThread::FinishRequest(int request) {
     o->ConnectFailure = failure;
     o->SystemType = m_systemType;
     o->ResumeSupported = m_resumeSupported;
-    o->FailedFiles = m_failedFiles;
+    o->FailedFiles.clear();
     o->m_serverAddress = address;
     o->m_serverFolder = folder;
     o->LastReplyLines = replyLines;
     o->m_connected = connected;
     o->m_throughProxy = throughProxy;
-    if (KeepsNames(request)) {
-      o->HostFileNames = m_in.HostFileNames;
-      if (UsesLocalNames(request)) o->LocalFileNames = m_in.LocalFileNames;
-    }
+    std::visit(
+        [o](auto& body) {
+          if constexpr (requires { body.Publish(*o); }) body.Publish(*o);
+        },
+        request.Body);
     o->SetSecurity(security);
     o->Busy = false;
     const quint64 serial = o->m_requestSerial;
@@ -326,15 +164,15 @@ void TFTPClientThread::FinishRequest(int request) {
       const TFTPNotifyEvent handler = o->*event;
       if (handler) handler(o);
     }
-    if (KeepsNames(request) && o->m_requestSerial == serial) {
-      o->HostFileNames.Clear();
-      if (UsesLocalNames(request)) o->LocalFileNames.Clear();
+    if (o->m_requestSerial == serial) {
+      std::visit(
+          [o](auto& body) {
+            if constexpr (requires { body.Retire(*o); }) body.Retire(*o);
+          },
+          request.Body);
     }
     if (!o->Busy) o->BecameIdle();
   });
-  m_in.HostFileNames.Clear();
-  m_in.LocalFileNames.Clear();
-  m_in.ListItems = nullptr;
   Display(QStringLiteral("% Idle"));
-  m_currentRequest = 0;
+  m_current.reset();
 }

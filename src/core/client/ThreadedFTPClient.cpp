@@ -4,6 +4,7 @@
 
 #include <QThread>
 
+#include "core/client/ClientRequests.h"
 #include "core/client/FTPClientThread.h"
 
 TThreadedFTPClient::TThreadedFTPClient(QObject* parent) : QObject(parent) {
@@ -102,12 +103,113 @@ bool TThreadedFTPClient::IsTransfer(int request) {
          request == rqUploads;
 }
 
-void TThreadedFTPClient::Request(int request) {
+void TThreadedFTPClient::Request(TClientRequest request) {
   m_keepAlive.stop();
   ++m_requestSerial;
-  m_busyRequest = request;
+  m_busyRequest = request.Kind;
   Busy = true;
-  PostRequest(request);
+  if (m_thread != nullptr) m_thread->Post(std::move(request));
+}
+
+namespace {
+
+using TDoneEvent = TFTPNotifyEvent TThreadedFTPClient::*;
+
+TClientRequest Made(int kind, TDoneEvent done, const TFTPClientProperties& properties,
+                    TClientRequestBody body) {
+  return TClientRequest{kind, done, TClientConnection::From(properties), std::move(body)};
+}
+
+}  // namespace
+
+void TThreadedFTPClient::Connect() {
+  Request(
+      Made(rqConnect, &TThreadedFTPClient::OnConnectDone, *this, TConnectRequest{InitialFolder}));
+}
+
+void TThreadedFTPClient::ChangeFolder() {
+  Request(Made(rqChangeFolder, &TThreadedFTPClient::OnChangeFolderDone, *this,
+               TChangeFolderRequest{HostDirName}));
+}
+
+void TThreadedFTPClient::GetFolder() {
+  Request(Made(rqGetFolder, &TThreadedFTPClient::OnGetFolderDone, *this, TGetFolderRequest{}));
+}
+
+void TThreadedFTPClient::GetListItems() {
+  Request(Made(rqGetListItems, &TThreadedFTPClient::OnGetListItemsDone, *this,
+               TListRequest(HostDirName, ListItems)));
+}
+
+void TThreadedFTPClient::Rename() {
+  Request(Made(rqRename, &TThreadedFTPClient::OnRenameDone, *this,
+               TRenameRequest{HostFileName, LocalFileName}));
+}
+
+void TThreadedFTPClient::Remove() {
+  Request(Made(rqRemove, &TThreadedFTPClient::OnRemoveDone, *this,
+               TRemoveRequest{HostDirName, HostFileNames}));
+}
+
+void TThreadedFTPClient::DownloadFile() {
+  Request(Made(rqDownloadFile, &TThreadedFTPClient::OnDownloadFileDone, *this,
+               TDownloadFileRequest{HostFileName, LocalFileName, TTransferPart::From(*this)}));
+}
+
+void TThreadedFTPClient::UploadFile() {
+  Request(Made(rqUploadFile, &TThreadedFTPClient::OnUploadFileDone, *this,
+               TUploadFileRequest{HostFileName, LocalFileName, TTransferPart::From(*this)}));
+}
+
+void TThreadedFTPClient::MakeFolder() {
+  Request(Made(rqMakeFolder, &TThreadedFTPClient::OnMakeFolderDone, *this,
+               TMakeFolderRequest{HostFileName}));
+}
+
+void TThreadedFTPClient::Downloads() {
+  Request(Made(rqDownloads, &TThreadedFTPClient::OnDownloadsDone, *this,
+               TDownloadsRequest{HostFileNames, LocalFileNames, TTransferPart::From(*this)}));
+}
+
+void TThreadedFTPClient::Uploads() {
+  Request(Made(rqUploads, &TThreadedFTPClient::OnUploadsDone, *this,
+               TUploadsRequest{HostFileNames, LocalFileNames, TTransferPart::From(*this)}));
+}
+
+void TThreadedFTPClient::Quit() {
+  Request(Made(rqQuit, &TThreadedFTPClient::OnQuitDone, *this, TQuitRequest{}));
+}
+
+void TThreadedFTPClient::ChangePerms() {
+  Request(Made(rqChangePerms, &TThreadedFTPClient::OnChangePermsDone, *this,
+               TChangePermsRequest{HostDirName, HostFileNames, LocalFileName, false}));
+}
+
+void TThreadedFTPClient::ChangePermsRecursive() {
+  Request(Made(rqChangePermsRecursive, &TThreadedFTPClient::OnChangePermsDone, *this,
+               TChangePermsRequest{HostDirName, HostFileNames, LocalFileName, true}));
+}
+
+void TThreadedFTPClient::Uppercase() {
+  Request(Made(
+      rqUppercase, &TThreadedFTPClient::OnUppercaseDone, *this,
+      TRenameEachRequest{TRenameEachRequest::TWay::Uppercase, HostDirName, HostFileNames, {}}));
+}
+
+void TThreadedFTPClient::Lowercase() {
+  Request(Made(
+      rqLowercase, &TThreadedFTPClient::OnLowercaseDone, *this,
+      TRenameEachRequest{TRenameEachRequest::TWay::Lowercase, HostDirName, HostFileNames, {}}));
+}
+
+void TThreadedFTPClient::Move() {
+  Request(Made(rqMove, &TThreadedFTPClient::OnMoveDone, *this,
+               TRenameEachRequest{TRenameEachRequest::TWay::Move, HostDirName, HostFileNames,
+                                  LocalDirName}));
+}
+
+void TThreadedFTPClient::Quote() {
+  Request(Made(rqQuote, &TThreadedFTPClient::OnQuoteDone, *this, TQuoteRequest{LocalFileName}));
 }
 
 void TThreadedFTPClient::BecameIdle() {
@@ -116,5 +218,6 @@ void TThreadedFTPClient::BecameIdle() {
 
 void TThreadedFTPClient::KeepAliveDue() {
   if (Busy || m_thread == nullptr || KeepAliveSeconds <= 0) return;
-  Request(rqKeepAlive);
+  // The client's own: no done event.
+  Request(Made(rqKeepAlive, nullptr, *this, TKeepAliveRequest{}));
 }

@@ -18,11 +18,12 @@
 
 class TFTPClientThread;
 class TFTPListItems;
+struct TClientRequest;
 
 // Drives one FTP connection from the user-interface thread without ever blocking it: each
-// request is posted to a worker thread that owns the protocol engine, and ends with its done
-// event, run on this object's thread while the worker waits. Set the request properties only
-// while Busy is false.
+// request takes what it needs of the properties as a value posted to a worker thread that owns
+// the protocol engine, and ends with its done event, run on this object's thread while the
+// worker waits. Set the request properties only while Busy is false.
 // The request properties (Endpoint ... LocalFileNames) are those of TFTPClientProperties. The
 // worker owns its engine alone: what the windows need of it is published here, in the done
 // hand-over (results, the reply lines, the connection's state) or in the progress hand-over
@@ -101,6 +102,8 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   void StopThread();
   // Interrupts the request in progress; nothing when idle.
   void Abort();
+  // A bare request number carries no request: only rqAbort means anything (Abort). Requests
+  // go through the methods below.
   void PostRequest(int request);
   bool HasThread() const { return m_thread != nullptr; }
 
@@ -123,24 +126,24 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   TConnectionSecurity Security() const { return m_security; }
 
   // ---- Requests
-  void Connect() { Request(rqConnect); }
-  void ChangeFolder() { Request(rqChangeFolder); }
-  void GetFolder() { Request(rqGetFolder); }
-  void GetListItems() { Request(rqGetListItems); }
-  void Rename() { Request(rqRename); }
-  void Remove() { Request(rqRemove); }
-  void DownloadFile() { Request(rqDownloadFile); }
-  void UploadFile() { Request(rqUploadFile); }
-  void MakeFolder() { Request(rqMakeFolder); }
-  void Downloads() { Request(rqDownloads); }
-  void Uploads() { Request(rqUploads); }
-  void Quit() { Request(rqQuit); }
-  void ChangePerms() { Request(rqChangePerms); }
-  void Uppercase() { Request(rqUppercase); }
-  void Lowercase() { Request(rqLowercase); }
-  void Quote() { Request(rqQuote); }
-  void ChangePermsRecursive() { Request(rqChangePermsRecursive); }
-  void Move() { Request(rqMove); }
+  void Connect();
+  void ChangeFolder();
+  void GetFolder();
+  void GetListItems();
+  void Rename();
+  void Remove();
+  void DownloadFile();
+  void UploadFile();
+  void MakeFolder();
+  void Downloads();
+  void Uploads();
+  void Quit();
+  void ChangePerms();
+  void Uppercase();
+  void Lowercase();
+  void Quote();
+  void ChangePermsRecursive();
+  void Move();
 
   // Seconds of idleness after which a logged-in connection sends NOOP, so that servers do not
   // drop it; 0 never. Applies from the next idle time.
@@ -148,7 +151,7 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
 
  private:
   friend class TFTPClientThread;
-  void Request(int request);
+  void Request(TClientRequest request);
   void ThreadEnded(TFTPClientThread* thread);
   // The done handler started nothing new: the idle time starts.
   void BecameIdle();

@@ -1,5 +1,6 @@
-// What a window relies on: a done handler may start the next request with new names, and a
-// hostile listing never places a file outside the folder being downloaded into.
+// What a window relies on: a done handler may start the next request with new names, a request
+// keeps the inputs it was called with, and a hostile listing never places a file outside the
+// folder being downloaded into.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ClientHarness.h"
+#include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpClientEx.h"
 #include "support/ScriptedFtpServer.h"
 
@@ -242,6 +244,54 @@ TEST_F(ClientContract, TreeDownloadTakesSizesFromTheListing) {
   EXPECT_EQ(c.LastResult, ftpResultOk) << Log();
   EXPECT_EQ(server.Received().filter(QRegularExpression("^SIZE")).last(), "SIZE one.bin");
   EXPECT_EQ(c.FileSize, 5);
+}
+
+// A request takes its inputs when it is called and hands its results over in its done event:
+// properties written while it runs belong to the next request, and only the list it was
+// called with receives the listing.
+TEST_F(ClientContract, ARequestKeepsWhatItWasCalledWith) {
+  server.Always("PWD", "257 \"/a\"\r\n");
+  server.Expect("CWD /a", ScriptedReply().Delay(300).Send("250 Ok.\r\n"));
+  server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Expect("LIST", ScriptedReply("150 Listing.\r\n")
+                            .DataSend("-rw-r--r--   1 u g   5 Jan 01  2024 a.bin\r\n")
+                            .Send("226 Done.\r\n"));
+  TThreadedFTPClient& c = *h.client;
+  TFTPListItems first;
+  TFTPListItems second;
+  int countAtDone = -1;
+  c.OnGetListItemsDone = [&](TThreadedFTPClient*) {
+    countAtDone = first.Count();
+    ++h.doneCount;
+  };
+  c.HostDirName = "/a";
+  c.ListItems = &first;
+  const int before = h.doneCount;
+  c.GetListItems();
+  EXPECT_TRUE(c.Busy);
+  c.HostDirName = "/b";
+  c.ListItems = &second;
+  ASSERT_TRUE(ClientHarness::Pump([&] { return h.doneCount > before; }, 10000)) << Log();
+  EXPECT_EQ(c.LastResult, ftpResultOk) << Log();
+  EXPECT_EQ(countAtDone, 1);  // handed over before the done handler runs
+  ASSERT_EQ(first.Count(), 1);
+  EXPECT_EQ(first.Items(0)->Name, "a.bin");
+  EXPECT_EQ(second.Count(), 0);
+  EXPECT_FALSE(server.Received().contains("CWD /b"));
+  EXPECT_TRUE(server.Unexpected().isEmpty()) << server.Unexpected().join('|').toStdString();
+
+  // The next request takes what is there now.
+  server.Expect("CWD /b", "250 Ok.\r\n");
+  server.Expect("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  server.Expect("LIST", ScriptedReply("150 Listing.\r\n")
+                            .DataSend("-rw-r--r--   1 u g   3 Jan 01  2024 b.bin\r\n")
+                            .Send("226 Done.\r\n"));
+  c.OnGetListItemsDone = [&](TThreadedFTPClient*) { ++h.doneCount; };
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::GetListItems)) << Log();
+  EXPECT_EQ(c.LastResult, ftpResultOk) << Log();
+  EXPECT_EQ(first.Count(), 1);
+  ASSERT_EQ(second.Count(), 1);
+  EXPECT_EQ(second.Items(0)->Name, "b.bin");
 }
 
 // Log lines and progress only inform: the worker goes on while the window is busy, and
