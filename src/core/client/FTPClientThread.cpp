@@ -287,8 +287,7 @@ void TFTPClientThread::FinishRequest(int request) {
   QStringList replyLines;
   bool connected = Session().LoggedIn();
   bool throughProxy = false;
-  // Only the FTP engine can tell what protects its connection yet.
-  TConnectionSecurity security;
+  TConnectionSecurity security = Session().Security();
   if (m_session != nullptr) {
     const TFtpClientEx& engine = m_session->Engine();
     address = engine.ResolvedAddr;
@@ -296,7 +295,6 @@ void TFTPClientThread::FinishRequest(int request) {
     replyLines = engine.ReplyLines;
     connected = engine.Connected;
     throughProxy = engine.ConnectionType() != ftpDirect;
-    security = engine.Security();
   }
   TFTPNotifyEvent TThreadedFTPClient::*event = DoneEventOf(request);
   // One hand-over publishes every result and runs the handler; the lists are cleared after

@@ -308,6 +308,10 @@ quint8 TFtpSession::Upload(const TSessionTransfer& transfer) {
   return Store(transfer.Resume);
 }
 
+TConnectionSecurity TFtpSession::Security() const {
+  return Engine().Security();
+}
+
 bool TFtpSession::Offers(TSessionFeature feature) const {
   switch (feature) {
     case TSessionFeature::RawCommand:

@@ -85,6 +85,7 @@ class TSftpSession : public IRemoteSession {
   bool LoginRejected() const override { return m_loginRejected; }
   TConnectFailure ConnectFailure() const override { return m_connectFailure; }
   QString SystemType() const override { return m_systemType; }
+  TConnectionSecurity Security() const override;
   quint8 Quit() override;
   quint8 KeepAlive() override;
 
@@ -165,6 +166,11 @@ class TSftpSession : public IRemoteSession {
   std::unique_ptr<TSftpWatchdog> m_connectWatch;
   TConnectFailure m_connectFailure;
   QString m_systemType;
+  // Of the connection that logged in last: what the user is told protects it.
+  quint64 m_connectionId = 0;
+  QString m_hostKeyType;
+  QString m_hostKeyFingerprint;
+  QString m_cipher;
   QString m_folder;
   QString m_host;  // as the configuration resolved it
   int m_port = 22;
