@@ -171,6 +171,7 @@ class RemoteExpSftpTest : public RemoteWindowTest {
       asked->WindowModalOverTheWindow = question->windowModality() == Qt::WindowModal &&
                                         over != nullptr && question->parentWidget() != nullptr &&
                                         question->parentWidget()->window() == *over;
+      PumpUntil([question] { return QApplication::focusWidget() == question->CancelButton; }, 2000);
       keys();
     });
     return asked;
@@ -228,7 +229,7 @@ TEST_F(RemoteExpSftpTest, AnUnknownHostKeyIsAskedOverTheWindowOnceAlwaysOrCancel
   // trusted for this window's connections and the queue's, never stored.
   asked = AnswerHostKey([] { Press(Qt::Key_O, Qt::AltModifier); }, &form);
   ASSERT_TRUE(Run(form, form->Commands->ToolReconnectAction));
-  WAIT_UNTIL(Listed(form), kWait);
+  ASSERT_TRUE(PumpUntil([&] { return Listed(form); }, kWait)) << LogText(form).toStdString();
   EXPECT_EQ(asked->Count, 1);
   EXPECT_TRUE(form->Client()->TrustedFingerprints.contains(fingerprint));
   EXPECT_TRUE(ClientQuestions::TrustedOnceThisRun().contains(fingerprint));
@@ -240,7 +241,7 @@ TEST_F(RemoteExpSftpTest, AnUnknownHostKeyIsAskedOverTheWindowOnceAlwaysOrCancel
   // window asks nothing.
   asked = AnswerHostKey([] { Press(Qt::Key_A, Qt::AltModifier); }, &form);
   form = OpenKeyUser();
-  WAIT_UNTIL(Listed(form), kWait);
+  ASSERT_TRUE(PumpUntil([&] { return Listed(form); }, kWait)) << LogText(form).toStdString();
   EXPECT_EQ(asked->Count, 1);
   EXPECT_TRUE(
       ReadFile(OwnKnownHosts())
@@ -266,13 +267,8 @@ TEST_F(RemoteExpSftpTest, AChangedHostKeyIsRefusedUnlessReplaced) {
   Put(OwnKnownHosts(), known);
 
   TRemoteExpForm* form = nullptr;
-  // Alt+O has nothing to press on a changed key's question; Escape refuses.
-  std::shared_ptr<TAsked> asked = AnswerHostKey(
-      [] {
-        Press(Qt::Key_O, Qt::AltModifier);
-        Press(Qt::Key_Escape);
-      },
-      &form);
+  // Escape refuses; there is no trust-once button to reach.
+  std::shared_ptr<TAsked> asked = AnswerHostKey([] { Press(Qt::Key_Escape); }, &form);
   form = OpenKeyUser();
   ASSERT_TRUE(WaitFailure(form)) << LogText(form).toStdString();
   EXPECT_EQ(asked->Count, 1);
@@ -380,6 +376,7 @@ TEST_F(RemoteExpSftpTest, AKeyboardInteractiveQuestionIsAskedInTheServersWordsWi
       *prompt = form->PromptLabel->text();
       *echo = form->AnswerEdit->echoMode();
       *server = form->ServerLabel->text();
+      PumpUntil([form] { return QApplication::focusWidget() == form->AnswerEdit; }, 2000);
       ASSERT_EQ(QApplication::focusWidget(), form->AnswerEdit);
       QTest::keyClicks(QApplication::focusWidget(), text);
       Press(Qt::Key_Return);
@@ -415,6 +412,7 @@ TEST_F(RemoteExpSftpTest, AKeysPassphraseIsAskedAndOpensTheKey) {
   auto title = std::make_shared<QString>();
   auto echo = std::make_shared<QLineEdit::EchoMode>(QLineEdit::Normal);
   WhenAsked<TLoginQuestionForm>([title, echo](TLoginQuestionForm* form) {
+    PumpUntil([form] { return QApplication::focusWidget() == form->AnswerEdit; }, 2000);
     *title = form->windowTitle();
     *echo = form->AnswerEdit->echoMode();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("open sesame"));
@@ -483,7 +481,9 @@ TEST_F(RemoteExpSftpCommandsTest, ListNavigateMakeRenameChmodDeleteAndDownload) 
   WAIT_UNTIL(Idle(form) && RowOf(form, QStringLiteral("fresh")) >= 0, kWait);
   EXPECT_TRUE(QFileInfo(area + "/fresh").isDir());
 
-  // Rename in place.
+  // Rename in place (the window active again after the dialog).
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   SelectItems(form, {QStringLiteral("a.txt")});
   ASSERT_TRUE(Run(form, form->Commands->FileRenameAction));
   QLineEdit* editor = form->FileCommands->Editor();
