@@ -1183,6 +1183,10 @@ Fingerabdruck: %5</translation>
             <source>Cannot connect to %1: %2</source>
             <translation>Verbindung zu %1 nicht möglich: %2</translation>
         </message>
+        <message>
+            <source>No answer when looking up %1 in %2 s</source>
+            <translation>Keine Antwort bei der Namensauflösung von %1 in %2 s</translation>
+        </message>
     </context>
     <context>
         <name>TEditFileContent</name>

@@ -1172,6 +1172,10 @@ Fingerprint: %5</source>
             <source>Cannot connect to %1: %2</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>No answer when looking up %1 in %2 s</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TEditFileContent</name>

@@ -28,3 +28,24 @@ check_tree() {
   got="$(cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum)"
   [ "$got" = "$(cat "$work/sums")" ] || { echo "$bench_name: $1 differs from the source" >&2; exit 1; }
 }
+
+# bench_make_tree FOLDERS FILES: $work/root/tree with FOLDERS folders of FILES files of 4 KiB
+# of random bytes each, and their sums in $work/sums for checking what arrives.
+bench_make_tree() {
+  echo "Creating $1 folders x $2 files of 4 KiB in tmpfs..."
+  python3 - "$work/root/tree" "$1" "$2" <<'PY'
+import os, sys
+top, folders, files = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for d in range(folders):
+    path = os.path.join(top, "folder%02d" % d)
+    os.makedirs(path)
+    for f in range(files):
+        with open(os.path.join(path, "file%03d.dat" % f), "wb") as out:
+            out.write(os.urandom(4096))
+PY
+  (cd "$work/root/tree" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/sums"
+}
+
+# The middle of the figures given; one figure divided by another, two decimals.
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }

@@ -15,6 +15,9 @@ for tool in /usr/sbin/vsftpd curl lftp; do
   command -v "$tool" >/dev/null || { echo "run-mirror: $tool is missing" >&2; exit 1; }
 done
 
+bench_name=run-mirror
+# shellcheck source=../lib/bench-timing.sh
+. "$root/bench/lib/bench-timing.sh"
 # shellcheck source=../lib/bench-vsftpd.sh
 . "$root/bench/lib/bench-vsftpd.sh"
 bench_setup run-mirror 45000 47000

@@ -10,6 +10,8 @@ QString TConnectFailure::LogText() const {
       return QString();
     case TKind::HostNotFound:
       return QStringLiteral("Host not found");
+    case TKind::LookupSilent:
+      return QStringLiteral("No answer from the name lookup in %1 s").arg(Seconds);
     case TKind::Refused:
       return QStringLiteral("Connection refused");
     case TKind::NoReply:
@@ -34,6 +36,10 @@ QString TConnectFailure::Text(const QString& host, const QString& port) const {
       return QString();
     case TKind::HostNotFound:
       return QCoreApplication::translate("TConnectFailure", "Host not found: %1").arg(name);
+    case TKind::LookupSilent:
+      return QCoreApplication::translate("TConnectFailure", "No answer when looking up %1 in %2 s")
+          .arg(name)
+          .arg(Seconds);
     case TKind::Refused:
       return QCoreApplication::translate("TConnectFailure", "Connection refused by %1").arg(where);
     case TKind::NoReply:

@@ -5,9 +5,9 @@
 // Why opening a control connection failed before the server said anything that explains it:
 // the name did not resolve, nothing listened, nothing answered, or the server hung up.
 struct TConnectFailure {
-  enum class TKind : quint8 { None, HostNotFound, Refused, NoReply, Closed, Other };
+  enum class TKind : quint8 { None, HostNotFound, LookupSilent, Refused, NoReply, Closed, Other };
   TKind Kind = TKind::None;
-  int Seconds = 0;  // NoReply: the limit that passed
+  int Seconds = 0;  // NoReply, LookupSilent: the limit that passed
   QString Detail;   // Other: the socket layer's words ("No route to host")
 
   bool IsNull() const { return Kind == TKind::None; }

@@ -424,6 +424,9 @@ void TCustomFtpClientEx::OpenAsync() {
   control->TlsOnConnect = Encryption == ftpEncryptionImplicit;
   control->TlsPeerName = name;
   control->TlsResumeSession.clear();
+  // The time-out covers the lookup too: a resolver that never answers must not hold the
+  // request longer than a silent server would.
+  WatchServer();
   m_controlSocket->DnsLookup(name);
   if (!IsDottedAddress(name) && OnConnectState) OnConnectState(this, ftpConStateDNSLookup);
 }
@@ -721,13 +724,19 @@ void TCustomFtpClientEx::InactivityExpired() {
     m_inactivityTimer->start(static_cast<int>(qint64(seconds) * 1000 - silentMs));
     return;
   }
+  const bool lookingUp = m_state == ftpStateResolving;
   if (m_currentStep == ftpStepOpen) {
     LastConnectFailure = TConnectFailure();
-    LastConnectFailure.Kind = TConnectFailure::TKind::NoReply;
+    LastConnectFailure.Kind =
+        lookingUp ? TConnectFailure::TKind::LookupSilent : TConnectFailure::TKind::NoReply;
     LastConnectFailure.Seconds = seconds;
   }
-  QString line =
-      QStringLiteral("! No data from the server for %1 seconds: connection closed").arg(seconds);
+  // Its late answer must not reach a request that has ended.
+  if (lookingUp) m_controlSocket->AbandonDnsLookup();
+  QString line = lookingUp
+                     ? QStringLiteral("! No answer from the name lookup in %1 seconds").arg(seconds)
+                     : QStringLiteral("! No data from the server for %1 seconds: connection closed")
+                           .arg(seconds);
   DoDisplay(line);
   if (OnInactivityTimeout) OnInactivityTimeout(this, line);
   if (m_doneGuard) return;  // a handler ended the request itself (an abort, say)

@@ -176,6 +176,12 @@ void TWSocket::CancelDnsLookup() {
   FinishLookup(SocketError::Interrupted, QString());
 }
 
+void TWSocket::AbandonDnsLookup() {
+  if (m_lookupId < 0) return;
+  QHostInfo::abortHostLookup(m_lookupId);
+  m_lookupId = -1;
+}
+
 void TWSocket::AttachSocket(QTcpSocket* socket) {
   m_socket = socket;
   connect(socket, &QTcpSocket::connected, this, &TWSocket::OnSocketConnected);

@@ -131,6 +131,8 @@ class TWSocket : public QObject {
   void DnsLookup(const QString& hostName);
   // The running lookup completes at once with error 10004.
   void CancelDnsLookup();
+  // Drops the running lookup without a notification.
+  void AbandonDnsLookup();
   void Connect();
   // Fires OnSessionClosed once, inside the call, unless the socket is already closed.
   void Close();
