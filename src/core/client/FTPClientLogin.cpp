@@ -121,6 +121,7 @@ bool TFTPClientThread::PromptSsh(const TSftpPrompt& prompt, QString& answer) {
   question.Instruction = prompt.Instruction;
   question.Question = prompt.Question;
   question.Echo = prompt.Echo;
+  question.KeyFile = prompt.KeyFile;
   TThreadedFTPClient* o = m_owner;
   bool asked = false;
   bool cancel = false;

@@ -601,6 +601,12 @@ int TSftpSession::AskPassphrase(const char* prompt, char* buffer, size_t length,
   question.User = self->m_user;
   question.Question = FromLibrary(prompt);
   question.Echo = echo != 0;
+  char* identity = nullptr;
+  if (ssh_userauth_publickey_auto_get_current_identity(self->m_ssh, &identity) == SSH_OK &&
+      identity != nullptr) {
+    question.KeyFile = QFile::decodeName(identity);
+    ssh_string_free_char(identity);
+  }
   QString answer;
   if (!self->AskUser([&] { return self->m_callbacks.Prompt(question, answer); })) return -1;
   const QByteArray bytes = answer.toUtf8();

@@ -28,6 +28,7 @@ struct TSftpPrompt {
   QString Instruction;  // keyboard-interactive: the server's explanation, often empty
   QString Question;     // "Password: ", "Verification code: "
   bool Echo = false;    // whether the answer may show while typed
+  QString KeyFile;      // passphrase: the identity file being opened, when the library says
 };
 
 // What the session reports and asks, called on the worker thread that drives it.

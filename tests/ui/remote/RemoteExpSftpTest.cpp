@@ -410,10 +410,12 @@ TEST_F(RemoteExpSftpTest, AKeysPassphraseIsAskedAndOpensTheKey) {
       &error))
       << error.toStdString();
   auto title = std::make_shared<QString>();
+  auto named = std::make_shared<QString>();
   auto echo = std::make_shared<QLineEdit::EchoMode>(QLineEdit::Normal);
   WhenAsked<TLoginQuestionForm>([title, echo](TLoginQuestionForm* form) {
     PumpUntil([form] { return QApplication::focusWidget() == form->AnswerEdit; }, 2000);
     *title = form->windowTitle();
+    *named = form->ServerLabel->text();
     *echo = form->AnswerEdit->echoMode();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("open sesame"));
     Press(Qt::Key_Return);
@@ -421,6 +423,8 @@ TEST_F(RemoteExpSftpTest, AKeysPassphraseIsAskedAndOpensTheKey) {
   TRemoteExpForm* form = OpenKeyUser();
   WAIT_UNTIL(Listed(form), kWait);
   EXPECT_EQ(*title, QStringLiteral("Key Passphrase"));
+  EXPECT_EQ(*named, QStringLiteral("Passphrase for key %1, to log in as %2@127.0.0.1")
+                        .arg(key, SshdServer::KeyUser()));
   EXPECT_EQ(*echo, QLineEdit::Password);
   EXPECT_TRUE(LogText(form).contains(QStringLiteral("Authenticated with publickey")))
       << LogText(form).toStdString();
