@@ -96,6 +96,7 @@ void WhenAsked(std::function<void(T*)> act, int timeoutMs = kWait) {
 
 // Keys go where the user's would: to the widget that has the focus.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  PumpUntil([] { return QApplication::focusWidget() != nullptr; }, 2000);
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   QTest::keyClick(focus, key, modifiers);
@@ -412,7 +413,7 @@ TEST_F(RemoteExpSftpTest, AKeysPassphraseIsAskedAndOpensTheKey) {
   auto title = std::make_shared<QString>();
   auto named = std::make_shared<QString>();
   auto echo = std::make_shared<QLineEdit::EchoMode>(QLineEdit::Normal);
-  WhenAsked<TLoginQuestionForm>([title, echo](TLoginQuestionForm* form) {
+  WhenAsked<TLoginQuestionForm>([title, named, echo](TLoginQuestionForm* form) {
     PumpUntil([form] { return QApplication::focusWidget() == form->AnswerEdit; }, 2000);
     *title = form->windowTitle();
     *named = form->ServerLabel->text();
@@ -448,6 +449,7 @@ class RemoteExpSftpCommandsTest : public RemoteExpSftpTest {
   }
   static void AnswerInput(const QString& text) {
     WhenModal<TInputForm>([text](TInputForm* dialog) {
+      PumpUntil([dialog] { return QApplication::focusWidget() == dialog->InputEdit; }, 2000);
       ASSERT_EQ(QApplication::focusWidget(), dialog->InputEdit);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(QApplication::focusWidget(), text);
