@@ -75,8 +75,9 @@ int ModeOf(const QString& path) {
 // Runs `act` on the next modal window of type T once it is active, waiting as long as a login
 // may take to ask; a question that never comes fails the test instead of hanging it.
 template <typename T>
-void WhenAsked(std::function<void(T*)> act, int timeoutMs = kWait) {
-  auto* timer = new QTimer;
+void WhenAsked(std::function<void(T*)> act, QObject* owner = nullptr, int timeoutMs = kWait) {
+  // Owned by the test when given, so a watch that saw nothing ends with its test.
+  auto* timer = new QTimer(owner);
   timer->setInterval(10);
   auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
   QObject::connect(timer, &QTimer::timeout, [timer, deadline, act] {
@@ -136,6 +137,7 @@ class RemoteExpSftpTest : public RemoteWindowTest {
     unrecordedSounds << GlobalOptions().TransferDoneWav;
   }
   void TearDown() override {
+    watchers.reset();
     RemoteWindowTest::TearDown();
     LocalExplorerLink() = TLocalExplorerLink();
     qputenv("HOME", savedHome);
@@ -164,17 +166,20 @@ class RemoteExpSftpTest : public RemoteWindowTest {
   std::shared_ptr<TAsked> AnswerHostKey(std::function<void()> keys,
                                         TRemoteExpForm** over = nullptr) {
     auto asked = std::make_shared<TAsked>();
-    WhenAsked<THostKeyQuestion>([asked, keys, over](THostKeyQuestion* question) {
-      ++asked->Count;
-      asked->Title = question->windowTitle();
-      asked->Fingerprint = question->FingerprintLabel->text();
-      asked->HadTrustOnce = question->TrustOnceButton != nullptr;
-      asked->WindowModalOverTheWindow = question->windowModality() == Qt::WindowModal &&
-                                        over != nullptr && question->parentWidget() != nullptr &&
-                                        question->parentWidget()->window() == *over;
-      PumpUntil([question] { return QApplication::focusWidget() == question->CancelButton; }, 2000);
-      keys();
-    });
+    WhenAsked<THostKeyQuestion>(
+        [asked, keys, over](THostKeyQuestion* question) {
+          ++asked->Count;
+          asked->Title = question->windowTitle();
+          asked->Fingerprint = question->FingerprintLabel->text();
+          asked->HadTrustOnce = question->TrustOnceButton != nullptr;
+          asked->WindowModalOverTheWindow =
+              question->windowModality() == Qt::WindowModal && over != nullptr &&
+              question->parentWidget() != nullptr && question->parentWidget()->window() == *over;
+          PumpUntil([question] { return QApplication::focusWidget() == question->CancelButton; },
+                    2000);
+          keys();
+        },
+        watchers.get());
     return asked;
   }
 
@@ -201,6 +206,7 @@ class RemoteExpSftpTest : public RemoteWindowTest {
   QByteArray savedHome;
   QByteArray savedConfig;
   RegistryStore store;
+  std::unique_ptr<QObject> watchers = std::make_unique<QObject>();
 };
 
 // ---- Host keys
