@@ -107,6 +107,8 @@ constexpr ValueOption kValueOptions[] = {
     {"if-exists",
      "--if-exists needs ask, overwrite, newer, different, resume, rename, skip or fail"},
     {"trust-fingerprint", "--trust-fingerprint needs SHA256: and 64 hex digits"},
+    {"trust-host-key",
+     "--trust-host-key needs SHA256: and the 43 base64 characters ssh-keygen -l shows"},
     {"site", "--site needs FOLDER/SITE as the site book shows it"},
     {"type", "--type needs ascii, binary or auto"},
     {"retries", "--retries needs a whole number"},
@@ -279,6 +281,11 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
     if (fingerprint.isEmpty()) return fail(Needs(QStringLiteral("trust-fingerprint")));
     out.TrustFingerprints << fingerprint;
   }
+  for (const QString& text : parser.values(QStringLiteral("trust-host-key"))) {
+    const QString fingerprint = NormalizeHostKeyFingerprint(text);
+    if (fingerprint.isEmpty()) return fail(Needs(QStringLiteral("trust-host-key")));
+    out.TrustHostKeys << fingerprint;
+  }
   if (isSet("site")) {
     out.Site = value("site");
     if (out.Site.isEmpty()) return fail(Needs(QStringLiteral("site")));
@@ -358,8 +365,9 @@ bool ParseCliArguments(const QStringList& arguments, TCliArguments& out, QString
       return fail(QStringLiteral("give either an address or --site, not both"));
   } else {
     if (positional.isEmpty()) return fail(QStringLiteral("no address given (see --help)"));
-    if (!TFtpUrl::Parse(positional.first(), out.Url, error)) return false;
-    if (out.NoTls && out.Url.Encryption != ftpEncryptionIfAvailable)
+    if (!TServerUrl::Parse(positional.first(), out.Url, error)) return false;
+    if (out.NoTls && (out.Url.Protocol != TRemoteProtocol::Ftp ||
+                      out.Url.Encryption != ftpEncryptionIfAvailable))
       return fail(QStringLiteral("--no-tls goes with ftp:// addresses only"));
     ++i;
   }
@@ -435,7 +443,7 @@ bool CheckCliCommand(TCliCommand& out, bool inBatch, QString* error) {
   // command of its own.
   const QString problem = CommandArgumentProblem(out.Command, out.Args);
   if (!problem.isEmpty()) return fail(problem);
-  if (is("copy") && !TFtpUrl::Parse(out.Args.last(), out.DestUrl, error)) {
+  if (is("copy") && !TServerUrl::Parse(out.Args.last(), out.DestUrl, error)) {
     if (error) *error = QStringLiteral("destination: ") + *error;
     return false;
   }
@@ -444,7 +452,7 @@ bool CheckCliCommand(TCliCommand& out, bool inBatch, QString* error) {
 
 QString CliUsage() {
   return QStringLiteral(
-      "Usage: vornalo-ftp [OPTIONS] ftp://[USER@]HOST[:PORT][/FOLDER] COMMAND [ARGS...]\n"
+      "Usage: vornalo-ftp [OPTIONS] SCHEME://[USER@]HOST[:PORT][/FOLDER] COMMAND [ARGS...]\n"
       "       vornalo-ftp [OPTIONS] --site FOLDER/SITE COMMAND [ARGS...]\n"
       "       vornalo-ftp [OPTIONS] ADDRESS|--site FOLDER/SITE -b FILE\n"
       "       vornalo-ftp --list-sites\n"
@@ -452,7 +460,8 @@ QString CliUsage() {
       "\n"
       "Addresses: ftp:// uses TLS when the server offers it and plain FTP otherwise (with a\n"
       "warning); ftpes:// requires explicit TLS (AUTH TLS) and sends nothing of the login\n"
-      "without it; ftps:// is implicit TLS, port 990 unless given.\n"
+      "without it; ftps:// is implicit TLS, port 990 unless given; sftp:// is SFTP over SSH,\n"
+      "port 22 unless given (see \"SFTP\").\n"
       "\n"
       "Commands (remote names are relative to FOLDER unless they start with \"/\"):\n"
       "  ls [-l|-1|--json] [PATH]  list: -l (default) kind, size, date, permissions,\n"
@@ -471,11 +480,12 @@ QString CliUsage() {
       "  mkdir PATH                make a folder\n"
       "  rename OLD NEW            rename or move one file or folder\n"
       "  mv NAME... TARGETDIR      move names into a folder\n"
-      "  chmod [-R] MODE NAME...   change permissions (SITE CHMOD), -R into folders\n"
+      "  chmod [-R] MODE NAME...   change permissions (SITE CHMOD on FTP, an octal\n"
+      "                            MODE on SFTP), -R into folders\n"
       "  upper NAME...             upper-case the ASCII letters of names\n"
       "  lower NAME...             lower-case the ASCII letters of names\n"
       "  quote \"LINE\"              send one raw command; the reply goes to standard\n"
-      "                            output\n"
+      "                            output (FTP only)\n"
       "  pwd                       print the server's current folder\n"
       "  copy NAME... DEST-ADDRESS copy files or folders from this server to another one,\n"
       "                            server to server, through the transfer queue\n"
@@ -566,6 +576,9 @@ QString CliUsage() {
       "  --color WHEN              colour the lines on standard error: auto (on a terminal,\n"
       "                            unless NO_COLOR is set and not empty), always or never\n"
       "  --no-tls                  plain FTP for ftp:// addresses, nothing encrypted\n"
+      "  --trust-host-key SHA256:BASE64   accept an SSH host key that is not known, or\n"
+      "                            that changed, if it has this fingerprint (as\n"
+      "                            ssh-keygen -l shows it); may be given more than once\n"
       "  --trust-fingerprint SHA256:HEX   accept a server certificate the system does not\n"
       "                            trust (self-signed, other name, expired) if it has this\n"
       "                            fingerprint; certificates trusted always in the program\n"
@@ -591,6 +604,19 @@ QString CliUsage() {
       "takes VORNALO_DEST_PASSWORD, ~/.netrc or a prompt. A netrc file that group or\n"
       "others may read or write is not used (a message names it); a missing ~/.netrc is\n"
       "no error.\n"
+      "\n"
+      "SFTP: the user is the address's, else the login ~/.netrc names for the host, else\n"
+      "the one ~/.ssh/config gives, else yours. ~/.ssh/config is read for host aliases,\n"
+      "ports, users, identity files and ProxyJump; the ssh-agent's keys and those of\n"
+      "~/.ssh are tried first, then the password as for FTP (a prompt only on a\n"
+      "terminal). Host keys are checked as OpenSSH does: a key in ~/.ssh/known_hosts or\n"
+      "in the program's own known_hosts (beside its settings) is trusted; an unknown or\n"
+      "changed one fails the run (exit status 1) with the host, the key type and its\n"
+      "SHA-256 fingerprint, unless --trust-host-key names it. Nothing is asked. Files are\n"
+      "carried as they are: --type ascii and auto, quote, --ftp-proxy, the SOCKS\n"
+      "options, --no-tls, --trust-fingerprint (unless a copy destination speaks FTP) and\n"
+      "a chmod MODE that is not octal are usage errors with sftp://; --active and --verify\n"
+      "are ignored with a warning.\n"
       "\n"
       "Asking: the answer is a key, o(verwrite) n(ewer) d(ifferent) r(esume) r(e)name\n"
       "s(kip) c(ancel), or the word; Enter skips. A capital letter, or the word followed by\n"
@@ -637,6 +663,25 @@ bool UseColor(TCliColor choice, bool terminal, const QString& noColor) {
 TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAsk) {
   if (arguments.IfExists) return *arguments.IfExists;
   return canAsk ? TTargetExistsChoice::Ask : TTargetExistsChoice::Fail;
+}
+
+QString NormalizeHostKeyFingerprint(const QString& text) {
+  static const QLatin1String kPrefix("SHA256:");
+  constexpr qsizetype kDigits = 43;  // 32 bytes in unpadded base64
+  if (!text.startsWith(kPrefix, Qt::CaseInsensitive) || text.size() != kPrefix.size() + kDigits)
+    return QString();
+  const QString digits = text.mid(kPrefix.size());
+  for (const QChar ch : digits) {
+    const bool base64 = (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) ||
+                        (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ||
+                        (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
+                        ch == QLatin1Char('+') || ch == QLatin1Char('/');
+    if (!base64) return QString();
+  }
+  // The last character carries two bits of padding, which must be zero in a real digest.
+  const QByteArray bytes = QByteArray::fromBase64(digits.toLatin1());
+  if (bytes.toBase64(QByteArray::OmitTrailingEquals) != digits.toLatin1()) return QString();
+  return kPrefix + digits;
 }
 
 TProxySettings CliProxy(const TCliArguments& arguments) {

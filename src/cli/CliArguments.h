@@ -9,6 +9,7 @@
 #include "core/ftp/FtpTypes.h"
 #include "core/ftp/FtpUrl.h"
 #include "core/session/ServerEndpoint.h"
+#include "core/session/ServerUrl.h"
 
 // How much goes to standard error besides errors: quiet nothing, normal the engine's error
 // lines (and on a terminal its short messages and the progress bar), verbose the whole
@@ -46,7 +47,7 @@ struct TCliCommand {
   bool DryRun = false;           // rm -r --dry-run, mirror --dry-run
   TCliMirrorOptions Mirror;
   TCliListForm ListForm = TCliListForm::Long;  // ls -l, -1, --json
-  TFtpUrl DestUrl;                             // copy: the last argument
+  TServerUrl DestUrl;                          // copy: the last argument
 };
 
 // The name that stands for standard input or output in get and put.
@@ -78,6 +79,7 @@ struct TCliArguments : TCliCommand {
   bool Verify = false;            // checksum check of binary transfers where the server offers one
   bool NoTls = false;             // plain FTP whatever the scheme says
   QStringList TrustFingerprints;  // "SHA256:..." accepted without having been stored
+  QStringList TrustHostKeys;      // --trust-host-key: SSH host keys' "SHA256:..." (base64)
   QString Site;                   // --site: a saved site instead of an address
   QString SitePassword;           // the saved site's password, filled when the site is read
   int ServerTimeOffset = 0;       // the saved site's, in minutes (mirror's listed times)
@@ -87,7 +89,7 @@ struct TCliArguments : TCliCommand {
   QString BatchFile;  // -b: the commands come from this file, "-" for standard input
   QString NetrcFile;  // --netrc-file: instead of ~/.netrc, which must then exist
 
-  TFtpUrl Url;
+  TServerUrl Url;
 };
 
 // `arguments` without the program name. False with `error` set on bad input (a usage error);
@@ -111,3 +113,7 @@ TTargetExistsChoice EffectiveIfExists(const TCliArguments& arguments, bool canAs
 
 // The way to the server the options chose: --ftp-proxy, a SOCKS option, or direct.
 TProxySettings CliProxy(const TCliArguments& arguments);
+
+// "SHA256:" and the 43 characters of unpadded base64 that OpenSSH shows for a key's SHA-256
+// (the prefix in any case); empty for anything else.
+QString NormalizeHostKeyFingerprint(const QString& text);

@@ -194,5 +194,17 @@ int TCliQueueRun::Run(std::vector<std::unique_ptr<TFTPCarryItem>> items) {
                                "--trust-fingerprint %2")
                     .arg(match.captured(1), match.captured(2)));
   }
+  // The same for an SSH host key that is not known or has changed.
+  static const QRegularExpression unknownKey(
+      QStringLiteral("host key of (\\S+) .*?(SHA256:[A-Za-z0-9+/]{43})"));
+  for (const TCarrierQueue::FailRow* row : failed) {
+    const QRegularExpressionMatch match = unknownKey.match(row->ErrorMessage);
+    if (!match.hasMatch() || hinted.contains(match.captured(2)) ||
+        TrustedFingerprints.contains(match.captured(2)))
+      continue;
+    hinted << match.captured(2);
+    m_out.Error(QStringLiteral("if %1 is the host key of %2, run again with --trust-host-key %1")
+                    .arg(match.captured(2), match.captured(1)));
+  }
   return m_stopped || m_prompt.Canceled() ? 2 : status;
 }

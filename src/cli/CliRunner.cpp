@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "cli/CliMirror.h"
+#include "cli/CliProtocolOptions.h"
 #include "cli/FailedFiles.h"
 #include "cli/StandardStreams.h"
 #include "core/ftp/FtpReplyResults.h"
@@ -125,10 +126,22 @@ bool TCliRunner::ChooseLogin() {
   const QString fromNetrc = QStringLiteral("the password from %1").arg(m_netrc.Path());
   QString source;
   c.Endpoint.User = m_args.Url.User;
+  const bool ssh = c.Endpoint.Protocol == TRemoteProtocol::Sftp;
+  // The environment is an explicit override of a saved site's password, and both of netrc.
+  const auto givenPassword = [&] {
+    c.Endpoint.Password = qEnvironmentVariable("VORNALO_PASSWORD");
+    source = QStringLiteral("VORNALO_PASSWORD");
+    if (c.Endpoint.Password.isEmpty() && !m_args.SitePassword.isEmpty()) {
+      c.Endpoint.Password = m_args.SitePassword;
+      source = QStringLiteral("the site's password");
+    }
+  };
   if (c.Endpoint.User.isEmpty()) {
-    // As curl -n: an address without a user takes netrc's login for the host.
+    // As curl -n: an address without a user takes netrc's login for the host. SSH takes the
+    // host's own entry only: a "default" entry is FTP's anonymous login.
     std::optional<TNetrcEntry> entry;
     if (!netrc(c.Endpoint.Host, QString(), entry)) return false;
+    if (entry && ssh && entry->Machine.isEmpty()) entry.reset();
     if (entry && !entry->Login.isEmpty()) {
       const QString kind = LineBreakKind(entry->Login);
       if (!kind.isEmpty()) {
@@ -139,6 +152,9 @@ bool TCliRunner::ChooseLogin() {
       c.Endpoint.User = entry->Login;
       c.Endpoint.Password = entry->Password;
       source = fromNetrc;
+    } else if (ssh) {
+      // The user ~/.ssh/config names for the host, else the local one, as ssh logs in.
+      givenPassword();
     } else {
       c.Endpoint.User = QStringLiteral("anonymous");
       c.Endpoint.Password = GlobalOptions().Email;
@@ -146,13 +162,7 @@ bool TCliRunner::ChooseLogin() {
       source = QStringLiteral("the options' e-mail address");
     }
   } else {
-    // The environment is an explicit override of a saved site's password, and both of netrc.
-    c.Endpoint.Password = qEnvironmentVariable("VORNALO_PASSWORD");
-    source = QStringLiteral("VORNALO_PASSWORD");
-    if (c.Endpoint.Password.isEmpty() && !m_args.SitePassword.isEmpty()) {
-      c.Endpoint.Password = m_args.SitePassword;
-      source = QStringLiteral("the site's password");
-    }
+    givenPassword();
     if (c.Endpoint.Password.isEmpty()) {
       std::optional<TNetrcEntry> entry;
       if (!netrc(c.Endpoint.Host, c.Endpoint.User, entry)) return false;
@@ -255,6 +265,8 @@ quint8 TCliRunner::Call(void (TThreadedFTPClient::*request)(),
 
 int TCliRunner::Run() {
   TThreadedFTPClient& c = *m_client;
+  const bool ssh = m_args.Url.Protocol == TRemoteProtocol::Sftp;
+  c.Endpoint.Protocol = m_args.Url.Protocol;
   c.Endpoint.Host = m_args.Url.Host;
   c.Endpoint.Port = m_args.Url.Port;
   if (!ChooseLogin()) return 1;
@@ -277,9 +289,16 @@ int TCliRunner::Run() {
   c.VerifyHashes = m_args.Verify || GlobalOptions().VerifyHashes;
   c.ASCIIExts = GlobalOptions().ASCIIExts();
   c.Endpoint.LsOption = QStringLiteral("-a");
-  c.Endpoint.Encryption = m_args.NoTls ? ftpEncryptionNone : m_args.Url.Encryption;
+  if (!ssh) c.Endpoint.Encryption = m_args.NoTls ? ftpEncryptionNone : m_args.Url.Encryption;
   c.Endpoint.Proxy = CliProxy(m_args);
-  c.TrustedFingerprints = m_args.TrustFingerprints;
+  c.TrustedFingerprints = CliProtocolOptions::TrustedFingerprints(m_args);
+  c.OnHostKeyQuestion = [this](TThreadedFTPClient*, const THostKeyInfo& key,
+                               TCertificateAnswer& answer) {
+    // Nobody is asked (a script must not hang): the login fails with the key's fingerprint,
+    // and the run says how to trust it after checking it.
+    answer = TCertificateAnswer::Cancel;
+    m_hostKey = key;
+  };
   c.OnCertificateQuestion = [this](TThreadedFTPClient*, const TCertificateInfo& info,
                                    TCertificateAnswer& answer) {
     // Nobody to ask: a certificate not trusted before fails the command with what it takes
@@ -308,7 +327,18 @@ int TCliRunner::Run() {
                                ? QStringLiteral("User name for %1: ").arg(client->Endpoint.Host)
                                : QStringLiteral("Password for %1@%2: ")
                                      .arg(client->Endpoint.User, client->Endpoint.Host);
-    need = TTerminalOutput::ReadSecret(prompt, m_interruptFd);
+    const TTerminalOutput::TRead read =
+        TTerminalOutput::ReadLine(prompt, false, m_interruptFd, need);
+    if (read != TTerminalOutput::TRead::Line) need.clear();
+    if (read == TTerminalOutput::TRead::NoTerminal &&
+        client->Endpoint.Protocol == TRemoteProtocol::Sftp) {
+      // Neither a key nor a given password opened the login: a failure, not a cancel.
+      m_out.Error(QStringLiteral("the server asks %1@%2 for a password and there is no terminal "
+                                 "to ask on: give it in VORNALO_PASSWORD or ~/.netrc, or use "
+                                 "a key")
+                      .arg(client->Endpoint.User, client->Endpoint.Host));
+      m_loginRefused = true;
+    }
     const QString what = LineBreakKind(need);
     const QString problem =
         kind != ftpAuthUserName || what.isEmpty()
@@ -328,7 +358,9 @@ int TCliRunner::Run() {
                        std::any_of(m_lines.cbegin(), m_lines.cend(), [](const TCliBatchLine& line) {
                          return line.Command.Command == QLatin1String("mirror");
                        });
-  if ((m_args.Parallel > 0 || mirrors) && !m_anonymous && c.Endpoint.Password.isEmpty()) {
+  // SSH logs in with keys first: a password asked for by the first login stays in the
+  // endpoint the items copy.
+  if ((m_args.Parallel > 0 || mirrors) && !ssh && !m_anonymous && c.Endpoint.Password.isEmpty()) {
     c.Endpoint.Password = TTerminalOutput::ReadSecret(
         QStringLiteral("Password for %1@%2: ").arg(c.Endpoint.User, c.Endpoint.Host),
         m_interruptFd);
@@ -347,6 +379,22 @@ int TCliRunner::Run() {
   if (login != ftpResultOk) {
     if (m_interrupted) return Finish(2);
     m_out.Error(QStringLiteral("cannot log in to %1: %2").arg(c.Endpoint.Host, c.LastError));
+    if (m_hostKey) {
+      const THostKeyInfo& key = *m_hostKey;
+      const QString host = key.Port == QLatin1String("22")
+                               ? key.Host
+                               : QStringLiteral("[%1]:%2").arg(key.Host, key.Port);
+      if (key.State == THostKeyInfo::TState::Changed) {
+        m_out.Error(QStringLiteral("only if the server's owner confirms that %1 is the new %2 key "
+                                   "of %3: run again with --trust-host-key %1, or replace the "
+                                   "key known for %3 in %4")
+                        .arg(key.Fingerprint, key.KeyType, host, key.KnownIn));
+      } else {
+        m_out.Error(QStringLiteral("if %1 is the %2 key of %3, run again with --trust-host-key "
+                                   "%1, or add it to ~/.ssh/known_hosts")
+                        .arg(key.Fingerprint, key.KeyType, host));
+      }
+    }
     // Bad input, not a cancel.
     return Finish(m_loginRefused ? 1 : login);
   }
@@ -1051,7 +1099,7 @@ int TCliRunner::RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items, int 
   TCliQueueRun run(std::max(1, carriers > 0 ? carriers : m_args.Parallel), m_args.Timeout, m_out,
                    *m_prompt);
   run.VerifyHashes = m_args.Verify;
-  run.TrustedFingerprints = m_args.TrustFingerprints;
+  run.TrustedFingerprints = CliProtocolOptions::TrustedFingerprints(m_args);
   m_queueRun = &run;
   if (m_interrupted) run.Interrupt();
   const int status = run.Run(std::move(items));
@@ -1063,10 +1111,13 @@ int TCliRunner::RunQueue(std::vector<std::unique_ptr<TFTPCarryItem>> items, int 
 
 int TCliRunner::Copy() {
   const TThreadedFTPClient& c = *m_client;
-  const TFtpUrl& dest = m_args.DestUrl;
-  QString destUser = dest.User.isEmpty() ? QStringLiteral("anonymous") : dest.User;
+  const TServerUrl& dest = m_args.DestUrl;
+  const bool ssh = dest.Protocol == TRemoteProtocol::Sftp;
+  // SSH has no anonymous login: without a user it logs in as ssh would.
+  const bool anonymous = dest.User.isEmpty() && !ssh;
+  QString destUser = anonymous ? QStringLiteral("anonymous") : dest.User;
   QString destPassword =
-      dest.User.isEmpty() ? GlobalOptions().Email : qEnvironmentVariable("VORNALO_DEST_PASSWORD");
+      anonymous ? GlobalOptions().Email : qEnvironmentVariable("VORNALO_DEST_PASSWORD");
   if (!dest.User.isEmpty() && destPassword.isEmpty()) {
     std::optional<TNetrcEntry> entry;
     QString error;
@@ -1087,7 +1138,8 @@ int TCliRunner::Copy() {
       }
     }
   }
-  if (!dest.User.isEmpty() && destPassword.isEmpty()) {
+  // The carriers never ask; SSH tries keys first, so only FTP asks here.
+  if (!dest.User.isEmpty() && destPassword.isEmpty() && !ssh) {
     destPassword = TTerminalOutput::ReadSecret(
         QStringLiteral("Password for %1@%2: ").arg(destUser, dest.Host), m_interruptFd);
     const QString problem = SecretProblem(QStringLiteral("the prompt"), destPassword);
@@ -1103,6 +1155,7 @@ int TCliRunner::Copy() {
     return expanded;
   // The second server is reached the way the first is (proxy, passive mode, listing option).
   TServerEndpoint destination = c.Endpoint;
+  destination.Protocol = dest.Protocol;
   destination.Host = dest.Host;
   destination.Port = dest.Port;
   destination.User = destUser;
@@ -1143,16 +1196,18 @@ int TCliRunner::Mirror() {
     return Call(&TThreadedFTPClient::Remove);
   };
   server.LastError = [&c] { return EscapedControls(c.LastError.trimmed()); };
-  server.ExactTime = [this](const QString& path) -> qint64 {
-    m_client->LocalFileName = QStringLiteral("MDTM ") + path;
-    QString reply;
-    const quint8 result = Call(&TThreadedFTPClient::Quote, [&] {
-      const QStringList& lines = m_client->LastReplyLines;
-      reply = lines.isEmpty() ? QString() : lines.last();
-    });
-    const QDateTime time = result == ftpResultOk ? ParseMdtmResult(reply) : QDateTime();
-    return time.isValid() ? time.toSecsSinceEpoch() : -1;
-  };
+  // SFTP lists exact times; MDTM is FTP's.
+  if (c.Endpoint.Protocol == TRemoteProtocol::Ftp)
+    server.ExactTime = [this](const QString& path) -> qint64 {
+      m_client->LocalFileName = QStringLiteral("MDTM ") + path;
+      QString reply;
+      const quint8 result = Call(&TThreadedFTPClient::Quote, [&] {
+        const QStringList& lines = m_client->LastReplyLines;
+        reply = lines.isEmpty() ? QString() : lines.last();
+      });
+      const QDateTime time = result == ftpResultOk ? ParseMdtmResult(reply) : QDateTime();
+      return time.isValid() ? time.toSecsSinceEpoch() : -1;
+    };
   // The site's clock offset when it sets one; otherwise (an address, or a site left at 0) one
   // file's exact time tells it.
   std::optional<int> offset;

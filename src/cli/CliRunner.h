@@ -18,6 +18,7 @@
 #include "cli/TargetExistsPrompt.h"
 #include "cli/TerminalOutput.h"
 #include "core/client/ThreadedFTPClient.h"
+#include "core/session/HostKeyInfo.h"
 
 // Carries out one command line on a background client: connect, the command (or the lines of
 // a batch file, one after the other on the same login), quit. The
@@ -122,7 +123,8 @@ class TCliRunner {
   QList<QPair<QString, bool>> m_downloadFolders;
   bool m_uploading = false;
   bool m_reported = false;
-  bool m_loginRefused = false;  // a typed user name or password could not be sent
+  bool m_loginRefused = false;            // a typed user name or password could not be sent
+  std::optional<THostKeyInfo> m_hostKey;  // an SSH host key the login refused
   QTimer m_deadline;
   std::unique_ptr<TThreadedFTPClient> m_client;
   QString m_base;  // the folder remote names are relative to

@@ -145,10 +145,6 @@ bool FindSite(RegistryStore& store, const QString& path, TSiteProperties& site, 
     return fail(QStringLiteral("the site \"%1\" has no host").arg(shown));
   if (site.Port < 1 || site.Port > 65535)
     return fail(QStringLiteral("the site \"%1\" has no valid port").arg(shown));
-  // FTP commands on an SSH port would go nowhere, and its password along with them.
-  if (site.Protocol == TRemoteProtocol::Sftp)
-    return fail(
-        QStringLiteral("the site \"%1\" is an SFTP site, which cannot be opened yet").arg(shown));
   return true;
 }
 
@@ -185,17 +181,24 @@ bool ApplySite(RegistryStore& store, TCliArguments& args, QString* error, QStrin
   // The way there stays the command line's own (--ftp-proxy, --socks5): the options' proxy
   // is the windows'.
   const TServerEndpoint endpoint = SiteEndpoint(site, GlobalOptions());
-  args.Url = TFtpUrl();
+  args.Url = TServerUrl();
+  args.Url.Protocol = endpoint.Protocol;
   args.Url.Host = endpoint.Host;
   args.Url.Port = endpoint.Port;
   const QString password =
       qEnvironmentVariableIsEmpty("VORNALO_PASSWORD") ? StoredPassword(site, note) : site.Password;
+  args.Url.Folder = site.InitialFolder;
+  args.ServerTimeOffset = site.ServerTimeOffset;
+  args.SitePassword = password;
+  // SSH has no anonymous login, no data connections and no TLS of its own to choose.
+  if (endpoint.Protocol == TRemoteProtocol::Sftp) {
+    args.Url.User = endpoint.User;
+    return true;
+  }
   // An anonymous site without a password logs in as the address form does: with the e-mail.
   args.Url.User =
       endpoint.User == QLatin1String("anonymous") && password.isEmpty() ? QString() : endpoint.User;
   args.Url.Encryption = endpoint.Encryption;
-  args.Url.Folder = site.InitialFolder;
-  args.ServerTimeOffset = site.ServerTimeOffset;
   if (!endpoint.PassiveMode) args.Active = true;
   // The site asks for TLS: a plain connection would send its password in the clear.
   if (args.NoTls && args.Url.Encryption != ftpEncryptionIfAvailable &&
@@ -203,7 +206,6 @@ bool ApplySite(RegistryStore& store, TCliArguments& args, QString* error, QStrin
     if (error) *error = QStringLiteral("--no-tls goes with sites that do not require TLS only");
     return false;
   }
-  args.SitePassword = password;
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliBatch.h"
+#include "cli/CliProtocolOptions.h"
 #include "cli/CliRunner.h"
 #include "cli/CliSiteBook.h"
 #include "cli/SignalWatch.h"
@@ -86,6 +87,13 @@ int main(int argc, char* argv[]) {
     }
     // The login then asks on the terminal, or fails without one.
     if (!note.isEmpty()) QTextStream(stderr) << "vornalo-ftp: " << EscapedControls(note) << '\n';
+  }
+  // The site decides the protocol; still before anything connects.
+  QStringList warnings;
+  if (!CliProtocolOptions::Check(args, lines, &error, &warnings)) return UsageError(error);
+  if (args.Verbosity != TCliVerbosity::Quiet) {
+    for (const QString& warning : warnings)
+      QTextStream(stderr) << "vornalo-ftp: warning: " << warning << '\n';
   }
   // Before the runner: its first step may be a password prompt that a signal must cut short.
   TSignalWatch signalWatch;

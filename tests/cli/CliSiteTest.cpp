@@ -93,8 +93,11 @@ TEST(CliSites, BadSitesAndBadUsesAreRefusedBeforeConnecting) {
        "its host cannot be used: the name contains a NUL byte"},
       {{"--site", "Folder/Lf folder", "pwd"}, "its initial folder cannot be used"},
       {{"--no-tls", "--site", "Folder/Tls", "pwd"}, "--no-tls goes with sites"},
-      {{"--site", "Folder/Shell", "pwd"},
-       "the site \"Folder/Shell\" is an SFTP site, which cannot be opened yet"},
+      // The site's protocol decides which options and commands fit.
+      {{"--site", "Folder/Shell", "quote", "NOOP"}, "quote works with FTP only", 64},
+      {{"--site", "Folder/Shell", "--type", "ascii", "pwd"},
+       "--type ascii works with FTP only",
+       64},
   };
   for (const auto& c : cases) {
     const Result r = RunCli(c.args, "", 30000, config);

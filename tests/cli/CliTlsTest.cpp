@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 
 #include "CliProcess.h"
+#include "cli/CliArguments.h"
 #include "core/ftp/FtpUrl.h"
 #include "core/settings/CertificateTrust.h"
 #include "core/settings/RegistryStore.h"
@@ -151,8 +152,13 @@ TEST(CliTlsArguments, SchemeChoosesEncryptionAndDefaultPort) {
     EXPECT_EQ(url.Encryption, c.encryption) << c.text;
     EXPECT_EQ(url.Port, c.port) << c.text;
   }
+  // FTP's own address type knows no SSH; the command line's does.
   TFtpUrl url;
   EXPECT_FALSE(TFtpUrl::Parse("sftp://h/", url, nullptr));
+  TCliArguments args;
+  ASSERT_TRUE(ParseCliArguments({"sftp://h/", "pwd"}, args, nullptr));
+  EXPECT_EQ(args.Url.Protocol, TRemoteProtocol::Sftp);
+  EXPECT_EQ(args.Url.Port, "22");
 }
 
 TEST(CliTlsArguments, SchemesAndOptions) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "core/carrier/RelaySource.h"
 #include "core/carrier/RetryPolicy.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "core/client/EngineEndpoint.h"
@@ -19,6 +20,7 @@
 #include "core/ftp/FtpClientEx.h"
 #include "core/ftp/FtpReplyResults.h"
 #include "core/ftp/PartFile.h"
+#include "core/sftp/SftpSession.h"
 
 namespace {
 
@@ -78,6 +80,16 @@ QDateTime ExactListedTime(const TFTPListItem& entry) {
                    QTime(entry.Hour, entry.Minute, entry.Second), Qt::LocalTime);
 }
 
+bool UsesSource(int request) {
+  return request != TThreadedFTPCarrier::rqCarryUpload &&
+         request != TThreadedFTPCarrier::rqExploreUpload;
+}
+
+bool UsesDestination(int request) {
+  return request != TThreadedFTPCarrier::rqCarryDownload &&
+         request != TThreadedFTPCarrier::rqExploreDownload;
+}
+
 // The address between the first "(" and the first ")" of a PASV reply.
 QString PassiveAddress(const QString& reply) {
   const qsizetype open = reply.indexOf(QLatin1Char('('));
@@ -94,8 +106,8 @@ TFTPCarrierThread::TFTPCarrierThread(TThreadedFTPCarrier* owner)
 TFTPCarrierThread::~TFTPCarrierThread() = default;
 
 void TFTPCarrierThread::run() {
-  m_src = MakeSession(TRemoteProtocol::Ftp);
-  m_dest = MakeSession(TRemoteProtocol::Ftp);
+  m_src = MakeSession(true);
+  m_dest = MakeSession(false);
   SignalReady();
   RunLoop();
   m_src.reset();
@@ -112,13 +124,22 @@ void TFTPCarrierThread::CopyInput() {
   if (!m_in.Operation) m_in.Operation = std::make_shared<TCarryOperation>();
 }
 
-std::unique_ptr<IRemoteSession> TFTPCarrierThread::MakeSession(TRemoteProtocol protocol) {
+std::unique_ptr<IRemoteSession> TFTPCarrierThread::MakeSession(bool source) {
+  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
   TSessionContext context;
   context.Worker = this;
   context.Outcome = &m_outcome;
   context.Display = [this](const QString& line) { Display(line); };
   context.TagLinesWithHost = true;
-  std::unique_ptr<IRemoteSession> session = MakeRemoteSession(protocol, context);
+  // No host-key question: a key nobody trusts fails the item with its fingerprint.
+  context.TrustedFingerprints = m_in.TrustedFingerprints;
+  context.TimeoutSeconds = m_in.Timeout;
+  context.AskLoginAnswer = [this, source](const TSftpPrompt& prompt, QString& answer) {
+    return AnswerLogin(source, prompt, answer);
+  };
+  // An FTP session takes its settings for each request (PrepareSession).
+  if (endpoint.Protocol != TRemoteProtocol::Ftp) context.Endpoint = endpoint;
+  std::unique_ptr<IRemoteSession> session = MakeRemoteSession(endpoint.Protocol, context);
   session->Progress = [this](qint64 position, qint64 transferred, double elapsed) {
     TThreadedFTPCarrier* o = m_owner;
     InformProgress({position, transferred, elapsed, {}, {}}, [o](const TProgress& p) {
@@ -126,6 +147,19 @@ std::unique_ptr<IRemoteSession> TFTPCarrierThread::MakeSession(TRemoteProtocol p
     });
   };
   return session;
+}
+
+void TFTPCarrierThread::FitSession(bool source) {
+  std::unique_ptr<IRemoteSession>& side = source ? m_src : m_dest;
+  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  if (side->Protocol() == endpoint.Protocol) {
+    if (Ftp(*side) != nullptr) return;  // PrepareSession sets its engine up
+    if (side->LoggedIn() && (source ? m_srcServes : m_destServes).SameLogin(endpoint)) return;
+  }
+  // A logged-in session of another kind or login goes; an idle one is made again so that it
+  // takes the request's endpoint, trust and time-out.
+  if (side->LoggedIn() && Ftp(*side) == nullptr) side->Quit();
+  side = MakeSession(source);
 }
 
 TFtpSession* TFTPCarrierThread::Ftp(IRemoteSession& side) {
@@ -181,6 +215,9 @@ void TFTPCarrierThread::Dispatch(int request) {
   m_question.reset();
   m_srcRejected = m_destRejected = false;  // a pooled session's earlier login
   CopyInput();
+  if (UsesSource(request)) FitSession(true);
+  if (UsesDestination(request)) FitSession(false);
+  m_srcReuse = m_destReuse = TReuse();
   if (TFtpSession* ftp = Ftp(*m_src)) PrepareSession(*ftp, true);
   if (TFtpSession* ftp = Ftp(*m_dest)) PrepareSession(*ftp, false);
   RunRequest(request);
@@ -201,7 +238,8 @@ void TFTPCarrierThread::Dispatch(int request) {
   }
   // Judged by the step's own text, before the item's path is put in front of it.
   m_failureMayPass = Result() == ftpResultFailed && !m_srcRejected && !m_destRejected &&
-                     TRetryPolicy::MayPass(m_outcome.Error);
+                     (TRetryPolicy::MayPass(m_outcome.Error) || ConnectionTrouble(*m_src) ||
+                      ConnectionTrouble(*m_dest));
   // Uploads are named by their local file, everything else by the server's.
   const bool upload = request == TThreadedFTPCarrier::rqCarryUpload ||
                       request == TThreadedFTPCarrier::rqExploreUpload;
@@ -241,10 +279,7 @@ bool TFTPCarrierThread::StaleFailure() const {
     const TReuse& reuse = side == m_src.get() ? m_srcReuse : m_destReuse;
     if (!reuse.Pooled) continue;
     const TFtpSession* ftp = Ftp(*side);
-    if (ftp == nullptr) {
-      if (!side->LoggedIn()) return true;
-      continue;
-    }
+    if (ftp == nullptr) continue;  // CarrierLogin found a closed one before the first step
     const quint64 replies = ftp->ReplyCount - reuse.Mark;
     const bool goodbye = ftp->LastReply.startsWith(QLatin1String("421"));
     // Nothing answered since the session was taken over but its goodbye, and it is gone.
@@ -253,12 +288,25 @@ bool TFTPCarrierThread::StaleFailure() const {
   return false;
 }
 
+bool TFTPCarrierThread::ConnectionTrouble(const IRemoteSession& side) const {
+  // FTP tells these by its replies and the engine's socket errors (TRetryPolicy).
+  if (Ftp(side) != nullptr || side.LoginRejected()) return false;
+  const TReuse& reuse = &side == m_src.get() ? m_srcReuse : m_destReuse;
+  if (!reuse.Pooled && !reuse.Fresh) return false;  // not used by the request
+  if (reuse.Connected) return !side.LoggedIn();
+  switch (side.ConnectFailure().Kind) {
+    case TConnectFailure::TKind::Refused:
+    case TConnectFailure::TKind::NoReply:
+    case TConnectFailure::TKind::Closed:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TFTPCarrierThread::SessionsHealthy(int request) const {
-  const bool source = request != TThreadedFTPCarrier::rqCarryUpload &&
-                      request != TThreadedFTPCarrier::rqExploreUpload;
-  const bool destination = request != TThreadedFTPCarrier::rqCarryDownload &&
-                           request != TThreadedFTPCarrier::rqExploreDownload;
-  return (!source || m_src->LoggedIn()) && (!destination || m_dest->LoggedIn());
+  return (!UsesSource(request) || m_src->LoggedIn()) &&
+         (!UsesDestination(request) || m_dest->LoggedIn());
 }
 
 void TFTPCarrierThread::Closing() {
@@ -332,10 +380,22 @@ void TFTPCarrierThread::FireDone(int request) {
 void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
   TReuse& reuse = ReuseOf(side);
   if (side.LoggedIn()) {
-    reuse.Pooled = true;
-    if (const TFtpSession* ftp = Ftp(side)) reuse.Mark = ftp->ReplyCount;
+    if (const TFtpSession* ftp = Ftp(side)) {
+      reuse.Pooled = reuse.Connected = true;
+      reuse.Mark = ftp->ReplyCount;
+      m_outcome = TSessionOutcome();
+      return;
+    }
+    // Without replies to count, one harmless exchange shows whether the server kept the
+    // idle connection.
+    if (side.KeepAlive() == ftpResultAborted) return;
+    if (Result() == ftpResultOk) {
+      reuse.Pooled = reuse.Connected = true;
+      return;
+    }
+    Note(side, "~", QStringLiteral("The server closed the idle connection; logging in again."));
+    side.Quit();
     m_outcome = TSessionOutcome();
-    return;
   }
   reuse.Fresh = true;
   if (IsSource(side)) m_sourceResumes = false;
@@ -348,7 +408,7 @@ void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
   // being tried again.
   const bool source = IsSource(side);
   policy.Prompt = [this, &side, source](TFTPAuthenticate kind) {
-    if (kind == ftpAuthPassword && AskPassword(side)) return true;
+    if (kind == ftpAuthPassword && AskPassword(source)) return true;
     const QString& host = source ? m_in.Source.Host : m_in.Destination.Host;
     const QString& user = source ? m_in.Source.User : m_in.Destination.User;
     Fail(kind == ftpAuthUserName
@@ -363,12 +423,45 @@ void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
     Note(side, "!", m_outcome.Error);
     return false;
   };
+  m_loginRefusal.clear();
   side.Login(policy);
+  if (!m_loginRefusal.isEmpty() && Result() == ftpResultFailed) {
+    Fail(m_loginRefusal);
+    (source ? m_srcRejected : m_destRejected) = true;
+    Note(side, "!", m_loginRefusal);
+  }
+  m_loginRefusal.clear();
   if (side.LoginRejected()) (source ? m_srcRejected : m_destRejected) = true;
+  if (Result() == ftpResultOk) {
+    reuse.Connected = true;
+    (source ? m_srcServes : m_destServes) = source ? m_in.Source : m_in.Destination;
+  }
 }
 
-bool TFTPCarrierThread::AskPassword(IRemoteSession& side) {
-  const bool source = IsSource(side);
+bool TFTPCarrierThread::AnswerLogin(bool source, const TSftpPrompt& prompt, QString& answer) {
+  // A key that needs a passphrase is passed over for the other ways in.
+  if (prompt.Kind == TSftpPrompt::TKind::Passphrase) return false;
+  const bool password =
+      prompt.Kind == TSftpPrompt::TKind::Password ||
+      (!prompt.Echo && prompt.Question.contains(QLatin1String("password"), Qt::CaseInsensitive));
+  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  if (password && AskPassword(source)) {
+    answer = endpoint.Password;
+    return true;
+  }
+  m_loginRefusal =
+      password ? QCoreApplication::translate("TFTPCarrierThread",
+                                             "Login failed: %1 asks a password for %2 and the "
+                                             "item has none (the stored queue keeps no passwords)")
+                     .arg(endpoint.Host, endpoint.User)
+               : QCoreApplication::translate("TFTPCarrierThread",
+                                             "Login failed: %1 asks \"%2\", which a queued item "
+                                             "cannot answer")
+                     .arg(endpoint.Host, OneLine(prompt.Question.trimmed()));
+  return false;
+}
+
+bool TFTPCarrierThread::AskPassword(bool source) {
   const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
   const QString host = endpoint.Host;
   const QString port = endpoint.Port;
@@ -379,7 +472,7 @@ bool TFTPCarrierThread::AskPassword(IRemoteSession& side) {
     if (o->OnPasswordNeeded) answer = o->OnPasswordNeeded(host, port, user);
   });
   if (answer.isEmpty() || AbortRequested) return false;
-  if (TFtpSession* ftp = Ftp(side)) ftp->Engine().PassWord = answer;
+  if (TFtpSession* ftp = Ftp(source ? *m_src : *m_dest)) ftp->Engine().PassWord = answer;
   // Later logins of this request (a reconnect) use it too.
   (source ? m_in.Source.Password : m_in.Destination.Password) = answer;
   return true;
@@ -658,15 +751,18 @@ void TFTPCarrierThread::CarryUpload() {
 
 void TFTPCarrierThread::CarryServerToServer() {
   if (!NameIsSafe()) return;
-  // Servers send each other the file only over FTP; other pairs are relayed (not yet).
+  // Two FTP servers send each other the file; any other pair goes through this worker.
   TFtpSession* src = Ftp(*m_src);
   TFtpSession* dest = Ftp(*m_dest);
-  if (src == nullptr || dest == nullptr) {
-    Fail(QCoreApplication::translate("TFTPCarrierThread",
-                                     "%1: a copy between these servers needs FTP on both sides")
-             .arg(OneLine(m_in.SrcPath + m_in.FileName)));
+  if (src != nullptr && dest != nullptr && src->Offers(TSessionFeature::ServerToServer) &&
+      dest->Offers(TSessionFeature::ServerToServer)) {
+    CarryFxp(*src, *dest);
     return;
   }
+  CarryRelay();
+}
+
+void TFTPCarrierThread::CarryFxp(TFtpSession& src, TFtpSession& dest) {
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
   if (m_srcReuse.Fresh) {
@@ -689,7 +785,7 @@ void TFTPCarrierThread::CarryServerToServer() {
   QString target = m_in.DestPath + m_in.FileName;
   bool resume = false;
   TTargetExistsQuestion question;
-  if (dest->RemoteFileFacts(target, question.TargetFacts) == ftpResultAborted) return;
+  if (dest.RemoteFileFacts(target, question.TargetFacts) == ftpResultAborted) return;
   if (Lost(*m_dest)) return;
   const bool exists = RemoteTargetExists(target);
   m_outcome = TSessionOutcome();
@@ -698,7 +794,7 @@ void TFTPCarrierThread::CarryServerToServer() {
     question.Target = target;
     question.TargetIsRemote = true;
     question.CanResume = m_sourceResumes && Binary(m_in.SrcTransferType);
-    if (src->RemoteFileFacts(source, question.SourceFacts) == ftpResultAborted) return;
+    if (src.RemoteFileFacts(source, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
     m_outcome = TSessionOutcome();
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
@@ -709,7 +805,109 @@ void TFTPCarrierThread::CarryServerToServer() {
     SetType(*m_dest, m_in.DestTransferType);
     if (Result() != ftpResultOk) return;
   }
-  CopyBetween(*src, *dest, source, target, resume);
+  CopyBetween(src, dest, source, target, resume);
+}
+
+void TFTPCarrierThread::CarryRelay() {
+  CarrierLogin(*m_src);
+  if (Result() != ftpResultOk) return;
+  // A relay moves the bytes as they are: both sides in binary.
+  SetType(*m_src, ftpTypeBinary);
+  if (Result() != ftpResultOk) return;
+  if (m_srcReuse.Fresh) {
+    RestProbe();
+    if (Result() == ftpResultAborted) return;
+  }
+  CarrierLogin(*m_dest);
+  if (Result() != ftpResultOk) return;
+  SetType(*m_dest, ftpTypeBinary);
+  if (Result() != ftpResultOk) return;
+
+  const QString source = m_in.SrcPath + m_in.FileName;
+  QString target = m_in.DestPath + m_in.FileName;
+  TTargetExistsQuestion question;
+  // The source's size is the size the copy must arrive with.
+  if (m_src->FileFacts(source, question.SourceFacts) == ftpResultAborted) return;
+  if (Lost(*m_src)) return;
+  if (Result() != ftpResultOk) {
+    if (TFtpSession::SaysNoSuchFile(m_outcome.Error)) return;
+    m_outcome = TSessionOutcome();  // a server that cannot tell: the listed size, if any
+  }
+  const qint64 expected =
+      question.SourceFacts.Size >= 0 ? question.SourceFacts.Size : m_in.FileSize;
+  if (question.SourceFacts.Size < 0) question.SourceFacts.Size = expected;
+
+  if (m_dest->FileFacts(target, question.TargetFacts) == ftpResultAborted) return;
+  if (Lost(*m_dest)) return;
+  const bool exists = RemoteTargetExists(target);
+  m_outcome = TSessionOutcome();
+  bool resume = false;
+  if (exists) {
+    question.Source = m_in.Source.Host + source;
+    question.Target = target;
+    question.TargetIsRemote = true;
+    // Resuming needs the whole size to hold the rest to.
+    question.CanResume = m_sourceResumes && expected >= 0;
+    const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
+    const bool carry = SettleTarget(question, taken, *m_dest, target, resume);
+    if (Result() == ftpResultAborted || !carry) return;
+    m_outcome = TSessionOutcome();
+  }
+  Relay(source, target, resume, expected);
+}
+
+void TFTPCarrierThread::Relay(const QString& source, const QString& target, bool resume,
+                              qint64 expected) {
+  Note(*m_dest, "~",
+       QStringLiteral("Relaying %1 from [%2] to %3")
+           .arg(OneLine(source), m_in.Source.Host, OneLine(target)));
+  TRelaySource pull(*m_src, source, expected);
+  // The destination's upload tells the progress; the source's own count would interleave.
+  auto progress = std::exchange(m_src->Progress, nullptr);
+  TSessionTransfer transfer;
+  transfer.RemotePath = target;
+  transfer.Resume = resume;
+  transfer.ExpectedSize = expected;
+  const quint8 result = m_dest->UploadFrom(
+      transfer, [&pull](qint64 offset, char* data, qint64 capacity, QString* error) {
+        return pull.Pull(offset, data, capacity, error);
+      });
+  if (result == ftpResultOk)
+    pull.Finish();
+  else
+    pull.Close();
+  m_src->Progress = std::move(progress);
+  if (pull.Aborted() || result == ftpResultAborted) {
+    m_outcome.Result = ftpResultAborted;
+    if (m_outcome.Error.isEmpty()) m_outcome.Error = QStringLiteral("Operation aborted.");
+    return;
+  }
+  // The source's own reason, not the destination's words for a source that stopped.
+  if (pull.Failed()) {
+    Fail(pull.Error());
+    return;
+  }
+  if (result != ftpResultOk) return;
+  if (expected < 0) return;
+  // What the destination holds is the proof.
+  qint64 stored = -1;
+  if (m_dest->FileSize(target, stored) == ftpResultAborted) return;
+  if (Lost(*m_dest)) return;
+  if (Result() != ftpResultOk) {
+    Note(*m_dest, "~",
+         QStringLiteral("%1: the server cannot tell its size; the relay counted %2 bytes")
+             .arg(OneLine(target))
+             .arg(expected));
+    m_outcome = TSessionOutcome();
+    return;
+  }
+  if (stored != expected) {
+    Fail(QCoreApplication::translate("TFTPCarrierThread",
+                                     "transfer incomplete: %1 holds %2 of %3 bytes")
+             .arg(OneLine(target))
+             .arg(stored)
+             .arg(expected));
+  }
 }
 
 void TFTPCarrierThread::CopyBetween(TFtpSession& src, TFtpSession& dest, const QString& source,

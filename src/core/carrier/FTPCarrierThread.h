@@ -17,13 +17,17 @@ class TThreadedFTPCarrier;
 class TFtpClientEx;
 class TFTPListItems;
 class TFTPCarryItem;
+struct TSftpPrompt;
 
-// The worker of a carrier: a source and a destination session, driven through
-// IRemoteSession; only the server-to-server copy and FTP's own extras (TYPE, the REST probe,
-// the settings of its engine) reach the FTP session directly. The carrier's properties are
-// copied when each request starts; the outcome, the explored items and whether the sessions
-// may serve the next item reach the carrier inside the done hand-over, before its done
-// handler runs. A successful request leaves its sessions logged in for the next one; a
+// The worker of a carrier: a source and a destination session, each of the protocol its
+// endpoint names, driven through IRemoteSession; only FXP and FTP's own extras (TYPE, the REST
+// probe, the settings of its engine) reach the FTP session directly. A server-to-server item
+// with a side that is not FTP is relayed: the destination's upload pulls the source's bytes
+// through this worker, with no local file. A carrier asks nobody anything but a missing
+// password: an SSH host key is trusted only when known or listed in TrustedFingerprints. The
+// carrier's properties are copied when each request starts; the outcome, the explored items and
+// whether the sessions may serve the next item reach the carrier inside the done hand-over, before
+// its done handler runs. A successful request leaves its sessions logged in for the next one; a
 // session the server closed while idle is logged in afresh, and a request whose first step on
 // it failed because of that runs once more. The quit message closes the sessions with QUIT.
 class TFTPCarrierThread : public TEngineWorker {
@@ -39,7 +43,12 @@ class TFTPCarrierThread : public TEngineWorker {
 
  private:
   void CopyInput();
-  std::unique_ptr<IRemoteSession> MakeSession(TRemoteProtocol protocol);
+  // A session for the side's endpoint (its protocol, trust and time-out as the request has
+  // them).
+  std::unique_ptr<IRemoteSession> MakeSession(bool source);
+  // Makes the side's session anew when its protocol is not the endpoint's, or when a session
+  // without an engine to set up is not logged in (or logged in for another login).
+  void FitSession(bool source);
   // The FTP view of a side, for what only FTP has; null for other protocols.
   static TFtpSession* Ftp(IRemoteSession& side);
   static const TFtpSession* Ftp(const IRemoteSession& side);
@@ -66,7 +75,13 @@ class TFTPCarrierThread : public TEngineWorker {
   void SetType(IRemoteSession& side, TFTPTransferType type);
   // Whether the item's file goes in binary (the Auto rule applied).
   // Asks the owner for the password `side`'s server wants; false without one.
-  bool AskPassword(IRemoteSession& side);
+  bool AskPassword(bool source);
+  // An SSH login's question: the password goes to the owner as for FTP; anything else is
+  // refused (m_loginRefusal says why), as a carrier asks no questions.
+  bool AnswerLogin(bool source, const TSftpPrompt& prompt, QString& answer);
+  // A failure on `side` that another try may not meet: for sessions without reply codes, a
+  // connection cut during the request or one that could not be made.
+  bool ConnectionTrouble(const IRemoteSession& side) const;
   bool Binary(TFTPTransferType type) const;
   // Whether the source restarts transfers at an offset (REST on FTP).
   void RestProbe();
@@ -99,6 +114,11 @@ class TFTPCarrierThread : public TEngineWorker {
   void KeepDownloadTime(const QString& local, const QString& remote, QDateTime time);
   void KeepUploadTime(const QString& local, const QString& remote);
   void CarryServerToServer();
+  // FXP between two FTP servers.
+  void CarryFxp(TFtpSession& src, TFtpSession& dest);
+  // Any other pair: the destination uploads what it reads from the source.
+  void CarryRelay();
+  void Relay(const QString& source, const QString& target, bool resume, qint64 expected);
   // The copy itself: PASV on one server, PORT on the other, RETR and STOR (APPE to resume).
   void CopyBetween(TFtpSession& src, TFtpSession& dest, const QString& source,
                    const QString& target, bool resume);
@@ -134,6 +154,10 @@ class TFTPCarrierThread : public TEngineWorker {
   // The login of a side failed for good in this request (refused, or no password to give).
   bool m_srcRejected = false;
   bool m_destRejected = false;
+  QString m_loginRefusal;  // why the login's question was refused, while a login runs
+  // The logins the sessions served last (for sessions that carry no settings to compare).
+  TServerEndpoint m_srcServes;
+  TServerEndpoint m_destServes;
   std::vector<std::unique_ptr<TFTPCarryItem>> m_explored;
   std::optional<TTargetExistsQuestion> m_question;  // the target exists and IfExists is Ask
   bool m_sourceResumes = false;  // learned at the source's login, kept while it stays
@@ -145,7 +169,8 @@ class TFTPCarrierThread : public TEngineWorker {
   // Per session: taken over logged in for this request, and its reply count at that moment.
   struct TReuse {
     bool Pooled = false;
-    bool Fresh = false;  // logged in by this request
+    bool Fresh = false;      // logged in by this request
+    bool Connected = false;  // logged in at some point of this request
     quint64 Mark = 0;
   };
   TReuse m_srcReuse, m_destReuse;

@@ -12,6 +12,8 @@
 
 #include "core/client/EngineEndpoint.h"
 #include "core/client/EngineWorker.h"
+#include "core/client/FtpReader.h"
+#include "core/client/SessionSourceDevice.h"
 #include "core/common/ControlChars.h"
 #include "core/common/LogLineKind.h"
 #include "core/ftp/DecodeFTPListFile.h"
@@ -120,6 +122,11 @@ bool TFtpSession::LoggedIn() const {
 }
 
 quint8 TFtpSession::Run(void (TFtpClientEx::*operation)()) {
+  if (!Start(operation)) return Result;
+  return Wait();
+}
+
+bool TFtpSession::Start(void (TFtpClientEx::*operation)()) {
   m_done = false;
   // Operations that may move the server to another folder (a raw command may be a CWD).
   if (operation == &TFtpClientEx::CwdAsync || operation == &TFtpClientEx::CDupAsync ||
@@ -135,9 +142,18 @@ quint8 TFtpSession::Run(void (TFtpClientEx::*operation)()) {
   }
   if (!refusal.isEmpty()) {
     Refused(refusal);
-    return Result;
+    return false;
   }
-  return Wait();
+  return true;
+}
+
+bool TFtpSession::StepFinished() const {
+  const TFtpEngineState state = m_engine->State();
+  return (state == ftpStateReady || state == ftpStateStepReady) && m_done;
+}
+
+bool TFtpSession::PumpUntil(const std::function<bool()>& done) {
+  return m_worker.PumpUntil(done) == TEngineWorker::TWaitOutcome::Done;
 }
 
 void TFtpSession::Refused(const QString& text) {
@@ -150,10 +166,7 @@ void TFtpSession::Refused(const QString& text) {
 
 quint8 TFtpSession::Wait() {
   TFtpClientEx* engine = m_engine.get();
-  const TEngineWorker::TWaitOutcome outcome = m_worker.PumpUntil([this, engine] {
-    const TFtpEngineState state = engine->State();
-    return (state == ftpStateReady || state == ftpStateStepReady) && m_done;
-  });
+  const TEngineWorker::TWaitOutcome outcome = m_worker.PumpUntil([this] { return StepFinished(); });
   if (outcome != TEngineWorker::TWaitOutcome::Done) {
     AbortStep();
     return Result;
@@ -310,6 +323,28 @@ quint8 TFtpSession::Upload(const TSessionTransfer& transfer) {
 
 TConnectionSecurity TFtpSession::Security() const {
   return Engine().Security();
+}
+
+std::unique_ptr<IRemoteReader> TFtpSession::OpenRead(const QString& path, qint64 offset,
+                                                     qint64 expectedSize) {
+  if (SetType(true) != ftpResultOk) return nullptr;
+  auto reader = std::make_unique<TFtpReader>(*this, offset);
+  if (!reader->Begin(path, expectedSize)) return nullptr;
+  Result = ftpResultOk;
+  return reader;
+}
+
+quint8 TFtpSession::UploadFrom(const TSessionTransfer& transfer, const TSessionSource& source) {
+  if (SetType(true) != ftpResultOk) return Result;
+  TSessionSourceDevice device(source, transfer.ExpectedSize);
+  device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  m_engine->HostFileName = transfer.RemotePath;
+  m_engine->SetLocalStream(&device);
+  Store(transfer.Resume);
+  m_engine->SetLocalStream(nullptr);
+  // The engine calls any stream a local file; the source says what really went wrong.
+  if (Result == ftpResultFailed && device.SourceFailed()) Error = device.SourceError();
+  return Result;
 }
 
 bool TFtpSession::Offers(TSessionFeature feature) const {

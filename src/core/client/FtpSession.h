@@ -87,6 +87,11 @@ class TFtpSession final : public IRemoteSession {
   // TYPE as the transfer asks, then Retrieve or Store; the engine's names are changed.
   quint8 Download(const TSessionTransfer& transfer) override;
   quint8 Upload(const TSessionTransfer& transfer) override;
+  // RETR (REST first for an offset) into a reader that serves what arrives.
+  std::unique_ptr<IRemoteReader> OpenRead(const QString& path, qint64 offset,
+                                          qint64 expectedSize) override;
+  // STOR, or APPE from SIZE to resume, in binary; a failing source's reason is the error.
+  quint8 UploadFrom(const TSessionTransfer& transfer, const TSessionSource& source) override;
   bool Offers(TSessionFeature feature) const override;
   // A raw command; it fails from reply 500 on.
   quint8 Quote(const QString& line, QStringList* reply) override;
@@ -192,6 +197,14 @@ class TFtpSession final : public IRemoteSession {
   static QString MlstFactsToAsk(const QString& offered);
 
  private:
+  friend class TFtpReader;
+  // Starts the operation without waiting for it; false (the step failed) when the engine
+  // refused it.
+  bool Start(void (TFtpClientEx::*operation)());
+  // The operation Start began has ended (Wait then returns at once).
+  bool StepFinished() const;
+  // Runs the worker's events until `done` holds or an abort or quit comes: true when it held.
+  bool PumpUntil(const std::function<bool()>& done);
   quint8 Wait();
   void AbortStep();
   void Refused(const QString& text);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "core/common/TargetExists.h"
 #include "core/ftp/ConnectFailure.h"
@@ -43,6 +44,27 @@ struct TSessionTransfer {
   // fails ("transfer incomplete").
   qint64 ExpectedSize = -1;
   bool Binary = true;  // protocols without a text mode always carry bytes as they are
+};
+
+// The bytes an upload sends when they come from elsewhere than a local file (a relay from
+// another server): fills `data` with up to `capacity` bytes of the file from `offset` on (each
+// call goes on where the last one ended, after the one seek a resume makes) and returns the
+// count, 0 at the end, or -1 when the source failed, with the reason in `error`.
+using TSessionSource =
+    std::function<qint64(qint64 offset, char* data, qint64 capacity, QString* error)>;
+
+// One remote file read from an offset, as a relay's source (IRemoteSession::OpenRead). While it
+// exists its session takes no other step. Reading to the end (0) completes the transfer on
+// the server; a reader dropped before that cancels it, which may cost the session its
+// connection.
+class IRemoteReader {
+ public:
+  virtual ~IRemoteReader() = default;
+  // Up to `capacity` bytes into `data`: the count, 0 at the end of the file, or -1 when the
+  // transfer failed or was aborted (the session's Outcome() says which and why).
+  virtual qint64 Read(char* data, qint64 capacity) = 0;
+  // The offset of the next byte Read gives.
+  virtual qint64 Position() const = 0;
 };
 
 // What only some protocols can do.
@@ -129,6 +151,17 @@ class IRemoteSession {
   // Called from the worker thread during Download and Upload: bytes of the file so far (the
   // resumed part included), bytes moved by this transfer, seconds since it began.
   std::function<void(qint64 position, qint64 transferred, double elapsed)> Progress;
+
+  // ---- Relays between two sessions of one worker, without a local file
+  // Opens `path` for reading in binary from `offset` on; `expectedSize` (-1: unknown) is the
+  // size the whole file must have, checked where the protocol can. Null (the step failed)
+  // when the file cannot be opened.
+  virtual std::unique_ptr<IRemoteReader> OpenRead(const QString& path, qint64 offset,
+                                                  qint64 expectedSize) = 0;
+  // Uploads in binary to transfer.RemotePath what `source` gives (LocalPath is not used),
+  // through the same steps as Upload: Resume appends from the remote file's size, and
+  // ExpectedSize (the whole file's size, -1 when unknown) is what the finished file must hold.
+  virtual quint8 UploadFrom(const TSessionTransfer& transfer, const TSessionSource& source) = 0;
 
   // ---- What only some protocols have
   virtual bool Offers(TSessionFeature feature) const = 0;

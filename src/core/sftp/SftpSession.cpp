@@ -20,6 +20,7 @@
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/PartFile.h"
 #include "core/sftp/HostKeyTrust.h"
+#include "core/sftp/SftpReader.h"
 #include "core/sftp/SftpWatchdog.h"
 
 #include <fcntl.h>
@@ -33,19 +34,14 @@
 
 namespace {
 
-// Reads of this size, this many in flight, keep the link busy whatever its round-trip time
-// (2 MiB outstanding), as OpenSSH's own client does with its 64 requests of 32 KiB.
-// Servers may answer with less (32 KiB is all the protocol promises): the session then asks
-// for what the server gives.
-constexpr uint32_t kReadChunk = 64 * 1024;
-constexpr uint32_t kSmallestReadChunk = 4 * 1024;
-constexpr size_t kReadsInFlight = 32;
 // Writes wait for their answer one by one (libssh 0.10 has no asynchronous writes), so they
 // are as large as the server takes: what OpenSSH announces with its limits extension, else
 // the 32 KiB every server must accept.
 constexpr qint64 kWriteChunk = 32 * 1024;
 constexpr qint64 kOpenSshWriteChunk = 256 * 1024 - 1024;
 constexpr int kProgressMs = 100;
+// What a download hands to the local file at a time.
+constexpr size_t kBlock = 64 * 1024;
 
 struct TAttributesFree {
   void operator()(sftp_attributes attributes) const { sftp_attributes_free(attributes); }
@@ -1073,77 +1069,31 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
       return FailSftp(QStringLiteral("Cannot read %1").arg(remote));
   }
 
-  struct TRead {
-    int Id;
-    uint32_t Length;
-  };
-  uint32_t chunk = kReadChunk;
-  std::deque<TRead> inFlight;
-  std::vector<char> buffer(kReadChunk);
-  // Answers to requests still out are read and dropped, so none is left for later steps. One
-  // that cannot be read leaves the session out of step with the server: it is dropped.
-  const auto drain = [&] {
-    while (!inFlight.empty()) {
-      const int rc = sftp_async_read(file.Get(), buffer.data(), inFlight.front().Length,
-                                     uint32_t(inFlight.front().Id));
-      inFlight.pop_front();
-      if (rc < 0 && rc != SSH_AGAIN) {
-        m_lost = true;
-        break;
-      }
-    }
-    inFlight.clear();
-  };
+  TSftpReader reader(file.Get(), offset, expected, m_watch);
+  std::vector<char> buffer(kBlock);
   m_transferStarted = QDateTime::currentMSecsSinceEpoch();
   // The first block shows at once, later ones a few times a second.
   QElapsedTimer sinceProgress;
   sinceProgress.start();
   bool reported = false;
   qint64 position = offset;
-  qint64 requested = offset;
-  bool ended = false;
-  while (!ended) {
-    // Past a known size one request more finds the end (or a file that grew).
-    while (inFlight.size() < kReadsInFlight && (expected < 0 || requested <= expected)) {
-      const int id = sftp_async_read_begin(file.Get(), chunk);
-      if (id < 0) {
-        drain();
-        return FailSftp(QStringLiteral("Cannot read %1").arg(remote));
-      }
-      inFlight.push_back({id, chunk});
-      requested += chunk;
-    }
-    if (inFlight.empty()) break;
-    const TRead read = inFlight.front();
-    inFlight.pop_front();
-    const int got = sftp_async_read(file.Get(), buffer.data(), read.Length, uint32_t(read.Id));
+  for (;;) {
+    const qint64 got = reader.Read(buffer.data(), qint64(buffer.size()));
     if (got < 0) {
-      drain();
+      if (reader.Lost()) m_lost = true;
       return FailSftp(
           QStringLiteral("Transfer of %1 failed at %2 bytes").arg(remote).arg(position));
     }
-    if (got == 0) {
-      ended = true;
-      drain();
-      break;
-    }
+    if (got == 0) break;
     if (out.write(buffer.data(), got) != got) {
-      drain();
+      reader.Drain();
+      if (reader.Lost()) m_lost = true;
       return Fail(QStringLiteral("Cannot write %1: %2").arg(part, out.errorString()));
     }
     position += got;
-    TSftpWatchdog::Touch(m_watch);
-    if (uint32_t(got) < read.Length) {
-      // A short answer: ask again from where it stopped, in pieces of the size the server
-      // gives (or the end is near, and the next answer says so).
-      drain();
-      if (uint32_t(got) >= kSmallestReadChunk) chunk = uint32_t(got);
-      if (sftp_seek64(file.Get(), quint64(position)) != 0)
-        return FailSftp(QStringLiteral("Cannot read %1").arg(remote));
-      requested = position;
-    }
     if (AbortRequested()) {
-      drain();
+      reader.Drain();
+      if (reader.Lost()) m_lost = true;
       out.close();
       return Aborted();
     }
@@ -1169,23 +1119,51 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
 quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   if (!CheckConnected() || !CheckPath(transfer.RemotePath, QStringLiteral("The file name")))
     return m_outcome.Result;
-  const auto watch = Watch();
-  const QString remote = AbsolutePath(transfer.RemotePath);
   QFile in(transfer.LocalPath);
   if (!in.open(QIODevice::ReadOnly))
     return Fail(QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString()));
+  const TSessionSource source = [&in, &transfer](qint64 offset, char* data, qint64 capacity,
+                                                 QString* error) -> qint64 {
+    qint64 got = -1;
+    if (in.pos() == offset || in.seek(offset)) got = in.read(data, capacity);
+    if (got < 0 && error)
+      *error = QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString());
+    return got;
+  };
+  return Send(transfer, in.size(), source);
+}
+
+quint8 TSftpSession::UploadFrom(const TSessionTransfer& transfer, const TSessionSource& source) {
+  if (!CheckConnected() || !CheckPath(transfer.RemotePath, QStringLiteral("The file name")))
+    return m_outcome.Result;
+  // The time the other server takes to give its bytes is no silence of this one.
+  const TSessionSource paced = [this, &source](qint64 offset, char* data, qint64 capacity,
+                                               QString* error) {
+    m_watch.WaitingForUser.store(true);
+    const qint64 got = source(offset, data, capacity, error);
+    TSftpWatchdog::Touch(m_watch);
+    m_watch.WaitingForUser.store(false);
+    return got;
+  };
+  return Send(transfer, transfer.ExpectedSize, paced);
+}
+
+quint8 TSftpSession::Send(const TSessionTransfer& transfer, qint64 sourceSize,
+                          const TSessionSource& source) {
+  const auto watch = Watch();
+  const QString remote = AbsolutePath(transfer.RemotePath);
   const QByteArray name = Encoded(remote);
   qint64 offset = 0;
   if (transfer.Resume) {
     const TAttributes attributes(sftp_stat(m_sftp, name.constData()));
     if (attributes && (attributes->flags & SSH_FILEXFER_ATTR_SIZE)) {
       offset = qint64(attributes->size);
-      if (offset > in.size())
+      if (sourceSize >= 0 && offset > sourceSize)
         return Fail(QStringLiteral("Cannot resume %1: the server's file is larger (%2 bytes) "
-                                   "than the local one (%3 bytes)")
+                                   "than the source (%3 bytes)")
                         .arg(remote)
                         .arg(offset)
-                        .arg(in.size()));
+                        .arg(sourceSize));
     } else if (!attributes && sftp_get_error(m_sftp) != SSH_FX_NO_SUCH_FILE) {
       return FailSftp(QStringLiteral("Cannot resume %1").arg(remote));
     }
@@ -1196,7 +1174,7 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   if (file.Get() == nullptr) return FailSftp(QStringLiteral("Cannot write %1").arg(remote));
   if (offset > 0) {
     Display("~", QStringLiteral("Resuming %1 at %2").arg(remote).arg(offset));
-    if (!in.seek(offset) || sftp_seek64(file.Get(), quint64(offset)) != 0)
+    if (sftp_seek64(file.Get(), quint64(offset)) != 0)
       return Fail(QStringLiteral("Cannot resume %1 at %2").arg(remote).arg(offset));
   }
   m_transferStarted = QDateTime::currentMSecsSinceEpoch();
@@ -1208,9 +1186,9 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   std::vector<char> buffer(static_cast<size_t>(writeChunk));
   qint64 position = offset;
   for (;;) {
-    const qint64 got = in.read(buffer.data(), writeChunk);
-    if (got < 0)
-      return Fail(QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString()));
+    QString error;
+    const qint64 got = source(position, buffer.data(), writeChunk, &error);
+    if (got < 0) return Fail(error.isEmpty() ? QStringLiteral("The source failed") : error);
     if (got == 0) break;
     qint64 written = 0;
     while (written < got) {
@@ -1245,6 +1223,90 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   }
   Display("~", QStringLiteral("Uploaded %1: %2 bytes").arg(remote).arg(position - offset));
   return Succeeded();
+}
+
+// ---- Relay source
+
+// A remote file read for another session's upload; see IRemoteReader.
+class TSftpSession::TRelayReader final : public IRemoteReader {
+ public:
+  TRelayReader(TSftpSession& session, QString remote)
+      : m_session(session), m_remote(std::move(remote)), m_watch(session.Watch()) {}
+  ~TRelayReader() override {
+    // What is still due is read within the time-out.
+    Busy();
+    m_reader.reset();
+    m_file.reset();
+  }
+  TRelayReader(const TRelayReader&) = delete;
+  TRelayReader& operator=(const TRelayReader&) = delete;
+
+  // Opens the file at `offset`; false (the step failed) when it cannot.
+  bool Open(qint64 offset, qint64 expected) {
+    TSftpSession& s = m_session;
+    m_file = std::make_unique<TRemoteFile>(
+        sftp_open(s.m_sftp, Encoded(m_remote).constData(), O_RDONLY, 0));
+    if (m_file->Get() == nullptr) {
+      s.FailMissing(QStringLiteral("Cannot open %1").arg(m_remote));
+      return false;
+    }
+    if (const TAttributes attributes(sftp_fstat(m_file->Get()));
+        attributes && attributes->type == SSH_FILEXFER_TYPE_DIRECTORY) {
+      s.Fail(QStringLiteral("Cannot read %1: it is a folder").arg(m_remote));
+      return false;
+    }
+    if (offset > 0 && sftp_seek64(m_file->Get(), quint64(offset)) != 0) {
+      s.FailSftp(QStringLiteral("Cannot read %1").arg(m_remote));
+      return false;
+    }
+    m_reader = std::make_unique<TSftpReader>(m_file->Get(), offset, expected, s.m_watch);
+    Idle();
+    return true;
+  }
+
+  qint64 Read(char* data, qint64 capacity) override {
+    TSftpSession& s = m_session;
+    Busy();
+    const qint64 position = m_reader->Position();
+    const qint64 got = m_reader->Read(data, capacity);
+    if (got < 0) {
+      if (m_reader->Lost()) s.m_lost = true;
+      s.FailSftp(QStringLiteral("Transfer of %1 failed at %2 bytes").arg(m_remote).arg(position));
+      return -1;
+    }
+    if (got > 0 && s.AbortRequested()) {
+      m_reader->Drain();
+      if (m_reader->Lost()) s.m_lost = true;
+      s.Aborted();
+      return -1;
+    }
+    Idle();
+    return got;
+  }
+  qint64 Position() const override { return m_reader->Position(); }
+
+ private:
+  // Between reads the other server is at work: this one is not to blame for the pause.
+  void Idle() { m_session.m_watch.WaitingForUser.store(true); }
+  void Busy() {
+    TSftpWatchdog::Touch(m_session.m_watch);
+    m_session.m_watch.WaitingForUser.store(false);
+  }
+
+  TSftpSession& m_session;
+  const QString m_remote;
+  std::unique_ptr<TSftpWatchdog> m_watch;
+  std::unique_ptr<TRemoteFile> m_file;
+  std::unique_ptr<TSftpReader> m_reader;
+};
+
+std::unique_ptr<IRemoteReader> TSftpSession::OpenRead(const QString& path, qint64 offset,
+                                                      qint64 expectedSize) {
+  if (!CheckConnected() || !CheckPath(path, QStringLiteral("The file name"))) return nullptr;
+  auto reader = std::make_unique<TRelayReader>(*this, AbsolutePath(path));
+  if (!reader->Open(offset, expectedSize)) return nullptr;
+  Succeeded();
+  return reader;
 }
 
 // ---- What only some protocols have

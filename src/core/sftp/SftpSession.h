@@ -105,6 +105,11 @@ class TSftpSession : public IRemoteSession {
   quint8 SetFileTime(const QString& path, const QDateTime& utc) override;
   quint8 Download(const TSessionTransfer& transfer) override;
   quint8 Upload(const TSessionTransfer& transfer) override;
+  // Pipelined reads, as a download's, for another session's upload.
+  std::unique_ptr<IRemoteReader> OpenRead(const QString& path, qint64 offset,
+                                          qint64 expectedSize) override;
+  // The upload's own steps, fed by `source` instead of a local file.
+  quint8 UploadFrom(const TSessionTransfer& transfer, const TSessionSource& source) override;
 
   bool Offers(TSessionFeature feature) const override;
   quint8 Quote(const QString& line, QStringList* reply) override;
@@ -150,6 +155,10 @@ class TSftpSession : public IRemoteSession {
 
   quint8 DownloadTo(const TSessionTransfer& transfer, const QString& remote, const QString& part,
                     qint64 offset);
+  // The upload of every source: resume from the server's size (never past `sourceSize`, the
+  // whole file's size when known), write, and check the size the server holds.
+  quint8 Send(const TSessionTransfer& transfer, qint64 sourceSize, const TSessionSource& source);
+  class TRelayReader;
 
   TServerEndpoint m_endpoint;
   const std::atomic<bool>& m_abort;
