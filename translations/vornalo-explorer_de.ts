@@ -3809,10 +3809,6 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
             <source>Reading the password from the keyring was aborted; Reconnect logs in.</source>
             <translation>Das Lesen des Passworts aus dem Schlüsselbund wurde abgebrochen; „Neu verbinden“ meldet an.</translation>
         </message>
-        <message>
-            <source>SFTP sites cannot be opened yet</source>
-            <translation>SFTP-Server können noch nicht geöffnet werden</translation>
-        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>

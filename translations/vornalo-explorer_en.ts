@@ -3791,10 +3791,6 @@ Do you want to update?</source>
             <source>Reading the password from the keyring was aborted; Reconnect logs in.</source>
             <translation type="unfinished" />
         </message>
-        <message>
-            <source>SFTP sites cannot be opened yet</source>
-            <translation type="unfinished" />
-        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>

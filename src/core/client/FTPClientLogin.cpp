@@ -1,4 +1,6 @@
 // Connecting, logging in and reconnecting.
+#include <QScopeGuard>
+
 #include "core/client/EngineEndpoint.h"
 #include "core/client/FTPClientThread.h"
 #include "core/client/ThreadedFTPClient.h"
@@ -10,6 +12,18 @@ void TFTPClientThread::Step(TConnectRequest& request) {
   // Other protocols take their endpoint and trusted keys when made, and logging in again
   // (Reconnect) starts on a new connection anyway.
   if (protocol != Session().Protocol() || protocol != TRemoteProtocol::Ftp) MakeSession(protocol);
+  // What the windows may offer follows the session's protocol, whether or not the login works
+  // (an FTP server's extras are known only after it).
+  const auto publishOffers = qScopeGuard([this] {
+    quint32 offers = 0;
+    for (const TSessionFeature feature :
+         {TSessionFeature::RawCommand, TSessionFeature::TextMode, TSessionFeature::ServerToServer,
+          TSessionFeature::SetFileTime, TSessionFeature::Checksums}) {
+      if (Session().Offers(feature)) offers |= TThreadedFTPClient::FeatureBit(feature);
+    }
+    TThreadedFTPClient* o = m_owner;
+    Inform([o, offers] { o->m_offers = offers; });
+  });
   if (m_session != nullptr) {
     TFtpClientEx& e = m_session->Engine();
     if (e.Connected) e.Abort();
@@ -86,14 +100,58 @@ bool TFTPClientThread::Prompt(TFTPAuthenticate kind) {
 }
 
 bool TFTPClientThread::PromptSsh(const TSftpPrompt& prompt, QString& answer) {
-  // The owner's login question knows users and passwords only; a key's passphrase is left to
-  // the agent for now, so that key is passed over.
-  if (prompt.Kind == TSftpPrompt::TKind::Passphrase) return false;
-  const bool password =
-      prompt.Kind == TSftpPrompt::TKind::Password ||
-      (!prompt.Echo && prompt.Question.contains(QLatin1String("password"), Qt::CaseInsensitive));
-  if (password) {
+  const bool password = prompt.Kind == TSftpPrompt::TKind::Password ||
+                        (prompt.Kind == TSftpPrompt::TKind::KeyboardInteractive && !prompt.Echo &&
+                         prompt.Question.contains(QLatin1String("password"), Qt::CaseInsensitive));
+  TLoginQuestion question;
+  switch (prompt.Kind) {
+    case TSftpPrompt::TKind::Password:
+      question.Kind = TLoginQuestion::TKind::Password;
+      break;
+    case TSftpPrompt::TKind::KeyboardInteractive:
+      question.Kind = TLoginQuestion::TKind::KeyboardInteractive;
+      break;
+    case TSftpPrompt::TKind::Passphrase:
+      question.Kind = TLoginQuestion::TKind::Passphrase;
+      break;
+  }
+  question.Host = prompt.Host;
+  question.User = prompt.User;
+  question.Name = prompt.Name;
+  question.Instruction = prompt.Instruction;
+  question.Question = prompt.Question;
+  question.Echo = prompt.Echo;
+  question.KeyFile = prompt.KeyFile;
+  TThreadedFTPClient* o = m_owner;
+  bool asked = false;
+  bool cancel = false;
+  QString given;
+  Sync([o, &question, &given, &asked, &cancel, password] {
+    if (!o->OnLoginQuestion) return;
+    asked = true;
+    o->OnLoginQuestion(o, question, given, cancel);
     // Kept like FTP's password, so later logins do not ask again.
+    if (!cancel && password) o->Endpoint.Password = given;
+  });
+  if (asked) {
+    if (cancel && prompt.Kind == TSftpPrompt::TKind::Passphrase) {
+      // Only that key is given up: the login goes on with the other ways it has.
+      Display(QStringLiteral("~ The key is passed over without its passphrase."));
+      return false;
+    }
+    if (cancel) {
+      Display(QStringLiteral("! Login canceled."));
+      m_loginCanceled = true;
+      return false;
+    }
+    if (password) m_in.Endpoint.Password = given;
+    answer = given;
+    return true;
+  }
+  // Without the richer question: a key's passphrase is left to the agent, so that key is
+  // passed over; the rest is asked as the password.
+  if (prompt.Kind == TSftpPrompt::TKind::Passphrase) return false;
+  if (password) {
     if (!Prompt(ftpAuthPassword)) {
       m_loginCanceled = true;
       return false;
@@ -102,8 +160,6 @@ bool TFTPClientThread::PromptSsh(const TSftpPrompt& prompt, QString& answer) {
     return true;
   }
   // Any other answer (a one-time code) holds for this question only.
-  TThreadedFTPClient* o = m_owner;
-  bool cancel = false;
   Sync([o, &answer, &cancel] {
     if (o->OnAuthenticate) o->OnAuthenticate(o, ftpAuthPassword, answer, cancel);
   });

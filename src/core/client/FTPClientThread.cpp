@@ -123,8 +123,7 @@ void TFTPClientThread::FinishRequest(TClientRequest& request) {
   QStringList replyLines;
   bool connected = Session().LoggedIn();
   bool throughProxy = false;
-  // Only the FTP engine can tell what protects its connection yet.
-  TConnectionSecurity security;
+  TConnectionSecurity security = Session().Security();
   if (m_session != nullptr) {
     const TFtpClientEx& engine = m_session->Engine();
     address = engine.ResolvedAddr;
@@ -132,7 +131,6 @@ void TFTPClientThread::FinishRequest(TClientRequest& request) {
     replyLines = engine.ReplyLines;
     connected = engine.Connected;
     throughProxy = engine.ConnectionType() != ftpDirect;
-    security = engine.Security();
   }
   const TFTPNotifyEvent TThreadedFTPClient::*event = request.DoneEvent;
   // One hand-over publishes every result and runs the handler; the request's own results are

@@ -321,6 +321,10 @@ quint8 TFtpSession::Upload(const TSessionTransfer& transfer) {
   return Store(transfer.Resume);
 }
 
+TConnectionSecurity TFtpSession::Security() const {
+  return Engine().Security();
+}
+
 std::unique_ptr<IRemoteReader> TFtpSession::OpenRead(const QString& path, qint64 offset,
                                                      qint64 expectedSize) {
   if (SetType(true) != ftpResultOk) return nullptr;

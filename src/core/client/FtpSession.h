@@ -60,6 +60,7 @@ class TFtpSession final : public IRemoteSession {
   const TSessionOutcome& Outcome() const override { return m_outcome; }
   // The SYST reply of the last AskSystemType; empty before it.
   QString SystemType() const override { return m_systemType; }
+  TConnectionSecurity Security() const override;
   // QUIT, then the connection closes; nothing is sent when it is closed already.
   quint8 Quit() override;
   // NOOP on an open connection; fails without one.

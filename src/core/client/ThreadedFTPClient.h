@@ -15,8 +15,32 @@
 #include "core/common/AsciiExtensionList.h"
 #include "core/ftp/ConnectFailure.h"
 #include "core/ftp/ConnectionSecurity.h"
+#include "core/session/RemoteSession.h"
 
 class TFTPClientThread;
+
+// A login's question that needs the server's own words or a key's passphrase, as a window
+// shows it: what is asked, of whom, in the server's texts (as it sent them: a window shows
+// them as plain text with control characters escaped), and whether the answer may show.
+struct TLoginQuestion {
+  enum class TKind : quint8 {
+    Password,             // the account's password
+    KeyboardInteractive,  // one prompt of the server's keyboard-interactive dialogue
+    Passphrase,           // the passphrase of a private key the server would accept
+  };
+  TKind Kind = TKind::Password;
+  QString Host;
+  QString User;
+  QString Name;         // keyboard-interactive: the server's title, often empty
+  QString Instruction;  // keyboard-interactive: the server's explanation, often empty
+  QString Question;     // the server's or the library's prompt: "Verification code: "
+  bool Echo = false;    // whether the answer may show while typed
+  QString KeyFile;      // passphrase: the key file, when known
+};
+
+// Set `answer`, or `cancel` to end the login as canceled.
+using TFTPLoginQuestionEvent = std::function<void(
+    TThreadedFTPClient* Sender, const TLoginQuestion& question, QString& answer, bool& cancel)>;
 class TFTPListItems;
 struct TClientRequest;
 
@@ -60,6 +84,11 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   TFTPDisplayEvent OnDisplay;
   TFTPTransferStatusEvent OnTransferStatus;
   TFTPAuthenticateEvent OnAuthenticate;
+  // A login question of a protocol that asks in its own words (SSH: a password, a
+  // keyboard-interactive prompt, a key's passphrase), asked through the same hand-over. Without
+  // a handler passwords and prompts go to OnAuthenticate and keys with a passphrase are passed
+  // over. A password given here is kept like OnAuthenticate's.
+  TFTPLoginQuestionEvent OnLoginQuestion;
   // Asked during a login, through the same hand-over as OnAuthenticate; without a handler an
   // untrusted certificate is refused.
   TFTPCertificateQuestionEvent OnCertificateQuestion;
@@ -124,6 +153,12 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // As of the last done event (not connected once the worker has ended): whether and how the
   // control and data connections are encrypted.
   TConnectionSecurity Security() const { return m_security; }
+  // What the protocol of the last Connect offers beyond the common requests (a raw command,
+  // text mode, server-to-server copies); nothing before the first Connect ended.
+  bool Offers(TSessionFeature feature) const { return (m_offers & FeatureBit(feature)) != 0; }
+  static constexpr quint32 FeatureBit(TSessionFeature feature) {
+    return quint32(1) << unsigned(feature);
+  }
 
   // ---- Requests
   void Connect();
@@ -164,6 +199,7 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   bool m_connected = false;
   bool m_throughProxy = false;
   TConnectionSecurity m_security;
+  quint32 m_offers = 0;  // FeatureBit of each offered feature, published by Connect
   // Published in each progress hand-over.
   QString m_currentRemoteFile;
   QString m_currentLocalFile;

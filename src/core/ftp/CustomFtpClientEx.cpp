@@ -410,10 +410,9 @@ void TCustomFtpClientEx::OpenAsync() {
   m_dataProtected = false;
   m_fellBackToPlain = false;
   m_passwordInPlain = false;
-  // Unique across engines: an owner that starts a new worker must not take its first
-  // connection for the old worker's first one.
-  static std::atomic<quint64> opens{0};
-  m_connectionId = ++opens;
+  // Unique across engines and protocols: an owner that starts a new worker must not take its
+  // first connection for the old worker's first one.
+  m_connectionId = NewConnectionId();
   m_epsvRefused = false;
   TlsFailure = false;
   LastConnectFailure = TConnectFailure();

@@ -8,6 +8,7 @@
 
 #include "core/common/TargetExists.h"
 #include "core/ftp/ConnectFailure.h"
+#include "core/ftp/ConnectionSecurity.h"
 #include "core/session/ServerEndpoint.h"
 #include "core/session/SessionTypes.h"
 
@@ -106,6 +107,9 @@ class IRemoteSession {
   // What the server says it is ("UNIX Type: L8", "OpenSSH_9.2p1"); empty before a login, and
   // on FTP until AskSystemType sent SYST.
   virtual QString SystemType() const = 0;
+  // What protects the connection now, as the user is to be told it; not connected before a
+  // login and after the connection closed.
+  virtual TConnectionSecurity Security() const = 0;
   // Says goodbye and closes; the session may log in again afterwards.
   virtual quint8 Quit() = 0;
   // One harmless exchange that keeps an idle connection open; the outcome says whether the

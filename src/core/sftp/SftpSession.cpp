@@ -515,6 +515,12 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
     return m_outcome.Result;
   }
   m_connectWatch.reset();
+  m_connectionId = NewConnectionId();
+  m_cipher = FromLibrary(ssh_get_cipher_out(m_ssh));
+  if (const QString mac = FromLibrary(ssh_get_hmac_out(m_ssh));
+      !mac.isEmpty() && !m_cipher.contains(QLatin1String("gcm")) &&
+      !m_cipher.contains(QLatin1String("poly1305")))
+    m_cipher += QLatin1Char('/') + mac;
   return Succeeded();
 }
 
@@ -530,6 +536,8 @@ bool TSftpSession::CheckHostKey() {
   info.Port = QString::number(m_port);
   info.KeyType = THostKeyTrust::KeyType(key.get());
   info.Fingerprint = THostKeyTrust::Fingerprint(key.get());
+  m_hostKeyType = info.KeyType;
+  m_hostKeyFingerprint = info.Fingerprint;
   // The user's file as the config names it (UserKnownHostsFile), else the SSH folder's.
   QString userFile = QDir(m_options.SshFolder).filePath(QStringLiteral("known_hosts"));
   char* configured = nullptr;
@@ -602,6 +610,12 @@ int TSftpSession::AskPassphrase(const char* prompt, char* buffer, size_t length,
   question.User = self->m_user;
   question.Question = FromLibrary(prompt);
   question.Echo = echo != 0;
+  char* identity = nullptr;
+  if (ssh_userauth_publickey_auto_get_current_identity(self->m_ssh, &identity) == SSH_OK &&
+      identity != nullptr) {
+    question.KeyFile = QFile::decodeName(identity);
+    ssh_string_free_char(identity);
+  }
   QString answer;
   if (!self->AskUser([&] { return self->m_callbacks.Prompt(question, answer); })) return -1;
   const QByteArray bytes = answer.toUtf8();
@@ -1335,6 +1349,21 @@ void TSftpSession::ShutDownSocket() {
 }
 
 // ---- What only some protocols have
+
+TConnectionSecurity TSftpSession::Security() const {
+  TConnectionSecurity security;
+  security.Connection = m_connectionId;
+  security.Connected = LoggedIn();
+  if (!security.Connected) return security;
+  security.Ssh = true;
+  security.ControlEncrypted = true;
+  security.DataEncrypted = true;
+  security.Protocol = QStringLiteral("SSH-2");
+  security.Cipher = m_cipher;
+  security.HostKeyType = m_hostKeyType;
+  security.HostKeyFingerprint = m_hostKeyFingerprint;
+  return security;
+}
 
 bool TSftpSession::Offers(TSessionFeature feature) const {
   return feature == TSessionFeature::SetFileTime;

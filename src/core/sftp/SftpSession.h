@@ -29,6 +29,7 @@ struct TSftpPrompt {
   QString Instruction;  // keyboard-interactive: the server's explanation, often empty
   QString Question;     // "Password: ", "Verification code: "
   bool Echo = false;    // whether the answer may show while typed
+  QString KeyFile;      // passphrase: the identity file being opened, when the library says
 };
 
 // What the session reports and asks, called on the worker thread that drives it.
@@ -86,6 +87,7 @@ class TSftpSession : public IRemoteSession {
   bool LoginRejected() const override { return m_loginRejected; }
   TConnectFailure ConnectFailure() const override { return m_connectFailure; }
   QString SystemType() const override { return m_systemType; }
+  TConnectionSecurity Security() const override;
   quint8 Quit() override;
   quint8 KeepAlive() override;
 
@@ -180,6 +182,11 @@ class TSftpSession : public IRemoteSession {
   std::unique_ptr<TSftpWatchdog> m_connectWatch;
   TConnectFailure m_connectFailure;
   QString m_systemType;
+  // Of the connection that logged in last: what the user is told protects it.
+  quint64 m_connectionId = 0;
+  QString m_hostKeyType;
+  QString m_hostKeyFingerprint;
+  QString m_cipher;
   QString m_folder;
   QString m_host;  // as the configuration resolved it
   int m_port = 22;

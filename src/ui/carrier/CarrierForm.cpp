@@ -33,6 +33,7 @@
 #include "ui/carrier/CarrierWindow.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/ClientQuestions.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/LocalExplorerLink.h"
@@ -42,8 +43,21 @@
 
 namespace {
 
+// A carrier asks nothing: what the user trusted once in a window this run is trusted here
+// too, so a transfer started from that window does not fail on the host key or certificate.
+class TTrustingCarrier : public TThreadedFTPCarrier {
+ public:
+  void Configure(const TFTPCarryItem& item, std::shared_ptr<AsciiExtensionList> asciiExts,
+                 const TCarrierConnection& proxy) override {
+    TThreadedFTPCarrier::Configure(item, std::move(asciiExts), proxy);
+    for (const QString& fingerprint : ClientQuestions::TrustedOnceThisRun()) {
+      if (!TrustedFingerprints.contains(fingerprint)) TrustedFingerprints << fingerprint;
+    }
+  }
+};
+
 TCarrierQueue::CarrierFactory ThreadedCarriers() {
-  return [] { return std::make_unique<TThreadedFTPCarrier>(); };
+  return [] { return std::make_unique<TTrustingCarrier>(); };
 }
 
 std::unique_ptr<TCarrierQueue> MakeQueue(TCarrierQueue::CarrierFactory factory,

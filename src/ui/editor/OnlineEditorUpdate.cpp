@@ -18,7 +18,7 @@
 #include "ui/editor/OnlineEditorForm.h"
 #include "ui/widgets/ActionIcons.h"
 #include "ui/widgets/ActionList.h"
-#include "ui/widgets/CertificateQuestion.h"
+#include "ui/widgets/ClientQuestions.h"
 #include "ui/widgets/DesktopServices.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/InputForm.h"
@@ -38,10 +38,7 @@ void TOnlineEditorForm::CreateClient() {
   c->OnUploadFileDone = [this](TThreadedFTPClient*) { FTPClientUploadFileDone(); };
   c->OnQuitDone = [this](TThreadedFTPClient*) { Actions->UpdateActions(); };
   c->OnEndThread = [this](TThreadedFTPClient*) { ThreadEnded = true; };
-  c->OnCertificateQuestion = [this](TThreadedFTPClient*, const TCertificateInfo& info,
-                                    TCertificateAnswer& answer) {
-    answer = CertificateQuestion::Ask(this, info);
-  };
+  ClientQuestions::AnswerInWindow(*c, this);
   c->OnAuthenticate = [this](TThreadedFTPClient*, TFTPAuthenticate kind, QString& need,
                              bool& cancel) {
     QString text;
@@ -84,6 +81,10 @@ void TOnlineEditorForm::Update(TRemoteEditFile* file) {
 
   TThreadedFTPClient* c = m_client.get();
   c->Endpoint = file->Endpoint;
+  // What the user trusted once here or in the explorer holds for every update.
+  for (const QString& fingerprint : file->TrustedFingerprints) {
+    if (!c->TrustedFingerprints.contains(fingerprint)) c->TrustedFingerprints << fingerprint;
+  }
   c->HostFileName = file->HostDirName + file->FileName;
   c->LocalFileName = file->LocalFileName;
   c->TransferType = file->TransferType;

@@ -3,6 +3,7 @@
 #include "ui/editor/QsciHeaders.h"
 
 #include <QString>
+#include <QStringList>
 
 #include "core/client/FTPConsts.h"
 #include "core/session/ServerEndpoint.h"
@@ -14,6 +15,8 @@ struct TRemoteEditFile {
   // The server the file came from, reached as the window that opened it reached it (TLS,
   // passive mode, proxy); each update logs in with it.
   TServerEndpoint Endpoint;
+  // Host keys and certificates the user trusted once in the window that opened the file.
+  QStringList TrustedFingerprints;
   QString HostDirName;  // the remote folder, ending in "/"
   QString FileName;     // bare name
   // The editor writes back the exact bytes it holds, so binary keeps them as they are; an

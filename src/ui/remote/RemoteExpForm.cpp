@@ -56,7 +56,7 @@
 #include "ui/sitebook/SitePropertiesForm.h"
 #include "ui/sync/SynchronizeOpener.h"
 #include "ui/widgets/ActionList.h"
-#include "ui/widgets/CertificateQuestion.h"
+#include "ui/widgets/ClientQuestions.h"
 #include "ui/widgets/CompareLegend.h"
 #include "ui/widgets/DesktopFonts.h"
 #include "ui/widgets/DesktopServices.h"
@@ -72,13 +72,22 @@
 
 namespace {
 
-// "user@host", with the port when it is not FTP's own: two windows on one host differ.
-QString ServerName(const QString& user, const QString& host, const QString& port) {
+// "user@host", with the port when it is not the protocol's own: two windows on one host
+// differ.
+QString ServerName(const QString& user, const QString& host, const QString& port,
+                   TRemoteProtocol protocol) {
   QString text = user.isEmpty() ? QString() : user + QLatin1Char('@');
   text += host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
-  if (!port.isEmpty() && port != QLatin1String("21") && port != QLatin1String("ftp"))
-    text += QLatin1Char(':') + port;
+  const bool sftp = protocol == TRemoteProtocol::Sftp;
+  const QString usual = sftp ? QStringLiteral("22") : QStringLiteral("21");
+  const QString service = sftp ? QStringLiteral("ssh") : QStringLiteral("ftp");
+  if (!port.isEmpty() && port != usual && port != service) text += QLatin1Char(':') + port;
   return EscapedControls(text);
+}
+
+QString ServerName(const TServerEndpoint& endpoint, bool withUser = true) {
+  return ServerName(withUser ? endpoint.User : QString(), endpoint.Host, endpoint.Port,
+                    endpoint.Protocol);
 }
 
 }  // namespace
@@ -93,9 +102,10 @@ TRemoteExpForm::TRemoteExpForm(TSiteProperties* site, RegistryStore& store)
   ApplyOptions();
 
   SetConnectionLabel(QStringLiteral("[%1]").arg(
-      ServerName(QString(), site->HostName, QString::number(site->Port))));
+      ServerName(QString(), site->HostName, QString::number(site->Port), site->Protocol)));
   // The tab: the site's name from the book, else who is logged in where.
-  QString tab = ServerName(site->UserName, site->HostName, QString::number(site->Port));
+  QString tab =
+      ServerName(site->UserName, site->HostName, QString::number(site->Port), site->Protocol);
   if (!site->QuickConnect && site->SiteNode != nullptr) tab = site->SiteNode->Name();
   if (!site->QuickConnect) {
     m_site = site;
@@ -189,6 +199,9 @@ TRemoteExpForm::~TRemoteExpForm() {
   m_client->OnDisplay = nullptr;
   m_client->OnTransferStatus = nullptr;
   m_client->OnAuthenticate = nullptr;
+  m_client->OnLoginQuestion = nullptr;
+  m_client->OnHostKeyQuestion = nullptr;
+  m_client->OnCertificateQuestion = nullptr;
   m_client->OnTargetExists = nullptr;
   m_client->OnEndThread = nullptr;
   m_client->OnSecurityChanged = nullptr;
@@ -342,8 +355,7 @@ void TRemoteExpForm::CreatePanes() {
   // The label is the caption here and on the main bar's tab: the server's names escaped.
   Browser->OnFolderShown = [this](TFolderTreeNode* node) {
     SetConnectionLabel(QStringLiteral("[%1%2]").arg(
-        ServerName(m_client->Endpoint.User, m_client->Endpoint.Host, m_client->Endpoint.Port),
-        EscapedControls(TFolderTreeModel::FolderPath(node))));
+        ServerName(m_client->Endpoint), EscapedControls(TFolderTreeModel::FolderPath(node))));
     // What the user is typing there stays.
     if (!PathEdit->hasFocus() || !PathEdit->isModified()) ShowFolderPath();
     if (TExplorerPairing* pairing = TRemotePairSide::Pairing()) pairing->FolderShown(PairSide());
@@ -443,8 +455,12 @@ void TRemoteExpForm::CreateCommands() {
   Actions->Add(
       c->ViewLogPanelAction, always, [this] { ToggleLogPanel(); },
       [this] { return !LogPane->isHidden(); });
+  // What a protocol has no use for stays off once its connection has said so.
+  const auto offers = [this](TSessionFeature feature) {
+    return [this, feature] { return !m_offersKnown || m_client->Offers(feature); };
+  };
   Actions->Add(
-      c->ViewQuoteCmdPanelAction, always,
+      c->ViewQuoteCmdPanelAction, offers(TSessionFeature::RawCommand),
       [this] { LogPane->SetQuoteCommandPanelVisible(!LogPane->QuoteCommandPanelVisible()); },
       [this] { return LogPane->QuoteCommandPanelVisible(); });
   for (int style = 0; style < 4; ++style) {
@@ -474,10 +490,11 @@ void TRemoteExpForm::CreateCommands() {
       [this] { return m_client->ResumeTransfer; });
   for (int type = 0; type < 3; ++type) {
     Actions->Add(
-        c->TransferTypeAction(type), always, [this, type] { SetTransferType(type); },
+        c->TransferTypeAction(type), offers(TSessionFeature::TextMode),
+        [this, type] { SetTransferType(type); },
         [this, type] { return int(m_client->TransferType) == type; });
   }
-  Actions->Add(c->ToolTransferTypeToolbarButtonAction, always,
+  Actions->Add(c->ToolTransferTypeToolbarButtonAction, offers(TSessionFeature::TextMode),
                [this] { SetTransferType((int(m_client->TransferType) + 1) % 3); });
   Actions->Add(c->ToolTelnetAction, always, [this] { Telnet(); });
   Actions->Add(
@@ -606,10 +623,7 @@ void TRemoteExpForm::ConnectClient(const TSiteProperties& site) {
   client.OnGetFolderDone = [this](TThreadedFTPClient*) { GetFolderDone(); };
   client.OnEndThread = [this](TThreadedFTPClient*) { EndThread(); };
   client.OnQuitDone = [](TThreadedFTPClient* sender) { sender->StopThread(); };
-  client.OnCertificateQuestion = [this](TThreadedFTPClient*, const TCertificateInfo& info,
-                                        TCertificateAnswer& answer) {
-    answer = CertificateQuestion::Ask(this, info);
-  };
+  ClientQuestions::AnswerInWindow(client, this);
   client.OnDownloadsDone = [this](TThreadedFTPClient*) { Transfers->DownloadsDone(); };
   client.OnUploadsDone = [this](TThreadedFTPClient*) { Transfers->UploadsDone(); };
   client.OnMoveDone = [this](TThreadedFTPClient*) { Refresh(); };
@@ -661,12 +675,6 @@ void TRemoteExpForm::ApplySite(const TSiteProperties& site) {
 }
 
 void TRemoteExpForm::StartLogin() {
-  // The client speaks FTP only so far: an SFTP site would get FTP commands on its SSH port.
-  if (const TSiteProperties* site = m_site != nullptr ? m_site : m_quickSite.get();
-      site != nullptr && site->Protocol == TRemoteProtocol::Sftp) {
-    ShowFailure(tr("SFTP sites cannot be opened yet"));
-    return;
-  }
   const bool inKeyring = m_site != nullptr && m_site->Password.isEmpty() &&
                          m_site->PasswordPlace == TPasswordPlace::Keyring &&
                          !m_site->SiteId.isEmpty();
@@ -796,9 +804,9 @@ void TRemoteExpForm::ConnectDone() {
     return;
   }
   MessageBar->Clear();
-  SetConnectionLabel(QStringLiteral("[%1]").arg(
-      ServerName(m_client->Endpoint.User, m_client->Endpoint.Host, m_client->Endpoint.Port)));
+  SetConnectionLabel(QStringLiteral("[%1]").arg(ServerName(m_client->Endpoint)));
   ShowSecurity();
+  ShowOffers();
   if (FolderTree->Root() != nullptr && SelectedNode() != nullptr) {
     // Logged in again after a failure: the folders shown stay, the one selected is read anew.
     Refresh();
@@ -806,6 +814,25 @@ void TRemoteExpForm::ConnectDone() {
     return;
   }
   m_client->GetFolder();
+}
+
+void TRemoteExpForm::ShowOffers() {
+  m_offersKnown = true;
+  TRemoteExpActions* c = Commands;
+  const bool raw = m_client->Offers(TSessionFeature::RawCommand);
+  const bool text = m_client->Offers(TSessionFeature::TextMode);
+  if (!raw) LogPane->SetQuoteCommandPanelVisible(false);
+  c->ViewQuoteCmdPanelAction->setToolTip(
+      raw ? c->ViewQuoteCmdPanelAction->text().remove(QLatin1Char('&'))
+          : tr("This server's protocol has no raw commands to send"));
+  const QString textTip = tr("This server's protocol carries every file as it is: no text mode");
+  for (int type = 0; type < 3; ++type) {
+    QAction* action = c->TransferTypeAction(type);
+    action->setToolTip(text ? action->text().remove(QLatin1Char('&')) : textTip);
+  }
+  c->ToolTransferTypeToolbarButtonAction->setToolTip(
+      text ? c->ToolTransferTypeToolbarButtonAction->text() : textTip);
+  Actions->UpdateActions();
 }
 
 void TRemoteExpForm::ShowSecurity() {
@@ -848,7 +875,7 @@ void TRemoteExpForm::RequestFailed() {
     ErrorSound();
     return;
   }
-  const QString server = ServerName(QString(), m_client->Endpoint.Host, m_client->Endpoint.Port);
+  const QString server = ServerName(m_client->Endpoint, false);
   const QString text = m_client->ConnectFailure.IsNull()
                            ? tr("The connection to %1 was lost").arg(server)
                            : tr("The connection to %1 was lost (%2)")
@@ -1230,7 +1257,7 @@ void TRemoteExpForm::QuoteCommand(const QString& text) {
     ErrorSound();
     return;
   }
-  if (!Idle()) return;
+  if (!Idle() || (m_offersKnown && !m_client->Offers(TSessionFeature::RawCommand))) return;
   m_client->LocalFileName = text;
   m_client->Quote();
 }

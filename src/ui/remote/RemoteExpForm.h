@@ -144,6 +144,9 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   // that "TLS if available" went on in plain (only after a request that succeeded, so a
   // failure's message is never covered).
   void ShowSecurity();
+  // Turns off what the connection's protocol does not offer (raw commands, text mode) and
+  // says why in the commands' tool tips.
+  void ShowOffers();
   void GetFolderDone();
   void EndThread();
   void SetConnectionLabel(const QString& label);
@@ -193,5 +196,6 @@ class TRemoteExpForm : public QMainWindow, public TRemoteExplorer {
   bool m_readingPassword = false;
   quint64 m_connectionBeforeRead = 0;   // a new one after the read: a request logged in meanwhile
   quint64 m_plainNoticeConnection = 0;  // the connection whose fallback was told
+  bool m_offersKnown = false;           // a login has told what the protocol offers
   std::unique_ptr<TRemotePairSide> m_pairSide;
 };

@@ -20,6 +20,7 @@
 #include "core/common/ShellIcons.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/FtpUrl.h"
+#include "core/session/ServerUrl.h"
 #include "ui/remote/FileListModel.h"
 #include "ui/remote/FileListView.h"
 #include "ui/remote/FolderTreeModel.h"
@@ -861,7 +862,7 @@ void TRemoteFileCommands::CopyURL() {
   parts.HostName = client->Endpoint.Host;
   parts.Port = client->Endpoint.Port;
   parts.Encryption = client->Endpoint.Encryption;
-  QGuiApplication::clipboard()->setText(FtpUrlText(parts));
+  QGuiApplication::clipboard()->setText(ServerUrlText(client->Endpoint.Protocol, parts));
 }
 
 // ---- Refresh

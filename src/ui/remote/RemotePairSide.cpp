@@ -65,6 +65,8 @@ bool TRemotePairSide::TimeSource(TTimeSource& source) const {
   const TFTPListItems* listing = node != nullptr ? node->Data().Listing.get() : nullptr;
   const TThreadedFTPClient* client = m_window->FtpClient();
   if (listing == nullptr || client == nullptr || client->Endpoint.Host.isEmpty()) return false;
+  // The reader asks MDTM as a raw command; a protocol without them lists exact times anyway.
+  if (!client->Offers(TSessionFeature::RawCommand)) return false;
   source.Login = client;
   source.Folder = TFolderTreeModel::FolderPathSlash(node);
   source.SiteOffset = m_window->ServerTimeOffset();

@@ -336,6 +336,7 @@ void TRemoteTransfers::DownloadFileDone() {
     case TAfterDownload::OnlineEdit: {
       auto record = std::make_unique<TRemoteEditFile>();
       record->Endpoint = client.Endpoint;
+      record->TrustedFingerprints = client.TrustedFingerprints;
       record->LoginRetry = client.LoginRetry;
       record->ReloginDelay = client.ReloginDelay;
       record->HostDirName = pending->HostDirName;

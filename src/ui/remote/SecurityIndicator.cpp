@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "core/common/ControlChars.h"
+
 namespace {
 
 constexpr int kSide = 16;
@@ -57,6 +59,17 @@ TSecurityIndicator::TSecurityIndicator(QWidget* parent) : QLabel(parent) {
 
 QString TSecurityIndicator::Description(const TConnectionSecurity& security) {
   if (!security.Connected) return tr("Not connected");
+  if (security.Ssh) {
+    // The whole connection, logins, listings and files alike, goes through SSH.
+    const QString cipher = security.Cipher.isEmpty()
+                               ? tr("Encrypted by SSH: logins, listings and files")
+                               : tr("Encrypted by SSH (%1): logins, listings and files")
+                                     .arg(EscapedControls(security.Cipher));
+    if (security.HostKeyFingerprint.isEmpty()) return cipher;
+    return tr("%1\nHost key: %2 %3")
+        .arg(cipher, EscapedControls(security.HostKeyType),
+             EscapedControls(security.HostKeyFingerprint));
+  }
   if (!security.ControlEncrypted)
     return tr("Not encrypted: the password and files travel in plain text");
   QString control = security.Protocol;

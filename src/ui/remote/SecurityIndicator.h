@@ -7,7 +7,8 @@
 // The lock of a remote explorer's status bar: closed while the control connection is
 // encrypted, open while it is plain, nothing while there is no connection. Its tool tip (and
 // accessible description) says with what the control connection is encrypted and whether the
-// data connections are; its accessible name says the state in a word or two.
+// data connections are (over SSH: that SSH encrypts everything, and the server's host key);
+// its accessible name says the state in a word or two.
 class TSecurityIndicator : public QLabel {
   Q_OBJECT
 

@@ -133,6 +133,8 @@ void TSyncWalk::ListingDone() {
     return End(TEnd::Failed, tr("Cannot list the server folder [%1]: %2")
                                  .arg(RemotePath(m_current.Folder), m_client.LastError));
   }
+  // MDTM goes as a raw command; a protocol without them lists exact times anyway.
+  if (m_offsetToTell && !m_client.Offers(TSessionFeature::RawCommand)) m_offsetToTell = false;
   if (m_offsetToTell) {
     m_offsetToTell = false;
     const int sample = ClockSampleIndex(*m_listing);
@@ -167,6 +169,7 @@ void TSyncWalk::TakeListing(int sample, qint64 sampleTime) {
 void TSyncWalk::QueueTimeQueries() {
   m_timeQueries.clear();
   if (m_rule.Criterion == TSyncCriterion::Size) return;
+  if (!m_client.Offers(TSessionFeature::RawCommand)) return;
   QString error;
   const std::vector<TSyncEntry> local = LocalEntries(m_current, error);
   for (const size_t i : ExactTimesWanted(local, m_remote)) {

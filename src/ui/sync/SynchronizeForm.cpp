@@ -23,6 +23,7 @@
 #include "core/sync/RemoteTimeReader.h"
 #include "ui/sync/SyncCommit.h"
 #include "ui/sync/SyncPreviewModel.h"
+#include "ui/widgets/ClientQuestions.h"
 #include "ui/widgets/LocalExplorerLink.h"
 
 TSynchronizeForm::TSynchronizeForm(const TSyncSides& sides, QWidget* parent)
@@ -32,6 +33,8 @@ TSynchronizeForm::TSynchronizeForm(const TSyncSides& sides, QWidget* parent)
   // Only the login is taken over; the rest is this dialog's own.
   if (sides.Login != nullptr) static_cast<TFTPClientProperties&>(*m_client) = LoginOf(*sides.Login);
   m_sides.Login = nullptr;  // copied; the window may close while the dialog is open
+  // Its own connection asks its own questions; a key trusted once in the window came along.
+  ClientQuestions::AnswerInWindow(*m_client, this);
   m_walk = std::make_unique<TSyncWalk>(*m_client);
   connect(m_walk.get(), &TSyncWalk::Progress, this, &TSynchronizeForm::WalkProgress);
   connect(m_walk.get(), &TSyncWalk::Finished, this, &TSynchronizeForm::WalkFinished);

@@ -142,6 +142,8 @@ void THostKeyQuestion::Choose(TCertificateAnswer answer) {
 
 TCertificateAnswer THostKeyQuestion::Ask(QWidget* owner, const THostKeyInfo& info) {
   THostKeyQuestion question(info, owner);
+  // Over its window only: other windows go on while this one's login waits.
+  if (owner != nullptr) question.setWindowModality(Qt::WindowModal);
   question.exec();
   return question.Answer();
 }

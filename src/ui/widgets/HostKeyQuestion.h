@@ -22,7 +22,7 @@ class THostKeyQuestion : public QDialog {
 
   // Cancel until a trust button is pressed; replacing a changed key is TrustAlways.
   TCertificateAnswer Answer() const { return m_answer; }
-  // Shows the question modally over `owner` and returns the answer.
+  // Shows the question window-modal over `owner` and returns the answer.
   static TCertificateAnswer Ask(QWidget* owner, const THostKeyInfo& info);
 
   QLabel* HeadlineLabel;

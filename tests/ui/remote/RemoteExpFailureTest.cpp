@@ -122,26 +122,23 @@ TEST_F(RemoteExpFailureTest, AFailedConnectionLeavesTheWindowOpenAndSaysWhy) {
   EXPECT_EQ(silent.Connections, 2);
 }
 
-// The client speaks FTP only: an SFTP site is refused before anything connects, at the start
-// and at Reconnect, and the bar says why.
-TEST_F(RemoteExpFailureTest, AnSftpSiteIsRefusedBeforeAnythingConnects) {
-  SilentServer silent;
-  TSiteProperties* site = QuickSite(silent.Port(), QStringLiteral("u"), QStringLiteral("p"));
+// An SFTP site whose port answers with FTP: SSH lets a server send other lines before its
+// banner, so the login waits for the time-out, then fails with the bar saying why and
+// Reconnect offered; nothing is taken for a login.
+TEST_F(RemoteExpFailureTest, AnSftpSiteOnAnFtpPortFailsClearly) {
+  PyFtpdServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+  TSiteProperties* site = QuickSite(server.Port(), PyFtpdServer::User(), PyFtpdServer::Password());
   site->Protocol = TRemoteProtocol::Sftp;
   QPointer<TRemoteExpForm> form = Open(site);
   ASSERT_FALSE(form.isNull());
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    SCOPED_TRACE(attempt == 0 ? "opened" : "Reconnect");
-    EXPECT_TRUE(Failed(form));
-    EXPECT_EQ(form->MessageBar->MessageKind(), TMessageBar::Kind::Error);
-    EXPECT_EQ(form->MessageBar->Text(), QStringLiteral("SFTP sites cannot be opened yet"));
-    ASSERT_NE(BarButton(form, "ToolReconnectAction"), nullptr);
-    if (attempt == 0) {
-      ASSERT_NO_FATAL_FAILURE(PressOnWindow(form, Qt::Key_R, Qt::ControlModifier));
-    }
-  }
-  QCoreApplication::processEvents();
-  EXPECT_EQ(silent.Connections, 0);
+  WAIT_UNTIL(Failed(form), 45000);
+  EXPECT_EQ(form->MessageBar->MessageKind(), TMessageBar::Kind::Error);
+  EXPECT_FALSE(form->MessageBar->Text().isEmpty());
+  EXPECT_FALSE(form->Client()->Security().Connected);
+  EXPECT_EQ(form->FolderTree->Root(), nullptr);
+  EXPECT_NE(BarButton(form, "ToolReconnectAction"), nullptr);
   CloseWindows();
 }
 
