@@ -3809,6 +3809,14 @@ Möchten Sie die Datei auf den Server zurückschreiben?</translation>
             <source>Reading the password from the keyring was aborted; Reconnect logs in.</source>
             <translation>Das Lesen des Passworts aus dem Schlüsselbund wurde abgebrochen; „Neu verbinden“ meldet an.</translation>
         </message>
+        <message>
+            <source>This server&apos;s protocol has no raw commands to send</source>
+            <translation>Das Protokoll dieses Servers kennt keine direkten Befehle</translation>
+        </message>
+        <message>
+            <source>This server&apos;s protocol carries every file as it is: no text mode</source>
+            <translation>Das Protokoll dieses Servers überträgt jede Datei unverändert: kein Textmodus</translation>
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>
@@ -4077,6 +4085,20 @@ Datenverbindungen: nicht verschlüsselt</translation>
         <message>
             <source>Connection not encrypted</source>
             <translation>Verbindung nicht verschlüsselt</translation>
+        </message>
+        <message>
+            <source>Encrypted by SSH: logins, listings and files</source>
+            <translation>Durch SSH verschlüsselt: Anmeldung, Listen und Dateien</translation>
+        </message>
+        <message>
+            <source>Encrypted by SSH (%1): logins, listings and files</source>
+            <translation>Durch SSH verschlüsselt (%1): Anmeldung, Listen und Dateien</translation>
+        </message>
+        <message>
+            <source>%1
+Host key: %2 %3</source>
+            <translation>%1
+Host-Schlüssel: %2 %3</translation>
         </message>
     </context>
     <context>
@@ -5288,6 +5310,61 @@ Möchten Sie die Website besuchen, um sie herunterzuladen?</translation>
         <message>
             <source>transfer too long: the source holds more than %1 bytes</source>
             <translation>Übertragung zu lang: die Quelle enthält mehr als %1 Bytes</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLoginQuestionForm</name>
+        <message>
+            <source>Key Passphrase</source>
+            <translation>Passphrase des Schlüssels</translation>
+        </message>
+        <message>
+            <source>Passphrase for a key of your SSH folder, to log in as %1</source>
+            <translation>Passphrase für einen Schlüssel Ihres SSH-Ordners, um sich als %1 anzumelden</translation>
+        </message>
+        <message>
+            <source>Passphrase for key %1, to log in as %2</source>
+            <translation>Passphrase für den Schlüssel %1, um sich als %2 anzumelden</translation>
+        </message>
+        <message>
+            <source>Passphrase:</source>
+            <translation>Passphrase:</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Passwort</translation>
+        </message>
+        <message>
+            <source>Password for %1</source>
+            <translation>Passwort für %1</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>Passwort:</translation>
+        </message>
+        <message>
+            <source>Server Question</source>
+            <translation>Frage des Servers</translation>
+        </message>
+        <message>
+            <source>The server %1 asks:</source>
+            <translation>Der Server %1 fragt:</translation>
+        </message>
+        <message>
+            <source>Answer:</source>
+            <translation>Antwort:</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Abbrechen</translation>
+        </message>
+        <message>
+            <source>The answer cannot be used: it contains %1</source>
+            <translation>Die Antwort kann nicht verwendet werden: sie enthält %1</translation>
         </message>
     </context>
 </TS>

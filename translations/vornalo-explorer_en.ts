@@ -3791,6 +3791,14 @@ Do you want to update?</source>
             <source>Reading the password from the keyring was aborted; Reconnect logs in.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>This server&apos;s protocol has no raw commands to send</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>This server&apos;s protocol carries every file as it is: no text mode</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>TRemoteFileCommands</name>
@@ -4056,6 +4064,19 @@ Data connections: not encrypted</source>
         </message>
         <message>
             <source>Connection not encrypted</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Encrypted by SSH: logins, listings and files</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Encrypted by SSH (%1): logins, listings and files</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1
+Host key: %2 %3</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -5260,6 +5281,61 @@ Do you want to visit web site for downloading?</source>
         </message>
         <message>
             <source>transfer too long: the source holds more than %1 bytes</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TLoginQuestionForm</name>
+        <message>
+            <source>Key Passphrase</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Passphrase for a key of your SSH folder, to log in as %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Passphrase for key %1, to log in as %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Passphrase:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Password</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Password for %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server Question</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The server %1 asks:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Answer:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The answer cannot be used: it contains %1</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -144,7 +144,7 @@ bool TFTPClientThread::PromptSsh(const TSftpPrompt& prompt, QString& answer) {
       m_loginCanceled = true;
       return false;
     }
-    if (password) m_in.Endpoint.Password = given;
+    if (password) m_connection.Endpoint.Password = given;
     answer = given;
     return true;
   }

@@ -38,6 +38,7 @@ void TFTPClientThread::MakeSession(TRemoteProtocol protocol) {
     return PromptSsh(prompt, answer);
   };
   context.TrustedFingerprints = m_connection.TrustedFingerprints;
+  context.TimeoutSeconds = m_connection.Timeout;
   // The FTP session takes its endpoint from the engine's settings at every login.
   if (protocol != TRemoteProtocol::Ftp) context.Endpoint = m_connection.Endpoint;
   m_remote = MakeRemoteSession(protocol, context);

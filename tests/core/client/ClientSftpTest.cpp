@@ -1,7 +1,12 @@
 // The background client's requests on an SFTP endpoint, against OpenSSH's sshd on loopback.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -269,4 +274,32 @@ TEST(ClientSftp, OneClientTurnsFromSftpToFtpWithItsFtpStepsBack) {
   EXPECT_FALSE(h.client->ResumeSupported);
   EXPECT_EQ(h.client->ServerAddress(), QStringLiteral("127.0.0.1"));
   EXPECT_TRUE(server.Unexpected().isEmpty()) << server.Unexpected().join(", ").toStdString();
+}
+
+// The client's time-out is the SSH session's too: a server that takes the connection and never
+// says a word ends the connect after it, not after the session's own default.
+TEST(ClientSftp, TheClientsTimeOutEndsASilentServersLogin) {
+  // The system completes the connection; nobody ever reads from it or answers.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+  SftpClient s;
+  ClientHarness& h = *s.h;
+  h.client->Endpoint.Port = QString::number(ntohs(address.sin_port));
+  h.client->Timeout = 2;
+  h.client->LoginRetry = 1;
+  QElapsedTimer clock;
+  clock.start();
+  const bool ended = h.Run(&TThreadedFTPClient::Connect, 15000);
+  ::close(listener);
+  ASSERT_TRUE(ended) << s.Log().toStdString();
+  EXPECT_EQ(h.client->LastResult, ftpResultFailed) << s.Log().toStdString();
+  EXPECT_LT(clock.elapsed(), 10000) << s.Log().toStdString();
+  EXPECT_FALSE(h.client->Connected());
 }
