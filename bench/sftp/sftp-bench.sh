@@ -31,33 +31,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/root" "$work/local" "$work/ssh" /run/sshd
-chmod 700 "$work/ssh"
-ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"
-ssh-keygen -q -t ed25519 -N '' -f "$work/ssh/id_ed25519"
-cp "$work/ssh/id_ed25519.pub" "$work/authorized_keys"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat >"$work/sshd_config" <<CONF
-Port $port
-ListenAddress 127.0.0.1
-HostKey $work/host_key
-PidFile none
-StrictModes no
-PermitRootLogin yes
-AuthorizedKeysFile $work/authorized_keys
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-UsePAM no
-Ciphers $cipher
-Subsystem sftp /usr/lib/openssh/sftp-server -d $work/root
-CONF
-/usr/sbin/sshd -D -e -f "$work/sshd_config" 2>"$work/sshd.log" &
-sshd_pid=$!
-for _ in $(seq 100); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.05
-done
-echo "[127.0.0.1]:$port $(cut -d' ' -f1-2 "$work/host_key.pub")" >"$work/ssh/known_hosts"
+# shellcheck source=../lib/bench-sshd.sh
+. "$root/bench/lib/bench-sshd.sh"
+bench_sshd_start "$cipher"
+mkdir -p "$work/local"
 # With a delay, both clients go through the same proxy, which holds every byte for that long
 # in each direction.
 if [ "$delay_ms" != 0 ]; then
