@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -25,6 +26,7 @@
 #include "core/settings/GlobalOptions.h"
 #include "core/settings/SiteProperties.h"
 #include "support/PyFtpdServer.h"
+#include "support/SshdServer.h"
 #include "support/TestPaths.h"
 #include "support/VsftpdServer.h"
 #include "ui/carrier/CarrierForm.h"
@@ -47,6 +49,7 @@
 
 using testsupport::PyFtpdServer;
 using testsupport::ReadFile;
+using testsupport::SshdServer;
 using testsupport::VsftpdServer;
 
 namespace {
@@ -738,4 +741,66 @@ TEST_F(RemoteDragDropTest, ForeignDataIsRefused) {
   EXPECT_TRUE(Queue().Queue().empty());
   EXPECT_FALSE(carrier->isVisible());
   EXPECT_TRUE(LogLines(form, "> RNFR").isEmpty());
+}
+
+// Between an SFTP window and an FTP one both ways: the queue relays each file from one session
+// to the other, and the bytes arrive unchanged.
+TEST_F(RemoteDragDropTest, FilesDraggedBetweenAnSftpAndAnFtpWindowArriveUnchanged) {
+  qunsetenv("SSH_AUTH_SOCK");  // a key in the caller's agent must not log the test in
+  SshdServer sshd;
+  QString error;
+  ASSERT_TRUE(sshd.Start(&error)) << error.toStdString();
+  // The windows and the carriers read the key and the known host from this home's ~/.ssh.
+  const QString home = temp->path() + QStringLiteral("/home");
+  ASSERT_TRUE(sshd.WriteClientSshFolder(home + QStringLiteral("/.ssh")));
+  ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/config")));
+  const QByteArray savedHome = qgetenv("HOME");
+  const QByteArray savedConfig = qgetenv("VORNALO_CONFIG_HOME");
+  qputenv("HOME", QFile::encodeName(home));
+  qputenv("VORNALO_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+  const auto restore = qScopeGuard([&] {
+    qputenv("HOME", savedHome);
+    qputenv("VORNALO_CONFIG_HOME", savedConfig);
+  });
+
+  const QString area = QFileInfo(sshd.RootPath()).canonicalFilePath() + QStringLiteral("/drop");
+  ASSERT_TRUE(QDir().mkpath(area + QStringLiteral("/in")));
+  Put(area + "/s1.bin", Pattern(70000, 7));
+  Put(area + "/s2.txt", QByteArray("line one\nline two\r\n"));
+  TSiteProperties* site = QuickSite(sshd.Port(), SshdServer::KeyUser(), QString(), kPlain);
+  site->Protocol = TRemoteProtocol::Sftp;
+  TRemoteExpForm* sftp = RemoteWindowTest::Open(site);
+  sftp->resize(900, 600);
+  TRemoteExpForm* ftp = OpenFilledPyFtpd("/");
+  ASSERT_NE(Show(sftp, area), nullptr) << LogLines(sftp, QString()).join('\n').toStdString();
+
+  // SFTP to FTP, onto a folder item.
+  ActivateList(sftp);
+  SelectItems(sftp, {"s1.bin", "s2.txt"});
+  auto there = DeliverNextDrag(sftp, ListViewport(ftp), {ItemPoint(ftp, "in")});
+  sftp->DragDrop->StartFileListDrag();
+  EXPECT_EQ(there->Result, Qt::CopyAction);
+  WAIT_UNTIL(Queue().Queue().size() == 2, kWait);
+  for (const auto& item : Queue().Queue()) {
+    EXPECT_EQ(item->Direction, carryServerToServer);
+    EXPECT_EQ(item->Source.Protocol, TRemoteProtocol::Sftp);
+    EXPECT_EQ(item->Destination.Protocol, TRemoteProtocol::Ftp);
+  }
+  RunQueueToEnd();
+  EXPECT_TRUE(Queue().Fail().empty());
+  EXPECT_EQ(ReadFile(py.Root + "/in/s1.bin"), Pattern(70000, 7));
+  EXPECT_EQ(ReadFile(py.Root + "/in/s2.txt"), QByteArray("line one\nline two\r\n"));
+
+  // FTP to SFTP, beside the items of the SFTP window's list.
+  ASSERT_NE(Show(ftp, "/pub"), nullptr);
+  ActivateList(ftp);
+  SelectItems(ftp, {"a.txt", "c.bin"});
+  auto back = DeliverNextDrag(ftp, ListViewport(sftp), {EmptyListPoint(sftp)});
+  ftp->DragDrop->StartFileListDrag();
+  EXPECT_EQ(back->Result, Qt::CopyAction);
+  WAIT_UNTIL(Queue().Queue().size() == 2, kWait);
+  RunQueueToEnd();
+  EXPECT_TRUE(Queue().Fail().empty());
+  EXPECT_EQ(ReadFile(area + "/a.txt"), Pattern(1000, 1));
+  EXPECT_EQ(ReadFile(area + "/c.bin"), Pattern(700, 3));
 }
