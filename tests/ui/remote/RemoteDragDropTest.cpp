@@ -743,9 +743,9 @@ TEST_F(RemoteDragDropTest, ForeignDataIsRefused) {
   EXPECT_TRUE(LogLines(form, "> RNFR").isEmpty());
 }
 
-// Between an SFTP window and an FTP one both ways: the queue relays each file from one session
-// to the other, and the bytes arrive unchanged.
-TEST_F(RemoteDragDropTest, FilesDraggedBetweenAnSftpAndAnFtpWindowArriveUnchanged) {
+// Between an SFTP window and an FTP one both ways (the queue relays each file from one session
+// to the other), and from the desktop onto the SFTP window: the bytes arrive unchanged.
+TEST_F(RemoteDragDropTest, FilesDraggedBetweenAnSftpAnFtpWindowAndTheDesktopArriveUnchanged) {
   qunsetenv("SSH_AUTH_SOCK");  // a key in the caller's agent must not log the test in
   SshdServer sshd;
   QString error;
@@ -803,4 +803,26 @@ TEST_F(RemoteDragDropTest, FilesDraggedBetweenAnSftpAndAnFtpWindowArriveUnchange
   EXPECT_TRUE(Queue().Fail().empty());
   EXPECT_EQ(ReadFile(area + "/a.txt"), Pattern(1000, 1));
   EXPECT_EQ(ReadFile(area + "/c.bin"), Pattern(700, 3));
+
+  // Desktop files dropped beside the SFTP window's items: uploads through the queue, bytes as
+  // they are (CR LF stays), and the window lists them once they landed.
+  const QString desk = temp->filePath(QStringLiteral("desk-sftp"));
+  Put(desk + "/up.txt", QByteArray("up\r\nhere\n"));
+  Put(desk + "/dir/deep.bin", Pattern(5000, 13));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(desk + "/up.txt"), QUrl::fromLocalFile(desk + "/dir/")});
+  TDragTo drop{ListViewport(sftp), &data};
+  ASSERT_TRUE(drop.Enter(EmptyListPoint(sftp)));
+  EXPECT_EQ(drop.Over(EmptyListPoint(sftp)), Qt::CopyAction);
+  EXPECT_EQ(drop.Drop(EmptyListPoint(sftp)), Qt::CopyAction);
+  WAIT_UNTIL(Queue().Queue().size() == 2, kWait);
+  for (const auto& item : Queue().Queue()) {
+    EXPECT_EQ(item->Direction, carryUpload);
+    EXPECT_EQ(item->Destination.Protocol, TRemoteProtocol::Sftp);
+  }
+  RunQueueToEnd();
+  EXPECT_TRUE(Queue().Fail().empty());
+  EXPECT_EQ(ReadFile(area + "/up.txt"), QByteArray("up\r\nhere\n"));
+  EXPECT_EQ(ReadFile(area + "/dir/deep.bin"), Pattern(5000, 13));
+  WAIT_UNTIL(RowOf(sftp, "up.txt") >= 0 && RowOf(sftp, "dir") >= 0, kWait);
 }
