@@ -36,32 +36,17 @@ void TListRequest::Publish(TThreadedFTPClient&) {
   if (Destination != nullptr && Items != nullptr) Destination->TakeFrom(*Items);
 }
 
-void TDownloadFileRequest::Publish(TThreadedFTPClient& owner) {
+void TFileTransfer::Publish(TThreadedFTPClient& owner) {
   owner.FailedFiles = std::move(Transfer.FailedFiles);
 }
 
-void TUploadFileRequest::Publish(TThreadedFTPClient& owner) {
-  owner.FailedFiles = std::move(Transfer.FailedFiles);
-}
-
-void TDownloadsRequest::Publish(TThreadedFTPClient& owner) {
+void TListTransfer::Publish(TThreadedFTPClient& owner) {
   owner.FailedFiles = std::move(Transfer.FailedFiles);
   owner.HostFileNames = Remote;
   owner.LocalFileNames = Local;
 }
 
-void TDownloadsRequest::Retire(TThreadedFTPClient& owner) {
-  owner.HostFileNames.Clear();
-  owner.LocalFileNames.Clear();
-}
-
-void TUploadsRequest::Publish(TThreadedFTPClient& owner) {
-  owner.FailedFiles = std::move(Transfer.FailedFiles);
-  owner.HostFileNames = Remote;
-  owner.LocalFileNames = Local;
-}
-
-void TUploadsRequest::Retire(TThreadedFTPClient& owner) {
+void TListTransfer::Retire(TThreadedFTPClient& owner) {
   owner.HostFileNames.Clear();
   owner.LocalFileNames.Clear();
 }

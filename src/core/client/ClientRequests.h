@@ -102,40 +102,38 @@ struct TKeepAliveRequest {
   QString StatusLine() const { return QStringLiteral("% Keeping the connection alive"); }
 };
 
-struct TDownloadFileRequest {
+// One file either way; the two kinds differ only in their step.
+struct TFileTransfer {
   QString Remote;
   QString Local;
   TTransferPart Transfer;
-  QString StatusLine() const { return QStringLiteral("% Downloading"); }
   void Publish(TThreadedFTPClient& owner);
 };
 
-struct TUploadFileRequest {
-  QString Remote;
-  QString Local;
-  TTransferPart Transfer;
+struct TDownloadFileRequest : TFileTransfer {
+  QString StatusLine() const { return QStringLiteral("% Downloading"); }
+};
+
+struct TUploadFileRequest : TFileTransfer {
   QString StatusLine() const { return QStringLiteral("% Uploading"); }
-  void Publish(TThreadedFTPClient& owner);
 };
 
 // Downloads and uploads of lists of files and folders. The names in and out: a name that was
 // carried leaves both lists, the rest remain for the done handler.
-struct TDownloadsRequest {
+struct TListTransfer {
   TFTPNameList Remote;
   TFTPNameList Local;
   TTransferPart Transfer;
-  QString StatusLine() const { return QStringLiteral("% Downloading"); }
   void Publish(TThreadedFTPClient& owner);
   void Retire(TThreadedFTPClient& owner);
 };
 
-struct TUploadsRequest {
-  TFTPNameList Remote;
-  TFTPNameList Local;
-  TTransferPart Transfer;
+struct TDownloadsRequest : TListTransfer {
+  QString StatusLine() const { return QStringLiteral("% Downloading"); }
+};
+
+struct TUploadsRequest : TListTransfer {
   QString StatusLine() const { return QStringLiteral("% Uploading"); }
-  void Publish(TThreadedFTPClient& owner);
-  void Retire(TThreadedFTPClient& owner);
 };
 
 // Requests on names in one folder; the names in and out, as for transfers.

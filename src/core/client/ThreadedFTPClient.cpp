@@ -153,12 +153,12 @@ void TThreadedFTPClient::Remove() {
 
 void TThreadedFTPClient::DownloadFile() {
   Request(Made(rqDownloadFile, &TThreadedFTPClient::OnDownloadFileDone, *this,
-               TDownloadFileRequest{HostFileName, LocalFileName, TTransferPart::From(*this)}));
+               TDownloadFileRequest{{HostFileName, LocalFileName, TTransferPart::From(*this)}}));
 }
 
 void TThreadedFTPClient::UploadFile() {
   Request(Made(rqUploadFile, &TThreadedFTPClient::OnUploadFileDone, *this,
-               TUploadFileRequest{HostFileName, LocalFileName, TTransferPart::From(*this)}));
+               TUploadFileRequest{{HostFileName, LocalFileName, TTransferPart::From(*this)}}));
 }
 
 void TThreadedFTPClient::MakeFolder() {
@@ -168,12 +168,12 @@ void TThreadedFTPClient::MakeFolder() {
 
 void TThreadedFTPClient::Downloads() {
   Request(Made(rqDownloads, &TThreadedFTPClient::OnDownloadsDone, *this,
-               TDownloadsRequest{HostFileNames, LocalFileNames, TTransferPart::From(*this)}));
+               TDownloadsRequest{{HostFileNames, LocalFileNames, TTransferPart::From(*this)}}));
 }
 
 void TThreadedFTPClient::Uploads() {
   Request(Made(rqUploads, &TThreadedFTPClient::OnUploadsDone, *this,
-               TUploadsRequest{HostFileNames, LocalFileNames, TTransferPart::From(*this)}));
+               TUploadsRequest{{HostFileNames, LocalFileNames, TTransferPart::From(*this)}}));
 }
 
 void TThreadedFTPClient::Quit() {
