@@ -187,7 +187,6 @@ void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   side.TrustedFingerprints = m_in.TrustedFingerprints;
   e.InactivityTimeout = m_in.Timeout;
   e.MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
-  e.RateLimiter = m_in.SpeedLimit;
   side.VerifyHashes = m_in.VerifyHashes;
   ReuseOf(side) = TReuse();
 }
@@ -218,6 +217,9 @@ void TFTPCarrierThread::Dispatch(int request) {
   if (UsesSource(request)) FitSession(true);
   if (UsesDestination(request)) FitSession(false);
   m_srcReuse = m_destReuse = TReuse();
+  // The queue's one limit, whatever the protocol.
+  m_src->SetSpeedLimit(m_in.SpeedLimit);
+  m_dest->SetSpeedLimit(m_in.SpeedLimit);
   if (TFtpSession* ftp = Ftp(*m_src)) PrepareSession(*ftp, true);
   if (TFtpSession* ftp = Ftp(*m_dest)) PrepareSession(*ftp, false);
   RunRequest(request);
@@ -864,6 +866,9 @@ void TFTPCarrierThread::Relay(const QString& source, const QString& target, bool
   TRelaySource pull(*m_src, source, expected);
   // The destination's upload tells the progress; the source's own count would interleave.
   auto progress = std::exchange(m_src->Progress, nullptr);
+  // The bytes count once against the speed limit, where the upload takes them.
+  auto limit = m_src->SpeedLimit();
+  m_src->SetSpeedLimit(nullptr);
   TSessionTransfer transfer;
   transfer.RemotePath = target;
   transfer.Resume = resume;
@@ -877,6 +882,7 @@ void TFTPCarrierThread::Relay(const QString& source, const QString& target, bool
   else
     pull.Close();
   m_src->Progress = std::move(progress);
+  m_src->SetSpeedLimit(std::move(limit));
   if (pull.Aborted() || result == ftpResultAborted) {
     m_outcome.Result = ftpResultAborted;
     if (m_outcome.Error.isEmpty()) m_outcome.Error = QStringLiteral("Operation aborted.");

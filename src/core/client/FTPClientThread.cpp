@@ -119,19 +119,17 @@ void TFTPClientThread::FinishRequest(TClientRequest& request) {
   const QString error = m_outcome.Error;
   const bool rejected = Session().LoginRejected();
   const TConnectFailure failure = Session().ConnectFailure();
-  QString address;
+  const QString address = Session().PeerAddress();
+  const bool throughProxy = Session().ThroughProxy();
   QString folder = Session().CurrentFolder();
   QStringList replyLines;
   bool connected = Session().LoggedIn();
-  bool throughProxy = false;
   TConnectionSecurity security = Session().Security();
   if (m_session != nullptr) {
     const TFtpClientEx& engine = m_session->Engine();
-    address = engine.ResolvedAddr;
     folder = engine.DirResult;
     replyLines = engine.ReplyLines;
     connected = engine.Connected;
-    throughProxy = engine.ConnectionType() != ftpDirect;
   }
   const TFTPNotifyEvent TThreadedFTPClient::*event = request.DoneEvent;
   // One hand-over publishes every result and runs the handler; the request's own results are

@@ -325,6 +325,22 @@ TConnectionSecurity TFtpSession::Security() const {
   return Engine().Security();
 }
 
+QString TFtpSession::PeerAddress() const {
+  return Engine().ResolvedAddr;
+}
+
+bool TFtpSession::ThroughProxy() const {
+  return Engine().ConnectionType() != ftpDirect;
+}
+
+void TFtpSession::SetSpeedLimit(std::shared_ptr<TRateLimiter> limit) {
+  Engine().RateLimiter = std::move(limit);
+}
+
+std::shared_ptr<TRateLimiter> TFtpSession::SpeedLimit() const {
+  return Engine().RateLimiter;
+}
+
 std::unique_ptr<IRemoteReader> TFtpSession::OpenRead(const QString& path, qint64 offset,
                                                      qint64 expectedSize) {
   if (SetType(true) != ftpResultOk) return nullptr;

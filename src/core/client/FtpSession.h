@@ -61,6 +61,13 @@ class TFtpSession final : public IRemoteSession {
   // The SYST reply of the last AskSystemType; empty before it.
   QString SystemType() const override { return m_systemType; }
   TConnectionSecurity Security() const override;
+  // The address the host name resolved to (the proxy's through one).
+  QString PeerAddress() const override;
+  // An FTP proxy or SOCKS.
+  bool ThroughProxy() const override;
+  // The engine's RateLimiter: RETR, STOR and APPE keep to it.
+  void SetSpeedLimit(std::shared_ptr<TRateLimiter> limit) override;
+  std::shared_ptr<TRateLimiter> SpeedLimit() const override;
   // QUIT, then the connection closes; nothing is sent when it is closed already.
   quint8 Quit() override;
   // NOOP on an open connection; fails without one.

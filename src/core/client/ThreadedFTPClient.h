@@ -139,15 +139,15 @@ class TThreadedFTPClient : public QObject, public TFTPClientProperties {
   // Whether the connection to the server is open: as of the last done event, and false from
   // the moment the server closed it between requests (or the worker ended).
   bool Connected() const { return m_connected; }
-  // As of the last done event: whether the connection goes through a proxy (an FTP proxy or
-  // SOCKS), so the resolved address is the proxy's, not the server's.
+  // As of the last done event: whether the connection goes through a proxy (an FTP proxy,
+  // SOCKS, an SSH ProxyCommand or ProxyJump), so the address is the proxy's, not the server's.
   bool ThroughProxy() const { return m_throughProxy; }
   // The server path and the local path of the file being moved, as of the last progress
   // report (OnTransferStatus); empty before the first.
   QString CurrentRemoteFile() const { return m_currentRemoteFile; }
   QString CurrentLocalFile() const { return m_currentLocalFile; }
-  // As of the last done event: the address the host name resolved to, and the folder the
-  // server last reported (CWD, MKD, PWD, CDUP).
+  // As of the last done event: the address the connection went to (IRemoteSession::
+  // PeerAddress), and the folder the server last reported (CWD, MKD, PWD, CDUP).
   QString ServerAddress() const { return m_serverAddress; }
   QString ServerFolder() const { return m_serverFolder; }
   // As of the last done event (not connected once the worker has ended): whether and how the

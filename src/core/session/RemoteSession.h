@@ -13,6 +13,7 @@
 #include "core/session/SessionTypes.h"
 
 class TFTPListItems;
+class TRateLimiter;
 
 // The outcome of a session's last step: ftpResultOk, ftpResultFailed or ftpResultAborted and,
 // when it failed, why (a server's reply or the library's words).
@@ -110,6 +111,13 @@ class IRemoteSession {
   // What protects the connection now, as the user is to be told it; not connected before a
   // login and after the connection closed.
   virtual TConnectionSecurity Security() const = 0;
+  // The address the last connection went to, in numbers ("127.0.0.1", "::1"): through a
+  // proxy the proxy's, or empty where no address is involved (an SSH ProxyCommand's pipe).
+  // Empty before the first connection; kept after it closed.
+  virtual QString PeerAddress() const = 0;
+  // Whether the last connection went through a proxy (an FTP proxy, SOCKS, an SSH ProxyCommand
+  // or ProxyJump), so PeerAddress is not the server's.
+  virtual bool ThroughProxy() const = 0;
   // Says goodbye and closes; the session may log in again afterwards.
   virtual quint8 Quit() = 0;
   // One harmless exchange that keeps an idle connection open; the outcome says whether the
@@ -151,6 +159,15 @@ class IRemoteSession {
   // Called from the worker thread during Download and Upload: bytes of the file so far (the
   // resumed part included), bytes moved by this transfer, seconds since it began.
   std::function<void(qint64 position, qint64 transferred, double elapsed)> Progress;
+
+  // ---- Speed limit
+  // The bucket that Download, Upload, UploadFrom and the reads of OpenRead take their bytes
+  // from, shared with every transfer under the same limit (the queue's carriers); null or a
+  // rate of 0: no limit. A transfer held back waits without the wait counting as the
+  // server's silence, and an abort ends the wait. A relay counts its bytes once: its owner
+  // lifts the source's limit while the destination's upload keeps to it.
+  virtual void SetSpeedLimit(std::shared_ptr<TRateLimiter> limit) = 0;
+  virtual std::shared_ptr<TRateLimiter> SpeedLimit() const = 0;
 
   // ---- Relays between two sessions of one worker, without a local file
   // Opens `path` for reading in binary from `offset` on; `expectedSize` (-1: unknown) is the

@@ -5,30 +5,36 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QThread>
 #include <QTimeZone>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "core/common/ControlChars.h"
+#include "core/common/RateLimiter.h"
 #include "core/common/SafeLocalName.h"
 #include "core/common/WireText.h"
 #include "core/ftp/DecodeMlsdLine.h"
 #include "core/ftp/FTPListItem.h"
 #include "core/ftp/FTPListItems.h"
 #include "core/ftp/PartFile.h"
+#include "core/ftp/WSocket.h"
 #include "core/sftp/HostKeyTrust.h"
 #include "core/sftp/SftpReader.h"
 #include "core/sftp/SftpWatchdog.h"
 #include "core/sftp/SftpWriter.h"
+#include "core/sftp/TcpConnect.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <libssh/callbacks.h>
 #include <libssh/libssh.h>
@@ -44,6 +50,13 @@ constexpr int kWritesInFlight = 64;
 constexpr int kProgressMs = 100;
 // What a download hands to the local file at a time.
 constexpr size_t kBlock = 64 * 1024;
+// Under a speed limit uploads write what the bucket holds (a quarter second of the rate), at
+// least this much, so a slow limit still shows progress in steps of seconds, not minutes.
+constexpr uint32_t kLeastLimitedChunk = 8 * 1024;
+// The longest time-out the FTP engine takes too; "none" gives libssh this.
+constexpr int kLongestTimeoutSeconds = 2000000;
+// A wait held back by the speed limit looks at the abort flag this often.
+constexpr qint64 kLimitSliceMs = 50;
 
 struct TAttributesFree {
   void operator()(sftp_attributes attributes) const { sftp_attributes_free(attributes); }
@@ -223,9 +236,8 @@ quint8 TSftpSession::FailSftp(const QString& what) {
       return Aborted();
     case TSftpWatchdog::kTimedOut:
       m_lost = true;
-      return Fail(QStringLiteral("%1: no reply from the server in %2 s")
-                      .arg(what)
-                      .arg(qMax(1, m_options.TimeoutSeconds)));
+      return Fail(
+          QStringLiteral("%1: no reply from the server in %2 s").arg(what).arg(TimeoutSeconds()));
     default:
       break;
   }
@@ -291,8 +303,41 @@ bool TSftpSession::CheckConnected() {
 std::unique_ptr<TSftpWatchdog> TSftpSession::Watch() {
   m_watch.Fired.store(0);
   m_watch.WaitingForUser.store(false);
-  return std::make_unique<TSftpWatchdog>(m_ssh ? int(ssh_get_fd(m_ssh)) : -1, m_abort,
-                                         qMax(1, m_options.TimeoutSeconds) * 1000, m_watch);
+  return std::make_unique<TSftpWatchdog>(m_ssh ? int(ssh_get_fd(m_ssh)) : -1, m_abort, TimeoutMs(),
+                                         m_watch);
+}
+
+int TSftpSession::TimeoutSeconds() const {
+  return qBound(0, m_options.TimeoutSeconds, kLongestTimeoutSeconds);
+}
+
+int TSftpSession::TimeoutMs() const {
+  return TimeoutSeconds() > 0 ? TimeoutSeconds() * 1000 : INT_MAX;
+}
+
+qint64 TSftpSession::TakeFromLimit(qint64 wanted) {
+  TRateLimiter* limit = m_speedLimit.get();
+  if (limit == nullptr || wanted <= 0) return wanted;
+  // Held back, the server is not to blame for the pause; the abort flag is ours to watch.
+  const bool waiting = m_watch.WaitingForUser.exchange(true);
+  qint64 taken = 0;
+  for (;;) {
+    if (AbortRequested()) break;
+    // A whole block when it comes (or the bucket's fill), not a trickle of crumbs.
+    const qint64 ms = limit->MsUntilAvailable(wanted);
+    if (ms <= 0) {
+      taken = limit->Take(wanted);
+      if (taken > 0) break;
+    }
+    QThread::msleep(ulong(qBound<qint64>(1, ms, kLimitSliceMs)));
+  }
+  TSftpWatchdog::Touch(m_watch);
+  m_watch.WaitingForUser.store(waiting);
+  return taken;
+}
+
+void TSftpSession::RefundToLimit(qint64 bytes) {
+  if (m_speedLimit && bytes > 0) m_speedLimit->Refund(bytes);
 }
 
 bool TSftpSession::AskUser(const std::function<bool()>& ask) {
@@ -363,7 +408,8 @@ bool TSftpSession::OpenSsh() {
   }
   const QByteArray host = m_endpoint.Host.trimmed().toUtf8();
   const QByteArray folder = QFile::encodeName(m_options.SshFolder);
-  const long timeout = qMax(1, m_options.TimeoutSeconds);
+  // libssh's own waits (key exchange, login) take 0 as ten seconds: none is its longest.
+  const long timeout = TimeoutSeconds() > 0 ? TimeoutSeconds() : kLongestTimeoutSeconds;
   ssh_options_set(m_ssh, SSH_OPTIONS_HOST, host.constData());
   if (!m_options.SshFolder.isEmpty())
     ssh_options_set(m_ssh, SSH_OPTIONS_SSH_DIR, folder.constData());
@@ -434,9 +480,12 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
   m_connectFailure = TConnectFailure();
   m_outcome = TSessionOutcome();
   m_systemType.clear();
+  m_peerAddress.clear();
+  m_throughProxy = false;
   if (!OpenSsh()) return m_outcome.Result;
   const QString where = QStringLiteral("%1:%2").arg(m_host).arg(m_port);
   Display("~", QStringLiteral("Connecting to %1").arg(where));
+  if (!OpenSocket()) return m_outcome.Result;
 
   // Connecting waits without blocking so the abort flag is seen within a moment.
   ssh_set_blocking(m_ssh, 0);
@@ -448,7 +497,7 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
       Disconnect();
       return Aborted();
     }
-    if (timer.elapsed() > qint64(qMax(1, m_options.TimeoutSeconds)) * 1000) break;
+    if (TimeoutSeconds() > 0 && timer.elapsed() > qint64(TimeoutSeconds()) * 1000) break;
     const socket_t fd = ssh_get_fd(m_ssh);
     if (fd == SSH_INVALID_SOCKET) {
       QThread::msleep(20);
@@ -462,12 +511,14 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
   if (rc != SSH_OK) {
     const QString text =
         rc == SSH_AGAIN ? QStringLiteral("Timeout connecting") : FromLibrary(ssh_get_error(m_ssh));
-    m_connectFailure = FailureFromText(text, m_options.TimeoutSeconds);
+    m_connectFailure = FailureFromText(text, TimeoutSeconds());
     Fail(m_connectFailure.Text(m_host, QString::number(m_port)));
     Disconnect();
     return m_outcome.Result;
   }
   ssh_set_blocking(m_ssh, 1);
+  // A ProxyCommand's pipe has no address.
+  m_peerAddress = TWSocket::PeerAddressOf(qintptr(ssh_get_fd(m_ssh))).toString();
   // Until the login is done; Disconnect stops it before the socket closes.
   m_connectWatch = Watch();
   QString banner = FromLibrary(ssh_get_serverbanner(m_ssh));
@@ -501,7 +552,7 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
       }
       if (m_watch.Fired.load() == TSftpWatchdog::kTimedOut) {
         m_connectFailure.Kind = TConnectFailure::TKind::NoReply;
-        m_connectFailure.Seconds = qMax(1, m_options.TimeoutSeconds);
+        m_connectFailure.Seconds = TimeoutSeconds();
         Fail(m_connectFailure.Text(m_host, QString::number(m_port)));
         Disconnect();
         return m_outcome.Result;
@@ -522,6 +573,44 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
       !m_cipher.contains(QLatin1String("poly1305")))
     m_cipher += QLatin1Char('/') + mac;
   return Succeeded();
+}
+
+bool TSftpSession::OpenSocket() {
+  // libssh runs the user's ProxyCommand (and ProxyJump, which it turns into one) itself: the
+  // name is looked up at the other end of the pipe.
+  char* command = nullptr;
+  if (ssh_options_get(m_ssh, SSH_OPTIONS_PROXYCOMMAND, &command) == SSH_OK && command) {
+    const QByteArray proxy(command);
+    ssh_string_free_char(command);
+    if (!proxy.trimmed().isEmpty() && proxy.trimmed().compare("none", Qt::CaseInsensitive) != 0) {
+      m_throughProxy = true;
+      return true;
+    }
+  }
+  TTcpConnect connect(m_abort, TimeoutSeconds() * 1000);
+  switch (connect.Run(m_host, m_port)) {
+    case TTcpConnect::TEnd::Connected:
+      break;
+    case TTcpConnect::TEnd::Aborted:
+      Disconnect();
+      Aborted();
+      return false;
+    case TTcpConnect::TEnd::Failed:
+      m_connectFailure = connect.Failure();
+      Fail(m_connectFailure.Text(m_host, QString::number(m_port)));
+      Disconnect();
+      return false;
+  }
+  // Ours to close: libssh leaves a socket it was given open (Disconnect closes it).
+  m_socket = connect.TakeSocket();
+  socket_t fd = m_socket;
+  if (ssh_options_set(m_ssh, SSH_OPTIONS_FD, &fd) != SSH_OK) {
+    Fail(QStringLiteral("The SSH library refused the connection: %1")
+             .arg(FromLibrary(ssh_get_error(m_ssh))));
+    Disconnect();
+    return false;
+  }
+  return true;
 }
 
 bool TSftpSession::CheckHostKey() {
@@ -753,6 +842,10 @@ void TSftpSession::Disconnect() {
     if (ssh_is_connected(m_ssh)) ssh_disconnect(m_ssh);
     ssh_free(m_ssh);
     m_ssh = nullptr;
+  }
+  if (m_socket >= 0) {
+    ::close(m_socket);
+    m_socket = -1;
   }
 }
 
@@ -1093,7 +1186,16 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
   bool reported = false;
   qint64 position = offset;
   for (;;) {
-    const qint64 got = reader.Read(buffer.data(), qint64(buffer.size()));
+    // The reader's requests stay in flight while the limit holds the file back.
+    const qint64 allowed = TakeFromLimit(qint64(buffer.size()));
+    if (allowed == 0) {
+      reader.Drain();
+      if (reader.Lost()) m_lost = true;
+      out.close();
+      return Aborted();
+    }
+    const qint64 got = reader.Read(buffer.data(), allowed);
+    RefundToLimit(allowed - qMax<qint64>(0, got));
     if (got < 0) {
       if (reader.Lost()) m_lost = true;
       return FailSftp(
@@ -1195,16 +1297,40 @@ quint8 TSftpSession::Send(const TSessionTransfer& transfer, qint64 sourceSize,
   bool reported = false;
   TSftpWriter::TSettings settings;
   settings.Chunk = m_openSshLimits ? kOpenSshWriteChunk : kWriteChunk;
+  if (m_speedLimit && m_speedLimit->Limited())
+    settings.Chunk = uint32_t(
+        qBound<qint64>(kLeastLimitedChunk, m_speedLimit->Capacity(), qint64(settings.Chunk)));
   settings.InFlight = kWritesInFlight;
-  settings.TimeoutMs = qMax(1, m_options.TimeoutSeconds) * 1000;
+  settings.TimeoutMs = TimeoutMs();
   TSftpWriter writer(file.Get(), offset, m_abort, m_watch, settings);
-  writer.Run(source, [&] {
+  // The bytes are taken from the limit before the source gives them.
+  bool heldBackAborted = false;
+  const TSessionSource limited = [&](qint64 at, char* data, qint64 capacity, QString* error) {
+    const qint64 allowed = TakeFromLimit(capacity);
+    if (allowed == 0) {
+      heldBackAborted = true;
+      if (error) *error = QStringLiteral("Aborted");
+      return qint64(-1);
+    }
+    const qint64 got = source(at, data, allowed, error);
+    RefundToLimit(allowed - qMax<qint64>(0, got));
+    return got;
+  };
+  writer.Run(limited, [&] {
     if (reported && sinceProgress.elapsed() < kProgressMs) return;
     reported = true;
     ReportProgress(offset + writer.Confirmed(), writer.Confirmed());
     sinceProgress.restart();
   });
   if (writer.End() != TSftpWriter::TEnd::Done) {
+    if (heldBackAborted) {
+      // The writer read the answers still due before it ended.
+      if (!writer.Clean()) {
+        m_lost = true;
+        ShutDownSocket();
+      }
+      return Aborted();
+    }
     FailUpload(writer, remote, offset);
     // Answers still due would reach libssh, which rejects them: nothing more is waited for on
     // this connection, and the next step drops it.
@@ -1272,7 +1398,15 @@ class TSftpSession::TRelayReader final : public IRemoteReader {
     TSftpSession& s = m_session;
     Busy();
     const qint64 position = m_reader->Position();
-    const qint64 got = m_reader->Read(data, capacity);
+    const qint64 allowed = s.TakeFromLimit(capacity);
+    if (allowed == 0 && capacity > 0) {
+      m_reader->Drain();
+      if (m_reader->Lost()) s.m_lost = true;
+      s.Aborted();
+      return -1;
+    }
+    const qint64 got = m_reader->Read(data, allowed);
+    s.RefundToLimit(allowed - qMax<qint64>(0, got));
     if (got < 0) {
       if (m_reader->Lost()) s.m_lost = true;
       s.FailSftp(QStringLiteral("Transfer of %1 failed at %2 bytes").arg(m_remote).arg(position));

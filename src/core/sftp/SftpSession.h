@@ -54,7 +54,8 @@ struct TSftpOptions {
   // "SHA256:..." fingerprints trusted without a question (the command line's
   // --trust-host-key).
   QStringList TrustedFingerprints;
-  // The longest any single step may wait for the server.
+  // The longest any single step may wait for the server (the name lookup and the connect
+  // each have as long); 0 waits without limit, as FTP's time-out does.
   int TimeoutSeconds = 30;
   // Lines carry the server after their kind ("~ [host]: ..."), as the queue's do.
   bool TagLinesWithHost = false;
@@ -88,6 +89,10 @@ class TSftpSession : public IRemoteSession {
   TConnectFailure ConnectFailure() const override { return m_connectFailure; }
   QString SystemType() const override { return m_systemType; }
   TConnectionSecurity Security() const override;
+  // The connection's socket's peer (none through a ProxyCommand's pipe).
+  QString PeerAddress() const override { return m_peerAddress; }
+  // A ProxyCommand or ProxyJump of the user's config.
+  bool ThroughProxy() const override { return m_throughProxy; }
   quint8 Quit() override;
   quint8 KeepAlive() override;
 
@@ -112,6 +117,11 @@ class TSftpSession : public IRemoteSession {
   // The upload's own steps, fed by `source` instead of a local file.
   quint8 UploadFrom(const TSessionTransfer& transfer, const TSessionSource& source) override;
 
+  void SetSpeedLimit(std::shared_ptr<TRateLimiter> limit) override {
+    m_speedLimit = std::move(limit);
+  }
+  std::shared_ptr<TRateLimiter> SpeedLimit() const override { return m_speedLimit; }
+
   bool Offers(TSessionFeature feature) const override;
   quint8 Quote(const QString& line, QStringList* reply) override;
 
@@ -124,6 +134,10 @@ class TSftpSession : public IRemoteSession {
   quint8 Connect(bool mayPrompt, int attempts, int retryDelay);
   quint8 ConnectOnce(bool mayPrompt);
   bool OpenSsh();
+  // Without a proxy of the user's config, opens the TCP connection itself (libssh's own
+  // lookup could not be bounded or aborted) and hands libssh the socket; false (the step
+  // failed or was aborted) when it cannot.
+  bool OpenSocket();
   bool CheckHostKey();
   TAuthOutcome Authenticate(bool mayPrompt);
   TAuthOutcome AuthenticateKeyboard(bool mayPrompt, bool& passwordUsed);
@@ -145,6 +159,15 @@ class TSftpSession : public IRemoteSession {
   bool CheckConnected();
   // Watches the step that calls it until it returns (see TSftpWatchdog).
   std::unique_ptr<TSftpWatchdog> Watch();
+  // The time-out in seconds, 0 for none; and in milliseconds for the waits that take one,
+  // the longest they can wait for none.
+  int TimeoutSeconds() const;
+  int TimeoutMs() const;
+  // Waits until the speed limit lets bytes through and takes up to `wanted`: all of them
+  // without a limit, 0 when an abort ended the wait. The wait is no silence of the server.
+  qint64 TakeFromLimit(qint64 wanted);
+  // Gives back bytes taken but not moved.
+  void RefundToLimit(qint64 bytes);
   // Runs a question to the user; the server's silence meanwhile is no failure.
   bool AskUser(const std::function<bool()>& ask);
   bool AbortRequested() const { return m_abort.load(std::memory_order_relaxed); }
@@ -178,6 +201,10 @@ class TSftpSession : public IRemoteSession {
   bool m_loginRejected = false;
   bool m_lost = false;           // the connection broke; dropped by the next step
   bool m_openSshLimits = false;  // the server takes writes of up to 255 KiB
+  int m_socket = -1;             // the connection's socket when this opened it, closed last
+  QString m_peerAddress;
+  bool m_throughProxy = false;
+  std::shared_ptr<TRateLimiter> m_speedLimit;
   TSftpWatchdog::TState m_watch;
   std::unique_ptr<TSftpWatchdog> m_connectWatch;
   TConnectFailure m_connectFailure;
