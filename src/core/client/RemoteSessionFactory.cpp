@@ -23,7 +23,7 @@ std::unique_ptr<IRemoteSession> MakeSftpSession(const TSessionContext& context) 
   callbacks.HostKeyQuestion = context.AskHostKey;
   TSftpOptions options = TSftpOptions::Defaults();
   options.TrustedFingerprints = context.TrustedFingerprints;
-  if (context.TimeoutSeconds > 0) options.TimeoutSeconds = context.TimeoutSeconds;
+  options.TimeoutSeconds = context.TimeoutSeconds;
   options.TagLinesWithHost = context.TagLinesWithHost;
   return std::make_unique<TSftpSession>(context.Endpoint, context.Worker->AbortRequested,
                                         std::move(callbacks), std::move(options), context.Outcome);

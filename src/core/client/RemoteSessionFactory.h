@@ -34,8 +34,8 @@ struct TSessionContext {
   std::function<bool(const TSftpPrompt& prompt, QString& answer)> AskLoginAnswer;
   // "SHA256:..." host keys trusted without a question.
   QStringList TrustedFingerprints;
-  // The longest an SSH step waits for the server; 0 keeps the session's default.
-  int TimeoutSeconds = 0;
+  // The longest an SSH step waits for the server; 0 waits without limit, as FTP's does.
+  int TimeoutSeconds = 30;
   // The server the session logs in to; empty when the worker gives it later (the FTP
   // session's UseEndpoint, or the worker's settings).
   TServerEndpoint Endpoint;

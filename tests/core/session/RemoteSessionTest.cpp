@@ -495,6 +495,24 @@ TEST_P(RemoteSessionCase, QuitsAndLogsInAgain) {
             ftpResultOk);
 }
 
+// The address is what Server Information shows, for every protocol alike.
+TEST_P(RemoteSessionCase, TellsTheAddressItsConnectionWentTo) {
+  QString address;
+  bool proxy = true;
+  const auto look = [&](IRemoteSession& s) {
+    address = s.PeerAddress();
+    proxy = s.ThroughProxy();
+  };
+  worker->Run(look);
+  EXPECT_EQ(address, QStringLiteral("127.0.0.1")) << Log();
+  EXPECT_FALSE(proxy);
+  // Still told once the connection closed.
+  EXPECT_EQ(worker->Step([&](IRemoteSession& s) { return s.Quit(); }), ftpResultOk) << Log();
+  address.clear();
+  worker->Run(look);
+  EXPECT_EQ(address, QStringLiteral("127.0.0.1"));
+}
+
 // A wrong password is refused for good at once: no retry, and the session says so.
 TEST_P(RemoteSessionCase, AWrongPasswordIsRejectedForGood) {
   TServerEndpoint wrong = server->PasswordEndpoint();

@@ -26,8 +26,22 @@ TEST(SftpLogin, AKeyUserLogsInWithTheKeyOfItsSshFolderAndStartsInTheRoot) {
       << h.Log().toStdString();
   EXPECT_TRUE(h.session->SystemType().startsWith(QLatin1String("OpenSSH_")));
   EXPECT_EQ(h.session->CurrentFolder(), QFileInfo(server.RootPath()).canonicalFilePath());
+  EXPECT_EQ(h.session->PeerAddress(), QStringLiteral("127.0.0.1"));
+  EXPECT_FALSE(h.session->ThroughProxy());
   EXPECT_EQ(h.session->Quit(), ftpResultOk);
   EXPECT_FALSE(h.session->LoggedIn());
+}
+
+TEST(SftpLogin, AHostNameIsLookedUpAndTheAddressReachedIsTold) {
+  SshdServer& server = Server();
+  THarness h(server);
+  h.endpoint.Host = QStringLiteral("localhost");
+  ASSERT_EQ(h.Login(), ftpResultOk) << h.Log().toStdString();
+  EXPECT_TRUE(h.Log().contains(QStringLiteral("~ Connecting to localhost:%1").arg(server.Port())))
+      << h.Log().toStdString();
+  EXPECT_EQ(h.session->PeerAddress(), QStringLiteral("127.0.0.1"));
+  TFTPListItems items;
+  EXPECT_EQ(h.session->ListFolder(QString(), items), ftpResultOk) << h.Log().toStdString();
 }
 
 TEST(SftpLogin, AnEndpointGivenLaterAndLinesTaggedWithTheHostForTheQueue) {
@@ -259,6 +273,9 @@ TEST(SftpLogin, AProxyJumpInTheSshConfigReachesTheServerThroughTheJumpHost) {
   EXPECT_EQ(result, ftpResultOk) << h.Log().toStdString() << jump.LogText().toStdString();
   EXPECT_TRUE(jump.LogText().contains(QLatin1String("Accepted publickey for ")))
       << jump.LogText().toStdString();
+  // The jump host's pipe has no address of the server's to tell.
+  EXPECT_TRUE(h.session->ThroughProxy());
+  EXPECT_TRUE(h.session->PeerAddress().isEmpty()) << h.session->PeerAddress().toStdString();
   TFTPListItems items;
   EXPECT_EQ(h.session->ListFolder(QString(), items), ftpResultOk);
 }
@@ -288,6 +305,26 @@ TEST(SftpLogin, AServerThatNeverGreetsIsNoReplyAndAnAbortEndsTheWait) {
     aborter.join();
     EXPECT_EQ(result, ftpResultAborted) << h.Log().toStdString();
     EXPECT_FALSE(h.session->LoggedIn());
+  }
+  {
+    SCOPED_TRACE("no time-out");
+    // 0 waits without limit, as FTP's time-out does: only the abort ends the wait.
+    THarness h(Server());
+    h.endpoint.Port = QString::number(silent.serverPort());
+    h.options.TimeoutSeconds = 0;
+    std::atomic<bool> ended{false};
+    quint8 result = 255;
+    h.Make();
+    std::thread login([&] {
+      result = h.session->Login(TSessionLoginPolicy());
+      ended = true;
+    });
+    QThread::msleep(2500);
+    const bool endedEarly = ended.load();
+    h.abort = true;
+    login.join();
+    EXPECT_FALSE(endedEarly) << h.Log().toStdString();
+    EXPECT_EQ(result, ftpResultAborted) << h.Log().toStdString();
   }
 }
 
