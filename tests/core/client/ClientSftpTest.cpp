@@ -98,6 +98,9 @@ TEST(ClientSftp, ConnectsListsTransfersRenamesAndDeletesThroughItsRequests) {
   EXPECT_TRUE(h.client->Connected());
   EXPECT_FALSE(h.client->SystemType.isEmpty());
   EXPECT_EQ(h.client->ServerFolder(), folder);
+  // What Server Information shows, as for FTP.
+  EXPECT_EQ(h.client->ServerAddress(), QStringLiteral("127.0.0.1"));
+  EXPECT_FALSE(h.client->ThroughProxy());
 
   TFTPListItems items;
   h.client->HostDirName = folder;

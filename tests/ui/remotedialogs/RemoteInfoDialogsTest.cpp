@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -20,6 +22,8 @@
 #include "core/ftp/FtpClientEx.h"
 #include "support/FtpFixtures.h"
 #include "support/ScriptedFtpServer.h"
+#include "support/SshdServer.h"
+#include "support/TestPaths.h"
 #include "ui/remotedialogs/FtpRawListForm.h"
 #include "ui/remotedialogs/RemotePropertiesForm.h"
 #include "ui/remotedialogs/ServerInfoForm.h"
@@ -161,6 +165,35 @@ TEST_F(ServerInfoFormReal, ShowsWhatTheLoginLearnt) {
                                           .arg(server.Port()));
   EXPECT_EQ(ServerInfoOf(*h.client).IPAddress, QStringLiteral("?"));
   EXPECT_EQ(ServerInfoOf(*h.client).HostName, QStringLiteral("ftp.example.org"));
+}
+
+TEST(ServerInfoForm, ShowsTheAddressOfAnSftpServer) {
+  // A home of the test's own whose ~/.ssh holds the key sshd takes and its host key.
+  qunsetenv("SSH_AUTH_SOCK");
+  testsupport::SshdServer sshd;
+  QString error;
+  ASSERT_TRUE(sshd.Start(&error)) << error.toStdString();
+  const auto home = testsupport::MakeTempDir(QStringLiteral("info-sftp"));
+  ASSERT_TRUE(sshd.WriteClientSshFolder(QDir(home->path()).filePath(QStringLiteral(".ssh"))));
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home->path()));
+  ClientHarness h;
+  h.client->Endpoint.Protocol = TRemoteProtocol::Sftp;
+  h.client->Endpoint.Host = sshd.Host();
+  h.client->Endpoint.Port = QString::number(sshd.Port());
+  h.client->Endpoint.User = testsupport::SshdServer::KeyUser();
+  const bool ran = h.Run(&TThreadedFTPClient::Connect, 30000);
+  qputenv("HOME", oldHome);
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(h.client->LastResult, ftpResultOk) << h.client->LastError.toStdString();
+
+  TServerInfoForm form;
+  form.ShowServer(ServerInfoOf(*h.client));
+  EXPECT_EQ(form.HostNameEdit->text(), sshd.Host());
+  EXPECT_EQ(form.IPAddressEdit->text(), QStringLiteral("127.0.0.1"));
+  EXPECT_TRUE(form.ServerTypeEdit->text().startsWith(QStringLiteral("OpenSSH_")))
+      << form.ServerTypeEdit->text().toStdString();
+  ASSERT_TRUE(h.Run(&TThreadedFTPClient::Quit));
 }
 
 TEST(ServerInfoForm, ResumeTextWhenNotSupported) {
