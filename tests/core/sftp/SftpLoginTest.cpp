@@ -1,9 +1,16 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QThread>
 #include <thread>
+#include <vector>
 
 #include "SftpHarness.h"
 #include "core/ftp/FTPListItems.h"
@@ -325,6 +332,75 @@ TEST(SftpLogin, AServerThatNeverGreetsIsNoReplyAndAnAbortEndsTheWait) {
     login.join();
     EXPECT_FALSE(endedEarly) << h.Log().toStdString();
     EXPECT_EQ(result, ftpResultAborted) << h.Log().toStdString();
+  }
+}
+
+// A listener whose queue of connections waiting to be taken is full: the system drops every
+// further connection request, so a connect hangs as with a host that never answers.
+class TFullListener {
+ public:
+  TFullListener() {
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, 0) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    m_port = ntohs(address.sin_port);
+    // Connections nobody takes fill the queue; the last one hangs itself.
+    for (int i = 0; i < 4; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      m_fillers.push_back(fd);
+    }
+    QThread::msleep(100);
+  }
+  ~TFullListener() {
+    for (const int fd : m_fillers) ::close(fd);
+    ::close(m_listener);
+  }
+  quint16 Port() const { return m_port; }
+
+ private:
+  int m_listener = -1;
+  quint16 m_port = 0;
+  std::vector<int> m_fillers;
+};
+
+TEST(SftpLogin, AConnectNobodyTakesIsNoReplyByTheTimeOutAndAnAbortEndsIt) {
+  TFullListener full;
+  ASSERT_NE(full.Port(), 0);
+  {
+    THarness h(Server());
+    h.endpoint.Port = QString::number(full.Port());
+    h.options.TimeoutSeconds = 1;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(h.Login(), ftpResultFailed);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(h.session->ConnectFailure().Kind, TConnectFailure::TKind::NoReply)
+        << h.Log().toStdString();
+    EXPECT_TRUE(
+        h.Log().contains(QStringLiteral("! No reply from 127.0.0.1:%1 in 1 s").arg(full.Port())))
+        << h.Log().toStdString();
+  }
+  {
+    THarness h(Server());
+    h.endpoint.Port = QString::number(full.Port());
+    h.options.TimeoutSeconds = 0;  // only the abort ends it
+    std::thread aborter([&h] {
+      QThread::msleep(1500);
+      h.abort = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const quint8 result = h.Login();
+    aborter.join();
+    EXPECT_EQ(result, ftpResultAborted) << h.Log().toStdString();
+    EXPECT_LT(clock.elapsed(), 3000);
   }
 }
 
