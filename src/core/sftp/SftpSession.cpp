@@ -8,7 +8,6 @@
 #include <QHostAddress>
 #include <QThread>
 #include <QTimeZone>
-#include <climits>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -53,7 +52,8 @@ constexpr size_t kBlock = 64 * 1024;
 // Under a speed limit uploads write what the bucket holds (a quarter second of the rate), at
 // least this much, so a slow limit still shows progress in steps of seconds, not minutes.
 constexpr uint32_t kLeastLimitedChunk = 8 * 1024;
-// The longest time-out the FTP engine takes too; "none" gives libssh this.
+// The longest time-out the FTP engine takes too (23 days); the waits that need a number wait
+// this long for none.
 constexpr int kLongestTimeoutSeconds = 2000000;
 // A wait held back by the speed limit looks at the abort flag this often.
 constexpr qint64 kLimitSliceMs = 50;
@@ -312,7 +312,7 @@ int TSftpSession::TimeoutSeconds() const {
 }
 
 int TSftpSession::TimeoutMs() const {
-  return TimeoutSeconds() > 0 ? TimeoutSeconds() * 1000 : INT_MAX;
+  return (TimeoutSeconds() > 0 ? TimeoutSeconds() : kLongestTimeoutSeconds) * 1000;
 }
 
 qint64 TSftpSession::TakeFromLimit(qint64 wanted) {
@@ -408,7 +408,7 @@ bool TSftpSession::OpenSsh() {
   }
   const QByteArray host = m_endpoint.Host.trimmed().toUtf8();
   const QByteArray folder = QFile::encodeName(m_options.SshFolder);
-  // libssh's own waits (key exchange, login) take 0 as ten seconds: none is its longest.
+  // libssh's own waits (key exchange, login) need a number: none is the longest.
   const long timeout = TimeoutSeconds() > 0 ? TimeoutSeconds() : kLongestTimeoutSeconds;
   ssh_options_set(m_ssh, SSH_OPTIONS_HOST, host.constData());
   if (!m_options.SshFolder.isEmpty())

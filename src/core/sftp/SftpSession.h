@@ -159,8 +159,8 @@ class TSftpSession : public IRemoteSession {
   bool CheckConnected();
   // Watches the step that calls it until it returns (see TSftpWatchdog).
   std::unique_ptr<TSftpWatchdog> Watch();
-  // The time-out in seconds, 0 for none; and in milliseconds for the waits that take one,
-  // the longest they can wait for none.
+  // The time-out in seconds, 0 for none; and in milliseconds for the waits that need a number,
+  // 23 days for none.
   int TimeoutSeconds() const;
   int TimeoutMs() const;
   // Waits until the speed limit lets bytes through and takes up to `wanted`: all of them
