@@ -8,6 +8,8 @@
 #include <QHostAddress>
 #include <QThread>
 #include <QTimeZone>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -59,8 +61,9 @@ constexpr uint32_t kLeastLimitedChunk = 8 * 1024;
 // The longest time-out the FTP engine takes too (23 days); the waits that need a number wait
 // this long for none.
 constexpr int kLongestTimeoutSeconds = 2000000;
-// A wait held back by the speed limit looks at the abort flag this often.
-constexpr qint64 kLimitSliceMs = 50;
+// The session's own waits (the speed limit, the server's first line) look at the abort flag
+// this often.
+constexpr qint64 kAbortSliceMs = 50;
 
 struct TAttributesFree {
   void operator()(sftp_attributes attributes) const { sftp_attributes_free(attributes); }
@@ -169,6 +172,47 @@ char KindLetter(const sftp_attributes_struct& attributes) {
 
 qint64 ModifiedSeconds(const sftp_attributes_struct& attributes) {
   return attributes.mtime64 != 0 ? qint64(attributes.mtime64) : qint64(attributes.mtime);
+}
+
+// The first line a server sends, peeked at (left for libssh to read): complete, or what came
+// before the server closed, the time-out passed or an abort. `aborted` tells the last.
+QByteArray PeekFirstLine(int socket, const QElapsedTimer& since, qint64 timeoutMs,
+                         const std::atomic<bool>& abort, bool* aborted) {
+  constexpr int kLongestLine = 256;  // an FTP greeting's first line shows within it
+  char buffer[kLongestLine];
+  qint64 seen = -1;
+  *aborted = false;
+  for (;;) {
+    if (abort.load(std::memory_order_relaxed)) {
+      *aborted = true;
+      return QByteArray();
+    }
+    const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
+    if (got == 0) return QByteArray();  // closed: libssh tells it
+    if (got > 0) {
+      const QByteArray bytes(buffer, qsizetype(got));
+      const qsizetype end = bytes.indexOf('\n');
+      if (end >= 0) return bytes.left(end);
+      if (got == kLongestLine) return bytes;
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      return QByteArray();
+    }
+    if (timeoutMs > 0 && since.elapsed() >= timeoutMs) return QByteArray();
+    // Bytes there already make poll return at once: wait for more in short sleeps instead.
+    if (got > 0 && got == seen) {
+      QThread::msleep(10);
+      continue;
+    }
+    seen = got;
+    pollfd wait{socket, POLLIN, 0};
+    ::poll(&wait, 1, int(kAbortSliceMs));
+  }
+}
+
+// "220 Ready", "421-Busy": three digits, then a space or a hyphen.
+bool LooksLikeFtpReply(const QByteArray& line) {
+  return line.size() >= 4 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
+         std::isdigit(uchar(line[2])) && (line[3] == ' ' || line[3] == '-');
 }
 
 TConnectFailure FailureFromText(const QString& text, int seconds) {
@@ -333,7 +377,7 @@ qint64 TSftpSession::TakeFromLimit(qint64 wanted) {
       taken = limit->Take(wanted);
       if (taken > 0) break;
     }
-    QThread::msleep(ulong(qBound<qint64>(1, ms, kLimitSliceMs)));
+    QThread::msleep(ulong(qBound<qint64>(1, ms, kAbortSliceMs)));
   }
   TSftpWatchdog::Touch(m_watch);
   m_watch.WaitingForUser.store(waiting);
@@ -490,11 +534,13 @@ quint8 TSftpSession::ConnectOnce(bool mayPrompt) {
   const QString where = QStringLiteral("%1:%2").arg(m_host).arg(m_port);
   Display("~", QStringLiteral("Connecting to %1").arg(where));
   if (!OpenSocket()) return m_outcome.Result;
+  // The wait for the server's first line counts against the handshake's time-out.
+  QElapsedTimer timer;
+  timer.start();
+  if (m_socket >= 0 && !CheckFirstLine(timer)) return m_outcome.Result;
 
   // Connecting waits without blocking so the abort flag is seen within a moment.
   ssh_set_blocking(m_ssh, 0);
-  QElapsedTimer timer;
-  timer.start();
   int rc = SSH_AGAIN;
   while ((rc = ssh_connect(m_ssh)) == SSH_AGAIN) {
     if (AbortRequested()) {
@@ -615,6 +661,26 @@ bool TSftpSession::OpenSocket() {
     return false;
   }
   return true;
+}
+
+bool TSftpSession::CheckFirstLine(const QElapsedTimer& since) {
+  bool aborted = false;
+  const QByteArray line =
+      PeekFirstLine(m_socket, since, qint64(TimeoutSeconds()) * 1000, m_abort, &aborted);
+  if (aborted) {
+    Disconnect();
+    Aborted();
+    return false;
+  }
+  // An FTP server waits for the client after its greeting, and libssh passes over lines
+  // before "SSH-": without this, a site with the wrong protocol would wait the whole time-out.
+  if (!LooksLikeFtpReply(line)) return true;
+  Fail(QStringLiteral("The server at %1:%2 answers like an FTP server, not SSH: %3")
+           .arg(m_host)
+           .arg(m_port)
+           .arg(EscapedControls(DecodeWireText(line.trimmed()))));
+  Disconnect();
+  return false;
 }
 
 bool TSftpSession::CheckHostKey() {

@@ -12,6 +12,7 @@
 #include "core/sftp/SftpWatchdog.h"
 #include "core/sftp/SftpWriter.h"
 
+class QElapsedTimer;
 struct ssh_session_struct;
 struct sftp_session_struct;
 struct sftp_attributes_struct;
@@ -139,6 +140,9 @@ class TSftpSession : public IRemoteSession {
   // lookup could not be bounded or aborted) and hands libssh the socket; false (the step
   // failed or was aborted) when it cannot.
   bool OpenSocket();
+  // Fails the login at once when the socket's first line is an FTP server's greeting; what
+  // else it is (or nothing, by the time-out) goes to libssh as it came.
+  bool CheckFirstLine(const QElapsedTimer& since);
   bool CheckHostKey();
   TAuthOutcome Authenticate(bool mayPrompt);
   TAuthOutcome AuthenticateKeyboard(bool mayPrompt, bool& passwordUsed);

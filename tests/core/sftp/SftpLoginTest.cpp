@@ -15,6 +15,8 @@
 #include "SftpHarness.h"
 #include "core/ftp/FTPListItems.h"
 #include "support/LoopbackPorts.h"
+#include "support/PyFtpdServer.h"
+#include "support/ScriptedFtpServer.h"
 #include "support/ServerProcess.h"
 
 using sftptest::Server;
@@ -401,6 +403,44 @@ TEST(SftpLogin, AConnectNobodyTakesIsNoReplyByTheTimeOutAndAnAbortEndsIt) {
     aborter.join();
     EXPECT_EQ(result, ftpResultAborted) << h.Log().toStdString();
     EXPECT_LT(clock.elapsed(), 3000);
+  }
+}
+
+TEST(SftpLogin, AnFtpServersGreetingFailsTheLoginAtOnceAndNamesIt) {
+  // An FTP server waits for the client after its greeting; libssh would pass over the line
+  // and wait the whole time-out.
+  testsupport::PyFtpdServer py;
+  QString error;
+  ASSERT_TRUE(py.Start(&error)) << error.toStdString();
+  {
+    SCOPED_TRACE("pyftpdlib");
+    THarness h(Server());
+    h.endpoint.Port = QString::number(py.Port());
+    h.options.TimeoutSeconds = 20;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(h.Login(), ftpResultFailed);
+    EXPECT_LT(clock.elapsed(), 5000) << h.Log().toStdString();
+    EXPECT_TRUE(h.session->Outcome().Error.startsWith(
+        QStringLiteral("The server at 127.0.0.1:%1 answers like an FTP server, not SSH: 220")
+            .arg(py.Port())))
+        << h.session->Outcome().Error.toStdString();
+    // Not a failure to reach the server: nothing to try again.
+    EXPECT_TRUE(h.session->ConnectFailure().IsNull());
+    EXPECT_FALSE(h.session->LoggedIn());
+  }
+  {
+    SCOPED_TRACE("a busy server's line, with an escape in it");
+    testsupport::ScriptedFtpServer busy;
+    busy.SetGreeting("421-Too \x1b[31mmany\r\n421 Try later.\r\n");
+    THarness h(Server());
+    h.endpoint.Port = QString::number(busy.Port());
+    EXPECT_EQ(h.Login(), ftpResultFailed);
+    EXPECT_EQ(h.session->Outcome().Error,
+              QStringLiteral("The server at 127.0.0.1:%1 answers like an FTP server, not SSH: "
+                             "421-Too \\x1b[31mmany")
+                  .arg(busy.Port()));
+    for (const QString& line : h.lines) EXPECT_FALSE(line.contains(QChar(0x1b)));
   }
 }
 
