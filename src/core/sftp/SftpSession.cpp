@@ -41,10 +41,10 @@ namespace {
 constexpr uint32_t kWriteChunk = 32 * 1024;
 constexpr uint32_t kOpenSshWriteChunk = 256 * 1024 - 1024;
 constexpr int kWritesInFlight = 64;
-// Reads: 2 MiB in flight, as OpenSSH's client keeps; servers that give less per answer get
-// asked for less.
+// Reads: 4 MiB in flight, which keeps a link of 40 ms busy at 100 MB/s; servers that give less
+// per answer get asked for less.
 constexpr uint32_t kReadChunk = 64 * 1024;
-constexpr int kReadsInFlight = 32;
+constexpr int kReadsInFlight = 64;
 constexpr int kProgressMs = 100;
 // What a download hands to the local file at a time.
 constexpr size_t kBlock = 64 * 1024;
