@@ -528,9 +528,10 @@ bool TFTPCarrierThread::SettleTarget(TFileCarry& carry, const TTargetExistsQuest
       return true;
     case TTargetAction::Skip:
       // A plain Skip needs no reason; one decided by time, size or resume tells why.
-      Note(log, "~",
-           QStringLiteral("%1: skipped: target exists%2")
-               .arg(question.Target, carry.IfExists == TTargetExistsChoice::Skip ? QString() : why));
+      Note(
+          log, "~",
+          QStringLiteral("%1: skipped: target exists%2")
+              .arg(question.Target, carry.IfExists == TTargetExistsChoice::Skip ? QString() : why));
       return false;
     case TTargetAction::Fail:
       Fail(QCoreApplication::translate("TFTPCarrierThread", "%1: target exists%2")
@@ -1006,8 +1007,8 @@ bool TFTPCarrierThread::EnterOrMake(IRemoteSession& side, const QString& folder)
   return side.MakeFolder(folder) == ftpResultOk;
 }
 
-std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(const TFolderWalk& walk,
-                                                          quint8 direction, bool withSource,
+std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(const TFolderWalk& walk, quint8 direction,
+                                                          bool withSource,
                                                           bool withDestination) const {
   auto item = std::make_unique<TFTPCarryItem>();
   item->Direction = direction;
@@ -1122,7 +1123,8 @@ void TFTPCarrierThread::Step(TExploreDownloadRequest& request) {
     Fail(QCoreApplication::translate("TFTPCarrierThread", "cannot create folder %1").arg(local));
     return;
   }
-  AddListedItems(request, items, carryDownload, remote + QLatin1Char('/'), LocalFolderPath(local), here);
+  AddListedItems(request, items, carryDownload, remote + QLatin1Char('/'), LocalFolderPath(local),
+                 here);
 }
 
 void TFTPCarrierThread::Step(TExploreUploadRequest& request) {

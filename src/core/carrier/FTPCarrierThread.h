@@ -135,8 +135,8 @@ class TFTPCarrierThread : public TEngineWorker {
   void WaitForBoth(TFtpSession& src, TFtpSession& dest);
   bool EnterOrMake(IRemoteSession& side, const QString& folder);
   // A new queue item with the carrier's flags and the logins of the sides asked for.
-  std::unique_ptr<TFTPCarryItem> NewItem(const TFolderWalk& walk, quint8 direction,
-                                         bool withSource, bool withDestination) const;
+  std::unique_ptr<TFTPCarryItem> NewItem(const TFolderWalk& walk, quint8 direction, bool withSource,
+                                         bool withDestination) const;
   // One item per listed entry; an entry whose name is not a safe single name becomes an item
   // refused with the reason, so it is listed as failed and never carried. `here` is the
   // server path of the listed folder; a folder link to a folder the operation has walked,
@@ -154,7 +154,7 @@ class TFTPCarrierThread : public TEngineWorker {
   bool FollowFolder(const TFolderWalk& walk, IRemoteSession& log, const QString& shown,
                     const QString& walkPath, bool link);
 
-  TThreadedFTPCarrier* m_owner;  // reached only inside hand-overs, on its own thread
+  TThreadedFTPCarrier* m_owner;                // reached only inside hand-overs, on its own thread
   std::shared_ptr<TCarrierRequest> m_current;  // while a request runs
   // How the sessions reach their servers, as the latest request brought it (with the
   // passwords its logins were given).

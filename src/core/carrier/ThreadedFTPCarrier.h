@@ -75,9 +75,9 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
 
   TFTPCarrierThread* m_thread = nullptr;
   // Written on this thread only: here when a request starts, else in its done hand-over.
-  bool m_busy = false;            // a request runs
+  bool m_busy = false;  // a request runs
   bool m_reusable = false;
   QString m_rejectedLogin;
   bool m_failureMayPass = false;
-  bool m_stopping = false;        // StopCarrier was called
+  bool m_stopping = false;  // StopCarrier was called
 };
