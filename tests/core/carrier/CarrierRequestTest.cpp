@@ -10,6 +10,7 @@
 #include "RealServers.h"
 #include "core/carrier/ThreadedFTPCarrier.h"
 #include "support/PyFtpdServer.h"
+#include "support/ScriptedFtpServer.h"
 #include "support/TestPaths.h"
 
 using namespace testsupport;
@@ -32,21 +33,26 @@ struct PyPeer {
   }
 };
 
+// On the scripted server, so that the thread sanitizer run covers it.
 TEST(CarrierRequests, ARequestKeepsTheItemItWasCalledFor) {
-  PyPeer py;
-  ASSERT_TRUE(py.Start());
-  const QByteArray a = Pattern(70000, 1);
-  const QByteArray b = Pattern(90000, 2);
-  ASSERT_TRUE(py.peer.Put("d/a.bin", a));
-  ASSERT_TRUE(py.peer.Put("d/b.bin", b));
-  ASSERT_TRUE(py.peer.Put("e/c.bin", "other"));
+  ScriptedFtpServer server;
+  server.AnswerLogins();
+  server.Always("CWD", "250 Ok.\r\n");
+  server.Always("QUIT", "221 Bye.\r\n");
+  server.Always("PASV", "227 Entering Passive Mode ({PASV}).\r\n");
+  for (const char* name : {"/d/a.bin", "/d/b.bin", "/e/c.bin"}) {
+    const QByteArray path(name);
+    server.Always("RETR " + QString::fromLatin1(path),
+                  ScriptedReply("150 Sending.\r\n").DataSend(path.right(5)).Send("226 Ok.\r\n"));
+  }
   auto here = MakeTempDir("request-here");
   auto elsewhere = MakeTempDir("request-elsewhere");
 
   CarrierRun run;
   TThreadedFTPCarrier& c = run.carrier;
-  py.peer.Source(c);
+  run.FromServer(server.Port(), "u", "p");
   c.FileName = "a.bin";
+  c.FileSize = 5;
   c.SrcPath = "/d/";
   c.DestPath = Slash(here->path());
   int done = 0;
@@ -67,12 +73,16 @@ TEST(CarrierRequests, ARequestKeepsTheItemItWasCalledFor) {
   c.CarryDownload();
   ASSERT_TRUE(Pump([&] { return done == 2; }, 20000)) << run.Log();
   EXPECT_EQ(results, QList<int>({0, 0})) << c.LastError.toStdString() << run.Log();
-  EXPECT_EQ(ReadFile(here->filePath("a.bin")), a);
-  EXPECT_EQ(ReadFile(here->filePath("b.bin")), b);
+  EXPECT_EQ(ReadFile(here->filePath("a.bin")), "a.bin");
+  EXPECT_EQ(ReadFile(here->filePath("b.bin")), "b.bin");
   EXPECT_FALSE(QFileInfo::exists(here->filePath("c.bin")));
   EXPECT_TRUE(QDir(elsewhere->path()).isEmpty());
   // The second item ran on the first one's login, with the logins it was called with.
-  EXPECT_EQ(run.Log().find("USER nobody"), std::string::npos) << run.Log();
+  const QStringList received = server.Received();
+  EXPECT_TRUE(received.contains("RETR /d/b.bin")) << received.join('\n').toStdString();
+  EXPECT_FALSE(received.contains("RETR /e/c.bin"));
+  EXPECT_EQ(received.count("USER u"), 1);
+  EXPECT_FALSE(received.contains("USER nobody"));
 }
 
 TEST(CarrierRequests, ResultsArriveOnlyInTheirOwnHandOver) {
