@@ -64,7 +64,12 @@ TSftpReader::TSftpReader(sftp_file_struct* file, qint64 offset, qint64 expected,
   // Room for every answer that can be due at once: each read from the channel asks for that
   // much, which keeps the channel's window open that wide.
   const size_t due = size_t(m_settings.InFlight) * (m_settings.Chunk + kDataOverhead);
-  m_in.resize(due + std::max<size_t>(m_settings.Chunk + kDataOverhead, kLongestStatus));
+  m_in.resize(due + 4 + LongestAnswer());
+}
+
+uint32_t TSftpReader::LongestAnswer() const {
+  // Room for an answer larger than asked for, so it can be told for what it is.
+  return std::max(2 * m_settings.Chunk + kDataOverhead, kLongestStatus);
 }
 
 TSftpReader::~TSftpReader() {
@@ -156,7 +161,7 @@ bool TSftpReader::TakeAnswers() {
     const char* answer = m_in.data() + m_inStart;
     const uint32_t length = Get32(answer);
     // Type and id at least; no more than a whole request's bytes or a status.
-    if (length < 1 + 4 || length > std::max(m_settings.Chunk + kDataOverhead - 4, kLongestStatus))
+    if (length < 1 + 4 || length > LongestAnswer())
       return Lose(QStringLiteral("The server sent an answer of %1 bytes to a read").arg(length));
     if (m_inEnd - m_inStart < 4 + size_t(length)) break;
     if (!TakeAnswer(answer, length)) return false;
@@ -206,8 +211,11 @@ bool TSftpReader::TakeAnswer(const char* answer, uint32_t length) {
                     .arg(size)
                     .arg(request->Length));
   if (size == 0) {
-    // No bytes and no end: an answer that makes the read go round for ever.
-    return Lose(QStringLiteral("The server sent no data and no end of the file"));
+    // No bytes and no end: asking again would go round for ever.
+    request->State = TState::Refused;
+    request->Status = SSH_FX_FAILURE;
+    request->Message = QStringLiteral("the server sent no data and no end of the file");
+    return true;
   }
   request->Data.assign(answer + 13, answer + 13 + size);
   request->Taken = 0;

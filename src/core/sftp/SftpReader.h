@@ -80,6 +80,7 @@ class TSftpReader {
   // Waits until the first request is answered; false on a failure (the reader is then ended).
   bool AwaitFirst();
   bool Lose(const QString& error);
+  uint32_t LongestAnswer() const;
 
   sftp_file_struct* m_file;
   qint64 m_expected;

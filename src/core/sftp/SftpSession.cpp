@@ -41,10 +41,10 @@ namespace {
 constexpr uint32_t kWriteChunk = 32 * 1024;
 constexpr uint32_t kOpenSshWriteChunk = 256 * 1024 - 1024;
 constexpr int kWritesInFlight = 64;
-// Reads: 2 MiB in flight, as OpenSSH's client keeps; servers that give less per answer get
-// asked for less.
+// Reads: 4 MiB in flight, which keeps a link of 40 ms busy at 100 MB/s; servers that give less
+// per answer get asked for less.
 constexpr uint32_t kReadChunk = 64 * 1024;
-constexpr int kReadsInFlight = 32;
+constexpr int kReadsInFlight = 64;
 constexpr int kProgressMs = 100;
 // What a download hands to the local file at a time.
 constexpr size_t kBlock = 64 * 1024;
@@ -1137,15 +1137,33 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   QFile in(transfer.LocalPath);
   if (!in.open(QIODevice::ReadOnly))
     return Fail(QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString()));
-  const TSessionSource source = [&in, &transfer](qint64 offset, char* data, qint64 capacity,
-                                                 QString* error) -> qint64 {
+  // The file is sent at the size it had when the upload began: a file that changes on the way
+  // arrives as neither its old nor its new self, so that fails the upload.
+  const qint64 size = in.size();
+  const TSessionSource source = [&in, &transfer, size](qint64 offset, char* data, qint64 capacity,
+                                                       QString* error) -> qint64 {
     qint64 got = -1;
-    if (in.pos() == offset || in.seek(offset)) got = in.read(data, capacity);
-    if (got < 0 && error)
-      *error = QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString());
+    if (in.pos() == offset || in.seek(offset))
+      got = in.read(data, offset >= size ? 1 : qMin(capacity, size - offset));
+    if (got < 0) {
+      if (error)
+        *error = QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString());
+      return -1;
+    }
+    if ((got == 0 && offset < size) || (got > 0 && offset >= size)) {
+      if (error)
+        *error = QStringLiteral("%1 (the local file %2 while it was sent)")
+                     .arg(offset < size
+                              ? QStringLiteral("transfer incomplete: %1 of %2 bytes")
+                                    .arg(offset)
+                                    .arg(size)
+                              : QStringLiteral("transfer too long: more than %1 bytes").arg(size),
+                          offset < size ? QStringLiteral("shrank") : QStringLiteral("grew"));
+      return -1;
+    }
     return got;
   };
-  return Send(transfer, in.size(), source);
+  return Send(transfer, size, source);
 }
 
 quint8 TSftpSession::UploadFrom(const TSessionTransfer& transfer, const TSessionSource& source) {
