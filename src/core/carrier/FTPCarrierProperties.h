@@ -12,7 +12,8 @@
 #include "core/session/ServerEndpoint.h"
 
 // What a carrier's request works on: copied from the queue item (and the options) before the
-// request, and copied whole by the worker when the request starts.
+// request; each request method takes what its kind needs into the request's value
+// (CarrierRequests.h).
 struct TFTPCarrierProperties {
   QString FileName;
   // Each side's server, login and way there (the queue's proxy included).

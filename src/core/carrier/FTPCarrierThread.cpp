@@ -80,16 +80,6 @@ QDateTime ExactListedTime(const TFTPListItem& entry) {
                    QTime(entry.Hour, entry.Minute, entry.Second), Qt::LocalTime);
 }
 
-bool UsesSource(int request) {
-  return request != TThreadedFTPCarrier::rqCarryUpload &&
-         request != TThreadedFTPCarrier::rqExploreUpload;
-}
-
-bool UsesDestination(int request) {
-  return request != TThreadedFTPCarrier::rqCarryDownload &&
-         request != TThreadedFTPCarrier::rqExploreDownload;
-}
-
 // The address between the first "(" and the first ")" of a PASV reply.
 QString PassiveAddress(const QString& reply) {
   const qsizetype open = reply.indexOf(QLatin1Char('('));
@@ -114,26 +104,24 @@ void TFTPCarrierThread::run() {
   m_dest.reset();
 }
 
-void TFTPCarrierThread::CopyInput() {
-  // The carrier wrote its properties before it posted the request, and writes none while the
-  // request runs.
-  m_in = *m_owner;
-  // An item that asks for resumes resumes an existing target unless it says otherwise.
-  if (m_in.IfExists == TTargetExistsChoice::Ask && m_in.ResumeTransfer)
-    m_in.IfExists = TTargetExistsChoice::Resume;
-  if (!m_in.Operation) m_in.Operation = std::make_shared<TCarryOperation>();
+void TFTPCarrierThread::Post(TCarrierRequest request) {
+  // Shared, as the posted call must be copyable; the worker holds the only other reference
+  // while the request runs.
+  auto shared = std::make_shared<TCarrierRequest>(std::move(request));
+  const int kind = shared->Kind;
+  PostRequest(kind, [this, shared] { RunRequest(shared); });
 }
 
 std::unique_ptr<IRemoteSession> TFTPCarrierThread::MakeSession(bool source) {
-  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  const TServerEndpoint& endpoint = source ? m_link.Source : m_link.Destination;
   TSessionContext context;
   context.Worker = this;
   context.Outcome = &m_outcome;
   context.Display = [this](const QString& line) { Display(line); };
   context.TagLinesWithHost = true;
   // No host-key question: a key nobody trusts fails the item with its fingerprint.
-  context.TrustedFingerprints = m_in.TrustedFingerprints;
-  context.TimeoutSeconds = m_in.Timeout;
+  context.TrustedFingerprints = m_link.TrustedFingerprints;
+  context.TimeoutSeconds = m_link.Timeout;
   context.AskLoginAnswer = [this, source](const TSftpPrompt& prompt, QString& answer) {
     return AnswerLogin(source, prompt, answer);
   };
@@ -151,7 +139,7 @@ std::unique_ptr<IRemoteSession> TFTPCarrierThread::MakeSession(bool source) {
 
 void TFTPCarrierThread::FitSession(bool source) {
   std::unique_ptr<IRemoteSession>& side = source ? m_src : m_dest;
-  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  const TServerEndpoint& endpoint = source ? m_link.Source : m_link.Destination;
   if (side->Protocol() == endpoint.Protocol) {
     if (Ftp(*side) != nullptr) return;  // PrepareSession sets its engine up
     if (side->LoggedIn() && (source ? m_srcServes : m_destServes).SameLogin(endpoint)) return;
@@ -171,23 +159,23 @@ const TFtpSession* TFTPCarrierThread::Ftp(const IRemoteSession& side) {
 }
 
 void TFTPCarrierThread::Note(const IRemoteSession& side, const char* kind, const QString& text) {
-  const QString& host = IsSource(side) ? m_in.Source.Host : m_in.Destination.Host;
+  const QString& host = IsSource(side) ? m_link.Source.Host : m_link.Destination.Host;
   Display(QString::fromLatin1(kind) + QStringLiteral(" [") + host + QStringLiteral("]: ") + text);
 }
 
 void TFTPCarrierThread::PrepareSession(TFtpSession& side, bool source) {
   TFtpClientEx& e = side.Engine();
-  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  const TServerEndpoint& endpoint = source ? m_link.Source : m_link.Destination;
   // The queue hands a carrier only items with its logins; anything else starts afresh.
   if (e.Connected && !EngineServes(e, endpoint)) e.Abort();
   if (!e.Connected) ApplyEndpoint(e, endpoint);
   // Both belong to a request, not to the login: a pooled connection takes the item's.
   e.SetPassive(endpoint.PassiveMode);
   e.LsOption = endpoint.LsOption;
-  side.TrustedFingerprints = m_in.TrustedFingerprints;
-  e.InactivityTimeout = m_in.Timeout;
-  e.MaxListingBytes = qint64(m_in.MaxListingMiB) * 1024 * 1024;
-  side.VerifyHashes = m_in.VerifyHashes;
+  side.TrustedFingerprints = m_link.TrustedFingerprints;
+  e.InactivityTimeout = m_link.Timeout;
+  e.MaxListingBytes = qint64(m_link.MaxListingMiB) * 1024 * 1024;
+  side.VerifyHashes = m_link.VerifyHashes;
   ReuseOf(side) = TReuse();
 }
 
@@ -201,28 +189,28 @@ void TFTPCarrierThread::Display(const QString& line) {
   });
 }
 
-void TFTPCarrierThread::Dispatch(int request) {
-  if (request < TThreadedFTPCarrier::rqCarryDownload ||
-      request > TThreadedFTPCarrier::rqExploreServerToServer)
-    return;  // not a request of ours
+void TFTPCarrierThread::Dispatch(int) {
+  // Every request of a carrier comes with its value (Post); a bare number is not ours.
+}
+
+void TFTPCarrierThread::RunRequest(const std::shared_ptr<TCarrierRequest>& request) {
+  m_current = request;
+  m_link = request->Link;
   m_doneFired = false;
   m_inRequest = true;
   m_keepSessions = false;
   m_failureMayPass = false;
   m_outcome = TSessionOutcome();
-  m_explored.clear();
-  m_question.reset();
   m_srcRejected = m_destRejected = false;  // a pooled session's earlier login
-  CopyInput();
-  if (UsesSource(request)) FitSession(true);
-  if (UsesDestination(request)) FitSession(false);
+  if (request->UsesSource()) FitSession(true);
+  if (request->UsesDestination()) FitSession(false);
   m_srcReuse = m_destReuse = TReuse();
   // The queue's one limit, whatever the protocol.
-  m_src->SetSpeedLimit(m_in.SpeedLimit);
-  m_dest->SetSpeedLimit(m_in.SpeedLimit);
+  m_src->SetSpeedLimit(m_link.SpeedLimit);
+  m_dest->SetSpeedLimit(m_link.SpeedLimit);
   if (TFtpSession* ftp = Ftp(*m_src)) PrepareSession(*ftp, true);
   if (TFtpSession* ftp = Ftp(*m_dest)) PrepareSession(*ftp, false);
-  RunRequest(request);
+  RunStep(*request);
   if (StaleFailure()) {
     // The server closed a pooled connection (idle limit, restart): not the item's fault.
     for (IRemoteSession* side : {m_src.get(), m_dest.get()}) {
@@ -234,45 +222,27 @@ void TFTPCarrierThread::Dispatch(int request) {
       }
     }
     m_outcome = TSessionOutcome();
-    m_explored.clear();
-    m_question.reset();
-    RunRequest(request);
+    std::visit([](auto& body) { body.ClearResults(); }, request->Body);
+    RunStep(*request);
   }
   // Judged by the step's own text, before the item's path is put in front of it.
   m_failureMayPass = Result() == ftpResultFailed && !m_srcRejected && !m_destRejected &&
                      (TRetryPolicy::MayPass(m_outcome.Error) || ConnectionTrouble(*m_src) ||
                       ConnectionTrouble(*m_dest));
   // Uploads are named by their local file, everything else by the server's.
-  const bool upload = request == TThreadedFTPCarrier::rqCarryUpload ||
-                      request == TThreadedFTPCarrier::rqExploreUpload;
-  NameFailure(upload ? *m_dest : *m_src, OneLine(m_in.SrcPath + m_in.FileName));
-  FireDone(request);
-  m_inRequest = false;
+  NameFailure(request->UsesSource() ? *m_src : *m_dest, OneLine(request->Place().SourcePath()));
+  FireDone(*request);
 }
 
-void TFTPCarrierThread::RunRequest(int request) {
-  for (const QString& path : {m_in.SrcPath + m_in.FileName, m_in.DestPath + m_in.FileName}) {
+void TFTPCarrierThread::RunStep(TCarrierRequest& request) {
+  const TCarryPlace& place = request.Place();
+  for (const QString& path : {place.SourcePath(), place.TargetPath()}) {
     const QString refusal = UncarriableText(path);
     if (refusal.isEmpty()) continue;
     Fail(refusal);
     return;
   }
-  switch (request) {
-    case TThreadedFTPCarrier::rqCarryDownload:
-      return CarryDownload();
-    case TThreadedFTPCarrier::rqCarryUpload:
-      return CarryUpload();
-    case TThreadedFTPCarrier::rqCarryServerToServer:
-      return CarryServerToServer();
-    case TThreadedFTPCarrier::rqExploreDownload:
-      return ExploreDownload();
-    case TThreadedFTPCarrier::rqExploreUpload:
-      return ExploreUpload();
-    case TThreadedFTPCarrier::rqExploreServerToServer:
-      return ExploreServerToServer();
-    default:
-      return;
-  }
+  std::visit([this](auto& body) { Step(body); }, request.Body);
 }
 
 bool TFTPCarrierThread::StaleFailure() const {
@@ -306,9 +276,9 @@ bool TFTPCarrierThread::ConnectionTrouble(const IRemoteSession& side) const {
   }
 }
 
-bool TFTPCarrierThread::SessionsHealthy(int request) const {
-  return (!UsesSource(request) || m_src->LoggedIn()) &&
-         (!UsesDestination(request) || m_dest->LoggedIn());
+bool TFTPCarrierThread::SessionsHealthy(const TCarrierRequest& request) const {
+  return (!request.UsesSource() || m_src->LoggedIn()) &&
+         (!request.UsesDestination() || m_dest->LoggedIn());
 }
 
 void TFTPCarrierThread::Closing() {
@@ -332,23 +302,19 @@ void TFTPCarrierThread::Closing() {
 }
 
 void TFTPCarrierThread::RequestEscaped(int request, const QString& what) {
-  if (m_doneFired) return;
+  if (m_doneFired || m_current == nullptr || m_current->Kind != request) return;
   Fail(what);
   m_failureMayPass = false;
   Display(QStringLiteral("! ") + what);
-  m_explored.clear();
-  FireDone(request);
-  m_inRequest = false;
+  std::visit([](auto& body) { body.ClearResults(); }, m_current->Body);
+  FireDone(*m_current);
 }
 
-void TFTPCarrierThread::FireDone(int request) {
+void TFTPCarrierThread::FireDone(TCarrierRequest& request) {
   m_doneFired = true;
-  const bool explore = request >= TThreadedFTPCarrier::rqExploreDownload;
   TThreadedFTPCarrier* o = m_owner;
-  const bool asks = m_question.has_value() && m_outcome.Result == ftpResultOk;
-  const quint8 result = asks ? quint8(ICarrier::kCarryNeedsAnswer) : m_outcome.Result;
+  const quint8 result = m_outcome.Result;
   const QString error = m_outcome.Error;
-  const TTargetExistsQuestion question = asks ? *m_question : TTargetExistsQuestion();
   // Failed and aborted items never leave their sessions to another item.
   const bool reusable = m_outcome.Result == ftpResultOk && SessionsHealthy(request);
   m_keepSessions = reusable;
@@ -356,27 +322,40 @@ void TFTPCarrierThread::FireDone(int request) {
   QString rejected;
   if (m_outcome.Result == ftpResultFailed) {
     if (m_srcRejected) {
-      rejected = CarrierLoginKey(m_in.Source);
+      rejected = CarrierLoginKey(m_link.Source);
     } else if (m_destRejected) {
-      rejected = CarrierLoginKey(m_in.Destination);
+      rejected = CarrierLoginKey(m_link.Destination);
     }
   }
-  // One hand-over publishes the outcome and the items and runs the handler; after it the
-  // worker touches the carrier no more until the next request or the quit message.
+  const std::function<void()> ICarrier::*event = request.DoneEvent;
+  // One hand-over publishes the outcome and the value's results and runs the handler; after
+  // it the worker touches the carrier no more until the next request or the quit message.
   Sync([&] {
     o->LastResult = result;
     o->LastError = error;
-    o->LastQuestion = question;
+    o->LastQuestion = TTargetExistsQuestion();
     o->m_reusable = reusable && !AbortRequested;
     o->m_rejectedLogin = rejected;
     o->m_failureMayPass = mayPass;
+    std::visit(
+        [o](auto& body) {
+          if constexpr (requires { body.Publish(*o); }) body.Publish(*o);
+        },
+        request.Body);
     o->m_busy = false;
-    o->ExploredItems = std::move(m_explored);
-    const std::function<void()> handler = explore ? o->OnExploreDone : o->OnCarryDone;
-    if (handler) handler();
-    o->ExploredItems.clear();  // the window has taken what it wanted
+    if (event != nullptr) {
+      // Copied first: a handler may replace itself.
+      const std::function<void()> handler = o->*event;
+      if (handler) handler();
+    }
+    std::visit(
+        [o](auto& body) {
+          if constexpr (requires { body.Retire(*o); }) body.Retire(*o);
+        },
+        request.Body);
   });
-  m_explored.clear();
+  m_inRequest = false;
+  m_current.reset();
 }
 
 void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
@@ -403,7 +382,7 @@ void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
   if (IsSource(side)) m_sourceResumes = false;
   if (!IsSource(side)) m_noMfmtSaid = false;
   TSessionLoginPolicy policy;
-  policy.Attempts = m_in.ConnectRetry;
+  policy.Attempts = m_link.ConnectRetry;
   policy.ReportRetries = true;
   // A missing password (an item restored from the stored queue without a site to take it
   // from) is asked of the owner once; without an answer the login ends at once instead of
@@ -411,8 +390,8 @@ void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
   const bool source = IsSource(side);
   policy.Prompt = [this, &side, source](TFTPAuthenticate kind) {
     if (kind == ftpAuthPassword && AskPassword(source)) return true;
-    const QString& host = source ? m_in.Source.Host : m_in.Destination.Host;
-    const QString& user = source ? m_in.Source.User : m_in.Destination.User;
+    const QString& host = source ? m_link.Source.Host : m_link.Destination.Host;
+    const QString& user = source ? m_link.Source.User : m_link.Destination.User;
     Fail(kind == ftpAuthUserName
              ? QCoreApplication::translate("TFTPCarrierThread",
                                            "Login failed: the item has no user name for %1")
@@ -436,7 +415,7 @@ void TFTPCarrierThread::CarrierLogin(IRemoteSession& side) {
   if (side.LoginRejected()) (source ? m_srcRejected : m_destRejected) = true;
   if (Result() == ftpResultOk) {
     reuse.Connected = true;
-    (source ? m_srcServes : m_destServes) = source ? m_in.Source : m_in.Destination;
+    (source ? m_srcServes : m_destServes) = source ? m_link.Source : m_link.Destination;
   }
 }
 
@@ -446,7 +425,7 @@ bool TFTPCarrierThread::AnswerLogin(bool source, const TSftpPrompt& prompt, QStr
   const bool password =
       prompt.Kind == TSftpPrompt::TKind::Password ||
       (!prompt.Echo && prompt.Question.contains(QLatin1String("password"), Qt::CaseInsensitive));
-  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  const TServerEndpoint& endpoint = source ? m_link.Source : m_link.Destination;
   if (password && AskPassword(source)) {
     answer = endpoint.Password;
     return true;
@@ -464,7 +443,7 @@ bool TFTPCarrierThread::AnswerLogin(bool source, const TSftpPrompt& prompt, QStr
 }
 
 bool TFTPCarrierThread::AskPassword(bool source) {
-  const TServerEndpoint& endpoint = source ? m_in.Source : m_in.Destination;
+  const TServerEndpoint& endpoint = source ? m_link.Source : m_link.Destination;
   const QString host = endpoint.Host;
   const QString port = endpoint.Port;
   const QString user = endpoint.User;
@@ -476,24 +455,25 @@ bool TFTPCarrierThread::AskPassword(bool source) {
   if (answer.isEmpty() || AbortRequested) return false;
   if (TFtpSession* ftp = Ftp(source ? *m_src : *m_dest)) ftp->Engine().PassWord = answer;
   // Later logins of this request (a reconnect) use it too.
-  (source ? m_in.Source.Password : m_in.Destination.Password) = answer;
+  (source ? m_link.Source.Password : m_link.Destination.Password) = answer;
   return true;
 }
 
-bool TFTPCarrierThread::Binary(TFTPTransferType type) const {
+bool TFTPCarrierThread::Binary(const TFileCarry& carry, TFTPTransferType type) {
   bool binary = type != ftpTypeASCII;
-  if (type == ftpTypeAuto && m_in.ASCIIExts) {
+  if (type == ftpTypeAuto && carry.ASCIIExts) {
     // The carrier matches the extension as written, without lower-casing it.
-    const QString ext = FileExtension(m_in.FileName);
-    if (m_in.ASCIIExts->Get()->contains(ext, Qt::CaseSensitive)) binary = false;
+    const QString ext = FileExtension(carry.Place.FileName);
+    if (carry.ASCIIExts->Get()->contains(ext, Qt::CaseSensitive)) binary = false;
   }
   return binary;
 }
 
-void TFTPCarrierThread::SetType(IRemoteSession& side, TFTPTransferType type) {
+void TFTPCarrierThread::SetType(const TFileCarry& carry, IRemoteSession& side,
+                                TFTPTransferType type) {
   // TYPE only when it changes: the session knows the server's.
   if (TFtpSession* ftp = Ftp(side)) {
-    ftp->SetType(Binary(type));
+    ftp->SetType(Binary(carry, type));
     return;
   }
   m_outcome = TSessionOutcome();
@@ -511,29 +491,29 @@ void TFTPCarrierThread::RestProbe() {
   ftp->Quote(QStringLiteral("REST 0"));
 }
 
-bool TFTPCarrierThread::NameIsSafe() {
-  if (IsSafeLocalName(m_in.FileName)) return true;
-  Fail(UnsafeNameText(m_in.FileName));
+bool TFTPCarrierThread::NameIsSafe(const TCarryPlace& place) {
+  if (IsSafeLocalName(place.FileName)) return true;
+  Fail(UnsafeNameText(place.FileName));
   Note(*m_src, "!", m_outcome.Error);
   return false;
 }
 
-QString TFTPCarrierThread::LocalTarget() {
-  return NameIsSafe() ? SafeLocalPath(m_in.DestPath, m_in.FileName) : QString();
+QString TFTPCarrierThread::LocalTarget(const TCarryPlace& place) {
+  return NameIsSafe(place) ? SafeLocalPath(place.DestPath, place.FileName) : QString();
 }
 
-bool TFTPCarrierThread::SettleTarget(const TTargetExistsQuestion& question,
+bool TFTPCarrierThread::SettleTarget(TFileCarry& carry, const TTargetExistsQuestion& question,
                                      const std::function<bool(const QString&)>& taken,
                                      IRemoteSession& log, QString& target, bool& resume) {
   resume = false;
   target = question.Target;
-  if (m_in.IfExists == TTargetExistsChoice::Ask) {
-    m_question = question;
+  if (carry.IfExists == TTargetExistsChoice::Ask) {
+    carry.Question = question;
     Note(log, "~",
          QStringLiteral("%1: the target exists; waiting for an answer").arg(question.Target));
     return false;
   }
-  const TTargetDecision decision = DecideTarget(m_in.IfExists, question, taken);
+  const TTargetDecision decision = DecideTarget(carry.IfExists, question, taken);
   const QString why =
       decision.Reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(decision.Reason);
   switch (decision.Action) {
@@ -550,9 +530,10 @@ bool TFTPCarrierThread::SettleTarget(const TTargetExistsQuestion& question,
       return true;
     case TTargetAction::Skip:
       // A plain Skip needs no reason; one decided by time, size or resume tells why.
-      Note(log, "~",
-           QStringLiteral("%1: skipped: target exists%2")
-               .arg(question.Target, m_in.IfExists == TTargetExistsChoice::Skip ? QString() : why));
+      Note(
+          log, "~",
+          QStringLiteral("%1: skipped: target exists%2")
+              .arg(question.Target, carry.IfExists == TTargetExistsChoice::Skip ? QString() : why));
       return false;
     case TTargetAction::Fail:
       Fail(QCoreApplication::translate("TFTPCarrierThread", "%1: target exists%2")
@@ -571,7 +552,7 @@ bool TFTPCarrierThread::Lost(IRemoteSession& side) {
   if (side.LoggedIn()) return false;
   if (Result() != ftpResultFailed || m_outcome.Error.isEmpty())
     Fail(QCoreApplication::translate("TFTPCarrierThread", "[%1]: the connection closed")
-             .arg(IsSource(side) ? m_in.Source.Host : m_in.Destination.Host));
+             .arg(IsSource(side) ? m_link.Source.Host : m_link.Destination.Host));
   return true;
 }
 
@@ -586,22 +567,22 @@ void TFTPCarrierThread::NameFailure(IRemoteSession& side, const QString& path) {
   Note(side, "!", m_outcome.Error);
 }
 
-void TFTPCarrierThread::CarryDownload() {
-  QString local = LocalTarget();
+void TFTPCarrierThread::Step(TCarryDownloadRequest& request) {
+  QString local = LocalTarget(request.Place);
   if (local.isEmpty()) return;
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
-  const QString remote = m_in.SrcPath + m_in.FileName;
+  const QString remote = request.Place.SourcePath();
   // The type goes first: servers that start in ASCII (pyftpdlib) refuse REST there, and the
   // probe would then rule out every resume.
-  const bool binary = Binary(m_in.SrcTransferType);
-  SetType(*m_src, m_in.SrcTransferType);
+  const bool binary = Binary(request, request.SrcTransferType);
+  SetType(request, *m_src, request.SrcTransferType);
   if (Result() != ftpResultOk) return;
   if (m_srcReuse.Fresh) {
     RestProbe();
     if (Result() == ftpResultAborted) return;
   }
-  qint64 expected = m_in.FileSize;
+  qint64 expected = request.FileSize;
   bool resume = false;
   QDateTime serverTime;  // from MDTM, when the target's question asked it
   const QFileInfo existing(local);
@@ -614,7 +595,7 @@ void TFTPCarrierThread::CarryDownload() {
       return;
     }
     TTargetExistsQuestion question;
-    question.Source = m_in.Source.Host + remote;
+    question.Source = m_link.Source.Host + remote;
     question.Target = local;
     question.TargetFacts = LocalFileFacts(existing);
     question.CanResume = m_sourceResumes && binary;
@@ -622,9 +603,9 @@ void TFTPCarrierThread::CarryDownload() {
     if (Lost(*m_src)) return;
     m_outcome = TSessionOutcome();
     serverTime = question.SourceFacts.Modified;
-    if (question.SourceFacts.Size < 0) question.SourceFacts.Size = m_in.FileSize;
+    if (question.SourceFacts.Size < 0) question.SourceFacts.Size = request.FileSize;
     if (question.SourceFacts.Size >= 0) expected = question.SourceFacts.Size;
-    if (!SettleTarget(question, LocalNameTaken, *m_src, local, resume)) return;
+    if (!SettleTarget(request, question, LocalNameTaken, *m_src, local, resume)) return;
   } else if (expected < 0 && binary) {
     if (m_src->FileSize(remote, expected) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
@@ -634,7 +615,7 @@ void TFTPCarrierThread::CarryDownload() {
   // unless the user chose to start again.
   const QString part = PartFileName(local);
   if (!resume && !existing.exists() && m_sourceResumes && binary &&
-      m_in.IfExists != TTargetExistsChoice::Overwrite && QFileInfo(part).isFile()) {
+      request.IfExists != TTargetExistsChoice::Overwrite && QFileInfo(part).isFile()) {
     resume = true;
     Note(*m_src, "~",
          QStringLiteral("%1: continuing the partial download an earlier try left").arg(part));
@@ -646,17 +627,17 @@ void TFTPCarrierThread::CarryDownload() {
   // A text transfer changes line ends, so its size tells nothing.
   transfer.ExpectedSize = binary ? expected : -1;
   transfer.Binary = binary;
-  if (m_src->Download(transfer) == ftpResultOk && m_in.KeepTime)
-    KeepDownloadTime(local, remote, serverTime);
+  if (m_src->Download(transfer) == ftpResultOk && request.KeepTime)
+    KeepDownloadTime(request, local, remote, serverTime);
 }
 
-void TFTPCarrierThread::KeepDownloadTime(const QString& local, const QString& remote,
-                                         QDateTime time) {
-  const auto precision = static_cast<TListedTimePrecision>(m_in.SourceTimePrecision);
+void TFTPCarrierThread::KeepDownloadTime(const TFileCarry& carry, const QString& local,
+                                         const QString& remote, QDateTime time) {
+  const auto precision = static_cast<TListedTimePrecision>(carry.SourceTimePrecision);
   // A listing to the second is taken as it is; anything less is asked of the server, whose
   // MDTM answers in UTC to the second.
   if (precision == TListedTimePrecision::Second) {
-    time = QDateTime::fromSecsSinceEpoch(m_in.SourceTime, Qt::UTC);
+    time = QDateTime::fromSecsSinceEpoch(carry.SourceTime, Qt::UTC);
   } else if (!time.isValid()) {
     TTargetFileFacts facts;
     if (m_src->FileFacts(remote, facts) == ftpResultAborted) return;
@@ -666,7 +647,7 @@ void TFTPCarrierThread::KeepDownloadTime(const QString& local, const QString& re
   }
   // The start of the listed minute or day still lies within what the listing said.
   if (!time.isValid() && precision != TListedTimePrecision::None)
-    time = QDateTime::fromSecsSinceEpoch(m_in.SourceTime, Qt::UTC);
+    time = QDateTime::fromSecsSinceEpoch(carry.SourceTime, Qt::UTC);
   if (!time.isValid()) {
     Note(*m_src, "~",
          QStringLiteral("%1: the server did not tell the file's time; it keeps the time of "
@@ -719,12 +700,12 @@ bool TFTPCarrierThread::RemoteNameTaken(const QString& path) {
   return result == ftpResultOk || !TFtpSession::SaysNoSuchFile(m_outcome.Error);
 }
 
-void TFTPCarrierThread::CarryUpload() {
+void TFTPCarrierThread::Step(TCarryUploadRequest& request) {
   CarrierLogin(*m_dest);
   if (Result() != ftpResultOk) return;
-  const QString local = m_in.SrcPath + m_in.FileName;
-  QString remote = m_in.DestPath + m_in.FileName;
-  SetType(*m_dest, m_in.DestTransferType);
+  const QString local = request.Place.SourcePath();
+  QString remote = request.Place.TargetPath();
+  SetType(request, *m_dest, request.DestTransferType);
   if (Result() != ftpResultOk) return;
   TTargetExistsQuestion question;
   if (m_dest->FileFacts(remote, question.TargetFacts) == ftpResultAborted) return;
@@ -737,34 +718,34 @@ void TFTPCarrierThread::CarryUpload() {
     question.Target = remote;
     question.SourceFacts = LocalFileFacts(QFileInfo(local));
     question.TargetIsRemote = true;
-    question.CanResume = Binary(m_in.DestTransferType);
+    question.CanResume = Binary(request, request.DestTransferType);
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
-    const bool carry = SettleTarget(question, taken, *m_dest, remote, resume);
-    if (Result() == ftpResultAborted || !carry) return;
+    const bool proceed = SettleTarget(request, question, taken, *m_dest, remote, resume);
+    if (Result() == ftpResultAborted || !proceed) return;
     m_outcome = TSessionOutcome();
   }
   TSessionTransfer transfer;
   transfer.RemotePath = remote;
   transfer.LocalPath = local;
   transfer.Resume = resume;
-  transfer.Binary = Binary(m_in.DestTransferType);
-  if (m_dest->Upload(transfer) == ftpResultOk && m_in.KeepTime) KeepUploadTime(local, remote);
+  transfer.Binary = Binary(request, request.DestTransferType);
+  if (m_dest->Upload(transfer) == ftpResultOk && request.KeepTime) KeepUploadTime(local, remote);
 }
 
-void TFTPCarrierThread::CarryServerToServer() {
-  if (!NameIsSafe()) return;
+void TFTPCarrierThread::Step(TCarryServerToServerRequest& request) {
+  if (!NameIsSafe(request.Place)) return;
   // Two FTP servers send each other the file; any other pair goes through this worker.
   TFtpSession* src = Ftp(*m_src);
   TFtpSession* dest = Ftp(*m_dest);
   if (src != nullptr && dest != nullptr && src->Offers(TSessionFeature::ServerToServer) &&
       dest->Offers(TSessionFeature::ServerToServer)) {
-    CarryFxp(*src, *dest);
+    CarryFxp(request, *src, *dest);
     return;
   }
-  CarryRelay();
+  CarryRelay(request);
 }
 
-void TFTPCarrierThread::CarryFxp(TFtpSession& src, TFtpSession& dest) {
+void TFTPCarrierThread::CarryFxp(TFileCarry& carry, TFtpSession& src, TFtpSession& dest) {
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
   if (m_srcReuse.Fresh) {
@@ -773,18 +754,18 @@ void TFTPCarrierThread::CarryFxp(TFtpSession& src, TFtpSession& dest) {
   }
   CarrierLogin(*m_dest);
   if (Result() != ftpResultOk) return;
-  SetType(*m_src, m_in.SrcTransferType);
+  SetType(carry, *m_src, carry.SrcTransferType);
   if (Result() != ftpResultOk) return;
-  if (m_in.IfExists == TTargetExistsChoice::Resume && !m_sourceResumes && m_srcReuse.Fresh) {
+  if (carry.IfExists == TTargetExistsChoice::Resume && !m_sourceResumes && m_srcReuse.Fresh) {
     // A source that starts in ASCII (pyftpdlib) refuses REST until it has its type.
     RestProbe();
     if (Result() == ftpResultAborted) return;
   }
-  SetType(*m_dest, m_in.DestTransferType);
+  SetType(carry, *m_dest, carry.DestTransferType);
   if (Result() != ftpResultOk) return;
 
-  const QString source = m_in.SrcPath + m_in.FileName;
-  QString target = m_in.DestPath + m_in.FileName;
+  const QString source = carry.Place.SourcePath();
+  QString target = carry.Place.TargetPath();
   bool resume = false;
   TTargetExistsQuestion question;
   if (dest.RemoteFileFacts(target, question.TargetFacts) == ftpResultAborted) return;
@@ -792,29 +773,29 @@ void TFTPCarrierThread::CarryFxp(TFtpSession& src, TFtpSession& dest) {
   const bool exists = RemoteTargetExists(target);
   m_outcome = TSessionOutcome();
   if (exists) {
-    question.Source = m_in.Source.Host + source;
+    question.Source = m_link.Source.Host + source;
     question.Target = target;
     question.TargetIsRemote = true;
-    question.CanResume = m_sourceResumes && Binary(m_in.SrcTransferType);
+    question.CanResume = m_sourceResumes && Binary(carry, carry.SrcTransferType);
     if (src.RemoteFileFacts(source, question.SourceFacts) == ftpResultAborted) return;
     if (Lost(*m_src)) return;
     m_outcome = TSessionOutcome();
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
-    const bool carry = SettleTarget(question, taken, *m_dest, target, resume);
-    if (Result() == ftpResultAborted || !carry) return;
+    const bool proceed = SettleTarget(carry, question, taken, *m_dest, target, resume);
+    if (Result() == ftpResultAborted || !proceed) return;
     m_outcome = TSessionOutcome();
     // The free-name probe asks sizes in binary: the item's types again (sent if changed).
-    SetType(*m_dest, m_in.DestTransferType);
+    SetType(carry, *m_dest, carry.DestTransferType);
     if (Result() != ftpResultOk) return;
   }
   CopyBetween(src, dest, source, target, resume);
 }
 
-void TFTPCarrierThread::CarryRelay() {
+void TFTPCarrierThread::CarryRelay(TFileCarry& carry) {
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
   // A relay moves the bytes as they are: both sides in binary.
-  SetType(*m_src, ftpTypeBinary);
+  SetType(carry, *m_src, ftpTypeBinary);
   if (Result() != ftpResultOk) return;
   if (m_srcReuse.Fresh) {
     RestProbe();
@@ -822,11 +803,11 @@ void TFTPCarrierThread::CarryRelay() {
   }
   CarrierLogin(*m_dest);
   if (Result() != ftpResultOk) return;
-  SetType(*m_dest, ftpTypeBinary);
+  SetType(carry, *m_dest, ftpTypeBinary);
   if (Result() != ftpResultOk) return;
 
-  const QString source = m_in.SrcPath + m_in.FileName;
-  QString target = m_in.DestPath + m_in.FileName;
+  const QString source = carry.Place.SourcePath();
+  QString target = carry.Place.TargetPath();
   TTargetExistsQuestion question;
   // The source's size is the size the copy must arrive with.
   if (m_src->FileFacts(source, question.SourceFacts) == ftpResultAborted) return;
@@ -836,7 +817,7 @@ void TFTPCarrierThread::CarryRelay() {
     m_outcome = TSessionOutcome();  // a server that cannot tell: the listed size, if any
   }
   const qint64 expected =
-      question.SourceFacts.Size >= 0 ? question.SourceFacts.Size : m_in.FileSize;
+      question.SourceFacts.Size >= 0 ? question.SourceFacts.Size : carry.FileSize;
   if (question.SourceFacts.Size < 0) question.SourceFacts.Size = expected;
 
   if (m_dest->FileFacts(target, question.TargetFacts) == ftpResultAborted) return;
@@ -845,14 +826,14 @@ void TFTPCarrierThread::CarryRelay() {
   m_outcome = TSessionOutcome();
   bool resume = false;
   if (exists) {
-    question.Source = m_in.Source.Host + source;
+    question.Source = m_link.Source.Host + source;
     question.Target = target;
     question.TargetIsRemote = true;
     // Resuming needs the whole size to hold the rest to.
     question.CanResume = m_sourceResumes && expected >= 0;
     const auto taken = [this](const QString& path) { return RemoteNameTaken(path); };
-    const bool carry = SettleTarget(question, taken, *m_dest, target, resume);
-    if (Result() == ftpResultAborted || !carry) return;
+    const bool proceed = SettleTarget(carry, question, taken, *m_dest, target, resume);
+    if (Result() == ftpResultAborted || !proceed) return;
     m_outcome = TSessionOutcome();
   }
   Relay(source, target, resume, expected);
@@ -862,7 +843,7 @@ void TFTPCarrierThread::Relay(const QString& source, const QString& target, bool
                               qint64 expected) {
   Note(*m_dest, "~",
        QStringLiteral("Relaying %1 from [%2] to %3")
-           .arg(OneLine(source), m_in.Source.Host, OneLine(target)));
+           .arg(OneLine(source), m_link.Source.Host, OneLine(target)));
   TRelaySource pull(*m_src, source, expected);
   // The destination's upload tells the progress; the source's own count would interleave.
   auto progress = std::exchange(m_src->Progress, nullptr);
@@ -974,7 +955,7 @@ void TFTPCarrierThread::WaitForBoth(TFtpSession& src, TFtpSession& dest) {
   // The data goes between the two servers where nothing of it can be seen, so a long copy
   // is silent on both control connections. Once one side has finished, though, the other
   // must answer within the inactivity limit: a peer that stalls there is given up.
-  const int limit = m_in.Timeout;
+  const int limit = m_link.Timeout;
   QDeadlineTimer silence = QDeadlineTimer::Forever;
   int repliesSeen = 0;
   QTimer tick;  // wakes the wait so the limit is looked at without any socket event
@@ -1032,28 +1013,25 @@ bool TFTPCarrierThread::EnterOrMake(IRemoteSession& side, const QString& folder)
   return side.MakeFolder(folder) == ftpResultOk;
 }
 
-std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(quint8 direction, bool withSource,
+std::unique_ptr<TFTPCarryItem> TFTPCarrierThread::NewItem(const TFolderWalk& walk, quint8 direction,
+                                                          bool withSource,
                                                           bool withDestination) const {
   auto item = std::make_unique<TFTPCarryItem>();
   item->Direction = direction;
   if (withSource) {
-    item->Source = m_in.Source;
-    item->SrcTransferType = m_in.SrcTransferType;
+    item->Source = m_link.Source;
+    item->SrcTransferType = walk.SrcTransferType;
   }
   if (withDestination) {
-    item->Destination = m_in.Destination;
-    item->DestTransferType = m_in.DestTransferType;
+    item->Destination = m_link.Destination;
+    item->DestTransferType = walk.DestTransferType;
   }
-  item->ResumeTransfer = m_in.ResumeTransfer;
-  item->KeepTime = m_in.KeepTime;
-  item->Operation = m_in.Operation;
-  item->WalkDepth = m_in.WalkDepth + 1;
-  item->LinkDepth = m_in.LinkDepth;
+  item->ResumeTransfer = walk.ResumeTransfer;
+  item->KeepTime = walk.KeepTime;
+  item->Operation = walk.Operation;
+  item->WalkDepth = walk.WalkDepth + 1;
+  item->LinkDepth = walk.LinkDepth;
   return item;
-}
-
-TCarryOperation& TFTPCarrierThread::Operation() {
-  return *m_in.Operation;
 }
 
 QString TFTPCarrierThread::ServerFolder(const QString& folder) {
@@ -1065,29 +1043,30 @@ QString TFTPCarrierThread::ServerFolder(const QString& folder) {
   return QDir::cleanPath(here);
 }
 
-bool TFTPCarrierThread::EnterWalk(IRemoteSession& log, const QString& here, const QString& shown) {
-  TCarryOperation& op = Operation();
-  if (m_in.WalkDepth == 0) op.SetTop(here);
+bool TFTPCarrierThread::EnterWalk(const TFolderWalk& walk, IRemoteSession& log, const QString& here,
+                                  const QString& shown) {
+  TCarryOperation& op = *walk.Operation;
+  if (walk.WalkDepth == 0) op.SetTop(here);
   // The folder that listed it claimed this path already.
-  if (!m_in.WalkPath.isEmpty() && here == m_in.WalkPath) return true;
+  if (!walk.WalkPath.isEmpty() && here == walk.WalkPath) return true;
   if (op.Claim(here)) return true;
   Note(log, "~",
        QStringLiteral("Folder [%1] was walked already (%2); link not followed.").arg(shown, here));
   return false;
 }
 
-bool TFTPCarrierThread::FollowFolder(IRemoteSession& log, const QString& shown,
-                                     const QString& walkPath, bool link) {
-  TCarryOperation& op = Operation();
+bool TFTPCarrierThread::FollowFolder(const TFolderWalk& walk, IRemoteSession& log,
+                                     const QString& shown, const QString& walkPath, bool link) {
+  TCarryOperation& op = *walk.Operation;
   QString why;
   if (link && op.AboveTop(walkPath)) {
     why = QStringLiteral("Folder link [%1] leads to %2, the walk's top or above it; not followed.")
               .arg(shown, walkPath);
-  } else if (m_in.WalkDepth + 1 > TCarryOperation::kMaxDepth) {
+  } else if (walk.WalkDepth + 1 > TCarryOperation::kMaxDepth) {
     why = QStringLiteral("Folder [%1] lies more than %2 folders deep; not followed.")
               .arg(shown)
               .arg(TCarryOperation::kMaxDepth);
-  } else if (link && m_in.LinkDepth + 1 > TCarryOperation::kMaxLinkDepth) {
+  } else if (link && walk.LinkDepth + 1 > TCarryOperation::kMaxLinkDepth) {
     why = QStringLiteral("Folder [%1] lies behind too many links; not followed.").arg(shown);
   } else if (!walkPath.isEmpty() && !op.Claim(walkPath)) {
     why = QStringLiteral("Folder [%1] was walked already (%2); link not followed.")
@@ -1099,12 +1078,12 @@ bool TFTPCarrierThread::FollowFolder(IRemoteSession& log, const QString& shown,
   return false;
 }
 
-void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direction,
-                                       const QString& srcPath, const QString& destPath,
-                                       const QString& here) {
+void TFTPCarrierThread::AddListedItems(TFolderWalk& walk, const TFTPListItems& items,
+                                       quint8 direction, const QString& srcPath,
+                                       const QString& destPath, const QString& here) {
   for (int i = 0; i < items.Count(); ++i) {
     const TFTPListItem* entry = items.Items(i);
-    auto item = NewItem(direction, true, direction == carryServerToServer);
+    auto item = NewItem(walk, direction, true, direction == carryServerToServer);
     item->IsFolder = entry->IsFile ? 0 : 1;
     item->FileName = entry->Name;
     item->SrcPath = srcPath;
@@ -1127,36 +1106,37 @@ void TFTPCarrierThread::AddListedItems(const TFTPListItems& items, quint8 direct
       const bool link = entry->IsLink;
       const QString walkPath = link ? LinkedFolder(here, *entry)
                                     : QDir::cleanPath(here + QLatin1Char('/') + entry->Name);
-      if (!FollowFolder(*m_src, srcPath + entry->Name, walkPath, link)) continue;
+      if (!FollowFolder(walk, *m_src, srcPath + entry->Name, walkPath, link)) continue;
       item->WalkPath = walkPath;
-      item->LinkDepth = m_in.LinkDepth + (link ? 1 : 0);
+      item->LinkDepth = walk.LinkDepth + (link ? 1 : 0);
     }
-    m_explored.push_back(std::move(item));
+    walk.Items.push_back(std::move(item));
   }
 }
 
-void TFTPCarrierThread::ExploreDownload() {
-  const QString local = LocalTarget();
+void TFTPCarrierThread::Step(TExploreDownloadRequest& request) {
+  const QString local = LocalTarget(request.Place);
   if (local.isEmpty()) return;
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
-  const QString remote = m_in.SrcPath + m_in.FileName;
+  const QString remote = request.Place.SourcePath();
   TFTPListItems items;
   if (m_src->ListFolder(remote, items) != ftpResultOk) return;
   const QString here = ServerFolder(remote);
-  if (Result() == ftpResultAborted || !EnterWalk(*m_src, here, remote)) return;
+  if (Result() == ftpResultAborted || !EnterWalk(request, *m_src, here, remote)) return;
   // Made once the folder is known to be walked, so a link not followed leaves no trace.
   if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
     Fail(QCoreApplication::translate("TFTPCarrierThread", "cannot create folder %1").arg(local));
     return;
   }
-  AddListedItems(items, carryDownload, remote + QLatin1Char('/'), LocalFolderPath(local), here);
+  AddListedItems(request, items, carryDownload, remote + QLatin1Char('/'), LocalFolderPath(local),
+                 here);
 }
 
-void TFTPCarrierThread::ExploreUpload() {
+void TFTPCarrierThread::Step(TExploreUploadRequest& request) {
   // A folder that cannot be listed would otherwise pass as an empty one, after making its
   // remote copy: check it before touching the server.
-  const QString local = m_in.SrcPath + m_in.FileName;
+  const QString local = request.Place.SourcePath();
   const QFileInfo localInfo(local);
   if (!localInfo.isDir() || !localInfo.isReadable() || !QDir(local).isReadable()) {
     Fail(QCoreApplication::translate("TFTPCarrierThread", "%1: cannot read the folder").arg(local));
@@ -1166,14 +1146,14 @@ void TFTPCarrierThread::ExploreUpload() {
   if (Result() != ftpResultOk) return;
   // Local folder links are never walked into, so the walk's record only guards against a
   // folder reached twice by other means (bind mounts).
-  if (!EnterWalk(*m_dest, localInfo.canonicalFilePath(), local)) return;
-  const QString remote = m_in.DestPath + m_in.FileName;
+  if (!EnterWalk(request, *m_dest, localInfo.canonicalFilePath(), local)) return;
+  const QString remote = request.Place.TargetPath();
   if (!EnterOrMake(*m_dest, remote)) return;
   // Hidden entries go too, as "ls -A" lists them.
   const QFileInfoList entries = QDir(local).entryInfoList(
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo& entry : entries) {
-    auto item = NewItem(carryUpload, false, true);
+    auto item = NewItem(request, carryUpload, false, true);
     item->FileName = entry.fileName();
     item->SrcPath = LocalFolderPath(local);
     item->DestPath = remote + QLatin1Char('/');
@@ -1181,7 +1161,7 @@ void TFTPCarrierThread::ExploreUpload() {
     if (!LineBreakReason(entry.fileName()).isEmpty()) {
       item->Refusal = UncarriableText(shown);
       Note(*m_dest, "!", item->Refusal);
-      m_explored.push_back(std::move(item));
+      request.Items.push_back(std::move(item));
       continue;
     }
     if (entry.isSymLink() && entry.isDir()) {
@@ -1191,7 +1171,7 @@ void TFTPCarrierThread::ExploreUpload() {
       continue;
     }
     if (entry.isDir()) {
-      if (!FollowFolder(*m_dest, shown, entry.canonicalFilePath(), false)) continue;
+      if (!FollowFolder(request, *m_dest, shown, entry.canonicalFilePath(), false)) continue;
       item->IsFolder = 1;
       item->FileSize = -1;
       item->WalkPath = entry.canonicalFilePath();
@@ -1214,22 +1194,22 @@ void TFTPCarrierThread::ExploreUpload() {
         Note(*m_dest, "!", item->Refusal);
       }
     }
-    m_explored.push_back(std::move(item));
+    request.Items.push_back(std::move(item));
   }
 }
 
-void TFTPCarrierThread::ExploreServerToServer() {
+void TFTPCarrierThread::Step(TExploreServerToServerRequest& request) {
   CarrierLogin(*m_dest);
   if (Result() != ftpResultOk) return;
-  const QString destFolder = m_in.DestPath + m_in.FileName;
+  const QString destFolder = request.Place.TargetPath();
   if (!EnterOrMake(*m_dest, destFolder)) return;
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
-  const QString srcFolder = m_in.SrcPath + m_in.FileName;
+  const QString srcFolder = request.Place.SourcePath();
   TFTPListItems items;
   if (m_src->ListFolder(srcFolder, items) != ftpResultOk) return;
   const QString here = ServerFolder(srcFolder);
-  if (Result() == ftpResultAborted || !EnterWalk(*m_src, here, srcFolder)) return;
-  AddListedItems(items, carryServerToServer, srcFolder + QLatin1Char('/'),
+  if (Result() == ftpResultAborted || !EnterWalk(request, *m_src, here, srcFolder)) return;
+  AddListedItems(request, items, carryServerToServer, srcFolder + QLatin1Char('/'),
                  destFolder + QLatin1Char('/'), here);
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/carrier/FTPCarrierProperties.h"
+#include "core/carrier/CarrierRequests.h"
 #include "core/client/EngineWorker.h"
 #include "core/client/FtpSession.h"
 #include "core/common/AsciiExtensionList.h"
@@ -24,16 +24,20 @@ struct TSftpPrompt;
 // probe, the settings of its engine) reach the FTP session directly. A server-to-server item
 // with a side that is not FTP is relayed: the destination's upload pulls the source's bytes
 // through this worker, with no local file. A carrier asks nobody anything but a missing
-// password: an SSH host key is trusted only when known or listed in TrustedFingerprints. The
-// carrier's properties are copied when each request starts; the outcome, the explored items and
-// whether the sessions may serve the next item reach the carrier inside the done hand-over, before
-// its done handler runs. A successful request leaves its sessions logged in for the next one; a
+// password: an SSH host key is trusted only when known or listed in TrustedFingerprints. Each
+// request comes as a value (TCarrierRequest) that the worker runs and fills; the outcome, the
+// value's results and whether the sessions may serve the next item reach the carrier inside the
+// done hand-over, before its done handler runs, and the worker writes nothing of the carrier's
+// anywhere else. A successful request leaves its sessions logged in for the next one; a
 // session the server closed while idle is logged in afresh, and a request whose first step on
 // it failed because of that runs once more. The quit message closes the sessions with QUIT.
 class TFTPCarrierThread : public TEngineWorker {
  public:
   explicit TFTPCarrierThread(TThreadedFTPCarrier* owner);
   ~TFTPCarrierThread() override;
+
+  // Safe from any thread; the value is the worker's from here on.
+  void Post(TCarrierRequest request);
 
  protected:
   void run() override;
@@ -42,7 +46,6 @@ class TFTPCarrierThread : public TEngineWorker {
   void Closing() override;
 
  private:
-  void CopyInput();
   // A session for the side's endpoint (its protocol, trust and time-out as the request has
   // them).
   std::unique_ptr<IRemoteSession> MakeSession(bool source);
@@ -57,12 +60,14 @@ class TFTPCarrierThread : public TEngineWorker {
   void Note(const IRemoteSession& side, const char* kind, const QString& text);
   // Gives the session the request's settings; a session logged in with other ones is closed.
   void PrepareSession(TFtpSession& side, bool source);
-  void RunRequest(int request);
+  void RunRequest(const std::shared_ptr<TCarrierRequest>& request);
+  // The request's step, after the checks every request makes.
+  void RunStep(TCarrierRequest& request);
   // The request failed at its first step on a pooled session the server had closed.
   bool StaleFailure() const;
-  bool SessionsHealthy(int request) const;
+  bool SessionsHealthy(const TCarrierRequest& request) const;
   void Display(const QString& line);
-  void FireDone(int request);
+  void FireDone(TCarrierRequest& request);
   quint8 Result() const { return m_outcome.Result; }
   void Fail(const QString& error) {
     m_outcome.Result = ftpResultFailed;
@@ -72,8 +77,7 @@ class TFTPCarrierThread : public TEngineWorker {
   // Logs in, or takes the session as it is when it is still logged in from the last item.
   void CarrierLogin(IRemoteSession& side);
   // TYPE where the protocol has a text mode; Result is Ok where it has none.
-  void SetType(IRemoteSession& side, TFTPTransferType type);
-  // Whether the item's file goes in binary (the Auto rule applied).
+  void SetType(const TFileCarry& carry, IRemoteSession& side, TFTPTransferType type);
   // Asks the owner for the password `side`'s server wants; false without one.
   bool AskPassword(bool source);
   // An SSH login's question: the password goes to the owner as for FTP; anything else is
@@ -82,13 +86,14 @@ class TFTPCarrierThread : public TEngineWorker {
   // A failure on `side` that another try may not meet: for sessions without reply codes, a
   // connection cut during the request or one that could not be made.
   bool ConnectionTrouble(const IRemoteSession& side) const;
-  bool Binary(TFTPTransferType type) const;
+  // Whether the item's file goes in binary (the Auto rule applied).
+  static bool Binary(const TFileCarry& carry, TFTPTransferType type);
   // Whether the source restarts transfers at an offset (REST on FTP).
   void RestProbe();
   // False (with the step failed and a "! " line) when the item's name is not one safe name.
-  bool NameIsSafe();
+  bool NameIsSafe(const TCarryPlace& place);
   // The local path of the item's file, or empty (with the step failed) for an unsafe name.
-  QString LocalTarget();
+  QString LocalTarget(const TCarryPlace& place);
 
   // Decides on an existing target by the carrier's IfExists. True when the file is to be
   // carried, to `target` (renamed or not) and appended to when `resume`; false when it is not:
@@ -98,7 +103,7 @@ class TFTPCarrierThread : public TEngineWorker {
   bool RemoteTargetExists(const QString& path);
   // A free-name probe on the destination: a name the server cannot vouch for is taken.
   bool RemoteNameTaken(const QString& path);
-  bool SettleTarget(const TTargetExistsQuestion& question,
+  bool SettleTarget(TFileCarry& carry, const TTargetExistsQuestion& question,
                     const std::function<bool(const QString&)>& taken, IRemoteSession& log,
                     QString& target, bool& resume);
   // After a step whose refusal is no failure: true (with the request failed) when the session
@@ -107,47 +112,53 @@ class TFTPCarrierThread : public TEngineWorker {
   // A failed carry's error names the file: "/a/b.bin: 550 No such file.", also as a line.
   void NameFailure(IRemoteSession& side, const QString& path);
 
-  void CarryDownload();
-  void CarryUpload();
+  // One step per kind of request: reads the value's inputs and leaves its results in it.
+  void Step(TCarryDownloadRequest& request);
+  void Step(TCarryUploadRequest& request);
+  void Step(TCarryServerToServerRequest& request);
+  void Step(TExploreDownloadRequest& request);
+  void Step(TExploreUploadRequest& request);
+  void Step(TExploreServerToServerRequest& request);
   // KeepTime after a carry that succeeded: a failure to set the time is a "~" line only.
   // `time` is the source's MDTM answer when the carry asked it already.
-  void KeepDownloadTime(const QString& local, const QString& remote, QDateTime time);
+  void KeepDownloadTime(const TFileCarry& carry, const QString& local, const QString& remote,
+                        QDateTime time);
   void KeepUploadTime(const QString& local, const QString& remote);
-  void CarryServerToServer();
   // FXP between two FTP servers.
-  void CarryFxp(TFtpSession& src, TFtpSession& dest);
+  void CarryFxp(TFileCarry& carry, TFtpSession& src, TFtpSession& dest);
   // Any other pair: the destination uploads what it reads from the source.
-  void CarryRelay();
+  void CarryRelay(TFileCarry& carry);
   void Relay(const QString& source, const QString& target, bool resume, qint64 expected);
   // The copy itself: PASV on one server, PORT on the other, RETR and STOR (APPE to resume).
   void CopyBetween(TFtpSession& src, TFtpSession& dest, const QString& source,
                    const QString& target, bool resume);
   void WaitForBoth(TFtpSession& src, TFtpSession& dest);
-  void ExploreDownload();
-  void ExploreUpload();
-  void ExploreServerToServer();
   bool EnterOrMake(IRemoteSession& side, const QString& folder);
   // A new queue item with the carrier's flags and the logins of the sides asked for.
-  std::unique_ptr<TFTPCarryItem> NewItem(quint8 direction, bool withSource,
+  std::unique_ptr<TFTPCarryItem> NewItem(const TFolderWalk& walk, quint8 direction, bool withSource,
                                          bool withDestination) const;
   // One item per listed entry; an entry whose name is not a safe single name becomes an item
   // refused with the reason, so it is listed as failed and never carried. `here` is the
   // server path of the listed folder; a folder link to a folder the operation has walked,
   // or to the walk's top or above it, and folders past the depth limits are not followed.
-  void AddListedItems(const TFTPListItems& items, quint8 direction, const QString& srcPath,
-                      const QString& destPath, const QString& here);
+  void AddListedItems(TFolderWalk& walk, const TFTPListItems& items, quint8 direction,
+                      const QString& srcPath, const QString& destPath, const QString& here);
   // The server path the source session is in (PWD), or `folder` cleaned when it cannot tell.
   QString ServerFolder(const QString& folder);
   // Records the explored folder in the operation's walk; false (with a line) when it was
   // walked already, so it is not listed again.
-  bool EnterWalk(IRemoteSession& log, const QString& here, const QString& shown);
+  bool EnterWalk(const TFolderWalk& walk, IRemoteSession& log, const QString& here,
+                 const QString& shown);
   // Whether a folder found at `shown` (server path `walkPath`, empty when unknown) is to be
   // explored; claims it for this walk when it is. `link`: it is reached through a link.
-  bool FollowFolder(IRemoteSession& log, const QString& shown, const QString& walkPath, bool link);
-  TCarryOperation& Operation();
+  bool FollowFolder(const TFolderWalk& walk, IRemoteSession& log, const QString& shown,
+                    const QString& walkPath, bool link);
 
-  TThreadedFTPCarrier* m_owner;
-  TFTPCarrierProperties m_in;  // the carrier's properties as the request started
+  TThreadedFTPCarrier* m_owner;                // reached only inside hand-overs, on its own thread
+  std::shared_ptr<TCarrierRequest> m_current;  // while a request runs
+  // How the sessions reach their servers, as the latest request brought it (with the
+  // passwords its logins were given).
+  TCarrierLink m_link;
   TSessionOutcome m_outcome;
   std::unique_ptr<IRemoteSession> m_src;
   std::unique_ptr<IRemoteSession> m_dest;
@@ -158,8 +169,6 @@ class TFTPCarrierThread : public TEngineWorker {
   // The logins the sessions served last (for sessions that carry no settings to compare).
   TServerEndpoint m_srcServes;
   TServerEndpoint m_destServes;
-  std::vector<std::unique_ptr<TFTPCarryItem>> m_explored;
-  std::optional<TTargetExistsQuestion> m_question;  // the target exists and IfExists is Ask
   bool m_sourceResumes = false;  // learned at the source's login, kept while it stays
   bool m_noMfmtSaid = false;     // the destination's lack of MFMT was logged since its login
   bool m_doneFired = false;

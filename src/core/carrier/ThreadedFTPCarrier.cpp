@@ -83,18 +83,50 @@ void TThreadedFTPCarrier::Start(TCarryRequest request) {
   }
 }
 
-void TThreadedFTPCarrier::StartRequest(int request) {
+void TThreadedFTPCarrier::CarryDownload() {
+  Request({rqCarryDownload, &ICarrier::OnCarryDone, TCarrierLink::From(*this),
+           TCarryDownloadRequest{TFileCarry::From(*this)}});
+}
+
+void TThreadedFTPCarrier::CarryUpload() {
+  Request({rqCarryUpload, &ICarrier::OnCarryDone, TCarrierLink::From(*this),
+           TCarryUploadRequest{TFileCarry::From(*this)}});
+}
+
+void TThreadedFTPCarrier::CarryServerToServer() {
+  Request({rqCarryServerToServer, &ICarrier::OnCarryDone, TCarrierLink::From(*this),
+           TCarryServerToServerRequest{TFileCarry::From(*this)}});
+}
+
+void TThreadedFTPCarrier::ExploreDownload() {
+  Request({rqExploreDownload, &ICarrier::OnExploreDone, TCarrierLink::From(*this),
+           TExploreDownloadRequest{TFolderWalk::From(*this)}});
+}
+
+void TThreadedFTPCarrier::ExploreUpload() {
+  Request({rqExploreUpload, &ICarrier::OnExploreDone, TCarrierLink::From(*this),
+           TExploreUploadRequest{TFolderWalk::From(*this)}});
+}
+
+void TThreadedFTPCarrier::ExploreServerToServer() {
+  Request({rqExploreServerToServer, &ICarrier::OnExploreDone, TCarrierLink::From(*this),
+           TExploreServerToServerRequest{TFolderWalk::From(*this)}});
+}
+
+void TThreadedFTPCarrier::Request(TCarrierRequest request) {
   m_busy = true;
   m_reusable = false;
   m_rejectedLogin.clear();
+  m_failureMayPass = false;
   LastResult = 0;
   LastError.clear();
   LastQuestion = TTargetExistsQuestion();
+  ExploredItems.clear();
   if (m_thread != nullptr && !m_stopping) {
     // The worker of the previous item, idle and logged in. An abort meant for that item that
     // came too late must not cut this one short; its message is ignored while idle.
     m_thread->AbortRequested = false;
-    m_thread->PostRequest(request);
+    m_thread->Post(std::move(request));
     return;
   }
   auto* thread = new TFTPCarrierThread(this);
@@ -102,7 +134,7 @@ void TThreadedFTPCarrier::StartRequest(int request) {
   m_stopping = false;
   thread->OnEnded = [this, thread] { ThreadEnded(thread); };
   thread->StartAndWaitReady(QThread::LowestPriority);
-  thread->PostRequest(request);
+  thread->Post(std::move(request));
 }
 
 void TThreadedFTPCarrier::ThreadEnded(TFTPCarrierThread* thread) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/carrier/Carrier.h"
+#include "core/carrier/CarrierRequests.h"
 #include "core/carrier/FTPCarrierProperties.h"
 #include "core/ftp/FtpTypes.h"
 
@@ -35,19 +36,21 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
   // ---- Properties (FileName ... Timeout) are those of TFTPCarrierProperties.
   std::function<void()> OnEndThread;
 
-  // ---- Results
+  // ---- Results: written on this thread only, in the done hand-over before the done handler.
   std::atomic<quint8> LastResult{0};
   QString LastError;
   TTargetExistsQuestion LastQuestion;  // when LastResult is kCarryNeedsAnswer
   std::vector<std::unique_ptr<TFTPCarryItem>> ExploredItems;
 
   // ---- Requests
-  void CarryDownload() { StartRequest(rqCarryDownload); }
-  void CarryUpload() { StartRequest(rqCarryUpload); }
-  void CarryServerToServer() { StartRequest(rqCarryServerToServer); }
-  void ExploreDownload() { StartRequest(rqExploreDownload); }
-  void ExploreUpload() { StartRequest(rqExploreUpload); }
-  void ExploreServerToServer() { StartRequest(rqExploreServerToServer); }
+  // Each takes what it needs of the properties when it is called: changing them afterwards
+  // changes the next request, not the running one.
+  void CarryDownload();
+  void CarryUpload();
+  void CarryServerToServer();
+  void ExploreDownload();
+  void ExploreUpload();
+  void ExploreServerToServer();
   bool HasThread() const { return m_thread != nullptr; }
 
   // ---- ICarrier
@@ -67,13 +70,14 @@ class TThreadedFTPCarrier : public QObject, public ICarrier, public TFTPCarrierP
 
  private:
   friend class TFTPCarrierThread;
-  void StartRequest(int request);
+  void Request(TCarrierRequest request);
   void ThreadEnded(TFTPCarrierThread* thread);
 
   TFTPCarrierThread* m_thread = nullptr;
-  bool m_busy = false;            // a request runs; cleared in its done hand-over
-  bool m_reusable = false;        // written in the done hand-over
-  QString m_rejectedLogin;        // written in the done hand-over
-  bool m_failureMayPass = false;  // written in the done hand-over
-  bool m_stopping = false;        // StopCarrier was called
+  // Written on this thread only: here when a request starts, else in its done hand-over.
+  bool m_busy = false;  // a request runs
+  bool m_reusable = false;
+  QString m_rejectedLogin;
+  bool m_failureMayPass = false;
+  bool m_stopping = false;  // StopCarrier was called
 };
