@@ -54,15 +54,15 @@ void ShootLoginShot(const TScreenshotContext& c, std::shared_ptr<std::vector<TLo
   form->activateWindow();
   const QString typed = shot.Typed;
   const QString name = shot.Name;
-  QTimer::singleShot(600, c.MainForm, [=] {
+  QTimer::singleShot(500, c.MainForm, [=] {
     // Typed after the field took the focus, so it shows as typed rather than selected.
     if (!form.isNull()) form->AnswerEdit->insert(typed);
-    QTimer::singleShot(300, c.MainForm, [=] {
+    QTimer::singleShot(200, c.MainForm, [=] {
       if (!form.isNull()) {
         c.SaveWindows(name, {form});
         form->reject();
       }
-      QTimer::singleShot(300, c.MainForm, [=] { ShootLoginShot(c, shots, index + 1, next); });
+      QTimer::singleShot(100, c.MainForm, [=] { ShootLoginShot(c, shots, index + 1, next); });
     });
   });
 }
