@@ -15,7 +15,9 @@ behaviour, refusal = open(sys.argv[1], 'rb').read().split(b'\n', 1)
 inp, out = sys.stdin.buffer, sys.stdout.buffer
 held = []
 writes = 0
+reads = 0
 files = {}
+sizes = {}
 
 def read_exact(n):
     data = b''
@@ -42,7 +44,7 @@ def take_string(body, at):
 
 def flush_held():
     while held:
-        send(101, held.pop())
+        send(*held.pop())
 
 while True:
     if held and not select.select([inp], [], [], 0.05)[0]:
@@ -69,7 +71,42 @@ while True:
             continue
         handle = b'h%d' % fd
         files[handle] = fd
+        sizes[handle] = os.fstat(fd).st_size
         send(102, struct.pack('>I', rid) + string(handle))
+    elif kind == 5:
+        handle, at = take_string(body, 5)
+        offset, asked = struct.unpack_from('>QI', body, at)
+        reads += 1
+        third = reads == 3
+        if third and behaviour == b'refuse-third':
+            send(101, status(rid, 4, refusal))
+            continue
+        if third and behaviour == b'silent':
+            continue
+        if behaviour == b'short':
+            asked = min(asked, 10000)
+        end = sizes[handle] // 2 if behaviour == b'shrunk' else sizes[handle]
+        data = os.pread(files[handle], min(asked, max(0, end - offset)), offset)
+        if third and behaviour == b'too-long':
+            data += b'x' * (asked + 1 - len(data))
+        if third and behaviour == b'empty-data':
+            data = b''
+        kind = 103
+        answer = struct.pack('>I', rid) + string(data)
+        if not data and behaviour != b'empty-data':
+            kind, answer = 101, status(rid, 1, b'End of file')
+        if third and behaviour == b'unknown-id':
+            send(101, status(rid + 100000, 1))
+        elif third and behaviour == b'wrong-kind':
+            send(102, struct.pack('>I', rid) + string(b'h0'))
+        elif behaviour == b'reversed':
+            held.append((kind, answer))
+        else:
+            send(kind, answer)
+    elif kind == 8:
+        flush_held()
+        handle, _ = take_string(body, 5)
+        send(105, struct.pack('>IIQ', rid, 1, sizes[handle]))
     elif kind == 6:
         handle, at = take_string(body, 5)
         offset = struct.unpack_from('>Q', body, at)[0]
@@ -85,7 +122,7 @@ while True:
         elif third and behaviour == b'wrong-kind':
             send(102, struct.pack('>I', rid) + string(b'h0'))
         elif behaviour == b'reversed':
-            held.append(status(rid, 0))
+            held.append((101, status(rid, 0)))
         else:
             send(101, status(rid, 0))
     elif kind == 4:
@@ -144,6 +181,21 @@ void ScriptedSftpServer::SetBehaviour(TBehaviour behaviour, const QByteArray& re
       break;
     case TBehaviour::WrongKind:
       name = "wrong-kind";
+      break;
+    case TBehaviour::Short:
+      name = "short";
+      break;
+    case TBehaviour::Shrunk:
+      name = "shrunk";
+      break;
+    case TBehaviour::TooLong:
+      name = "too-long";
+      break;
+    case TBehaviour::EmptyData:
+      name = "empty-data";
+      break;
+    case TBehaviour::Silent:
+      name = "silent";
       break;
   }
   WriteFile(QDir(m_dir->path()).filePath(QStringLiteral("behaviour")), name + '\n' + refusalText);

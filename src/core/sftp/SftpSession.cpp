@@ -41,6 +41,10 @@ namespace {
 constexpr uint32_t kWriteChunk = 32 * 1024;
 constexpr uint32_t kOpenSshWriteChunk = 256 * 1024 - 1024;
 constexpr int kWritesInFlight = 64;
+// Reads: 4 MiB in flight, which keeps a link of 40 ms busy at 100 MB/s; servers that give less
+// per answer get asked for less.
+constexpr uint32_t kReadChunk = 64 * 1024;
+constexpr int kReadsInFlight = 64;
 constexpr int kProgressMs = 100;
 // What a download hands to the local file at a time.
 constexpr size_t kBlock = 64 * 1024;
@@ -1084,7 +1088,7 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
       return FailSftp(QStringLiteral("Cannot read %1").arg(remote));
   }
 
-  TSftpReader reader(file.Get(), offset, expected, m_watch);
+  TSftpReader reader(file.Get(), offset, expected, m_watch, ReaderSettings());
   std::vector<char> buffer(kBlock);
   m_transferStarted = QDateTime::currentMSecsSinceEpoch();
   // The first block shows at once, later ones a few times a second.
@@ -1094,11 +1098,7 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
   qint64 position = offset;
   for (;;) {
     const qint64 got = reader.Read(buffer.data(), qint64(buffer.size()));
-    if (got < 0) {
-      if (reader.Lost()) m_lost = true;
-      return FailSftp(
-          QStringLiteral("Transfer of %1 failed at %2 bytes").arg(remote).arg(position));
-    }
+    if (got < 0) return FailDownload(reader, remote);
     if (got == 0) break;
     if (!WriteAll(out, buffer.data(), got)) {
       reader.Drain();
@@ -1137,15 +1137,33 @@ quint8 TSftpSession::Upload(const TSessionTransfer& transfer) {
   QFile in(transfer.LocalPath);
   if (!in.open(QIODevice::ReadOnly))
     return Fail(QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString()));
-  const TSessionSource source = [&in, &transfer](qint64 offset, char* data, qint64 capacity,
-                                                 QString* error) -> qint64 {
+  // The file is sent at the size it had when the upload began: a file that changes on the way
+  // arrives as neither its old nor its new self, so that fails the upload.
+  const qint64 size = in.size();
+  const TSessionSource source = [&in, &transfer, size](qint64 offset, char* data, qint64 capacity,
+                                                       QString* error) -> qint64 {
     qint64 got = -1;
-    if (in.pos() == offset || in.seek(offset)) got = in.read(data, capacity);
-    if (got < 0 && error)
-      *error = QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString());
+    if (in.pos() == offset || in.seek(offset))
+      got = in.read(data, offset >= size ? 1 : qMin(capacity, size - offset));
+    if (got < 0) {
+      if (error)
+        *error = QStringLiteral("Cannot read %1: %2").arg(transfer.LocalPath, in.errorString());
+      return -1;
+    }
+    if ((got == 0 && offset < size) || (got > 0 && offset >= size)) {
+      if (error)
+        *error = QStringLiteral("%1 (the local file %2 while it was sent)")
+                     .arg(offset < size
+                              ? QStringLiteral("transfer incomplete: %1 of %2 bytes")
+                                    .arg(offset)
+                                    .arg(size)
+                              : QStringLiteral("transfer too long: more than %1 bytes").arg(size),
+                          offset < size ? QStringLiteral("shrank") : QStringLiteral("grew"));
+      return -1;
+    }
     return got;
   };
-  return Send(transfer, in.size(), source);
+  return Send(transfer, size, source);
 }
 
 quint8 TSftpSession::UploadFrom(const TSessionTransfer& transfer, const TSessionSource& source) {
@@ -1263,7 +1281,8 @@ class TSftpSession::TRelayReader final : public IRemoteReader {
       s.FailSftp(QStringLiteral("Cannot read %1").arg(m_remote));
       return false;
     }
-    m_reader = std::make_unique<TSftpReader>(m_file->Get(), offset, expected, s.m_watch);
+    m_reader = std::make_unique<TSftpReader>(m_file->Get(), offset, expected, s.m_watch,
+                                             s.ReaderSettings());
     Idle();
     return true;
   }
@@ -1271,11 +1290,9 @@ class TSftpSession::TRelayReader final : public IRemoteReader {
   qint64 Read(char* data, qint64 capacity) override {
     TSftpSession& s = m_session;
     Busy();
-    const qint64 position = m_reader->Position();
     const qint64 got = m_reader->Read(data, capacity);
     if (got < 0) {
-      if (m_reader->Lost()) s.m_lost = true;
-      s.FailSftp(QStringLiteral("Transfer of %1 failed at %2 bytes").arg(m_remote).arg(position));
+      s.FailDownload(*m_reader, m_remote);
       return -1;
     }
     if (got > 0 && s.AbortRequested()) {
@@ -1311,6 +1328,32 @@ std::unique_ptr<IRemoteReader> TSftpSession::OpenRead(const QString& path, qint6
   if (!reader->Open(offset, expectedSize)) return nullptr;
   Succeeded();
   return reader;
+}
+
+TSftpReader::TSettings TSftpSession::ReaderSettings() const {
+  TSftpReader::TSettings settings;
+  settings.Chunk = kReadChunk;
+  settings.InFlight = kReadsInFlight;
+  settings.TimeoutMs = qMax(1, m_options.TimeoutSeconds) * 1000;
+  return settings;
+}
+
+quint8 TSftpSession::FailDownload(const TSftpReader& reader, const QString& remote) {
+  const QString what =
+      QStringLiteral("Transfer of %1 failed at %2 bytes").arg(remote).arg(reader.Position());
+  if (reader.Lost()) m_lost = true;
+  if (reader.Refused()) {
+    // The server's words may hold line breaks: they must not forge lines where they show.
+    const QString reason = reader.ServerMessage().trimmed().isEmpty()
+                               ? StatusText(int(reader.StatusCode()))
+                               : EscapedControls(reader.ServerMessage());
+    return Fail(QStringLiteral("%1: %2").arg(what, reason));
+  }
+  // The watchdog's cut, or a connection that is gone, say more than the reader saw.
+  if (m_watch.Fired.load() != 0 || m_ssh == nullptr || !ssh_is_connected(m_ssh) ||
+      ssh_channel_is_closed(m_sftp->channel) || ssh_channel_is_eof(m_sftp->channel))
+    return FailSftp(what);
+  return Fail(QStringLiteral("%1: %2").arg(what, reader.Error()));
 }
 
 quint8 TSftpSession::FailUpload(const TSftpWriter& writer, const QString& remote, qint64 offset) {

@@ -8,6 +8,7 @@
 
 #include "core/session/HostKeyInfo.h"
 #include "core/session/RemoteSession.h"
+#include "core/sftp/SftpReader.h"
 #include "core/sftp/SftpWatchdog.h"
 #include "core/sftp/SftpWriter.h"
 
@@ -156,6 +157,8 @@ class TSftpSession : public IRemoteSession {
 
   // The failure a writer ended with; a writer that left answers due loses the connection.
   quint8 FailUpload(const TSftpWriter& writer, const QString& remote, qint64 offset);
+  quint8 FailDownload(const TSftpReader& reader, const QString& remote);
+  TSftpReader::TSettings ReaderSettings() const;
   // Cuts the connection's socket so no later call waits on a channel out of step.
   void ShutDownSocket();
 

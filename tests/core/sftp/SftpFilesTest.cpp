@@ -444,6 +444,46 @@ TEST(SftpTransfer, AnUploadArrivesWholeAndResumesByTheServersSize) {
             QStringLiteral("Cannot write %1: No such file or folder").arg(transfer.RemotePath));
 }
 
+TEST(SftpTransfer, ALocalFileThatChangesWhileItIsSentFailsTheUpload) {
+  TFilesHarness h(QStringLiteral("upchange"));
+  const QByteArray content = RandomBytes(8 * 1024 * 1024);
+  const QString local = h.Local(QStringLiteral("up.bin"));
+  struct Case {
+    const char* name;
+    qint64 sizeAfter;  // what the file holds once the first bytes have gone
+    const char* errorEnd;
+  };
+  const Case cases[] = {
+      {"shrinks", 1024 * 1024, "(the local file shrank while it was sent)"},
+      {"grows", content.size() + 4096, "(the local file grew while it was sent)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteFile(local, content));
+    bool changed = false;
+    h.session->Progress = [&](qint64, qint64, double) {
+      if (changed) return;
+      changed = true;
+      QFile file(local);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      if (c.sizeAfter < content.size()) {
+        ASSERT_TRUE(file.resize(c.sizeAfter));
+      } else {
+        file.seek(file.size());
+        file.write(QByteArray(int(c.sizeAfter - content.size()), 'x'));
+      }
+    };
+    TSessionTransfer transfer;
+    transfer.RemotePath = h.Remote(QStringLiteral("up.bin"));
+    transfer.LocalPath = local;
+    EXPECT_EQ(h.session->Upload(transfer), ftpResultFailed) << h.Log().toStdString();
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(h.session->Outcome().Error.endsWith(QLatin1String(c.errorEnd)))
+        << h.session->Outcome().Error.toStdString();
+    EXPECT_EQ(h.session->KeepAlive(), ftpResultOk);
+  }
+}
+
 TEST(SftpTransfer, AnAbortMidUploadStopsAndTheSessionGoesOn) {
   TFilesHarness h(QStringLiteral("upabort"));
   const QByteArray content = RandomBytes(8 * 1024 * 1024);
