@@ -31,6 +31,7 @@
 #include "ui/remotedialogs/ChangePermForm.h"
 #include "ui/sync/SynchronizeForm.h"
 #include "ui/widgets/ActionList.h"
+#include "ui/widgets/HostKeyQuestion.h"
 #include "ui/widgets/RemoteFilesData.h"
 
 namespace {
@@ -120,7 +121,7 @@ void ShootDropHighlight(const TScreenshotContext& c, QPointer<TRemoteExpForm> fo
   QApplication::sendEvent(viewport, &move);
   QTimer::singleShot(600, c.MainForm, [=] {
     if (form.isNull()) return next();
-    c.SaveScreen(QStringLiteral("remote-explorer-drop.png"), form->frameGeometry());
+    c.SaveWindows(QStringLiteral("remote-explorer-drop.png"), {form});
     QDragLeaveEvent leave;
     QApplication::sendEvent(form->FileList->View()->viewport(), &leave);
     data->clear();  // kept alive until the drag has left
@@ -146,11 +147,11 @@ void ShootRemoteExplorer(const TScreenshotContext& c, std::function<void()> next
     form->SetViewStyle(TFileListView::vsReport);
     QTimer::singleShot(600, context, [=] {
       if (form.isNull()) return next();
-      c.SaveScreen(QStringLiteral("remote-explorer-details.png"), form->frameGeometry());
+      c.SaveWindows(QStringLiteral("remote-explorer-details.png"), {form});
       form->SetViewStyle(TFileListView::vsList);
       QTimer::singleShot(400, context, [=] {
         if (form.isNull()) return next();
-        c.SaveScreen(QStringLiteral("remote-explorer-list.png"), form->frameGeometry());
+        c.SaveWindows(QStringLiteral("remote-explorer-list.png"), {form});
         const int total = form->LogSplitter->height();
         form->LogSplitter->setSizes({total / 2, total - total / 2});
         // A refused command, so the log shows a red reply among the others.
@@ -158,7 +159,7 @@ void ShootRemoteExplorer(const TScreenshotContext& c, std::function<void()> next
         form->Client()->Quote();
         QTimer::singleShot(1000, context, [=] {
           if (form.isNull()) return next();
-          c.SaveScreen(QStringLiteral("remote-explorer-log.png"), form->frameGeometry());
+          c.SaveWindows(QStringLiteral("remote-explorer-log.png"), {form});
           form->close();
           WaitFor(
               context, [form] { return form.isNull(); }, next, 50);
@@ -202,8 +203,7 @@ void ShootChangePermission(const TScreenshotContext& c, std::function<void()> ne
                 if (menu != nullptr) menu->close();
                 return;
               }
-              c.SaveScreen(QStringLiteral("remote-explorer-menus.png"),
-                           form->frameGeometry().united(menu->frameGeometry()));
+              c.SaveWindows(QStringLiteral("remote-explorer-menus.png"), {form, menu});
               menu->close();
             });
             // Runs the menu until the picture is taken.
@@ -214,7 +214,7 @@ void ShootChangePermission(const TScreenshotContext& c, std::function<void()> ne
               QTimer::singleShot(800, context, [=] {
                 auto* dialog = qobject_cast<TChangePermForm*>(QApplication::activeModalWidget());
                 if (dialog == nullptr) return;
-                c.SaveScreen(QStringLiteral("change-permission.png"), dialog->frameGeometry());
+                c.SaveWindows(QStringLiteral("change-permission.png"), {dialog});
                 dialog->reject();
               });
               // The command opens the dialog preset from the file's permissions.
@@ -224,6 +224,58 @@ void ShootChangePermission(const TScreenshotContext& c, std::function<void()> ne
           });
         });
   });
+}
+
+// A remote explorer on the tour's SSH server as a first visit shows it: the host-key question
+// over the window, answered "Trust once", then the window on the server's tree.
+void ShootSftpExplorer(const TScreenshotContext& c, std::function<void()> next) {
+  if (c.SftpPort == 0) return next();
+  QObject* context = c.MainForm;
+  auto* site = new TSiteProperties;
+  site->QuickConnect = true;  // nothing of the tour is saved
+  site->Protocol = TRemoteProtocol::Sftp;
+  site->HostName = c.ServerHost;
+  site->Port = c.SftpPort;
+  site->UserName = c.SftpUser;
+  site->InitialFolder = c.SftpFolder;
+  QPointer<TRemoteExpForm> form = new TRemoteExpForm(site);
+  form->resize(760, 520);
+  form->show();
+  const auto question = [] {
+    return qobject_cast<THostKeyQuestion*>(QApplication::activeModalWidget());
+  };
+  WaitFor(
+      context, [form, question] { return form.isNull() || question() != nullptr; },
+      [=] {
+        THostKeyQuestion* asked = question();
+        if (form.isNull() || asked == nullptr) return CloseExplorer(c, form, next);
+        // The question runs its own loop: the rest happens once it is answered.
+        QTimer::singleShot(600, context, [=] {
+          if (QPointer<THostKeyQuestion> shown = question(); !form.isNull() && shown != nullptr) {
+            c.SaveWindows(QStringLiteral("sftp-host-key.png"), {form, shown});
+            if (!shown.isNull() && shown->TrustOnceButton != nullptr)
+              shown->TrustOnceButton->click();
+          }
+        });
+        QTimer::singleShot(900, context, [=] {
+          WaitFor(
+              context,
+              [form] {
+                return form.isNull() || (form->Files->rowCount() > 0 && !form->Client()->Busy);
+              },
+              [=] {
+                if (form.isNull()) return next();
+                form->raise();
+                form->activateWindow();
+                form->FolderTreeView->expandAll();
+                form->SetViewStyle(TFileListView::vsReport);
+                QTimer::singleShot(600, context, [=] {
+                  if (!form.isNull()) c.SaveWindows(QStringLiteral("sftp-explorer.png"), {form});
+                  CloseExplorer(c, form, next);
+                });
+              });
+        });
+      });
 }
 
 // A remote explorer paired with the local explorer by Compare (marks and their legend), then
@@ -239,7 +291,7 @@ void ShootCompareAndSynchronize(const TScreenshotContext& c, std::function<void(
     form->Actions->Execute(form->Commands->ViewCompareAction);
     QTimer::singleShot(1500, context, [=] {
       if (form.isNull()) return next();
-      c.SaveScreen(QStringLiteral("remote-explorer-compare.png"), form->frameGeometry());
+      c.SaveWindows(QStringLiteral("remote-explorer-compare.png"), {form});
       QTimer::singleShot(1000, context, [=] {
         auto* dialog = qobject_cast<TSynchronizeForm*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
@@ -258,7 +310,7 @@ void ShootCompareAndSynchronize(const TScreenshotContext& c, std::function<void(
         dialog->CompareButton->click();
         QTimer::singleShot(2500, context, [=] {
           if (QApplication::activeModalWidget() != dialog) return;
-          c.SaveScreen(QStringLiteral("synchronize.png"), dialog->frameGeometry());
+          c.SaveWindows(QStringLiteral("synchronize.png"), {dialog});
           dialog->reject();
         });
       });

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include "ui/editor/QsciHeaders.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "CarrierShots.h"
@@ -44,6 +47,8 @@ void TScreenshotContext::Save(const QPixmap& pixmap, const QString& name) const 
 void TScreenshotContext::SaveScreen(const QString& name, const QRect& area) const {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect part = area.isNull() ? QRect(0, 0, -1, -1) : area;
+    if (!area.isNull() && !screen->geometry().contains(area))
+      qWarning("%s: the area is not wholly on the screen", qPrintable(name));
     Save(screen->grabWindow(0, part.x(), part.y(), part.width(), part.height()), name);
   }
 }
@@ -52,11 +57,57 @@ void TScreenshotContext::SaveScreen(const QString& name) const {
   SaveScreen(name, QRect());
 }
 
+namespace {
+
+bool Exposed(const QWidget* window) {
+  const QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+  return handle != nullptr && window->isVisible() && handle->isExposed();
+}
+
+// A pop-up menu has no frame of the window manager's.
+bool Framed(const QWidget* window) {
+  return window->windowType() == Qt::Popup || !window->windowHandle()->frameMargins().isNull();
+}
+
+// Runs the event loop until `ready` holds or `milliseconds` passed; whether it holds.
+bool WaitUntil(const std::function<bool()>& ready, int milliseconds) {
+  const QDeadlineTimer bound(milliseconds);
+  while (!ready() && !bound.hasExpired()) {
+    QEventLoop pause;
+    QTimer::singleShot(20, &pause, &QEventLoop::quit);
+    pause.exec();
+  }
+  return ready();
+}
+
+}  // namespace
+
+void TScreenshotContext::SaveWindows(const QString& name,
+                                     std::initializer_list<const QWidget*> windows) const {
+  const auto all = [windows](bool (*test)(const QWidget*)) {
+    return std::all_of(windows.begin(), windows.end(), test);
+  };
+  if (!WaitUntil([&] { return all(Exposed); }, 5000)) {
+    qWarning("%s: not saved, a window is not shown", qPrintable(name));
+    return;
+  }
+  if (!WaitUntil([&] { return all(Framed); }, 3000))
+    qWarning("%s: pictured without the window manager's frame", qPrintable(name));
+  // The native window's frame: QWidget::frameGeometry() of a framed window at times stayed
+  // 1x1 for seconds (a frame strut read while the window manager's frame was not sized yet),
+  // which made single-pixel pictures.
+  QRect area;
+  for (const QWidget* window : windows) area = area.united(window->windowHandle()->frameGeometry());
+  SaveScreen(name, area);
+}
+
 // Steps of other windows, each in a file of its own.
 void ShootRemoteExplorer(const TScreenshotContext& c, std::function<void()> next);
 void ShootChangePermission(const TScreenshotContext& c, std::function<void()> next);
 void ShootLocalExplorer(const TScreenshotContext& c, std::function<void()> next);
 void ShootCompareAndSynchronize(const TScreenshotContext& c, std::function<void()> next);
+void ShootLoginQuestions(const TScreenshotContext& c, std::function<void()> next);
+void ShootSftpExplorer(const TScreenshotContext& c, std::function<void()> next);
 
 namespace {
 
@@ -64,8 +115,7 @@ void ShootDesktopAndSiteBook(const TScreenshotContext& c, std::function<void()> 
   TMainForm* mainForm = c.MainForm;
   TSiteBookForm* siteBook = c.SiteBook;
   c.SaveScreen(QStringLiteral("desktop.png"));
-  c.SaveScreen(QStringLiteral("main-bar-and-site-book.png"),
-               mainForm->frameGeometry().united(siteBook->frameGeometry()));
+  c.SaveWindows(QStringLiteral("main-bar-and-site-book.png"), {mainForm, siteBook});
   c.Save(mainForm->grab(), QStringLiteral("main-bar.png"));
   // A site selected, so the status bar shows its user and host.
   const QList<QTreeWidgetItem*> sites = siteBook->SiteBookTreeView->findItems(
@@ -215,8 +265,9 @@ void ShootOnlineEditor(const TScreenshotContext& c, std::function<void()> next) 
 // The steps in the order they run; each window's pictures are one step.
 std::vector<TScreenshotStep> TourSteps() {
   return {
-      ShootDesktopAndSiteBook, ShootOptions, ShootRemoteExplorer, ShootChangePermission,
-      ShootOnlineEditor,       ShootCarrier, ShootLocalExplorer,  ShootCompareAndSynchronize,
+      ShootDesktopAndSiteBook, ShootLoginQuestions,        ShootOptions,      ShootRemoteExplorer,
+      ShootChangePermission,   ShootSftpExplorer,          ShootOnlineEditor, ShootCarrier,
+      ShootLocalExplorer,      ShootCompareAndSynchronize,
   };
 }
 
@@ -265,6 +316,9 @@ void RunScreenshotTour(TMainForm* mainForm, TSiteBookForm* siteBook, const QStri
   context->ServerPort = qEnvironmentVariableIntValue("VORNALO_SCREENSHOT_FTP_PORT");
   context->ServerUser = qEnvironmentVariable("VORNALO_SCREENSHOT_FTP_USER");
   context->ServerPassword = qEnvironmentVariable("VORNALO_SCREENSHOT_FTP_PASSWORD");
+  context->SftpPort = qEnvironmentVariableIntValue("VORNALO_SCREENSHOT_SFTP_PORT");
+  context->SftpUser = qEnvironmentVariable("VORNALO_SCREENSHOT_SFTP_USER");
+  context->SftpFolder = qEnvironmentVariable("VORNALO_SCREENSHOT_SFTP_FOLDER");
   const QString only = qEnvironmentVariable("VORNALO_SCREENSHOT_ONLY");
   if (!only.isEmpty()) {
     // One picture of the whole screen (the run at another scale), then the end.

@@ -3,10 +3,12 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QPixmap;
 class QRect;
+class QWidget;
 class TMainForm;
 class TSiteBookForm;
 
@@ -22,11 +24,19 @@ struct TScreenshotContext {
   int ServerPort = 0;
   QString ServerUser;
   QString ServerPassword;
+  // An SSH server on ServerHost serving the same tree under SftpFolder, or 0 when none runs;
+  // the tour's home holds the key it accepts for SftpUser.
+  int SftpPort = 0;
+  QString SftpUser;
+  QString SftpFolder;
 
   void Save(const QPixmap& pixmap, const QString& name) const;
   // The screen as the user sees it, window frames included; `area` limits it to a part.
   void SaveScreen(const QString& name, const QRect& area) const;
   void SaveScreen(const QString& name) const;
+  // The screen's part that shows `windows`, frames included, once each is shown and framed;
+  // a warning when one is not shown (nothing saved) or stays without a frame.
+  void SaveWindows(const QString& name, std::initializer_list<const QWidget*> windows) const;
 };
 
 using TScreenshotStep =
