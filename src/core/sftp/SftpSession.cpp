@@ -1086,6 +1086,7 @@ quint8 TSftpSession::MakeFolder(const QString& path) {
   const QString absolute = AbsolutePath(path);
   if (sftp_mkdir(m_sftp, Encoded(absolute).constData(), 0755) != SSH_OK)
     return FailSftp(QStringLiteral("Cannot make the folder %1").arg(absolute));
+  Display("~", QStringLiteral("Made the folder %1").arg(absolute));
   return Succeeded();
 }
 
@@ -1096,6 +1097,7 @@ quint8 TSftpSession::RemoveFolder(const QString& path) {
   const QString absolute = AbsolutePath(path);
   if (sftp_rmdir(m_sftp, Encoded(absolute).constData()) != SSH_OK)
     return FailSftp(QStringLiteral("Cannot remove the folder %1").arg(absolute));
+  Display("~", QStringLiteral("Removed the folder %1").arg(absolute));
   return Succeeded();
 }
 
@@ -1108,6 +1110,7 @@ quint8 TSftpSession::Delete(const QString& path) {
   const QString absolute = AbsolutePath(path);
   if (sftp_unlink(m_sftp, Encoded(absolute).constData()) != SSH_OK)
     return FailSftp(QStringLiteral("Cannot delete %1").arg(absolute));
+  Display("~", QStringLiteral("Deleted %1").arg(absolute));
   return Succeeded();
 }
 
@@ -1121,6 +1124,7 @@ quint8 TSftpSession::Rename(const QString& from, const QString& to) {
   // Plain SFTP rename: a target that exists makes it fail instead of being replaced.
   if (sftp_rename(m_sftp, Encoded(source).constData(), Encoded(target).constData()) != SSH_OK)
     return FailSftp(QStringLiteral("Cannot rename %1 to %2").arg(source, target));
+  Display("~", QStringLiteral("Renamed %1 to %2").arg(source, target));
   return Succeeded();
 }
 
@@ -1134,6 +1138,9 @@ quint8 TSftpSession::ChangePermissions(const QString& path, const QString& mode)
   const QString absolute = AbsolutePath(path);
   if (sftp_chmod(m_sftp, Encoded(absolute).constData(), mode_t(bits)) != SSH_OK)
     return FailSftp(QStringLiteral("Cannot change the permissions of %1").arg(absolute));
+  Display("~", QStringLiteral("Permissions of %1 set to %2")
+                   .arg(absolute)
+                   .arg(bits, 3, 8, QLatin1Char('0')));
   return Succeeded();
 }
 

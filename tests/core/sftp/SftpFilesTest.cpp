@@ -151,6 +151,12 @@ TEST(SftpFolders, RelativePathsFollowTheCurrentFolder) {
   QFile::remove(h.Disk(QStringLiteral("made/inside")));
   EXPECT_EQ(h.session->RemoveFolder(QStringLiteral("made")), ftpResultOk);
   EXPECT_FALSE(QFileInfo::exists(h.Disk(QStringLiteral("made"))));
+  EXPECT_EQ(
+      h.Log().count(QStringLiteral("~ Made the folder %1").arg(h.Remote(QStringLiteral("made")))),
+      1);
+  EXPECT_EQ(h.Log().count(
+                QStringLiteral("~ Removed the folder %1").arg(h.Remote(QStringLiteral("made")))),
+            1);
 }
 
 TEST(SftpFiles, RenameDeletePermissionsAndTimesAndTheirFailures) {
@@ -187,6 +193,13 @@ TEST(SftpFiles, RenameDeletePermissionsAndTimesAndTheirFailures) {
 
   EXPECT_EQ(h.session->Delete(h.Remote(QStringLiteral("c"))), ftpResultOk);
   EXPECT_FALSE(QFileInfo::exists(h.Disk(QStringLiteral("c"))));
+  // Every change shows in the log, as the commands do on FTP.
+  for (const QString& line :
+       {QStringLiteral("~ Renamed %1 to %2")
+            .arg(h.Remote(QStringLiteral("a")), h.Remote(QStringLiteral("c"))),
+        QStringLiteral("~ Permissions of %1 set to 751").arg(h.Remote(QStringLiteral("c"))),
+        QStringLiteral("~ Deleted %1").arg(h.Remote(QStringLiteral("c")))})
+    EXPECT_TRUE(h.Log().contains(line)) << line.toStdString() << "\n" << h.Log().toStdString();
   EXPECT_EQ(h.session->Delete(h.Remote(QStringLiteral("c"))), ftpResultFailed);
   EXPECT_EQ(h.session->Outcome().Error, QStringLiteral("Cannot delete %1: No such file or folder")
                                             .arg(h.Remote(QStringLiteral("c"))));
