@@ -1199,10 +1199,8 @@ void TFTPCarrierThread::Step(TExploreUploadRequest& request) {
 }
 
 void TFTPCarrierThread::Step(TExploreServerToServerRequest& request) {
-  CarrierLogin(*m_dest);
-  if (Result() != ftpResultOk) return;
-  const QString destFolder = request.Place.TargetPath();
-  if (!EnterOrMake(*m_dest, destFolder)) return;
+  // The source is read first: a folder that cannot be read, or a link not followed, leaves no
+  // folder behind on the destination.
   CarrierLogin(*m_src);
   if (Result() != ftpResultOk) return;
   const QString srcFolder = request.Place.SourcePath();
@@ -1210,6 +1208,10 @@ void TFTPCarrierThread::Step(TExploreServerToServerRequest& request) {
   if (m_src->ListFolder(srcFolder, items) != ftpResultOk) return;
   const QString here = ServerFolder(srcFolder);
   if (Result() == ftpResultAborted || !EnterWalk(request, *m_src, here, srcFolder)) return;
+  CarrierLogin(*m_dest);
+  if (Result() != ftpResultOk) return;
+  const QString destFolder = request.Place.TargetPath();
+  if (!EnterOrMake(*m_dest, destFolder)) return;
   AddListedItems(request, items, carryServerToServer, srcFolder + QLatin1Char('/'),
                  destFolder + QLatin1Char('/'), here);
 }

@@ -159,6 +159,57 @@ TEST(CarrierRelay, AQueueRelaysFolderTreesAndStopsAtLinkLoops) {
   }
 }
 
+TEST(CarrierRelay, AFolderWhoseSourceCannotBeReadMakesNoFolderOnTheDestination) {
+  SshHome home;
+  PyFtpdServer py;
+  QString error;
+  ASSERT_TRUE(py.Start(&error)) << error.toStdString();
+  const Peer peer{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
+                  PyFtpdServer::Password()};
+  const Peer wrongPassword{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
+                           "not the password"};
+  const Side sftp{true, nullptr, "empty/s"};
+  const Side ftp{false, &peer, "empty/f"};
+  struct Case {
+    const char* name;
+    Side from;
+    Side to;
+    QString folder;
+  };
+  const Case cases[] = {
+      {"SFTP source folder missing", sftp, ftp, "missing"},
+      {"FTP source folder missing", ftp, sftp, "missing"},
+      {"FTP source login refused", Side{false, &wrongPassword, "empty/f"}, sftp, "d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Fresh(c.from) && Fresh(c.to));
+    const Side readable{c.from.sftp, &peer, c.from.folder};
+    ASSERT_TRUE(readable.Put("d/a.txt", "alpha\n"));
+    TGlobalOptions options;
+    options.QueueRetries = 0;
+    TCarrierQueue queue([] { return std::make_unique<TThreadedFTPCarrier>(); }, options);
+    QStringList lines;
+    queue.OnLogLine = [&lines](const TFTPCarryItem*, const QString& line) { lines << line; };
+    auto item = std::make_unique<TFTPCarryItem>();
+    item->IsFolder = 1;
+    item->Direction = carryServerToServer;
+    item->FileName = c.folder;
+    item->Source = c.from.Endpoint();
+    item->Destination = c.to.Endpoint();
+    item->SrcPath = c.from.ServerPath();
+    item->DestPath = c.to.ServerPath();
+    queue.AddItem(std::move(item));
+    queue.RunQueue();
+    ASSERT_TRUE(Pump([&] { return queue.Queue().empty() && queue.RunningCount() == 0; }, 15000))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(queue.Fail().size(), 1u);
+    EXPECT_TRUE(queue.Success().empty());
+    // Nothing was made on the destination for a source that gave nothing.
+    EXPECT_FALSE(QFileInfo::exists(c.to.DiskPath(c.folder)));
+  }
+}
+
 TEST(CarrierRelay, ASourceThatFailsFailsTheItemAndLeavesOnlyAPrefix) {
   SshHome home;
   const Side to{true, nullptr, "short/dst"};
