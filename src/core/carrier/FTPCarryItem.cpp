@@ -41,10 +41,24 @@ QString TFTPCarryItem::ResumeText() const {
                         : QCoreApplication::translate("TFTPCarryItem", "No");
 }
 
+namespace {
+
+// An SFTP side says so, as the same host often serves both protocols; FTP sides keep the
+// short form the queue always showed.
+QString SideText(const TServerEndpoint& side, const QString& folder) {
+  if (side.Host.isEmpty() || side.Protocol != TRemoteProtocol::Sftp) return side.Host + folder;
+  const QString port = side.Port.isEmpty() || side.Port == QLatin1String("22")
+                           ? QString()
+                           : QLatin1Char(':') + side.Port;
+  return QStringLiteral("sftp://") + side.Host + port + folder;
+}
+
+}  // namespace
+
 QString TFTPCarryItem::SourceText() const {
-  return Source.Host + SrcPath;
+  return SideText(Source, SrcPath);
 }
 
 QString TFTPCarryItem::DestinationText() const {
-  return Destination.Host + DestPath;
+  return SideText(Destination, DestPath);
 }

@@ -49,6 +49,13 @@ TEST(FTPCarryItem, PathsJoinWithoutAnotherSeparator) {
   EXPECT_EQ(item.DestinationPath(), "/home/me/a.txt");
   EXPECT_EQ(item.SourceText(), "ftp.example.com/pub/");
   EXPECT_EQ(item.DestinationText(), "/home/me/");  // a local side shows its folder alone
+  // An SFTP side says so, with its port unless it is SSH's own.
+  item.Destination.Protocol = TRemoteProtocol::Sftp;
+  item.Destination.Host = "ftp.example.com";
+  item.Destination.Port = "2222";
+  EXPECT_EQ(item.DestinationText(), "sftp://ftp.example.com:2222/home/me/");
+  item.Destination.Port = "22";
+  EXPECT_EQ(item.DestinationText(), "sftp://ftp.example.com/home/me/");
 }
 
 TEST(FTPCarryItems, ClearingLeavesTheItemsToTheirOwner) {
