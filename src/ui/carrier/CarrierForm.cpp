@@ -376,7 +376,8 @@ void TCarrierForm::CreateLayout() {
 
   StatusLabel = new TElidedLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-  statusBar()->addWidget(StatusLabel, 1);
+  // Room for "N items queued, N waiting" beside the totals at the window's usual width.
+  statusBar()->addWidget(StatusLabel, 2);
   TotalLabel = new TElidedLabel(this);
   TotalLabel->setObjectName(QStringLiteral("TotalLabel"));
   statusBar()->addWidget(TotalLabel, 3);
