@@ -348,11 +348,10 @@ bool TSftpSession::CheckConnected() {
   return false;
 }
 
-std::unique_ptr<TSftpWatchdog> TSftpSession::Watch() {
+std::unique_ptr<TSftpWatchdog::TGuard> TSftpSession::Watch() {
   m_watch.Fired.store(0);
   m_watch.WaitingForUser.store(false);
-  return std::make_unique<TSftpWatchdog>(m_ssh ? int(ssh_get_fd(m_ssh)) : -1, m_abort, TimeoutMs(),
-                                         m_watch);
+  return m_dog.Arm(m_ssh ? int(ssh_get_fd(m_ssh)) : -1, TimeoutMs());
 }
 
 int TSftpSession::TimeoutSeconds() const {
@@ -1523,7 +1522,7 @@ class TSftpSession::TRelayReader final : public IRemoteReader {
 
   TSftpSession& m_session;
   const QString m_remote;
-  std::unique_ptr<TSftpWatchdog> m_watch;
+  std::unique_ptr<TSftpWatchdog::TGuard> m_watch;
   std::unique_ptr<TRemoteFile> m_file;
   std::unique_ptr<TSftpReader> m_reader;
 };

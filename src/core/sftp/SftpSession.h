@@ -163,7 +163,7 @@ class TSftpSession : public IRemoteSession {
   bool CheckPath(const QString& path, const QString& what);
   bool CheckConnected();
   // Watches the step that calls it until it returns (see TSftpWatchdog).
-  std::unique_ptr<TSftpWatchdog> Watch();
+  std::unique_ptr<TSftpWatchdog::TGuard> Watch();
   // The time-out in seconds, 0 for none; and in milliseconds for the waits that need a number,
   // 23 days for none.
   int TimeoutSeconds() const;
@@ -213,7 +213,8 @@ class TSftpSession : public IRemoteSession {
   bool m_throughProxy = false;
   std::shared_ptr<TRateLimiter> m_speedLimit;
   TSftpWatchdog::TState m_watch;
-  std::unique_ptr<TSftpWatchdog> m_connectWatch;
+  TSftpWatchdog m_dog{m_abort, m_watch};
+  std::unique_ptr<TSftpWatchdog::TGuard> m_connectWatch;
   TConnectFailure m_connectFailure;
   QString m_systemType;
   // Of the connection that logged in last: what the user is told protects it.

@@ -1,6 +1,5 @@
 #include "core/sftp/SftpWatchdog.h"
 
-#include <QtGlobal>
 #include <chrono>
 
 #include <sys/socket.h>
@@ -15,14 +14,8 @@ constexpr auto kPoll = std::chrono::milliseconds(100);
 
 }  // namespace
 
-TSftpWatchdog::TSftpWatchdog(int socket, const std::atomic<bool>& abort, int timeoutMs,
-                             TState& state)
-    : m_socket(socket), m_abort(abort), m_timeoutMs(timeoutMs), m_state(state) {
-  struct stat info {};
-  if (m_socket < 0 || ::fstat(m_socket, &info) != 0 || !S_ISSOCK(info.st_mode)) return;
-  Touch(m_state);
-  m_thread = std::thread([this] { Watch(); });
-}
+TSftpWatchdog::TSftpWatchdog(const std::atomic<bool>& abort, TState& state)
+    : m_abort(abort), m_state(state) {}
 
 TSftpWatchdog::~TSftpWatchdog() {
   if (!m_thread.joinable()) return;
@@ -34,6 +27,30 @@ TSftpWatchdog::~TSftpWatchdog() {
   m_thread.join();
 }
 
+std::unique_ptr<TSftpWatchdog::TGuard> TSftpWatchdog::Arm(int socket, int timeoutMs) {
+  struct stat info {};
+  if (socket < 0 || ::fstat(socket, &info) != 0 || !S_ISSOCK(info.st_mode))
+    return std::make_unique<TGuard>(nullptr);
+  Touch(m_state);
+  {
+    std::lock_guard lock(m_mutex);
+    // Every step is watched afresh, as the session clears what the last watch found.
+    ++m_armed;
+    m_abortSeen = -1;
+    m_cut = false;
+    m_socket = socket;
+    m_timeoutMs = timeoutMs;
+  }
+  if (!m_thread.joinable()) m_thread = std::thread([this] { Watch(); });
+  m_wake.notify_all();
+  return std::make_unique<TGuard>(this);
+}
+
+void TSftpWatchdog::Disarm() {
+  std::lock_guard lock(m_mutex);
+  if (m_armed > 0) --m_armed;
+}
+
 qint64 TSftpWatchdog::NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -41,9 +58,15 @@ qint64 TSftpWatchdog::NowMs() {
 }
 
 void TSftpWatchdog::Watch() {
-  qint64 abortSeen = -1;
   std::unique_lock lock(m_mutex);
-  while (!m_wake.wait_for(lock, kPoll, [this] { return m_stop; })) {
+  while (!m_stop) {
+    // Between steps, and once a watch has cut, it sleeps until the next step.
+    if (m_armed == 0 || m_cut) {
+      m_wake.wait(lock, [this] { return m_stop || (m_armed > 0 && !m_cut); });
+      continue;
+    }
+    m_wake.wait_for(lock, kPoll, [this] { return m_stop; });
+    if (m_stop || m_armed == 0) continue;
     const qint64 now = NowMs();
     if (m_state.WaitingForUser.load()) {
       m_state.LastActivityMs.store(now);
@@ -51,14 +74,14 @@ void TSftpWatchdog::Watch() {
     }
     int reason = 0;
     if (m_abort.load()) {
-      if (abortSeen < 0) abortSeen = now;
-      if (now - abortSeen >= kAbortGraceMs) reason = kAborted;
+      if (m_abortSeen < 0) m_abortSeen = now;
+      if (now - m_abortSeen >= kAbortGraceMs) reason = kAborted;
     }
     if (reason == 0 && now - m_state.LastActivityMs.load() > m_timeoutMs) reason = kTimedOut;
     if (reason != 0) {
       m_state.Fired.store(reason);
       ::shutdown(m_socket, SHUT_RDWR);
-      return;
+      m_cut = true;
     }
   }
 }
