@@ -105,8 +105,13 @@ bool TSftpReader::Request() {
   // Past a known size one request more finds the end (or a file that grew).
   while (!m_ended && !m_failed && m_requests.size() < size_t(m_settings.InFlight) &&
          (m_expected < 0 || m_requested <= m_expected)) {
-    if (!Send(m_requested, m_chunk, m_requests.end())) return false;
-    m_requested += m_chunk;
+    // The last piece ends at the known size, so the request that finds the end goes out with
+    // it: a small file takes one round trip, not two.
+    uint32_t length = m_chunk;
+    if (m_expected > m_requested)
+      length = uint32_t(qMin<qint64>(m_chunk, m_expected - m_requested));
+    if (!Send(m_requested, length, m_requests.end())) return false;
+    m_requested += length;
   }
   return !m_failed;
 }
@@ -141,8 +146,15 @@ bool TSftpReader::Receive(int waitMs) {
     m_inEnd -= m_inStart;
     m_inStart = 0;
   }
-  // Asking for all the room there is opens the window that wide (see the class comment).
-  const auto room = uint32_t(m_in.size() - m_inEnd);
+  // Asking for as much as the answers due hold opens the window that wide (see the class
+  // comment); asking for more would make libssh send a window adjustment after every read,
+  // a packet per file in a tree of small ones.
+  size_t due = 0;
+  for (const TRequest& request : m_requests)
+    if (request.State == TState::Waiting) due += request.Length + kDataOverhead;
+  const size_t held = m_inEnd - m_inStart;
+  const auto room = uint32_t(std::min(
+      m_in.size() - m_inEnd, std::max<size_t>(kDataOverhead, due > held ? due - held : 0)));
   const int got =
       ssh_channel_read_timeout(sftp->channel, m_in.data() + m_inEnd, room, 0, std::max(0, waitMs));
   if (got < 0) return Lose(LostConnection(sftp));

@@ -1232,11 +1232,15 @@ quint8 TSftpSession::DownloadTo(const TSessionTransfer& transfer, const QString&
                                 const QString& part, qint64 offset) {
   TRemoteFile file(sftp_open(m_sftp, Encoded(remote).constData(), O_RDONLY, 0));
   if (file.Get() == nullptr) return FailSftp(QStringLiteral("Cannot open %1").arg(remote));
+  // A size the caller knows (from the listing) saves a round trip per file; the reader still
+  // finds the end by asking past it, so a file that changed since fails by its size.
   qint64 remoteSize = -1;
-  if (const TAttributes attributes(sftp_fstat(file.Get())); attributes) {
-    if (attributes->type == SSH_FILEXFER_TYPE_DIRECTORY)
-      return Fail(QStringLiteral("Cannot download %1: it is a folder").arg(remote));
-    if (attributes->flags & SSH_FILEXFER_ATTR_SIZE) remoteSize = qint64(attributes->size);
+  if (transfer.ExpectedSize < 0) {
+    if (const TAttributes attributes(sftp_fstat(file.Get())); attributes) {
+      if (attributes->type == SSH_FILEXFER_TYPE_DIRECTORY)
+        return Fail(QStringLiteral("Cannot download %1: it is a folder").arg(remote));
+      if (attributes->flags & SSH_FILEXFER_ATTR_SIZE) remoteSize = qint64(attributes->size);
+    }
   }
   const qint64 expected = transfer.ExpectedSize >= 0 ? transfer.ExpectedSize : remoteSize;
   // More than the file has is no beginning of it.
