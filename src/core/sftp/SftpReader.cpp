@@ -113,6 +113,17 @@ bool TSftpReader::Request() {
     if (!Send(m_requested, length, m_requests.end())) return false;
     m_requested += length;
   }
+  return Flush();
+}
+
+bool TSftpReader::Flush() {
+  // The requests go out together: one packet on the connection for many, not one each.
+  if (m_outgoing.empty()) return !m_failed;
+  sftp_session sftp = m_file->sftp;
+  const auto total = uint32_t(m_outgoing.size());
+  const int written = ssh_channel_write(sftp->channel, m_outgoing.data(), total);
+  m_outgoing.clear();
+  if (written != int(total)) return Lose(LostConnection(sftp));
   return !m_failed;
 }
 
@@ -124,9 +135,7 @@ bool TSftpReader::Send(qint64 offset, uint32_t length, std::deque<TRequest>::ite
   Put32(at + 5, id);
   Put64(at + header, quint64(offset));
   Put32(at + header + 8, length);
-  const auto total = uint32_t(m_packet.size());
-  const int written = ssh_channel_write(sftp->channel, at, total);
-  if (written != int(total)) return Lose(LostConnection(sftp));
+  m_outgoing.insert(m_outgoing.end(), m_packet.begin(), m_packet.end());
   TRequest request;
   request.Id = id;
   request.Offset = offset;
@@ -238,7 +247,7 @@ bool TSftpReader::TakeAnswer(const char* answer, uint32_t length) {
     const qint64 restOffset = request->Offset + size;
     const uint32_t rest = request->Length - size;
     request->Length = size;
-    if (!Send(restOffset, rest, std::next(request))) return false;
+    if (!Send(restOffset, rest, std::next(request)) || !Flush()) return false;
   }
   return true;
 }

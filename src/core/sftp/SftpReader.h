@@ -72,7 +72,9 @@ class TSftpReader {
 
   // Sends requests until InFlight are out (or the known end is covered).
   bool Request();
+  // Adds a request to those Flush sends.
   bool Send(qint64 offset, uint32_t length, std::deque<TRequest>::iterator before);
+  bool Flush();
   // Reads what the channel has; with `waitMs` > 0 waits up to that long for the first byte.
   bool Receive(int waitMs);
   bool TakeAnswers();
@@ -90,6 +92,7 @@ class TSftpReader {
   std::vector<char> m_packet;              // a read request; id, offset and length change
   std::deque<TRequest> m_requests;         // in the file's order
   std::vector<std::vector<char>> m_spare;  // blocks of answers given out, for reuse
+  std::vector<char> m_outgoing;            // requests not yet handed to the channel
   std::vector<char> m_in;                  // bytes read from the channel
   size_t m_inStart = 0;
   size_t m_inEnd = 0;
