@@ -156,11 +156,11 @@ class SynchronizeFormTest : public ::testing::Test {
     ASSERT_NE(focus, nullptr);
     QTest::keyClick(focus, Qt::Key(key), modifiers);
   }
-  void Compare() {
+  void Compare(int waitMs = kWait) {
     // A button's access key clicks it a moment later, as a mouse click shows.
     Key(Qt::Key_C, Qt::AltModifier);
     WAIT_UNTIL(form->Comparing(), kWait);
-    WAIT_UNTIL(!form->Comparing(), kWait);
+    WAIT_UNTIL(!form->Comparing(), waitMs);
     ASSERT_TRUE(form->SummaryLabel->text().size() > 0) << form->StatusLabel->text().toStdString();
   }
 
@@ -427,7 +427,8 @@ TEST_F(SynchronizeFormTest, TheWalkStopsBelowItsDepthBoundAndSaysSo) {
   Write(deep + "/bottom.txt", "x", kOld);
   Open();
   form->CompareButton->setFocus();
-  Compare();
+  // 65 folders, each entered and listed: slow on a loaded machine.
+  Compare(3 * kWait);
   const int rows = form->Preview->rowCount();
   ASSERT_EQ(rows, TSyncWalk::kMaxDepth + 1);
   for (int r = 0; r + 1 < rows; ++r) {
