@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/sftp/SftpWire.h"
+
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
+
+using sftpwire::Get32;
+using sftpwire::Put32;
+using sftpwire::Put64;
 
 namespace {
 
@@ -15,24 +21,6 @@ constexpr uint32_t kLongestAnswer = 64 * 1024;
 // Waits for answers in slices, so a silent server is noticed by the writer's own time-out.
 constexpr int kWaitSliceMs = 100;
 constexpr size_t kReceiveBlock = 16 * 1024;
-
-void Put32(char* at, uint32_t value) {
-  at[0] = char((value >> 24) & 0xFF);
-  at[1] = char((value >> 16) & 0xFF);
-  at[2] = char((value >> 8) & 0xFF);
-  at[3] = char(value & 0xFF);
-}
-
-void Put64(char* at, quint64 value) {
-  Put32(at, uint32_t(value >> 32));
-  Put32(at + 4, uint32_t(value & 0xFFFFFFFFu));
-}
-
-uint32_t Get32(const char* at) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(at);
-  return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
-         uint32_t(bytes[3]);
-}
 
 }  // namespace
 

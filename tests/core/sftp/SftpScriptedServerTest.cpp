@@ -16,15 +16,24 @@ using testsupport::ScriptedSftpServer;
 using testsupport::SshdServer;
 using testsupport::WriteFile;
 
-TEST(SftpScriptedServer, AnswersToWritesDecideTheUploadsEnd) {
+namespace {
+
+// sshd with the scripted server as its SFTP subsystem.
+void StartBehind(ScriptedSftpServer& scripted, SshdServer& server) {
   qunsetenv("SSH_AUTH_SOCK");
-  ScriptedSftpServer scripted;
   QString error;
   ASSERT_TRUE(scripted.Prepare(&error)) << error.toStdString();
-  SshdServer server;
   SshdServer::Options options;
   options.sftpSubsystem = scripted.SubsystemCommand();
   ASSERT_TRUE(server.Start(options, &error)) << error.toStdString();
+}
+
+}  // namespace
+
+TEST(SftpScriptedServer, AnswersToWritesDecideTheUploadsEnd) {
+  ScriptedSftpServer scripted;
+  SshdServer server;
+  ASSERT_NO_FATAL_FAILURE(StartBehind(scripted, server));
 
   using TBehaviour = ScriptedSftpServer::TBehaviour;
   struct Case {
@@ -92,14 +101,9 @@ TEST(SftpScriptedServer, AnswersToWritesDecideTheUploadsEnd) {
 }
 
 TEST(SftpScriptedServer, AnswersToReadsDecideTheDownloadsEnd) {
-  qunsetenv("SSH_AUTH_SOCK");
   ScriptedSftpServer scripted;
-  QString error;
-  ASSERT_TRUE(scripted.Prepare(&error)) << error.toStdString();
   SshdServer server;
-  SshdServer::Options options;
-  options.sftpSubsystem = scripted.SubsystemCommand();
-  ASSERT_TRUE(server.Start(options, &error)) << error.toStdString();
+  ASSERT_NO_FATAL_FAILURE(StartBehind(scripted, server));
 
   using TBehaviour = ScriptedSftpServer::TBehaviour;
   struct Case {
