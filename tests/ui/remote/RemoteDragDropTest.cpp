@@ -216,12 +216,24 @@ class RemoteDragDropTest : public RemoteWindowTest {
   void RunQueueToEnd() {
     // pyftpdlib copying to itself now and then never reads the data its active side was sent
     // (its log shows the RETR end and nothing more on the STOR side). The queue gives such a
-    // silent peer up after the time limit and tries again: keep that limit short here.
+    // silent peer up after the time limit and tries again: keep that limit short here. The
+    // try again finds what the stalled copy left and asks, as it should; the test answers
+    // Overwrite for such a retried item only.
     const qint32 timeout = GlobalOptions().Timeout;
     GlobalOptions().Timeout = 4;
     carrier->Queue().SetResumeService(true);
-    const bool through =
-        PumpUntil([this] { return Queue().Queue().empty() && Queue().Running().empty(); }, kWait);
+    const bool through = PumpUntil(
+        [this] {
+          for (const auto& row : Queue().Waiting()) {
+            if (row.Item->Tries == 0) continue;
+            TTargetExistsAnswer overwrite;
+            overwrite.Choice = TTargetExistsChoice::Overwrite;
+            carrier->Queue().AnswerItems({row.Item.get()}, overwrite);
+            break;
+          }
+          return Queue().Queue().empty() && Queue().Running().empty();
+        },
+        kWait);
     carrier->Queue().SetResumeService(false);
     GlobalOptions().Timeout = timeout;
     if (through) return;
