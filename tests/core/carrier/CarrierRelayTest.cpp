@@ -53,6 +53,11 @@ void PointAt(CarrierRun& run, const Side& from, const Side& to, const QString& n
   run.carrier.FileName = name;
 }
 
+// pyftpdlib as the FTP side of a relay.
+Peer PyPeer(const PyFtpdServer& py) {
+  return {"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(), PyFtpdServer::Password()};
+}
+
 // A clean folder on a side.
 bool Fresh(const Side& side) {
   const QString folder = side.DiskPath(QString());
@@ -120,8 +125,7 @@ TEST(CarrierRelay, AQueueRelaysFolderTreesAndStopsAtLinkLoops) {
   PyFtpdServer py;
   QString error;
   ASSERT_TRUE(py.Start(&error)) << error.toStdString();
-  const Peer peer{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
-                  PyFtpdServer::Password()};
+  const Peer peer = PyPeer(py);
   const QByteArray b = Pattern(200000, 12);
   const Side sftp{true, nullptr, "tree/s"};
   const Side ftp{false, &peer, "tree/f"};
@@ -164,8 +168,7 @@ TEST(CarrierRelay, AFolderWhoseSourceCannotBeReadMakesNoFolderOnTheDestination) 
   PyFtpdServer py;
   QString error;
   ASSERT_TRUE(py.Start(&error)) << error.toStdString();
-  const Peer peer{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
-                  PyFtpdServer::Password()};
+  const Peer peer = PyPeer(py);
   const Peer wrongPassword{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
                            "not the password"};
   const Side sftp{true, nullptr, "empty/s"};
@@ -281,8 +284,7 @@ TEST(CarrierRelay, AnSftpSourceCutMidwayFailsAsPassing) {
   PyFtpdServer py;
   QString error;
   ASSERT_TRUE(py.Start(&error)) << error.toStdString();
-  const Peer peer{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
-                  PyFtpdServer::Password()};
+  const Peer peer = PyPeer(py);
   const Side from{true, nullptr, "cut/s"};
   const Side to{false, &peer, "cut/f"};
   ASSERT_TRUE(Fresh(from) && Fresh(to));
@@ -314,8 +316,7 @@ TEST(CarrierRelay, AnAbortEndsARelayEitherWay) {
   PyFtpdServer py;
   QString error;
   ASSERT_TRUE(py.Start(&error)) << error.toStdString();
-  const Peer peer{"pyftpdlib", py.Port(), py.RootPath(), PyFtpdServer::User(),
-                  PyFtpdServer::Password()};
+  const Peer peer = PyPeer(py);
   const Side sftp{true, nullptr, "abort/s"};
   const Side ftp{false, &peer, "abort/f"};
   const QByteArray bytes = Pattern(64 * 1024 * 1024, 15);

@@ -1,11 +1,9 @@
 // A resolver that never answers: an SFTP login's time-out covers the host lookup, as the FTP
 // engine's does, and an abort ends it at once. Runs only through tests/support/silent-resolver
 // (its own network and resolver), which the test checks.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include "support/SilentDns.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,24 +16,7 @@
 
 namespace {
 
-// Takes every DNS question to 127.0.0.1:53 and answers none.
-class SilentDns {
- public:
-  SilentDns() {
-    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(53);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    m_bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~SilentDns() { ::close(m_fd); }
-  bool Bound() const { return m_bound; }
-
- private:
-  int m_fd = -1;
-  bool m_bound = false;
-};
+using testsupport::SilentDns;
 
 class SftpSilentResolver : public ::testing::Test {
  protected:
